@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Value.h"
+
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace db {
+
+// One diagnostic of the last statement, as the connection's error list holds it.
+struct ErrorInfo {
+    long Number = 0;
+    QString Source;
+    QString Description;
+};
+
+// Values bound by name (@name) instead of by position.
+using NamedParams = std::vector<std::pair<QString, Value>>;
+
+// The program's one database connection. Every value goes in as a bound parameter (? or @name);
+// object names are written as the hospital's server spells them (Build_File..tbCoRevenueCode).
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    // Opens the embedded database named by the connection string ("Data Source=<file>" or a bare file path;
+    // ":memory:" for a private in-memory database).
+    static std::unique_ptr<Connection> open(const QString& connectionString);
+
+    // Runs a statement that returns no rows; returns the number of rows it changed.
+    virtual long execute(const QString& sql, const Params& params = {}) = 0;
+    virtual long execute(const QString& sql, const NamedParams& params) = 0;
+
+    // Runs a query (or an EXEC of a procedure) and reads all its rows.
+    virtual Recordset open(const QString& sql, const Params& params = {}) = 0;
+    virtual Recordset open(const QString& sql, const NamedParams& params) = 0;
+
+    // Runs a stored procedure with values in the order of its declared parameters; returns the rows
+    // of its last statement that yields columns (empty when none does).
+    virtual Recordset exec(const QString& procedure, const Params& params = {}) = 0;
+
+    // Transactions nest: an inner BeginTrans is a savepoint.
+    virtual void BeginTrans() = 0;
+    virtual void CommitTrans() = 0;
+    virtual void RollbackTrans() = 0;
+    virtual int TransactionLevel() const = 0;
+
+    // Diagnostics of the last statement (empty after a success).
+    virtual const std::vector<ErrorInfo>& Errors() const = 0;
+
+    virtual int CommandTimeout() const = 0;
+    virtual void setCommandTimeout(int seconds) = 0;
+    virtual QString ConnectionString() const = 0;
+    virtual QString DefaultDatabase() const = 0;
+    virtual void setDefaultDatabase(const QString& name) = 0;
+};
+
+// Begins a transaction; rolls it back when it leaves scope unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Connection& c) : c_(c) { c_.BeginTrans(); }
+    ~Transaction() {
+        if (!done_) {
+            try { c_.RollbackTrans(); } catch (...) {}
+        }
+    }
+    void commit() { c_.CommitTrans(); done_ = true; }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Connection& c_;
+    bool done_ = false;
+};
+
+} // namespace db

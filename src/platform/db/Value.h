@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+namespace db {
+
+// One value of a field or a parameter: null, Boolean, integer, double, text or date-time,
+// converted the way the original's variants converted (a null reads as "" or 0).
+class Value {
+public:
+    enum class Type { Null, Bool, Int, Double, Text, DateTime };
+
+    Value() = default;
+    Value(std::nullptr_t) {}
+    Value(bool b) : v_(b) {}
+    Value(int i) : v_(static_cast<std::int64_t>(i)) {}
+    Value(long i) : v_(static_cast<std::int64_t>(i)) {}
+    Value(long long i) : v_(static_cast<std::int64_t>(i)) {}
+    Value(unsigned i) : v_(static_cast<std::int64_t>(i)) {}
+    Value(double d) : v_(d) {}
+    Value(const QString& s) : v_(s) {}
+    Value(const char* s) : v_(QString::fromUtf8(s)) {}
+    Value(const std::string& s) : v_(QString::fromStdString(s)) {}
+    Value(const QDateTime& d) : v_(d) {}
+
+    Type type() const { return static_cast<Type>(v_.index()); }
+    bool isNull() const { return v_.index() == 0; }
+
+    // Text as the grid shows it: null -> "", numbers in plain decimal form, dates "MM/DD/YYYY hh:mm:ss AM/PM"
+    // (date only when the time is midnight), Booleans "True"/"False".
+    QString toString() const;
+    std::int64_t toInt() const;   // null -> 0; text read like Val
+    double toDouble() const;      // null -> 0; text read like Val
+    bool toBool() const;          // null -> false; non-zero numbers, "True", "1", "Y" -> true
+    QDateTime toDateTime() const; // null or unreadable -> invalid QDateTime
+
+    bool operator==(const Value& o) const { return v_ == o.v_; }
+
+    const auto& raw() const { return v_; }
+
+private:
+    std::variant<std::monostate, bool, std::int64_t, double, QString, QDateTime> v_;
+};
+
+using Params = std::vector<Value>;
+
+} // namespace db

@@ -1,0 +1,17 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+// Every test program runs with one QApplication, on the offscreen platform that ctest sets.
+// Listing the tests needs no display, so no application is made for it.
+int main(int argc, char** argv) {
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0) listing = true;
+    ::testing::InitGoogleTest(&argc, argv);
+    if (listing) return RUN_ALL_TESTS();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("gc-client-tests");
+    return RUN_ALL_TESTS();
+}
