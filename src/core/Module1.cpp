@@ -1,0 +1,3 @@
+#include "core/Module1.h"
+
+Module1State Module1;

@@ -1,0 +1,5 @@
+#pragma once
+
+// Common helpers shared by the windows.
+namespace modFunctions {
+}
