@@ -303,7 +303,11 @@ std::vector<DateToken> tokenizeDate(const QString& p) {
     return toks;
 }
 
+QString namedNumberPattern(const QString& p);
+
 bool isDatePattern(const QString& pattern) {
+    if (namedNumberPattern(pattern) != pattern || pattern.compare(QLatin1String("general number"), Qt::CaseInsensitive) == 0)
+        return false;
     for (const char* named : {"general date", "long date", "medium date", "short date", "long time", "medium time",
                               "short time"})
         if (pattern.compare(QLatin1String(named), Qt::CaseInsensitive) == 0) return true;
