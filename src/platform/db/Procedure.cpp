@@ -16,7 +16,6 @@ constexpr long ConversionError = 8114; // the server's numbers, so a window show
 constexpr long TooManyArguments = 8144;
 constexpr long SyntaxError = 102;
 
-const QString IsoFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 Error conversionError(const QString& from, const SqlType& to) {
     const QString target = to.base == QLatin1String("decimal") ? QStringLiteral("numeric") : to.base;
@@ -48,37 +47,73 @@ SqlType SqlType::parse(const QString& declared) {
     if (ok) t.length = len;
     const int sc = m.captured(3).toInt(&ok);
     if (ok) t.scale = sc;
+    auto is = [&](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (t.base == QLatin1String(n)) return true;
+        return false;
+    };
+    if (is({"varchar", "char", "nvarchar", "nchar", "text", "ntext", "sysname"})) t.category = Category::Text;
+    else if (is({"int", "bigint", "smallint", "tinyint"})) t.category = Category::Integer;
+    else if (is({"bit"})) t.category = Category::Bit;
+    else if (is({"numeric", "decimal", "money", "smallmoney", "float", "real"})) t.category = Category::Number;
+    else if (is({"datetime", "smalldatetime", "datetime2"})) t.category = Category::DateTime;
+    else if (is({"date"})) t.category = Category::Date;
     if (t.base == QLatin1String("numeric") || t.base == QLatin1String("decimal")) {
         if (t.scale < 0) t.scale = 0; // the server's default scale
     } else if (t.base == QLatin1String("money") || t.base == QLatin1String("smallmoney")) {
         t.scale = 4;
+        t.commas = true;
     }
     return t;
 }
 
-bool SqlType::isText() const {
-    for (const char* b : {"varchar", "char", "nvarchar", "nchar", "text", "ntext", "sysname"})
-        if (base == QLatin1String(b)) return true;
-    return false;
-}
-bool SqlType::isInteger() const {
-    for (const char* b : {"int", "bigint", "smallint", "tinyint", "bit"})
-        if (base == QLatin1String(b)) return true;
-    return false;
-}
-bool SqlType::isNumber() const {
-    for (const char* b : {"numeric", "decimal", "money", "smallmoney", "float", "real"})
-        if (base == QLatin1String(b)) return true;
-    return false;
-}
-bool SqlType::isDateTime() const {
-    return base == QLatin1String("datetime") || base == QLatin1String("smalldatetime") ||
-           base == QLatin1String("date") || base == QLatin1String("datetime2");
+namespace {
+
+// "[+-]digits" after trimming; false for anything else.
+bool readInteger(QStringView t, long long& out) {
+    if (t.isEmpty()) return false;
+    qsizetype i = (t[0] == u'+' || t[0] == u'-') ? 1 : 0;
+    if (i == t.size()) return false;
+    for (qsizetype k = i; k < t.size(); ++k)
+        if (t[k] < u'0' || t[k] > u'9') return false;
+    bool ok = false;
+    out = t.toLongLong(&ok);
+    return ok;
 }
 
+// "[+-]digits[.digits][e[+-]digits]" after trimming; the number of decimals written in fracDigits.
+bool readNumber(QStringView t, double& out, int& fracDigits) {
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
+    int intDigits = 0;
+    fracDigits = 0;
+    while (i < t.size() && t[i].isDigit()) ++i, ++intDigits;
+    if (i < t.size() && t[i] == u'.') {
+        ++i;
+        while (i < t.size() && t[i].isDigit()) ++i, ++fracDigits;
+    }
+    if (intDigits + fracDigits == 0) return false;
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
+        const qsizetype e0 = i;
+        while (i < t.size() && t[i].isDigit()) ++i;
+        if (i == e0) return false;
+        fracDigits = 99; // rounded in any case
+    }
+    if (i != t.size()) return false;
+    bool ok = false;
+    out = t.toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
 Value convertToType(const Value& v, const SqlType& type, bool truncateText) {
+    using C = SqlType::Category;
     if (v.isNull()) return v;
-    if (type.isText()) {
+    switch (type.category) {
+    case C::Text: {
         QString s;
         if (v.type() == Value::Type::Bool) s = v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
         else if (v.type() == Value::Type::DateTime) s = fmt::Format(v.toDateTime(), "MM/DD/YYYY hh:mm:ss AM/PM");
@@ -86,78 +121,83 @@ Value convertToType(const Value& v, const SqlType& type, bool truncateText) {
         if (truncateText && type.length > 0 && s.size() > type.length) s.truncate(type.length);
         return s;
     }
-    if (type.isInteger()) {
-        std::int64_t n = 0;
+    case C::Integer:
+    case C::Bit: {
+        long long n = 0;
         switch (v.type()) {
         case Value::Type::Bool:
         case Value::Type::Int: n = v.toInt(); break;
-        case Value::Type::Double: n = static_cast<std::int64_t>(std::trunc(v.toDouble())); break;
+        case Value::Type::Double: n = static_cast<long long>(std::trunc(v.toDouble())); break;
         case Value::Type::Text: {
-            const QString t = v.toString().trimmed();
-            if (type.base == QLatin1String("bit") && t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) n = 1;
-            else if (type.base == QLatin1String("bit") && t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) n = 0;
-            else if (!t.isEmpty()) {
-                static const QRegularExpression intRe(QStringLiteral(R"(^[+-]?\d+$)"));
-                bool ok = intRe.match(t).hasMatch();
-                if (ok) n = t.toLongLong(&ok);
-                if (!ok) throw conversionError(QStringLiteral("varchar"), type);
-            }
+            const QString text = v.toString();
+            const QStringView t = QStringView(text).trimmed();
+            if (type.category == C::Bit && t.compare(u"true", Qt::CaseInsensitive) == 0) n = 1;
+            else if (type.category == C::Bit && t.compare(u"false", Qt::CaseInsensitive) == 0) n = 0;
+            else if (!t.isEmpty() && !readInteger(t, n)) throw conversionError(QStringLiteral("varchar"), type);
             break;
         }
         default: throw conversionError(sourceTypeName(v), type);
         }
-        if (type.base == QLatin1String("bit")) n = n != 0 ? 1 : 0;
-        return Value(static_cast<long long>(n));
+        if (type.category == C::Bit) n = n != 0 ? 1 : 0;
+        return Value(n);
     }
-    if (type.isNumber()) {
+    case C::Number: {
+        const bool exact = type.scale >= 0; // numeric, decimal and money keep a fixed number of decimals
         double d = 0;
+        int written = 99;
         switch (v.type()) {
         case Value::Type::Bool:
         case Value::Type::Int:
-            if (type.scale <= 0 && type.base != QLatin1String("float") && type.base != QLatin1String("real"))
-                return Value(static_cast<long long>(v.toInt()));
-            d = static_cast<double>(v.toInt());
-            break;
+            if (exact && type.scale == 0) return Value(static_cast<long long>(v.toInt()));
+            return Value(static_cast<double>(v.toInt()));
         case Value::Type::Double: d = v.toDouble(); break;
         case Value::Type::Text: {
-            QString t = v.toString().trimmed();
-            if (type.base.endsWith(QLatin1String("money"))) t.remove(u','); // money reads "1,234.50"
-            static const QRegularExpression numRe(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
-            bool ok = numRe.match(t).hasMatch();
-            if (ok) d = t.toDouble(&ok);
-            if (!ok) throw conversionError(QStringLiteral("varchar"), type);
+            QString text = v.toString();
+            if (type.commas) text.remove(u',');
+            if (!readNumber(QStringView(text).trimmed(), d, written))
+                throw conversionError(QStringLiteral("varchar"), type);
             break;
         }
         default: throw conversionError(sourceTypeName(v), type);
         }
-        if (type.scale < 0) return Value(d);
-        d = fmt::roundHalfAway(d, type.scale);
+        if (!exact) return Value(d);
+        if (written > type.scale) d = fmt::roundHalfAway(d, type.scale);
         if (type.scale == 0 && std::fabs(d) < 9.0e15) return Value(static_cast<long long>(d));
         return Value(d);
     }
-    if (type.isDateTime()) {
-        QDateTime dt;
+    case C::DateTime:
+    case C::Date: {
+        fmt::DateParts p;
         switch (v.type()) {
-        case Value::Type::DateTime: dt = v.toDateTime(); break;
+        case Value::Type::DateTime: {
+            const QDateTime dt = v.toDateTime();
+            if (!dt.isValid()) return {};
+            p = {dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(), dt.time().minute(),
+                 dt.time().second(), 0};
+            break;
+        }
         case Value::Type::Text: {
-            const QString t = v.toString().trimmed();
-            if (t.isEmpty()) dt = QDateTime(QDate(1900, 1, 1), QTime(0, 0)); // what the server makes of ''
-            else dt = fmt::parseDateTime(t);
-            if (!dt.isValid()) throw conversionError(QStringLiteral("varchar"), type);
+            const QString text = v.toString();
+            const QStringView t = QStringView(text).trimmed();
+            if (t.isEmpty()) p = {1900, 1, 1, 0, 0, 0, 0}; // what the server makes of ''
+            else if (!fmt::parseDateParts(t, p)) throw conversionError(QStringLiteral("varchar"), type);
             break;
         }
         case Value::Type::Int:
         case Value::Type::Double: { // days since the server's day zero
             const double days = v.toDouble();
             const double whole = std::floor(days);
-            dt = QDateTime(QDate(1900, 1, 1).addDays(static_cast<qint64>(whole)), QTime(0, 0))
-                     .addMSecs(static_cast<qint64>(std::llround((days - whole) * 86400.0) * 1000));
+            const QDate date = QDate(1900, 1, 1).addDays(static_cast<qint64>(whole));
+            const QTime time = QTime(0, 0).addSecs(static_cast<int>(std::llround((days - whole) * 86400.0)));
+            p = {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), 0};
             break;
         }
         default: throw conversionError(sourceTypeName(v), type);
         }
-        if (type.base == QLatin1String("date")) dt.setTime(QTime(0, 0));
-        return dt.toString(IsoFormat);
+        if (type.category == C::Date) p.hour = p.minute = p.second = 0;
+        return p.iso();
+    }
+    case C::Other: break;
     }
     return v;
 }

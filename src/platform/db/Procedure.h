@@ -10,16 +10,19 @@ namespace db {
 
 // A declared SQL Server type: base name (lower case) with its length or precision and scale.
 struct SqlType {
+    enum class Category { Text, Integer, Bit, Number, DateTime, Date, Other };
+    Category category = Category::Other;
     QString base;      // "varchar", "int", "numeric", "datetime", ...
     int length = -1;   // varchar(n), numeric(p, s): p
     int scale = -1;    // numeric(p, s): s
+    bool commas = false; // money reads "1,234.50"
     QString text;      // as declared, e.g. "varchar(15)"
 
     static SqlType parse(const QString& declared);
-    bool isText() const;
-    bool isInteger() const;
-    bool isNumber() const;
-    bool isDateTime() const;
+    bool isText() const { return category == Category::Text; }
+    bool isInteger() const { return category == Category::Integer || category == Category::Bit; }
+    bool isNumber() const { return category == Category::Number; }
+    bool isDateTime() const { return category == Category::DateTime || category == Category::Date; }
 };
 
 // Converts a value to a declared type as SQL Server converts a parameter value: texts to numbers or

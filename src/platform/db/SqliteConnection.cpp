@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <iterator>
 #include <cstring>
 
 namespace db {
@@ -80,7 +81,15 @@ int bindValue(sqlite3_stmt* st, int i, const Value& v) {
     case Value::Type::Int: return sqlite3_bind_int64(st, i, v.toInt());
     case Value::Type::Double: return sqlite3_bind_double(st, i, v.toDouble());
     case Value::Type::Text: {
-        const QByteArray u = v.toString().toUtf8();
+        const QString& s = std::get<QString>(v.raw());
+        // Short plain texts (codes, amounts, dates) go without a heap copy of their own.
+        char buf[128];
+        if (s.size() <= static_cast<qsizetype>(sizeof buf)) {
+            qsizetype k = 0;
+            for (; k < s.size() && s[k].unicode() < 0x80; ++k) buf[k] = static_cast<char>(s[k].unicode());
+            if (k == s.size()) return sqlite3_bind_text(st, i, buf, static_cast<int>(k), SQLITE_TRANSIENT);
+        }
+        const QByteArray u = s.toUtf8();
         return sqlite3_bind_text(st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
     }
     case Value::Type::DateTime: {
@@ -247,6 +256,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::fromSnapshot(const QByteArra
 SqliteConnection::~SqliteConnection() {
     procs_.clear();
     cache_.clear();
+    for (auto* st : control_) sqlite3_finalize(st);
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -298,6 +308,17 @@ sqlite3_stmt* SqliteConnection::nextStatement(const QByteArray& text, qsizetype&
 }
 
 void SqliteConnection::simple(const char* sql) {
+    // The few fixed statements of transactions are kept prepared; they run on every procedure call.
+    static const char* const fixed[] = {"BEGIN", "BEGIN IMMEDIATE", "COMMIT", "ROLLBACK"};
+    for (size_t k = 0; k < std::size(fixed); ++k) {
+        if (std::strcmp(sql, fixed[k]) != 0) continue;
+        if (!control_[k] && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &control_[k], nullptr) != SQLITE_OK)
+            fail(sqlite3_errcode(db_));
+        const int rc = sqlite3_step(control_[k]);
+        sqlite3_reset(control_[k]);
+        if (rc != SQLITE_DONE) fail(rc);
+        return;
+    }
     char* err = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -434,9 +455,15 @@ Recordset SqliteConnection::exec(const QString& name, const Params& params) {
 }
 
 SqliteConnection::ProcEntry& SqliteConnection::procedure(const QString& name) {
+    if (auto byName = procNames_.find(name); byName != procNames_.end() && byName.value().lock() &&
+                                              !byName.value().lock()->inUse)
+        return *byName.value().lock();
     const QString key = sqltext::objectKey(name, defaultDatabase_);
     auto it = procs_.find(key);
-    if (it != procs_.end() && !it.value()->inUse) return *it.value();
+    if (it != procs_.end() && !it.value()->inUse) {
+        procNames_.insert(name, it.value());
+        return *it.value();
+    }
     sqlite3_stmt* st = nullptr;
     const QByteArray q = QStringLiteral("SELECT source FROM %1 WHERE name = ?1 AND kind = 'P'").arg(CatalogTable).toUtf8();
     QString source;
@@ -457,6 +484,7 @@ SqliteConnection::ProcEntry& SqliteConnection::procedure(const QString& name) {
         return *e;
     }
     procs_.insert(key, e);
+    procNames_.insert(name, e);
     return *e;
 }
 
@@ -469,11 +497,19 @@ Recordset SqliteConnection::runProcedure(ProcEntry& proc, const std::vector<Valu
         raise(e);
     }
 
-    // All or nothing: a transaction of its own, or a savepoint inside the caller's.
+    // All or nothing: a transaction of its own, or a savepoint inside the caller's. A procedure of one
+    // statement is atomic by itself.
+    const bool single = proc.complete && proc.stmts.size() == 1;
     const bool outer = level_ == 0;
-    const QByteArray sp = "gc_proc_" + QByteArray::number(++savepointSeq_);
-    if (outer) simple(proc.complete && proc.readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
-    else simple(("SAVEPOINT " + sp).constData());
+    const bool guard = !(single && outer);
+    QByteArray sp;
+    if (!guard) {
+    } else if (outer) {
+        simple(proc.complete && proc.readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
+    } else {
+        sp = "gc_proc_" + QByteArray::number(++savepointSeq_);
+        simple(("SAVEPOINT " + sp).constData());
+    }
 
     Recordset result;
     try {
@@ -522,11 +558,21 @@ Recordset SqliteConnection::runProcedure(ProcEntry& proc, const std::vector<Valu
             sqlite3_reset(st);
             if (rc != SQLITE_DONE) fail(rc, proc.def.name);
         }
-        if (outer) simple("COMMIT");
-        else simple(("RELEASE " + sp).constData());
+        if (!guard) {
+        } else if (outer) {
+            simple("COMMIT");
+        } else {
+            simple(("RELEASE " + sp).constData());
+        }
     } catch (...) {
-        if (outer) {
-            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!guard) {
+        } else if (outer) {
+            if (!sqlite3_get_autocommit(db_)) {
+                try {
+                    simple("ROLLBACK");
+                } catch (...) {
+                }
+            }
         } else {
             sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
         }

@@ -78,8 +78,10 @@ private:
     int level_ = 0;
     int savepointSeq_ = 0;
     std::vector<ErrorInfo> errors_;
+    sqlite3_stmt* control_[4] = {};
     QHash<QString, std::shared_ptr<Compiled>> cache_;
     QHash<QString, std::shared_ptr<ProcEntry>> procs_;
+    QHash<QString, std::weak_ptr<ProcEntry>> procNames_; // as callers spell the names, to skip the key work
 };
 
 } // namespace db

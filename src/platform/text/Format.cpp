@@ -526,42 +526,105 @@ bool IsNumeric(const db::Value& value) {
     }
 }
 
-QDateTime parseDateTime(const QString& textIn) {
-    const QString text = textIn.trimmed();
-    static const QRegularExpression us(QStringLiteral(
-        R"(^(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*([AaPp][Mm])?)?$)"));
-    static const QRegularExpression iso(QStringLiteral(
-        R"(^(\d{4})[-/](\d{1,2})[-/](\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?$)"));
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-    QString ampm;
-    if (const auto m = us.match(text); m.hasMatch()) {
-        mo = m.captured(1).toInt();
-        d = m.captured(2).toInt();
-        y = m.captured(3).toInt();
-        h = m.captured(4).toInt();
-        mi = m.captured(5).toInt();
-        s = m.captured(6).toInt();
-        ampm = m.captured(7).toUpper();
-    } else if (const auto m2 = iso.match(text); m2.hasMatch()) {
-        y = m2.captured(1).toInt();
-        mo = m2.captured(2).toInt();
-        d = m2.captured(3).toInt();
-        h = m2.captured(4).toInt();
-        mi = m2.captured(5).toInt();
-        s = m2.captured(6).toInt();
-        ms = m2.captured(7).leftJustified(3, u'0').toInt();
-    } else {
-        return {};
+namespace {
+
+// Reads 1 to maxDigits digits at i.
+bool digits(QStringView t, qsizetype& i, int minDigits, int maxDigits, int& out) {
+    int n = 0, v = 0;
+    while (i < t.size() && n < maxDigits && t[i] >= u'0' && t[i] <= u'9') {
+        v = v * 10 + (t[i].unicode() - u'0');
+        ++i;
+        ++n;
     }
-    if (!ampm.isEmpty()) {
-        if (h < 1 || h > 12) return {};
-        if (h == 12) h = 0;
-        if (ampm == QLatin1String("PM")) h += 12;
+    out = v;
+    return n >= minDigits;
+}
+
+bool expect(QStringView t, qsizetype& i, QChar c) {
+    if (i < t.size() && t[i] == c) {
+        ++i;
+        return true;
     }
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, s, ms);
-    if (!date.isValid() || !time.isValid()) return {};
-    return QDateTime(date, time);
+    return false;
+}
+
+void blanks(QStringView t, qsizetype& i) {
+    while (i < t.size() && t[i].isSpace()) ++i;
+}
+
+} // namespace
+
+bool parseDateParts(QStringView textIn, DateParts& p) {
+    const QStringView t = textIn.trimmed();
+    p = DateParts{};
+    qsizetype i = 0;
+    int a = 0;
+    if (!digits(t, i, 1, 4, a)) return false;
+    bool iso = false;
+    if (i == 4 && i < t.size() && (t[i] == u'-' || t[i] == u'/')) { // yyyy-MM-dd, yyyy/mm/dd
+        const QChar sep = t[i++];
+        iso = true;
+        p.year = a;
+        if (!digits(t, i, 1, 2, p.month) || !expect(t, i, sep) || !digits(t, i, 1, 2, p.day)) return false;
+    } else { // MM/DD/YYYY
+        if (i > 2 || !expect(t, i, u'/')) return false;
+        p.month = a;
+        if (!digits(t, i, 1, 2, p.day) || !expect(t, i, u'/')) return false;
+        const qsizetype y0 = i;
+        if (!digits(t, i, 4, 4, p.year) || i - y0 != 4) return false;
+    }
+    if (i < t.size()) {
+        if (iso && t[i] == u'T') ++i;
+        else if (t[i].isSpace()) blanks(t, i);
+        else return false;
+        if (!digits(t, i, 1, 2, p.hour) || !expect(t, i, u':') || !digits(t, i, 2, 2, p.minute)) return false;
+        if (expect(t, i, u':')) {
+            if (!digits(t, i, 2, 2, p.second)) return false;
+            if (iso && expect(t, i, u'.')) {
+                const qsizetype m0 = i;
+                if (!digits(t, i, 1, 3, p.msec)) return false;
+                for (qsizetype k = i - m0; k < 3; ++k) p.msec *= 10;
+            }
+        }
+        if (!iso) {
+            blanks(t, i);
+            if (i < t.size()) {
+                const QChar ap = t[i].toUpper();
+                if ((ap != u'A' && ap != u'P') || i + 1 >= t.size() || t[i + 1].toUpper() != u'M') return false;
+                if (p.hour < 1 || p.hour > 12) return false;
+                if (p.hour == 12) p.hour = 0;
+                if (ap == u'P') p.hour += 12;
+                i += 2;
+            }
+        }
+    }
+    if (i != t.size()) return false;
+    return QDate::isValid(p.year, p.month, p.day) && QTime::isValid(p.hour, p.minute, p.second, p.msec);
+}
+
+QString DateParts::iso() const {
+    QString s(19, u'0');
+    auto put = [&](qsizetype at, int v, int width) {
+        for (qsizetype k = at + width - 1; k >= at; --k, v /= 10) s[k] = QChar(u'0' + v % 10);
+    };
+    put(0, year, 4);
+    s[4] = u'-';
+    put(5, month, 2);
+    s[7] = u'-';
+    put(8, day, 2);
+    s[10] = u' ';
+    put(11, hour, 2);
+    s[13] = u':';
+    put(14, minute, 2);
+    s[16] = u':';
+    put(17, second, 2);
+    return s;
+}
+
+QDateTime parseDateTime(const QString& text) {
+    DateParts p;
+    if (!parseDateParts(text, p)) return {};
+    return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second, p.msec));
 }
 
 double roundHalfAway(double value, int decimals) {

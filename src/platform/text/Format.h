@@ -34,6 +34,13 @@ bool IsNumeric(const db::Value& value);
 // "yyyy-MM-dd[ HH:mm:ss[.zzz]]", "yyyy/mm/dd" or "MM/DD/YYYY HH:mm[:ss]"; invalid when it cannot.
 QDateTime parseDateTime(const QString& text);
 
+// The same reading, into parts (no time zone work), for the database layer's hot path.
+struct DateParts {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+    QString iso() const; // "yyyy-MM-dd HH:mm:ss"
+};
+bool parseDateParts(QStringView text, DateParts& parts);
+
 // Rounds half away from zero to the given number of decimals, on the value's shortest decimal form
 // (so 1.005 rounds to 1.01, as it is written, not as the binary double holds it).
 double roundHalfAway(double value, int decimals);
