@@ -41,9 +41,12 @@ protected:
     bool eventFilter(QObject* obj, QEvent* e) override {
         if (e->type() != QEvent::KeyPress || e == handledEvent || !obj->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(obj);
-        std::vector<KeyHooks*> chain; // the control first, then its ancestors
+        // The control first, then its ancestors up to its window: a message box or a drop-down list
+        // over a window is a window of its own and keeps its keys.
+        std::vector<KeyHooks*> chain;
         for (QWidget* p = w; p; p = p->parentWidget()) {
             if (KeyHooks* h = hooksOf(p)) chain.push_back(h);
+            if (p->isWindow()) break;
         }
         if (chain.empty()) return false;
         dispatch(w, chain, static_cast<QKeyEvent*>(e));

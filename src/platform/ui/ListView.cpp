@@ -21,6 +21,15 @@ public:
     }
 };
 
+// Lines compare by text ignoring letter case, as the sorted lists did.
+class CheckListItem : public QListWidgetItem {
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem& other) const override {
+        return text().compare(other.text(), Qt::CaseInsensitive) < 0;
+    }
+};
+
 } // namespace
 
 ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
@@ -54,14 +63,14 @@ QTreeWidgetItem* ListView::addItem(const QString& text, const QStringList& subIt
     for (int i = 0; i < subItems.size(); ++i) it->setText(i + 1, subItems[i]);
     if (!icon.isNull()) it->setIcon(0, icon);
     for (int c = 0; c < columnCount(); ++c) it->setTextAlignment(c, Qt::Alignment(headerItem()->data(c, Qt::TextAlignmentRole).toInt()));
-    addTopLevelItem(it);
-    if (sorted_) resort();
+    addTopLevelItem(it); // a sorted list puts it in its place
     return it;
 }
 
 void ListView::setSorted(bool on) {
     sorted_ = on;
     if (on) resort();
+    else setSortingEnabled(false);
 }
 
 void ListView::setSortKey(int column) {
@@ -74,7 +83,13 @@ void ListView::setSortDescending(bool descending) {
     if (sorted_) resort();
 }
 
-void ListView::resort() { sortItems(sortKey_, descending_ ? Qt::DescendingOrder : Qt::AscendingOrder); }
+void ListView::resort() {
+    // Sorting stays on so that added items take their place; a click on a title only raises
+    // ColumnClick, and the window decides how to sort.
+    setSortingEnabled(true);
+    header()->setSortIndicatorShown(false);
+    sortByColumn(sortKey_, descending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
 
 void ListView::userClick(QTreeWidgetItem* item) {
     if (!item) return;
@@ -111,7 +126,7 @@ void CheckList::setSorted(bool on) {
 
 int CheckList::AddItem(const QString& text, int index) {
     quiet_ = true;
-    auto* it = new QListWidgetItem(text);
+    auto* it = new CheckListItem(text);
     it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     it->setCheckState(Qt::Unchecked);
     if (!sorted_ && index >= 0 && index <= count()) insertItem(index, it);
@@ -162,6 +177,12 @@ void CheckList::mousePressEvent(QMouseEvent* e) {
         return;
     }
     userClick(row(it));
+}
+
+void CheckList::mouseReleaseEvent(QMouseEvent* e) {
+    // The press already toggled the box; the release must not toggle it back.
+    if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint())) return;
+    QListWidget::mouseReleaseEvent(e);
 }
 
 void CheckList::mouseDoubleClickEvent(QMouseEvent* e) {

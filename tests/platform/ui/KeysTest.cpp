@@ -118,3 +118,19 @@ TEST(Keys, TheWindowSeesKeysFirstWithKeyPreview) {
     EXPECT_EQ(order, (QStringList{"window", "box", "window"}));
     EXPECT_EQ(txt->text(), "a");
 }
+
+TEST(Keys, AWindowOverTheFormKeepsItsOwnEnter) {
+    QWidget form;
+    auto* cmdSave = new QPushButton("&Save", &form);
+    ui::setDefault(cmdSave);
+    int saves = 0;
+    QObject::connect(cmdSave, &QPushButton::clicked, [&] { ++saves; });
+    // A box of its own over the form (as a message box or a drop-down list is).
+    QWidget box(&form, Qt::Dialog);
+    auto* answer = new QLineEdit(&box);
+    int seen = 0;
+    ui::onKeyPress(answer, [&](int& k) { if (k == ui::vbKeyReturn) ++seen; });
+    testsupport::pressEnter(answer);
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(seen, 1);
+}
