@@ -41,6 +41,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     setTabKeyNavigation(false);
     setCornerButtonEnabled(false);
     setWordWrap(false);
+    setTextElideMode(Qt::ElideNone); // a narrow column cuts its text off, as the grid always did
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setSelectionMode(flexSelectionFree);
     horizontalHeader()->setMinimumSectionSize(1);

@@ -62,7 +62,17 @@ FormBase::~FormBase() {
     if (lastActive == this) lastActive = nullptr;
 }
 
-void FormBase::runLoad() { Form_Load(); }
+void FormBase::runLoad() {
+    try {
+        Form_Load();
+    } catch (...) {
+        unloading_ = true;
+        forget(this);
+        forgetInstance();
+        deleteLater();
+        throw;
+    }
+}
 
 void FormBase::activated() {
     if (lastActive == this) return;

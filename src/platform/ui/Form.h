@@ -72,6 +72,10 @@ private:
 // Every window exists once: T::get() creates and loads its default instance on first use,
 // T::Unload() destroys it, and the next get() loads a fresh one.
 //   class frmPostCharges : public ui::Form<frmPostCharges> { ... };
+// The window builds its controls in its (public) default constructor and does its load steps in
+// Form_Load. An error thrown by Form_Load reaches the caller of get(), and the window is not loaded.
+// Windows live on the heap (get(), or new for a window of which there are several): unloading deletes
+// them.
 template <class T>
 class Form : public FormBase {
 public:
@@ -79,7 +83,7 @@ public:
         if (!instance_) {
             auto* w = new T(); // owned by the registry of loaded windows; Unload destroys it
             instance_ = w;
-            static_cast<Form*>(w)->runLoad();
+            static_cast<Form*>(w)->runLoad(); // a failing load leaves no window behind
         }
         return static_cast<T&>(*instance_);
     }

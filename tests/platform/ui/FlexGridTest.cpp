@@ -271,6 +271,15 @@ TEST(FlexGrid, CellGeometryLetsAnEditorCoverTheCell) {
     const QRect drawn = g.visualRect(g.model()->index(0, 1)).translated(g.viewport()->pos());
     EXPECT_NEAR(ui::twipsToPx(g.CellLeft()), drawn.left(), 1);
     EXPECT_NEAR(ui::twipsToPxY(g.CellTop()), drawn.top(), 1);
+
+    // Reading the place of a cell further down scrolls it into view.
+    g.setRows(60);
+    g.setRow(50);
+    const int top50 = g.CellTop();
+    EXPECT_GT(g.TopRow(), 1);
+    EXPECT_LT(top50, 3000);
+    g.setTopRow(10);
+    EXPECT_EQ(g.TopRow(), 10);
 }
 
 TEST(FlexGrid, KeysRaiseKeyDownThenKeyPress) {

@@ -152,3 +152,26 @@ TEST_F(FormTest, MdiChildrenLiveInTheMainWindowsArea) {
     EXPECT_TRUE(area.subWindowList().isEmpty());
     ui::setMdiArea(nullptr);
 }
+
+namespace {
+class frmFailing : public ui::Form<frmFailing> {
+public:
+    static inline bool Fail = true;
+
+protected:
+    void Form_Load() override {
+        steps << "load";
+        if (Fail) throw std::runtime_error("Invalid object name");
+    }
+};
+} // namespace
+
+TEST_F(FormTest, AFailingLoadReachesTheCallerAndLeavesNoWindow) {
+    EXPECT_THROW(frmFailing::get(), std::runtime_error);
+    EXPECT_FALSE(frmFailing::loaded());
+    EXPECT_TRUE(ui::Forms().empty());
+    frmFailing::Fail = false;
+    frmFailing::get();
+    EXPECT_TRUE(frmFailing::loaded());
+    EXPECT_EQ(steps, (QStringList{"load", "load"}));
+}
