@@ -112,7 +112,16 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
 FlexGrid::~FlexGrid() = default;
 
 void FlexGrid::check(int row, int col) const {
-    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) throw GridError(381, "Subscript out of range");
+    checkRow(row);
+    checkCol(col);
+}
+
+void FlexGrid::checkRow(int row) const {
+    if (row < 0 || row >= rows_) throw GridError(381, "Subscript out of range");
+}
+
+void FlexGrid::checkCol(int col) const {
+    if (col < 0 || col >= cols_) throw GridError(381, "Subscript out of range");
 }
 
 QTableWidgetItem* FlexGrid::cell(int row, int col) const {
@@ -282,7 +291,7 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
 }
 
 int FlexGrid::ColWidth(int col) const {
-    check(0, col);
+    checkCol(col);
     return widths_[col] < 0 ? DefaultColWidth : widths_[col];
 }
 
@@ -297,7 +306,7 @@ void FlexGrid::setColWidth(int col, int twips) {
 }
 
 int FlexGrid::RowHeight(int row) const {
-    check(row, 0);
+    checkRow(row);
     if (row < hr()) return pxToTwipsY(horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0);
     return isRowHidden(row - hr()) ? 0 : pxToTwipsY(rowHeight(row - hr()));
 }
@@ -307,7 +316,7 @@ void FlexGrid::setRowHeight(int row, int twips) {
         for (int r = 0; r < rows_; ++r) setRowHeight(r, twips);
         return;
     }
-    check(row, 0);
+    checkRow(row);
     const int px = twipsToPxY(std::max(twips, 0));
     if (row < hr()) {
         horizontalHeader()->setFixedHeight(px);
@@ -318,7 +327,7 @@ void FlexGrid::setRowHeight(int row, int twips) {
 }
 
 int FlexGrid::ColAlignment(int col) const {
-    check(0, col);
+    checkCol(col);
     return alignments_[col];
 }
 
@@ -327,7 +336,7 @@ void FlexGrid::setColAlignment(int col, int alignment) {
         for (int c = 0; c < cols_; ++c) setColAlignment(c, alignment);
         return;
     }
-    check(0, col);
+    checkCol(col);
     alignments_[col] = alignment;
     for (int r = 0; r < rows_; ++r)
         if (QTableWidgetItem* it = cell(r, col)) alignCell(it, col);

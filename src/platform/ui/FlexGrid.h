@@ -161,6 +161,8 @@ private:
     int hc() const { return fixedCols_ > 0 ? 1 : 0; } // columns kept in the row titles
     bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
     void check(int row, int col) const;
+    void checkRow(int row) const;
+    void checkCol(int col) const;
     QTableWidgetItem* cell(int row, int col) const;         // nullptr when the cell holds nothing yet
     QTableWidgetItem* makeCell(int row, int col);           // the cell's item, made when missing
     QTableWidgetItem* current() { return makeCell(row_, col_); }

@@ -41,6 +41,10 @@ void place(QWidget* w, int left, int top, int width, int height) {
     }
 }
 
+void setSize(QWidget* w, int width, int height) {
+    if (w) w->resize(twipsToPx(width), twipsToPxY(height));
+}
+
 QString fontFamilyFor(const QString& name) {
     if (QFontDatabase::hasFamily(name)) return name;
     const QString n = name.trimmed().toLower();

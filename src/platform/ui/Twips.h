@@ -16,6 +16,8 @@ int pxToTwipsY(int px);
 // Places a control in its parent (left, top, width, height in twips). A window gets that position
 // on the screen and that size for its inside.
 void place(QWidget* w, int left, int top, int width, int height);
+// Sizes a control, or the inside of a window, in twips without moving it.
+void setSize(QWidget* w, int width, int height);
 
 // The installed family that stands in for a font: the font itself when installed, otherwise a
 // metric-compatible one (MS Sans Serif, Tahoma, Arial -> Liberation Sans or DejaVu Sans; Courier New ->

@@ -134,6 +134,11 @@ TEST(FlexGrid, ColumnWidthsInTwips) {
     EXPECT_EQ(g.columnWidth(0), ui::twipsToPx(1000));
     g.setColWidth(2, 500);
     EXPECT_FALSE(g.isColumnHidden(1));
+    // Column properties need no rows.
+    g.setRows(0);
+    EXPECT_EQ(g.ColWidth(1), 1000);
+    EXPECT_THROW(g.ColWidth(4), ui::GridError);
+    g.setRows(2);
     // A hidden fixed column takes the row titles away.
     g.setColWidth(0, 0);
     EXPECT_TRUE(g.verticalHeader()->isHidden());
