@@ -6,7 +6,7 @@ CREATE PROCEDURE Billing..spAssess_Revoke
 AS
 UPDATE Billing..tbCashAssessment
    SET RecordStatus = '0', RevokeDate = GETDATE()
- WHERE TransNum = CAST(ISNULL(NULLIF(TRIM(@RevokeKey), ''), TRIM(@TransNum)) AS INTEGER)
+ WHERE TransNum = CAST(coalesce(NULLIF(TRIM(@RevokeKey), ''), TRIM(@TransNum)) AS INTEGER)
    AND RefNum = TRIM(@RefNum)
-   AND ISNULL(RecordStatus, '1') = '1'
-   AND ISNULL(TRIM(ORNumber), '') = '';
+   AND coalesce(RecordStatus, '1') = '1'
+   AND coalesce(TRIM(ORNumber), '') = '';

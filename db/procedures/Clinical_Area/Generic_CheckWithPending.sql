@@ -6,4 +6,4 @@ AS
 SELECT COUNT(*) AS Total
   FROM STATION..tbNurseCommunicationFile
  WHERE IDNum = TRIM(@IdNum) AND RevenueID = TRIM(@RevenueID)
-   AND ISNULL(RecordStatus, '') = '';
+   AND coalesce(RecordStatus, '') = '';

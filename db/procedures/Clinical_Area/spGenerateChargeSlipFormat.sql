@@ -6,7 +6,7 @@ CREATE PROCEDURE Clinical_Area..spGenerateChargeSlipFormat
     @PatientClass varchar(1)
 AS
 SELECT UPPER(TRIM(s.DepartmentCode)) || UPPER(TRIM(@PatientClass)) ||
-       printf('%07d', CAST(CASE WHEN UPPER(TRIM(@PatientClass)) = 'I' THEN ISNULL(s.IPDSlip, 0)
-                                ELSE ISNULL(s.OPDSlip, 0) END AS INTEGER)) AS ChargeSlip
+       printf('%07d', CAST(CASE WHEN UPPER(TRIM(@PatientClass)) = 'I' THEN coalesce(s.IPDSlip, 0)
+                                ELSE coalesce(s.OPDSlip, 0) END AS INTEGER)) AS ChargeSlip
   FROM Clinical_Area..tbChargeSlipSetUp s
  WHERE s.DepartmentCode = TRIM(@DepartmentCode);

@@ -31,9 +31,9 @@ SELECT TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID),
        CASE WHEN UPPER(TRIM(@DRCR)) = 'C' THEN -ABS(q) ELSE q END,
        @TransDate, TRIM(@RevenueID), @RecordStatus, @UserID, @Description, @PatientType,
        UPPER(TRIM(@DRCR)), @RoomID, @DoctorID, TRIM(@RefNum),
-       ISNULL(NULLIF(TRIM(@RowRequestNum), ''), NULLIF(TRIM(@RequestNum), ''))
-  FROM (SELECT CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC) AS a,
-               CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC) AS q)
+       coalesce(NULLIF(TRIM(@RowRequestNum), ''), NULLIF(TRIM(@RequestNum), ''))
+  FROM (SELECT CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC) AS a,
+               CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC) AS q)
  WHERE TRIM(@IDNum) <> '' AND TRIM(@IDNum) NOT GLOB '*[^0-9]*';
 INSERT INTO Billing..tbBillOPDailyOut
     (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, RecordStatus, UserID,
@@ -43,7 +43,7 @@ SELECT TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID),
        CASE WHEN UPPER(TRIM(@DRCR)) = 'C' THEN -ABS(q) ELSE q END,
        @TransDate, TRIM(@RevenueID), @RecordStatus, @UserID, @Description, @PatientType,
        UPPER(TRIM(@DRCR)), @RoomID, @DoctorID, TRIM(@RefNum),
-       ISNULL(NULLIF(TRIM(@RowRequestNum), ''), NULLIF(TRIM(@RequestNum), ''))
-  FROM (SELECT CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC) AS a,
-               CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC) AS q)
+       coalesce(NULLIF(TRIM(@RowRequestNum), ''), NULLIF(TRIM(@RequestNum), ''))
+  FROM (SELECT CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC) AS a,
+               CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC) AS q)
  WHERE NOT (TRIM(@IDNum) <> '' AND TRIM(@IDNum) NOT GLOB '*[^0-9]*');

@@ -7,7 +7,7 @@ CREATE PROCEDURE Clinical_Area..spGeneric_CancelCharges
     @ChargeSlip varchar(20),
     @RevenueID varchar(10)
 AS
-SELECT ISNULL(SUM(Amount), 0) AS Amount
+SELECT coalesce(SUM(Amount), 0) AS Amount
   FROM (SELECT Amount FROM Billing..tbBillDailyBill
          WHERE IDNum = TRIM(@IDNum) AND ItemID = TRIM(@ItemID) AND RefNum = TRIM(@ChargeSlip)
            AND RevenueID = TRIM(@RevenueID)
@@ -18,6 +18,6 @@ SELECT ISNULL(SUM(Amount), 0) AS Amount
         UNION ALL
         SELECT s.Amount FROM Inventory..tbInvStockCard s
          WHERE s.IDNum = TRIM(@IDNum) AND s.ItemID = TRIM(@ItemID) AND s.RefNum = TRIM(@ChargeSlip)
-           AND s.RevenueID = ISNULL((SELECT NULLIF(TRIM(r.StockCardRevenueID), '')
+           AND s.RevenueID = coalesce((SELECT NULLIF(TRIM(r.StockCardRevenueID), '')
                                        FROM Build_File..tbCoRevenueCode r
                                       WHERE r.RevenueID = TRIM(@RevenueID)), TRIM(@RevenueID)));

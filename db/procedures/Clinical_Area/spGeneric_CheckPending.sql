@@ -5,6 +5,6 @@ CREATE PROCEDURE Clinical_Area..spGeneric_CheckPending
 AS
 SELECT COUNT(*) AS TotalPending
   FROM STATION..tbNurseCommunicationFile c
- WHERE ISNULL(c.RecordStatus, '') = ''
+ WHERE coalesce(c.RecordStatus, '') = ''
    AND c.RevenueID IN (SELECT a.RevenueID FROM Clinical_Area..tbGenericAccess a
                         WHERE a.UserID = @EmployeeID);

@@ -14,5 +14,5 @@ INSERT INTO Clinical_Area..tbGenericDeptRequest
     (RevenueID, RequestNum, HospNum, IDNum, ItemID, Quantity, Amount, DoctorID, PatientType,
      ChargeSlip, UserID, Stat, TransDate, RecordStatus)
 VALUES ('HC', NULL, TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID), 1,
-        CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
+        CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
         TRIM(@DoctorID), TRIM(@PatientType), TRIM(@ChargeSlip), @UserID, 'N', @TransDate, '');

@@ -4,7 +4,7 @@ CREATE PROCEDURE Clinical_Area..spGeneric_GetEMGResult
 AS
 SELECT r.ReadersID, r.AudiometristID AS Audiometristid, a.StaffName,
        CASE WHEN d.DoctorID IS NULL THEN NULL
-            ELSE 'DR. ' || ISNULL(d.LastName, '') || ', ' || ISNULL(d.FirstName, '') END AS ReaderName,
+            ELSE 'DR. ' || coalesce(d.LastName, '') || ', ' || coalesce(d.FirstName, '') END AS ReaderName,
        r.ReportDate, r.Findings1, r.Findings2, r.Findings3, r.Findings4, r.Interpretation
   FROM Clinical_Area..tbGenericEMGResults r
   LEFT JOIN Clinical_Area..tbgenericaudiometrist a ON a.AudioMetristID = r.AudiometristID

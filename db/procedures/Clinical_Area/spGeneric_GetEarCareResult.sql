@@ -4,7 +4,7 @@ CREATE PROCEDURE Clinical_Area..spGeneric_GetEarCareResult
 AS
 SELECT r.ReadersID, r.AudiometristID AS Audiometristid, a.StaffName,
        CASE WHEN d.DoctorID IS NULL THEN NULL
-            ELSE 'DR. ' || ISNULL(d.LastName, '') || ', ' || ISNULL(d.FirstName, '') END AS ReaderName,
+            ELSE 'DR. ' || coalesce(d.LastName, '') || ', ' || coalesce(d.FirstName, '') END AS ReaderName,
        r.VerifiedDate, r.FirstRightEar, r.SecondRightEar, r.FirstLeftEar, r.SecondLeftEar, r.Comments
   FROM Clinical_Area..tbGenericOAEResults r
   LEFT JOIN Clinical_Area..tbgenericaudiometrist a ON a.AudioMetristID = r.AudiometristID

@@ -43,7 +43,7 @@ v AS (
        AND (UPPER(TRIM(@PatientType)) <> 'C' OR o.AccountNum = o.HospNum))
 SELECT v.HospNum AS [hospital #],
        v.IdNum AS [Admission #],
-       TRIM(ISNULL(m.LastName, '') || ', ' || ISNULL(m.FirstName, '') || ' ' || ISNULL(m.MiddleName, '')) AS [Patient Name],
+       TRIM(coalesce(m.LastName, '') || ', ' || coalesce(m.FirstName, '') || ' ' || coalesce(m.MiddleName, '')) AS [Patient Name],
        v.AdmDate AS [admission date],
        v.BillingDate AS [Billing Date]
   FROM v

@@ -14,14 +14,14 @@ WITH v AS (
     SELECT 'O', IdNum, HospNum, NULL, AccountNum, AdmDate, DoctorID1
       FROM Patient_Data..tbOutPatient WHERE IdNum = TRIM(@IdNum))
 SELECT m.LastName, m.FirstName, m.MiddleName, m.Sex,
-       ISNULL(cs.CivilStatus, m.CivilStatus) AS CivilStatus,
+       coalesce(cs.CivilStatus, m.CivilStatus) AS CivilStatus,
        m.BirthDate, m.Age,
-       ISNULL(v.RoomID, '') AS Room,
+       coalesce(v.RoomID, '') AS Room,
        c.Company AS account,
        v.AdmDate,
        m.Barangay,
        CASE WHEN d.DoctorID IS NULL THEN NULL
-            ELSE ISNULL(d.LastName, '') || ', ' || ISNULL(d.FirstName, '') END AS Doctor,
+            ELSE coalesce(d.LastName, '') || ', ' || coalesce(d.FirstName, '') END AS Doctor,
        CASE WHEN r.RoomClassID IS NOT NULL THEN r.RoomClassID
             WHEN v.Kind = 'O' OR v.Kind IS NULL THEN 'A' END AS RoomClassID,
        v.AccountNum

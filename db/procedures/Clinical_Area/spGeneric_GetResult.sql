@@ -3,11 +3,11 @@ CREATE PROCEDURE Clinical_Area..spGeneric_GetResult
     @ResultID varchar(20)
 AS
 SELECT r.UserID AS VerifiedBy,
-       (SELECT TRIM(ISNULL(u.LastName, '') || ', ' || ISNULL(u.FirstName, '') || ' ' || ISNULL(u.MiddleName, ''))
+       (SELECT TRIM(coalesce(u.LastName, '') || ', ' || coalesce(u.FirstName, '') || ' ' || coalesce(u.MiddleName, ''))
           FROM Password..tbPasswordMain u WHERE u.EmployeeID = r.UserID LIMIT 1) AS StaffName,
        r.ReadersID AS ReadersID,
        CASE WHEN d.DoctorID IS NULL THEN NULL
-            ELSE 'DR. ' || ISNULL(d.LastName, '') || ', ' || ISNULL(d.FirstName, '') END AS ReaderName,
+            ELSE 'DR. ' || coalesce(d.LastName, '') || ', ' || coalesce(d.FirstName, '') END AS ReaderName,
        r.VerifiedDate AS VerifiedDate,
        r.Resultrtf AS Interpretation,
        f.Description AS TemplateTitle

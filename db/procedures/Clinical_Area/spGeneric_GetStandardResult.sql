@@ -4,7 +4,7 @@ CREATE PROCEDURE Clinical_Area..spGeneric_GetStandardResult
 AS
 SELECT r.ReadersID, r.AudiometristID AS Audiometristid, a.StaffName,
        CASE WHEN d.DoctorID IS NULL THEN NULL
-            ELSE 'DR. ' || ISNULL(d.LastName, '') || ', ' || ISNULL(d.FirstName, '') END AS ReaderName,
+            ELSE 'DR. ' || coalesce(d.LastName, '') || ', ' || coalesce(d.FirstName, '') END AS ReaderName,
        r.VerifiedDate, r.Findings, r.Interpretation,
        (SELECT x.Description FROM Clinical_Area..tbGenericMaster g
           JOIN Billing..tbBillExamListing x ON x.RevenueID = g.RevenueID AND x.ItemID = g.ItemID

@@ -15,5 +15,5 @@ AS
 INSERT INTO Clinical_Area..tbGenericDeptRequest
     (RevenueID, RequestNum, HospNum, IDNum, ItemID, Quantity, Amount, DoctorID, PatientType,
      ChargeSlip, UserID, Stat, TransDate, RecordStatus)
-VALUES (ISNULL(NULLIF(TRIM(@RevenueID), ''), 'HS'), NULL, TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID),
+VALUES (coalesce(NULLIF(TRIM(@RevenueID), ''), 'HS'), NULL, TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID),
         @Quantity, @Amount, NULL, TRIM(@PatientType), TRIM(@ChargeSlip), @UserID, TRIM(@Stat), GETDATE(), '');

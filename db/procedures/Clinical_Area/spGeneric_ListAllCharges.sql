@@ -19,10 +19,12 @@ WITH bill AS (
 stock AS (
     SELECT s.LineID, s.ItemID, s.Quantity, s.Amount, s.RefNum, s.TransDate, s.UserID,
            s.LocationID, s.DosageID,
-           ISNULL((SELECT r.RevenueID FROM Build_File..tbCoRevenueCode r
-                    WHERE r.StockCardRevenueID = s.RevenueID AND r.LocationID = s.LocationID
-                    ORDER BY CASE WHEN r.RevenueID = s.RevenueID THEN 0 ELSE 1 END, r.RevenueID
-                    LIMIT 1), s.RevenueID) AS Department
+           coalesce((SELECT r.RevenueID FROM Build_File..tbCoRevenueCode r
+                      WHERE r.RevenueID = s.RevenueID AND r.StockCardRevenueID = s.RevenueID
+                        AND r.LocationID = s.LocationID),
+                    (SELECT MIN(r.RevenueID) FROM Build_File..tbCoRevenueCode r
+                      WHERE r.StockCardRevenueID = s.RevenueID AND r.LocationID = s.LocationID),
+                    s.RevenueID) AS Department
       FROM Inventory..tbInvStockCard s
      WHERE s.IDNum = TRIM(@IDNum))
 SELECT RevenueID, ItemID, Description, Quantity, Amount, ChargeSlip, TransDate, UserID,
@@ -33,11 +35,11 @@ SELECT RevenueID, ItemID, Description, Quantity, Amount, ChargeSlip, TransDate, 
            UserID AS UserID, '' AS LocationID, DRCR AS DRCR, '' AS DosageID,
            0 AS SortKind, LineID AS SortLine
       FROM bill
-     WHERE TRIM(@HospNum) = '' OR ISNULL(HospNum, '') = '' OR HospNum = TRIM(@HospNum)
+     WHERE TRIM(@HospNum) = '' OR coalesce(HospNum, '') = '' OR HospNum = TRIM(@HospNum)
     UNION ALL
     SELECT st.Department, st.ItemID,
-           ISNULL(m.DrugName, x.Description), st.Quantity, st.Amount, st.RefNum, st.TransDate,
-           st.UserID, st.LocationID, CASE WHEN st.Amount < 0 THEN 'C' ELSE 'D' END, ISNULL(st.DosageID, ''),
+           coalesce(m.DrugName, x.Description), st.Quantity, st.Amount, st.RefNum, st.TransDate,
+           st.UserID, st.LocationID, CASE WHEN st.Amount < 0 THEN 'C' ELSE 'D' END, coalesce(st.DosageID, ''),
            1, st.LineID
       FROM stock st
       LEFT JOIN Inventory..tbInvMaster m ON m.ItemID = st.ItemID

@@ -4,12 +4,12 @@ CREATE PROCEDURE Clinical_Area..spGeneric_LoadDischargeNoticePatient
     @IdNum varchar(20)
 AS
 SELECT m.LastName, m.FirstName, m.MiddleName,
-       ISNULL(p.HospNum, n.HospNum) AS HospNum,
+       coalesce(p.HospNum, n.HospNum) AS HospNum,
        n.IDNUM AS IdNum,
        p.AdmDate AS AdmDate,
-       ISNULL(p.RoomID, n.RoomID) AS RoomID,
+       coalesce(p.RoomID, n.RoomID) AS RoomID,
        CASE WHEN d.DoctorID IS NULL THEN NULL
-            ELSE ISNULL(d.LastName, '') || ', ' || ISNULL(d.FirstName, '') END AS Doctor,
+            ELSE coalesce(d.LastName, '') || ', ' || coalesce(d.FirstName, '') END AS Doctor,
        n.NoticeDate AS noticedate,
        n.OrderedDate AS OrderedDate,
        n.DischargeNurse AS DischargeNurse,
@@ -19,7 +19,7 @@ SELECT m.LastName, m.FirstName, m.MiddleName,
        k.ClearRemarks AS ClearRemarks
   FROM STATION..TBNURSEDISCHARGENOTICE n
   LEFT JOIN Patient_Data..tbPatient p ON p.IdNum = n.IDNUM
-  LEFT JOIN Patient_Data..tbMaster m ON m.HospNum = ISNULL(p.HospNum, n.HospNum)
+  LEFT JOIN Patient_Data..tbMaster m ON m.HospNum = coalesce(p.HospNum, n.HospNum)
   LEFT JOIN Build_File..tbCoDoctor d ON d.DoctorID = p.AttendingDr1
   LEFT JOIN STATION..tbNurseDepartmentClearance k
          ON k.IDNum = n.IDNUM AND k.RevenueID = RTRIM(@RevenueID) AND k.ClearDate IS NOT NULL

@@ -6,12 +6,12 @@ CREATE PROCEDURE Clinical_Area..spGeneric_LoadReceivable_Patient
 AS
 WITH v AS (
     SELECT HospNum, IdNum, AdmDate, DcrDate, 'I' AS PatientType
-      FROM Patient_Data..tbPatient WHERE ISNULL(LateCharges, '0') <> '0'
+      FROM Patient_Data..tbPatient WHERE coalesce(LateCharges, '0') <> '0'
     UNION ALL
     SELECT HospNum, IdNum, AdmDate, DcrDate, 'O'
-      FROM Patient_Data..tbOutPatient WHERE ISNULL(LateCharges, '0') <> '0')
+      FROM Patient_Data..tbOutPatient WHERE coalesce(LateCharges, '0') <> '0')
 SELECT v.HospNum, v.IdNum,
-       TRIM(ISNULL(m.LastName, '') || ', ' || ISNULL(m.FirstName, '') || ' ' || ISNULL(m.MiddleName, '')) AS PatientName,
+       TRIM(coalesce(m.LastName, '') || ', ' || coalesce(m.FirstName, '') || ' ' || coalesce(m.MiddleName, '')) AS PatientName,
        v.AdmDate, v.DcrDate, v.PatientType
   FROM v
   LEFT JOIN Patient_Data..tbMaster m ON m.HospNum = v.HospNum

@@ -18,15 +18,15 @@ INSERT INTO Radiology..tbRadioRequest
     (ExamType, RevenueID, PatientType, HospNum, IDNum, ItemID, Quantity, Amount, DoctorID, UserID,
      ChargeSlip, RoomID, TransDate, RecordStatus)
 VALUES (TRIM(@ExamType), TRIM(@RevenueID), 'O', TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID),
-        CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
-        CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
+        CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
+        CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
         TRIM(@DoctorID), @UserID, TRIM(@ChargeSlip), @RoomID, GETDATE(), '');
 INSERT INTO Billing..tbBillDailyBill
     (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, RecordStatus, UserID,
      Description, PatientType, DRCR, RoomID, DoctorID, RefNum)
 SELECT TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID),
-       CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
-       CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
+       CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
+       CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
        GETDATE(), TRIM(@RevenueID), 'X', @UserID,
        (SELECT x.Description FROM Billing..tbBillExamListing x
          WHERE x.RevenueID = TRIM(@RevenueID) AND x.ItemID = TRIM(@ItemID)),
@@ -36,8 +36,8 @@ INSERT INTO Billing..tbBillOPDailyOut
     (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, RecordStatus, UserID,
      Description, PatientType, DRCR, RoomID, DoctorID, RefNum)
 SELECT TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID),
-       CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
-       CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
+       CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
+       CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
        GETDATE(), TRIM(@RevenueID), 'X', @UserID,
        (SELECT x.Description FROM Billing..tbBillExamListing x
          WHERE x.RevenueID = TRIM(@RevenueID) AND x.ItemID = TRIM(@ItemID)),

@@ -11,8 +11,8 @@ AS
 INSERT INTO Clinical_Area..tbGenericChargePrint
     (ItemID, Amount, Quantity, RevenueID, Description, UserID, ChargeSlip, PrintDate)
 SELECT TRIM(@ItemID),
-       CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
-       CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
+       CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
+       CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
        TRIM(@RevenueID), @Description, l.UserID, l.RefNum, GETDATE()
   FROM (SELECT NULL AS k) z
   LEFT JOIN (SELECT UserID, RefNum FROM Billing..tbBillDailyBill

@@ -5,5 +5,5 @@ CREATE PROCEDURE Clinical_Area..spGeneric_SaveChargeRemarks
     @Remarks varchar(1000)
 AS
 INSERT INTO Clinical_Area..tbGenericChargeRemarks (IDNum, ChargeSlip, Remarks, TransDate)
-VALUES (TRIM(@IDNum), TRIM(@ChargeSlip), ISNULL(@Remarks, ''), GETDATE())
+VALUES (TRIM(@IDNum), TRIM(@ChargeSlip), coalesce(@Remarks, ''), GETDATE())
 ON CONFLICT (IDNum, ChargeSlip) DO UPDATE SET Remarks = excluded.Remarks, TransDate = excluded.TransDate;

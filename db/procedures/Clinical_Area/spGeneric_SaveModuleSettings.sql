@@ -24,21 +24,21 @@ AS
 INSERT INTO Clinical_Area..tbGenericModuleSettings (STATRATE)
 SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericModuleSettings);
 UPDATE Clinical_Area..tbGenericModuleSettings SET
-    isAllowNewStatRate        = CAST(ISNULL(NULLIF(TRIM(@isAllowNewStatRate), ''), '0') AS INTEGER),
-    isAllowHolidayRate        = CAST(ISNULL(NULLIF(TRIM(@isAllowHolidayRate), ''), '0') AS INTEGER),
-    isAllowAfterFivePMRate    = CAST(ISNULL(NULLIF(TRIM(@isAllowAfterFivePMRate), ''), '0') AS INTEGER),
-    isAllowWeekendRate        = CAST(ISNULL(NULLIF(TRIM(@isAllowWeekendRate), ''), '0') AS INTEGER),
-    STATRATE                  = CAST(ISNULL(NULLIF(TRIM(@STATRATE), ''), '0') AS NUMERIC),
-    HolidayRate               = CAST(ISNULL(NULLIF(TRIM(@HolidayRate), ''), '0') AS NUMERIC),
-    AfterFivePmRate           = CAST(ISNULL(NULLIF(TRIM(@AfterFivePmRate), ''), '0') AS NUMERIC),
-    WeekendRate               = CAST(ISNULL(NULLIF(TRIM(@WeekendRate), ''), '0') AS NUMERIC),
-    MaxMarkupRate             = CAST(ISNULL(NULLIF(TRIM(@MaxMarkupRate), ''), '0') AS NUMERIC),
-    StatAndAfterFivePmRate    = CAST(ISNULL(NULLIF(TRIM(@StatAndAfterFivePmRate), ''), '0') AS NUMERIC),
-    StatAndWeekendRate        = CAST(ISNULL(NULLIF(TRIM(@StatAndWeekendRate), ''), '0') AS NUMERIC),
-    HolidayAndWeekend         = CAST(ISNULL(NULLIF(TRIM(@HolidayAndWeekend), ''), '0') AS NUMERIC),
-    HolidayAndAfterFivePmRate = CAST(ISNULL(NULLIF(TRIM(@HolidayAndAfterFivePmRate), ''), '0') AS NUMERIC),
-    WeekendAfterFive          = CAST(ISNULL(NULLIF(TRIM(@WeekendAfterFive), ''), '0') AS NUMERIC),
-    dtWeekendStartMarkup      = (WITH p(u) AS (SELECT UPPER(TRIM(ISNULL(@dtWeekendStartMarkup, '')))),
+    isAllowNewStatRate        = CAST(coalesce(NULLIF(TRIM(@isAllowNewStatRate), ''), '0') AS INTEGER),
+    isAllowHolidayRate        = CAST(coalesce(NULLIF(TRIM(@isAllowHolidayRate), ''), '0') AS INTEGER),
+    isAllowAfterFivePMRate    = CAST(coalesce(NULLIF(TRIM(@isAllowAfterFivePMRate), ''), '0') AS INTEGER),
+    isAllowWeekendRate        = CAST(coalesce(NULLIF(TRIM(@isAllowWeekendRate), ''), '0') AS INTEGER),
+    STATRATE                  = CAST(coalesce(NULLIF(TRIM(@STATRATE), ''), '0') AS NUMERIC),
+    HolidayRate               = CAST(coalesce(NULLIF(TRIM(@HolidayRate), ''), '0') AS NUMERIC),
+    AfterFivePmRate           = CAST(coalesce(NULLIF(TRIM(@AfterFivePmRate), ''), '0') AS NUMERIC),
+    WeekendRate               = CAST(coalesce(NULLIF(TRIM(@WeekendRate), ''), '0') AS NUMERIC),
+    MaxMarkupRate             = CAST(coalesce(NULLIF(TRIM(@MaxMarkupRate), ''), '0') AS NUMERIC),
+    StatAndAfterFivePmRate    = CAST(coalesce(NULLIF(TRIM(@StatAndAfterFivePmRate), ''), '0') AS NUMERIC),
+    StatAndWeekendRate        = CAST(coalesce(NULLIF(TRIM(@StatAndWeekendRate), ''), '0') AS NUMERIC),
+    HolidayAndWeekend         = CAST(coalesce(NULLIF(TRIM(@HolidayAndWeekend), ''), '0') AS NUMERIC),
+    HolidayAndAfterFivePmRate = CAST(coalesce(NULLIF(TRIM(@HolidayAndAfterFivePmRate), ''), '0') AS NUMERIC),
+    WeekendAfterFive          = CAST(coalesce(NULLIF(TRIM(@WeekendAfterFive), ''), '0') AS NUMERIC),
+    dtWeekendStartMarkup      = (WITH p(u) AS (SELECT UPPER(TRIM(coalesce(@dtWeekendStartMarkup, '')))),
              q(u, c) AS (SELECT u, TRIM(REPLACE(REPLACE(u, 'AM', ''), 'PM', '')) FROM p),
              r(u, tm) AS (SELECT u, time(CASE WHEN instr(c, ':') = 2 THEN '0' || c ELSE c END) FROM q)
         SELECT CASE WHEN tm IS NULL THEN NULL
@@ -47,7 +47,7 @@ UPDATE Clinical_Area..tbGenericModuleSettings SET
                     WHEN instr(u, 'AM') > 0 AND CAST(substr(tm, 1, 2) AS INTEGER) = 12
                          THEN '1900-01-01 ' || time(tm, '-12 hours')
                     ELSE '1900-01-01 ' || tm END FROM r),
-    dtWeekendEndMarkup        = (WITH p(u) AS (SELECT UPPER(TRIM(ISNULL(@dtWeekendEndMarkup, '')))),
+    dtWeekendEndMarkup        = (WITH p(u) AS (SELECT UPPER(TRIM(coalesce(@dtWeekendEndMarkup, '')))),
              q(u, c) AS (SELECT u, TRIM(REPLACE(REPLACE(u, 'AM', ''), 'PM', '')) FROM p),
              r(u, tm) AS (SELECT u, time(CASE WHEN instr(c, ':') = 2 THEN '0' || c ELSE c END) FROM q)
         SELECT CASE WHEN tm IS NULL THEN NULL

@@ -5,10 +5,10 @@ CREATE PROCEDURE Clinical_Area..spGeneric_SearchRevenue
     @SearchText varchar(50),
     @EmployeeID varchar(20)
 AS
-SELECT ISNULL(r.ItemName, a.RevenueName) AS Revenue, a.RevenueID AS RevenueID
+SELECT coalesce(r.ItemName, a.RevenueName) AS Revenue, a.RevenueID AS RevenueID
   FROM Clinical_Area..tbGenericAccess a
   LEFT JOIN Build_File..tbCoRevenueCode r ON r.RevenueID = a.RevenueID
  WHERE a.UserID = @EmployeeID AND a.Status = 1 AND UPPER(a.RevTransSetting) = 'Y'
-   AND (ISNULL(r.ItemName, a.RevenueName) LIKE TRIM(ISNULL(@SearchText, '')) || '%'
+   AND (coalesce(r.ItemName, a.RevenueName) LIKE TRIM(coalesce(@SearchText, '')) || '%'
         OR a.RevenueID = TRIM(@SearchText))
  ORDER BY 1;

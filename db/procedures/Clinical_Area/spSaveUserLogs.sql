@@ -5,4 +5,4 @@ CREATE PROCEDURE Clinical_Area..spSaveUserLogs
     @Remarks varchar(1000)
 AS
 INSERT INTO Clinical_Area..tbGenericAuditTrail (DepartmentID, UserID, remarks, TransDate)
-VALUES (ISNULL(@DepartmentID, ''), ISNULL(@UserID, ''), @Remarks, GETDATE());
+VALUES (coalesce(@DepartmentID, ''), coalesce(@UserID, ''), @Remarks, GETDATE());

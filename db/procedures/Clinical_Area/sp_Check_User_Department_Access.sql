@@ -12,7 +12,7 @@ SELECT u.LastName, u.FirstName, u.MiddleName
   JOIN Password..tbPasswordMain u ON u.EmployeeID = a.EmployeeID
  WHERE a.EmployeeID = TRIM(@EmployeeID)
    AND a.ModuleID = TRIM(@ModuleID)
-   AND ISNULL(p.Status, 'A') = 'A'
+   AND coalesce(p.Status, 'A') = 'A'
    AND a.AccessCode IS NOT NULL
    AND CAST(TRIM(a.AccessCode) AS BLOB) = CAST(TRIM(@AccessCode) AS BLOB)
  ORDER BY CASE WHEN u.DepartmentID = TRIM(@ModuleID) THEN 0 ELSE 1 END, u.DepartmentID

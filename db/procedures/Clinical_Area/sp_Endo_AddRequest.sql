@@ -19,6 +19,6 @@ AS
 INSERT INTO Clinical_Area..tbGenericDeptRequest
     (RevenueID, RequestNum, HospNum, IDNum, ItemID, Quantity, Amount, DoctorID, PatientType,
      ChargeSlip, UserID, Stat, TransDate, RecordStatus)
-VALUES (ISNULL(NULLIF(TRIM(@RevenueID), ''), 'EY'), TRIM(@RequestNum), TRIM(@HospNum), TRIM(@IDNum),
-        TRIM(@ItemID), 1, CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
+VALUES (coalesce(NULLIF(TRIM(@RevenueID), ''), 'EY'), TRIM(@RequestNum), TRIM(@HospNum), TRIM(@IDNum),
+        TRIM(@ItemID), 1, CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
         TRIM(@DoctorID), TRIM(@PatientType), TRIM(@ChargeSlip), @UserID, TRIM(@Stat), GETDATE(), '');

@@ -6,11 +6,11 @@ CREATE PROCEDURE Clinical_Area..sp_Generic_SearchRevenue
 AS
 SELECT RevenueID, ItemName AS Revenue, WithItems, SearchInventory, LocationID, NULL AS recCount
   FROM Build_File..tbCoRevenueCode
- WHERE TRIM(@Mode) = '1' AND RevenueID = @RevenueID AND ISNULL(recordstatus, 'A') = 'A'
+ WHERE TRIM(@Mode) = '1' AND RevenueID = @RevenueID AND coalesce(recordstatus, 'A') = 'A'
 UNION ALL
 SELECT NULL, NULL, NULL, NULL, NULL, COUNT(*)
   FROM Build_File..tbCoRevenueCode
- WHERE TRIM(@Mode) = '2' AND ISNULL(recordstatus, 'A') = 'A'
+ WHERE TRIM(@Mode) = '2' AND coalesce(recordstatus, 'A') = 'A'
    AND TRIM(@RevenueID) <> ''
    AND (RevenueID LIKE TRIM(@RevenueID) || '%' OR ItemName LIKE TRIM(@RevenueID) || '%')
 HAVING TRIM(@Mode) = '2';

@@ -9,4 +9,4 @@ AS
 UPDATE STATION..tbNurseCommunicationFile
    SET ProcessDate = GETDATE()
  WHERE IDNum = TRIM(@IdNum) AND ItemID = TRIM(@ItemID)
-   AND ISNULL(RecordStatus, '') = '' AND ProcessDate IS NULL;
+   AND coalesce(RecordStatus, '') = '' AND ProcessDate IS NULL;

@@ -10,4 +10,4 @@ AS
 UPDATE STATION..TbNurseLogbook
    SET ResultDate = @ResultDate, ProcessBy = @UserID, ProcessDate = GETDATE()
  WHERE idnum = TRIM(@IdNum) AND itemid = TRIM(@ItemID)
-   AND ISNULL(recordstatus, '') <> 'R' AND ResultDate IS NULL;
+   AND coalesce(recordstatus, '') <> 'R' AND ResultDate IS NULL;

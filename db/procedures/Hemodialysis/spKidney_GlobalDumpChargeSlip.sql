@@ -9,6 +9,6 @@ CREATE PROCEDURE Hemodialysis..spKidney_GlobalDumpChargeSlip
 AS
 INSERT INTO REPORTS..tbChargeSlip (UserID, ItemKey, Particular, Quantity, Price, Amount, DumpKind)
 VALUES (TRIM(@UserID), TRIM(@ItemKey), @Particular,
-        CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
-        CAST(ISNULL(NULLIF(REPLACE(TRIM(@Price), ',', ''), ''), '0') AS NUMERIC),
-        CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC), 'G');
+        CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
+        CAST(coalesce(NULLIF(REPLACE(TRIM(@Price), ',', ''), ''), '0') AS NUMERIC),
+        CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC), 'G');

@@ -7,6 +7,6 @@ CREATE PROCEDURE Hemodialysis..spkidney_DumpChargeSlip
 AS
 INSERT INTO REPORTS..tbChargeSlip (UserID, ItemKey, Particular, Quantity, Price, Amount, DumpKind)
 VALUES ('', TRIM(@ItemKey), @Particular,
-        CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
+        CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
         NULL,
-        CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC), 'K');
+        CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC), 'K');

@@ -22,6 +22,6 @@ AS
 INSERT INTO Laboratory..tbLabMaster
     (HospNum, IDNum, ItemID, Amount, UserID, PatientType, RoomID, DoctorID, Stat, ChargeSlip, Quantity, TransDate)
 VALUES (TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID),
-        CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
-        @UserID, @PatientType, @RoomID, @DoctorID, ISNULL(NULLIF(TRIM(@Stat), ''), 'N'), TRIM(@ChargeSlip),
-        CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC), @TransDate);
+        CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
+        @UserID, @PatientType, @RoomID, @DoctorID, coalesce(NULLIF(TRIM(@Stat), ''), 'N'), TRIM(@ChargeSlip),
+        CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC), @TransDate);

@@ -6,8 +6,8 @@ CREATE PROCEDURE Patient_Data..OPD_GetFirstRate
     @ItemID varchar(20),
     @RateKind varchar(1)
 AS
-SELECT ISNULL((SELECT CASE WHEN TRIM(@RateKind) = '2' THEN x.RateG ELSE x.RateA END
+SELECT coalesce((SELECT CASE WHEN TRIM(@RateKind) = '2' THEN x.RateG ELSE x.RateA END
                  FROM Billing..tbBillExamListing x
                 WHERE x.RevenueID = TRIM(@RevenueID) AND x.ItemID = TRIM(@ItemID)),
-              ISNULL((SELECT m.SellingPriceOut FROM Inventory..tbInvMaster m
+              coalesce((SELECT m.SellingPriceOut FROM Inventory..tbInvMaster m
                        WHERE m.ItemID = TRIM(@ItemID) AND m.RevenueID = TRIM(@RevenueID)), 0)) AS NewRate;

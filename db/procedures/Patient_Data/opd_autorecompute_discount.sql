@@ -9,16 +9,16 @@ AS
 UPDATE Billing..tbBillOPDailyOut AS d
    SET Amount = round(d.Amount * (g.Gross - g.Cancelled) / g.Gross, 2)
   FROM (SELECT SUM(Amount) AS Gross,
-               MIN(SUM(Amount), ABS(CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC))) AS Cancelled
+               MIN(SUM(Amount), ABS(CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC))) AS Cancelled
           FROM Billing..tbBillOPDailyOut
-         WHERE IDNum = TRIM(@IDNum) AND RefNum = TRIM(@ChargeSlip) AND ISNULL(ItemID, '') <> '') AS g
+         WHERE IDNum = TRIM(@IDNum) AND RefNum = TRIM(@ChargeSlip) AND coalesce(ItemID, '') <> '') AS g
  WHERE d.IDNum = TRIM(@IDNum) AND d.RefNum = TRIM(@ChargeSlip) AND UPPER(d.DRCR) = 'C'
-   AND ISNULL(d.ItemID, '') = '' AND g.Gross > 0;
+   AND coalesce(d.ItemID, '') = '' AND g.Gross > 0;
 UPDATE Billing..tbBillDailyBill AS d
    SET Amount = round(d.Amount * (g.Gross - g.Cancelled) / g.Gross, 2)
   FROM (SELECT SUM(Amount) AS Gross,
-               MIN(SUM(Amount), ABS(CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC))) AS Cancelled
+               MIN(SUM(Amount), ABS(CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC))) AS Cancelled
           FROM Billing..tbBillDailyBill
-         WHERE IDNum = TRIM(@IDNum) AND RefNum = TRIM(@ChargeSlip) AND ISNULL(ItemID, '') <> '') AS g
+         WHERE IDNum = TRIM(@IDNum) AND RefNum = TRIM(@ChargeSlip) AND coalesce(ItemID, '') <> '') AS g
  WHERE d.IDNum = TRIM(@IDNum) AND d.RefNum = TRIM(@ChargeSlip) AND UPPER(d.DRCR) = 'C'
-   AND ISNULL(d.ItemID, '') = '' AND g.Gross > 0;
+   AND coalesce(d.ItemID, '') = '' AND g.Gross > 0;

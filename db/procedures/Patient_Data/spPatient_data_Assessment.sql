@@ -19,7 +19,7 @@ INSERT INTO Billing..tbCashAssessment
     (RefNum, HospNum, IdNum, PatientName, RevenueID, ItemID, Quantity, Amount, DepartmentID, UserID,
      TransDate, requestdocid, DoctorName, SpecimenID, PackageID, ORNumber, RecordStatus, GCResultID)
 VALUES (TRIM(@RefNum), TRIM(@HospNum), TRIM(@IdNum), @PatientName, TRIM(@RevenueID), TRIM(@ItemID),
-        CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
-        CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
+        CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
+        CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
         TRIM(@DepartmentID), @UserID, GETDATE(), TRIM(@DoctorID), @DoctorName,
         NULLIF(TRIM(@SpecimenID), ''), NULLIF(TRIM(@PackageID), ''), NULL, '1', NULL);

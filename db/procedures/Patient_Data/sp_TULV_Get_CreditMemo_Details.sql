@@ -8,13 +8,13 @@ CREATE PROCEDURE Patient_Data..sp_TULV_Get_CreditMemo_Details
     @ORNumber varchar(20)
 AS
 SELECT a.TransNum AS TransNum, a.RevenueID AS RevenueID, a.ItemID AS ItemID,
-       ISNULL(x.Description, a.ItemID) AS Description, a.Quantity AS Quantity, a.Amount AS Amount,
-       ISNULL(c.Status, '0') AS State, '' AS Mark, c.CMNum AS CMNum
+       coalesce(x.Description, a.ItemID) AS Description, a.Quantity AS Quantity, a.Amount AS Amount,
+       coalesce(c.Status, '0') AS State, '' AS Mark, c.CMNum AS CMNum
   FROM Billing..tbCashAssessment a
   LEFT JOIN Billing..tbBillExamListing x ON x.RevenueID = a.RevenueID AND x.ItemID = a.ItemID
   LEFT JOIN Billing..tbCMAdvise c
          ON c.CMAdviseID = (SELECT MAX(c2.CMAdviseID) FROM Billing..tbCMAdvise c2
                              WHERE c2.ORNumber = a.ORNumber AND c2.RevenueID = a.RevenueID
                                AND c2.ItemID = a.ItemID AND c2.CMNum LIKE TRIM(@CMPrefix) || '%')
- WHERE a.IdNum = TRIM(@IdNum) AND a.ORNumber = TRIM(@ORNumber) AND ISNULL(a.RecordStatus, '1') = '1'
+ WHERE a.IdNum = TRIM(@IdNum) AND a.ORNumber = TRIM(@ORNumber) AND coalesce(a.RecordStatus, '1') = '1'
  ORDER BY a.TransNum;

@@ -22,7 +22,7 @@ AS
 INSERT INTO Radiology..tbRadioRequest
     (ExamType, RevenueID, PatientType, HospNum, IDNum, ItemID, Quantity, Amount, DoctorID, UserID,
      ChargeSlip, RoomID, TransDate, RecordStatus)
-VALUES (NULL, ISNULL(NULLIF(TRIM(@RevenueID), ''), 'MI'), NULL, TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID),
-        CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
-        CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
+VALUES (NULL, coalesce(NULLIF(TRIM(@RevenueID), ''), 'MI'), NULL, TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID),
+        CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
+        CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
         TRIM(@DoctorID), @UserID, TRIM(@ChargeSlip), @RoomID, GETDATE(), '');

@@ -15,5 +15,5 @@ INSERT INTO Radiology..tbRadioRequest
     (ExamType, RevenueID, PatientType, HospNum, IDNum, ItemID, Quantity, Amount, DoctorID, UserID,
      ChargeSlip, RoomID, TransDate, RecordStatus)
 VALUES (NULL, 'MM', TRIM(@PatientType), TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID), 1,
-        CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
+        CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
         TRIM(@DoctorID), @UserID, TRIM(@ChargeSlip), @RoomID, GETDATE(), '');

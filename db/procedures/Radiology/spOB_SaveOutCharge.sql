@@ -25,29 +25,29 @@ AS
 INSERT INTO Radiology..tbRadioRequest
     (ExamType, RevenueID, PatientType, HospNum, IDNum, ItemID, Quantity, Amount, DoctorID, UserID,
      ChargeSlip, RoomID, TransDate, RecordStatus)
-VALUES ('6', ISNULL(NULLIF(TRIM(@RevenueID), ''), 'WC'), 'O', TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID),
-        CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
-        CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
+VALUES ('6', coalesce(NULLIF(TRIM(@RevenueID), ''), 'WC'), 'O', TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID),
+        CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
+        CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
         TRIM(@DoctorID), @UserID, TRIM(@ChargeSlip), @RoomID, GETDATE(), '');
 INSERT INTO Billing..tbBillDailyBill
     (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, RecordStatus, UserID,
      Description, PatientType, DRCR, RoomID, DoctorID, RefNum)
 SELECT TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID),
-       CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
-       CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
-       GETDATE(), ISNULL(NULLIF(TRIM(@RevenueID), ''), 'WC'), 'X', @UserID,
+       CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
+       CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
+       GETDATE(), coalesce(NULLIF(TRIM(@RevenueID), ''), 'WC'), 'X', @UserID,
        (SELECT x.Description FROM Billing..tbBillExamListing x
-         WHERE x.RevenueID = ISNULL(NULLIF(TRIM(@RevenueID), ''), 'WC') AND x.ItemID = TRIM(@ItemID)),
+         WHERE x.RevenueID = coalesce(NULLIF(TRIM(@RevenueID), ''), 'WC') AND x.ItemID = TRIM(@ItemID)),
        'O', 'D', @RoomID, TRIM(@DoctorID), TRIM(@ChargeSlip)
  WHERE TRIM(@IDNum) <> '' AND TRIM(@IDNum) NOT GLOB '*[^0-9]*';
 INSERT INTO Billing..tbBillOPDailyOut
     (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, RecordStatus, UserID,
      Description, PatientType, DRCR, RoomID, DoctorID, RefNum)
 SELECT TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID),
-       CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
-       CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
-       GETDATE(), ISNULL(NULLIF(TRIM(@RevenueID), ''), 'WC'), 'X', @UserID,
+       CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
+       CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
+       GETDATE(), coalesce(NULLIF(TRIM(@RevenueID), ''), 'WC'), 'X', @UserID,
        (SELECT x.Description FROM Billing..tbBillExamListing x
-         WHERE x.RevenueID = ISNULL(NULLIF(TRIM(@RevenueID), ''), 'WC') AND x.ItemID = TRIM(@ItemID)),
+         WHERE x.RevenueID = coalesce(NULLIF(TRIM(@RevenueID), ''), 'WC') AND x.ItemID = TRIM(@ItemID)),
        'O', 'D', @RoomID, TRIM(@DoctorID), TRIM(@ChargeSlip)
  WHERE NOT (TRIM(@IDNum) <> '' AND TRIM(@IDNum) NOT GLOB '*[^0-9]*');

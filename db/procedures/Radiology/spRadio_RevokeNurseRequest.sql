@@ -6,7 +6,7 @@ CREATE PROCEDURE Radiology..spRadio_RevokeNurseRequest
 AS
 UPDATE STATION..tbNurseCommunicationFile
    SET RecordStatus = 'R', RevokedBy = @EmployeeCode, RevokeDate = GETDATE()
- WHERE RequestNum = TRIM(@RequestNum) AND ISNULL(RecordStatus, '') = '';
+ WHERE RequestNum = TRIM(@RequestNum) AND coalesce(RecordStatus, '') = '';
 UPDATE STATION..TbNurseLogbook
    SET recordstatus = 'R'
- WHERE RequestNum = TRIM(@RequestNum) AND ISNULL(recordstatus, '') = '';
+ WHERE RequestNum = TRIM(@RequestNum) AND coalesce(recordstatus, '') = '';

@@ -38,13 +38,13 @@ INSERT INTO STATION..TbNurseLogbook
      SpecimenID, TransplantID, DialysisID, MorningPickUp, RequestDoctorName, PortableMachine,
      Reason, Spare1, Spare2, recordstatus)
 SELECT CAST(c.RequestNum - 1 AS TEXT), TRIM(@HospNum), TRIM(@IdNum), TRIM(@PatientType), TRIM(@ItemID),
-       CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
-       CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
+       CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
+       CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
        @Dosage, TRIM(@SectionID), @RequestDate, TRIM(@RevenueID), TRIM(@DoctorID), TRIM(@UserID),
        @Remarks, @Description, TRIM(@RequestingDept), TRIM(@Stat), TRIM(@Mark),
        TRIM(@SpecimenID), @TransplantID, @DialysisID,
        CAST(NULLIF(TRIM(@MorningPickUp), '') AS INTEGER), @RequestDoctorName,
-       CAST(ISNULL(NULLIF(TRIM(@PortableMachine), ''), '0') AS INTEGER),
+       CAST(coalesce(NULLIF(TRIM(@PortableMachine), ''), '0') AS INTEGER),
        @Reason, @Spare1, @Spare2, ''
   FROM STATION..tbNurseRequestCtr c
  LIMIT 1;
@@ -53,10 +53,10 @@ INSERT INTO STATION..tbNurseCommunicationFile
      RecordStatus, UserID, StationID, PatientType, DoctorID, RequestingDept, Stat)
 SELECT CAST(c.RequestNum - 1 AS TEXT), TRIM(@IdNum), TRIM(@HospNum), TRIM(@RevenueID), TRIM(@ItemID),
        @Description,
-       CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
-       CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
+       CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC),
+       CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC),
        @RequestDate, '', TRIM(@UserID),
-       ISNULL((SELECT r.StationID FROM Patient_Data..tbPatient p
+       coalesce((SELECT r.StationID FROM Patient_Data..tbPatient p
                  JOIN Build_File..TbCoRoom r ON r.RoomID = p.RoomID
                 WHERE p.IdNum = TRIM(@IdNum)), TRIM(@RequestingDept)),
        TRIM(@PatientType), TRIM(@DoctorID), TRIM(@RequestingDept), TRIM(@Stat)

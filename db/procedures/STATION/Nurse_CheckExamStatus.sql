@@ -6,5 +6,5 @@ CREATE PROCEDURE STATION..Nurse_CheckExamStatus
 AS
 SELECT RequestDate FROM STATION..tbNurseCommunicationFile
  WHERE IDNum = TRIM(@IdNum) AND ItemID = TRIM(@ItemID) AND RevenueID = TRIM(@RevenueID)
-   AND ISNULL(RecordStatus, '') = ''
+   AND coalesce(RecordStatus, '') = ''
  ORDER BY RequestDate DESC;

@@ -9,4 +9,4 @@ SELECT p.RoomID, r.StationID
   FROM Patient_Data..tbPatient p
   LEFT JOIN Build_File..TbCoRoom r ON r.RoomID = p.RoomID
  WHERE p.IdNum = TRIM(@IdNum) AND p.HospNum = TRIM(@HospNum)
-   AND ISNULL(p.RoomID, '') <> TRIM(ISNULL(@RoomID, ''));
+   AND coalesce(p.RoomID, '') <> TRIM(coalesce(@RoomID, ''));

@@ -24,9 +24,9 @@ SELECT TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID), -ABS(a), -ABS(q), @TransDate
        (SELECT b.Description FROM Billing..tbBillDailyBill b
          WHERE b.IDNum = TRIM(@IDNum) AND b.ItemID = TRIM(@ItemID) AND b.RefNum = TRIM(@RefNum)
          ORDER BY b.LineID LIMIT 1),
-       @PatientType, ISNULL(NULLIF(UPPER(TRIM(@DRCR)), ''), 'C'), @RoomID, TRIM(@RefNum), TRIM(@CMCode)
-  FROM (SELECT CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC) AS a,
-               CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC) AS q)
+       @PatientType, coalesce(NULLIF(UPPER(TRIM(@DRCR)), ''), 'C'), @RoomID, TRIM(@RefNum), TRIM(@CMCode)
+  FROM (SELECT CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC) AS a,
+               CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC) AS q)
  WHERE TRIM(@IDNum) <> '' AND TRIM(@IDNum) NOT GLOB '*[^0-9]*';
 INSERT INTO Billing..tbBillOPDailyOut
     (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, RecordStatus, UserID,
@@ -36,7 +36,7 @@ SELECT TRIM(@HospNum), TRIM(@IDNum), TRIM(@ItemID), -ABS(a), -ABS(q), @TransDate
        (SELECT b.Description FROM Billing..tbBillOPDailyOut b
          WHERE b.IDNum = TRIM(@IDNum) AND b.ItemID = TRIM(@ItemID) AND b.RefNum = TRIM(@RefNum)
          ORDER BY b.LineID LIMIT 1),
-       @PatientType, ISNULL(NULLIF(UPPER(TRIM(@DRCR)), ''), 'C'), @RoomID, TRIM(@RefNum), TRIM(@CMCode)
-  FROM (SELECT CAST(ISNULL(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC) AS a,
-               CAST(ISNULL(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC) AS q)
+       @PatientType, coalesce(NULLIF(UPPER(TRIM(@DRCR)), ''), 'C'), @RoomID, TRIM(@RefNum), TRIM(@CMCode)
+  FROM (SELECT CAST(coalesce(NULLIF(REPLACE(TRIM(@Amount), ',', ''), ''), '0') AS NUMERIC) AS a,
+               CAST(coalesce(NULLIF(REPLACE(TRIM(@Quantity), ',', ''), ''), '0') AS NUMERIC) AS q)
  WHERE NOT (TRIM(@IDNum) <> '' AND TRIM(@IDNum) NOT GLOB '*[^0-9]*');

@@ -8,5 +8,5 @@ SELECT m.HospNum, m.SeniorCitizenID
         UNION ALL
         SELECT HospNum FROM Patient_Data..tbOutPatient WHERE IdNum = TRIM(@IdNum)) v
   JOIN Patient_Data..tbMaster m ON m.HospNum = v.HospNum
- WHERE ISNULL(TRIM(m.SeniorCitizenID), '') <> ''
+ WHERE coalesce(TRIM(m.SeniorCitizenID), '') <> ''
     OR (m.BirthDate IS NOT NULL AND date(m.BirthDate, '+60 years') <= date(GETDATE()));

@@ -5,7 +5,7 @@ CREATE PROCEDURE STATION..sp_Nurse_Revoke_Request
 AS
 UPDATE STATION..tbNurseCommunicationFile
    SET RecordStatus = 'R', RevokedBy = @UserID, RevokeDate = GETDATE()
- WHERE RequestNum = TRIM(@RequestNum) AND ISNULL(RecordStatus, '') = '';
+ WHERE RequestNum = TRIM(@RequestNum) AND coalesce(RecordStatus, '') = '';
 UPDATE STATION..TbNurseLogbook
    SET recordstatus = 'R'
- WHERE RequestNum = TRIM(@RequestNum) AND ISNULL(recordstatus, '') = '';
+ WHERE RequestNum = TRIM(@RequestNum) AND coalesce(recordstatus, '') = '';

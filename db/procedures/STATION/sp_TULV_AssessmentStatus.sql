@@ -4,8 +4,8 @@ CREATE PROCEDURE STATION..sp_TULV_AssessmentStatus
 AS
 SELECT a.TransNum AS TransNum, a.PatientName AS PatientName, a.ItemID AS ItemID,
        x.Description AS Description, a.RefNum AS AssessmentNum, a.Amount AS Amount,
-       CASE WHEN ISNULL(a.RecordStatus, '1') <> '1' THEN 'REVOKED'
-            WHEN ISNULL(TRIM(a.ORNumber), '') = '' THEN 'PENDING'
+       CASE WHEN coalesce(a.RecordStatus, '1') <> '1' THEN 'REVOKED'
+            WHEN coalesce(TRIM(a.ORNumber), '') = '' THEN 'PENDING'
             ELSE 'PAID' END AS Status,
        a.TransNum AS RevokeKey, a.TransDate AS TransDate, a.ORNumber AS ORNumber
   FROM Billing..tbCashAssessment a
