@@ -15,8 +15,6 @@
 
 namespace {
 
-db::Connection& sharedConnection() { return *Module1.CurrentUser->sqlconnection; }
-
 bool isNavigationKey(int keyCode) {
     switch (keyCode) {
     case ui::vbKeyUp:
@@ -157,7 +155,7 @@ void frmSearchPatient::LoadPatientData() {
                                                     optPatientType[2]->isChecked());
     std::vector<PatientListRow> rows;
     try {
-        rows = PatientSearch::Search(sharedConnection(), lastPatientType_, txtSearch[0]->text(),
+        rows = PatientSearch::Search(Module1.connection(), lastPatientType_, txtSearch[0]->text(),
                                      txtSearch[1]->text(), txtSearch[2]->text());
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::vbDefault);
@@ -174,7 +172,7 @@ void frmSearchPatient::LoadPatientData() {
     ui::setMousePointer(ui::vbDefault);
 }
 
-bool frmSearchPatient::CheckCash(const QString& idNum) { return PatientSearch::CheckCash(sharedConnection(), idNum); }
+bool frmSearchPatient::CheckCash(const QString& idNum) { return PatientSearch::CheckCash(Module1.connection(), idNum); }
 
 void frmSearchPatient::optPatientType_Click(int) { LoadPatientData(); }
 
@@ -204,7 +202,7 @@ void frmSearchPatient::cmdNewRegistration_Click() {
     try {
         if (!Module1.RegistrationCreated) {
             auto component = std::make_shared<Dannovar::clsRegistration>();
-            component->VarnexUser(Module1.CurrentUser);
+            component->VarnexUser(*Module1.CurrentUser);
             Module1.RegistrationComponent = component;
             Module1.RegistrationCreated = true;
         }

@@ -85,7 +85,7 @@ void frmTransaction_UserValidation::txtAccessCode_KeyPress(int& KeyAscii) {
 
 bool frmTransaction_UserValidation::ValidateUser() {
     const UserValidation::Outcome outcome =
-        UserValidation::ValidateUser(*Module1.CurrentUser->sqlconnection, txtUserID->text(), txtAccessCode->text());
+        UserValidation::ValidateUser(Module1.connection(), txtUserID->text(), txtAccessCode->text());
     if (outcome.Accepted) Module1.ValidatedUserName = outcome.UserName;
     return outcome.Accepted;
 }

@@ -38,8 +38,8 @@ protected:
     void SetUp() override {
         Module1 = {};
         conn = std::shared_ptr<db::Connection>(testsupport::freshDb(QString::fromUtf8(kPatients)));
-        Module1.CurrentUser = std::make_shared<Varnex_User::clsCurrentUser>();
-        Module1.CurrentUser->sqlconnection = conn;
+        Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
+        Module1.CurrentUser->UseDatabase(conn);
     }
     void TearDown() override {
         frmSearchPatient::Unload();

@@ -35,8 +35,8 @@ protected:
     void SetUp() override {
         Module1 = {};
         conn = std::shared_ptr<db::Connection>(testsupport::freshDb(fixture()));
-        Module1.CurrentUser = std::make_shared<Varnex_User::clsCurrentUser>();
-        Module1.CurrentUser->sqlconnection = conn;
+        Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
+        Module1.CurrentUser->UseDatabase(conn);
         Module1.DeptCode = " LB ";
     }
     void TearDown() override {

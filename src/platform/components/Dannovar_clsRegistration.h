@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Module1.h"
-
-#include <memory>
+namespace Varnex_User {
+class clsCurrentUser;
+}
 
 namespace Dannovar {
 
@@ -12,14 +12,14 @@ namespace Dannovar {
 class clsRegistration {
 public:
     // The signed-in user whose connection and employee code the registration works under.
-    void VarnexUser(std::shared_ptr<Varnex_User::clsCurrentUser>& user) { user_ = user; }
+    void VarnexUser(Varnex_User::clsCurrentUser& user) { user_ = &user; }
 
     // Starts a new registration. Raises an error when the registration module is not available, so
     // that a caller never takes "nothing happened" for a registration.
     void NewRegistration();
 
 private:
-    std::shared_ptr<Varnex_User::clsCurrentUser> user_;
+    Varnex_User::clsCurrentUser* user_ = nullptr;
 };
 
 } // namespace Dannovar
