@@ -217,6 +217,13 @@ TEST_F(DemoHospital, UsersSignInWithTheirPasswordsAndAccessCodes) {
         EXPECT_NE(stored, QString::fromUtf8(users[i].accessCode));
         EXPECT_EQ(stored, modEncryption::EncryptDecrypt("E", o.accessCodeKey, QString::fromUtf8(users[i].accessCode), o.accessCodeStartValue).trimmed());
         EXPECT_EQ(modEncryption::EncryptDecrypt("D", o.accessCodeKey, stored), QString::fromUtf8(users[i].accessCode));
+        // The access-code check accepts the user with his code, and no one with another's.
+        const db::Recordset accepted = conn_->exec("Clinical_Area..sp_Check_User_Department_Access", {" " + id + " ", stored, "GC"});
+        ASSERT_FALSE(accepted.Eof()) << users[i].employeeId;
+        EXPECT_EQ(accepted.Fields("LastName").toString(), QString::fromUtf8(users[i].lastName));
+        const QString other = modEncryption::EncryptDecrypt("E", o.accessCodeKey, QString::fromUtf8(users[(i + 1) % n].accessCode),
+                                                            o.accessCodeStartValue).trimmed();
+        EXPECT_TRUE(conn_->exec("Clinical_Area..sp_Check_User_Department_Access", {id, other, "GC"}).Eof()) << users[i].employeeId;
 
         QString rights;
         db::Recordset rs = conn_->open("SELECT menuid, Status FROM Clinical_Area..tbGenericUserSetting WHERE employeeid = ? ORDER BY CAST(menuid AS INTEGER)", {id});
