@@ -26,7 +26,8 @@ CREATE TABLE Patient_Data..tbMaster (
     Zipcode TEXT COLLATE NOCASE,
     SeniorCitizenID TEXT COLLATE NOCASE
 );
-CREATE INDEX ix_master_lastname ON Patient_Data..tbMaster (LastName, FirstName);
+-- Name searches read the hospital number from the index itself.
+CREATE INDEX ix_master_lastname ON Patient_Data..tbMaster (LastName, FirstName, MiddleName, HospNum);
 
 -- Admissions (numeric ID); DcrDate null = not discharged; LateCharges '0' = none.
 CREATE TABLE Patient_Data..tbPatient (
@@ -40,7 +41,8 @@ CREATE TABLE Patient_Data..tbPatient (
     AttendingDr1 TEXT COLLATE NOCASE,
     LateCharges TEXT COLLATE NOCASE DEFAULT '0'
 );
-CREATE INDEX ix_patient_hospnum ON Patient_Data..tbPatient (HospNum);
+-- A patient's admissions, and whether one is open, from the index alone.
+CREATE INDEX ix_patient_hospnum ON Patient_Data..tbPatient (HospNum, DcrDate);
 CREATE INDEX ix_patient_room ON Patient_Data..tbPatient (RoomID);
 CREATE INDEX ix_patient_latecharges ON Patient_Data..tbPatient (LateCharges);
 
@@ -57,7 +59,7 @@ CREATE TABLE Patient_Data..tbOutPatient (
     LateCharges TEXT COLLATE NOCASE DEFAULT '0',
     PackageID TEXT COLLATE NOCASE
 );
-CREATE INDEX ix_outpatient_hospnum ON Patient_Data..tbOutPatient (HospNum);
+CREATE INDEX ix_outpatient_hospnum ON Patient_Data..tbOutPatient (HospNum, DcrDate, AccountNum);
 CREATE INDEX ix_outpatient_latecharges ON Patient_Data..tbOutPatient (LateCharges);
 
 -- Further details of an admission or visit.

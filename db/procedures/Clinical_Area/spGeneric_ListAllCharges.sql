@@ -1,6 +1,6 @@
 -- The charges posted for the patient in a department, charge and credit lines alike, so that
--- the amounts add up to what is still charged: the bill lines of the department, and the
--- stock-card lines (medicines and supplies) whose department it is. Columns by position:
+-- the amounts add up to what is still charged: the bill lines of the department and, for a
+-- department with a stock location, the lines of its stock card there. Columns by position:
 -- 1 department, 2 item, 3 description, 4 quantity, 5 amount, 6 slip, 7 date, 8 user,
 -- 9 stock location (empty for bill lines), 10 debit/credit, 11 dosage.
 CREATE PROCEDURE Clinical_Area..spGeneric_ListAllCharges
@@ -18,14 +18,12 @@ WITH bill AS (
       FROM Billing..tbBillOPDailyOut WHERE IDNum = TRIM(@IDNum) AND RevenueID = TRIM(@RevenueID)),
 stock AS (
     SELECT s.LineID, s.ItemID, s.Quantity, s.Amount, s.RefNum, s.TransDate, s.UserID,
-           s.LocationID, s.DosageID,
-           coalesce((SELECT r.RevenueID FROM Build_File..tbCoRevenueCode r
-                      WHERE r.RevenueID = s.RevenueID AND r.StockCardRevenueID = s.RevenueID
-                        AND r.LocationID = s.LocationID),
-                    (SELECT MIN(r.RevenueID) FROM Build_File..tbCoRevenueCode r
-                      WHERE r.StockCardRevenueID = s.RevenueID AND r.LocationID = s.LocationID),
-                    s.RevenueID) AS Department
+           s.LocationID, s.DosageID, TRIM(@RevenueID) AS Department
       FROM Inventory..tbInvStockCard s
+      JOIN Build_File..tbCoRevenueCode r
+        ON r.RevenueID = TRIM(@RevenueID) AND coalesce(r.LocationID, '') <> ''
+       AND s.RevenueID = coalesce(NULLIF(TRIM(r.StockCardRevenueID), ''), r.RevenueID)
+       AND s.LocationID = r.LocationID
      WHERE s.IDNum = TRIM(@IDNum))
 SELECT RevenueID, ItemID, Description, Quantity, Amount, ChargeSlip, TransDate, UserID,
        LocationID, DRCR, DosageID
@@ -44,5 +42,5 @@ SELECT RevenueID, ItemID, Description, Quantity, Amount, ChargeSlip, TransDate, 
       FROM stock st
       LEFT JOIN Inventory..tbInvMaster m ON m.ItemID = st.ItemID
       LEFT JOIN Billing..tbBillExamListing x ON x.RevenueID = st.Department AND x.ItemID = st.ItemID
-     WHERE st.Department = TRIM(@RevenueID))
+    )
  ORDER BY TransDate, SortKind, SortLine;
