@@ -524,6 +524,15 @@ private:
             }
         }
         t.flush();
+        // Exams with a template of their own.
+        auto assigned = table("Clinical_Area..tbGenericAssignedFormats", "ExamID,FormatID,Status,RevenueID,UserID");
+        for (const auto& [rev, ids] : formats_) {
+            int n = 0;
+            for (const auto& it : data::items)
+                if (s(it.revenue) == rev && n++ < 2)
+                    assigned.add({s(it.code), ids.front(), 1, rev, s("1001")});
+        }
+        assigned.flush();
     }
 
     // --- Patients and everything that happens to them ---------------------------------------
@@ -552,6 +561,7 @@ private:
     long long nextRequest_ = 1;
     long long nextAssessment_ = 1;
     long long nextEcg_ = 1;
+    long long nextCreditMemo_ = 1;
 };
 
 const char* const kBillColumns =
@@ -623,6 +633,8 @@ void Generator::patients() {
     auto ecgReadings = table("tbHrtECG",
                              "RequestNum,atrial,ventric,pwave,pr_inter,qrs,st_seg,twave,qt_inter,interpret,Rhythm,BP,ResidentID,ExamTime,WT,QT,axis,TransitionalZone,Position,resultdate,diagnosis,CardioID");
     auto holter = table("tbECGHolterReport", "RequestNum,Height,Weight,BP,FinalReport,ExamTime");
+    auto creditMemos = table("Billing..tbCMAdvise",
+                             "CMNum,ORNumber,PatientName,RevenueID,ItemID,UnitPrice,Quantity,Amount,UserID,TransDate,Status");
     auto assessments = table("Billing..tbCashAssessment",
                              "RefNum,HospNum,IdNum,PatientName,RevenueID,ItemID,Quantity,Amount,DepartmentID,UserID,TransDate,requestdocid,DoctorName,SpecimenID,PackageID,ORNumber,RecordStatus,GCResultID,RevokedBy,RevokeDate");
 
@@ -722,7 +734,7 @@ void Generator::patients() {
             if (!e.current)
                 e.discharged = e.admitted.addSecs(r_.between(1, 5) * 3600);
             e.cls = r_.percent(10) ? 6 : 0; // out-patients pay class A, or the assessment rate G
-            e.account = r_.percent(30) ? r_.pick(accounts_) : r_.percent(8) ? hospNum : s("");
+            e.account = r_.percent(30) ? r_.pick(accounts_) : r_.percent(3) ? hospNum : s(""); // a few pay cash
             e.doctor = r_.pick(doctors_);
             const bool er = r_.percent(15);
             encounters.push_back(e);
@@ -937,13 +949,16 @@ void Generator::patients() {
                                      e.doctor, doctorName(e.doctor), s(rev == "LB" ? "02" : ""), s(""),
                                      paid ? db::Value(orNumber) : db::Value(), s(revoked ? "0" : "1"), result,
                                      revoked ? db::Value(user) : db::Value(), revoked ? db::Value(ts(when.addSecs(1200))) : db::Value()});
+                    if (paid && result.isNull() && r_.percent(5)) // returned for a credit memo
+                        creditMemos.add({QStringLiteral("OP%1").arg(nextCreditMemo_++), orNumber, patientName, rev, s(it->code), amount, 1,
+                                         amount, user, ts(when.addSecs(5400)), s(r_.percent(70) ? "1" : "2")});
                 }
             }
         }
     }
     for (auto* t : {&master, &admissions, &visits, &details, &dailyBill, &opdBill, &stockCard, &generic, &templateResults,
                     &earResults, &emgResults, &eegResults, &deptRequests, &radioRequests, &labMaster, &remarks, &trail,
-                    &communication, &logbook, &notices, &clearances, &ecgMaster, &ecgLog, &ecgReadings, &holter, &assessments})
+                    &communication, &logbook, &notices, &clearances, &ecgMaster, &ecgLog, &ecgReadings, &holter, &assessments, &creditMemos})
         t->flush();
 }
 
@@ -958,7 +973,7 @@ void Generator::counters() {
     c_.execute(s("INSERT INTO Clinical_Area..tbEyeCareChargeSlip (ChargeSlip) VALUES (?)"), db::Params{deptRequestNo_[s("EC")]});
     c_.execute(s("INSERT INTO STATION..TbRRChargeslip (ChargeSlip) VALUES (?)"), db::Params{1});
     c_.execute(s("INSERT INTO STATION..tbNurseRequestCtr (RequestNum) VALUES (?)"), db::Params{nextRequest_});
-    c_.execute(s("INSERT INTO Billing..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (?, ?)"), db::Params{nextAssessment_, 1});
+    c_.execute(s("INSERT INTO Billing..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (?, ?)"), db::Params{nextAssessment_, nextCreditMemo_});
 }
 
 } // namespace
@@ -980,18 +995,33 @@ Summary generate(db::Connection& connection, const Options& options) {
 
 Summary createDemoDatabase(const QString& file, const Options& options) {
     QDir().mkpath(QFileInfo(file).absolutePath());
-    if (QFile::exists(file) && !QFile::remove(file))
+    // Built under another name and renamed when complete, so that a stopped build never leaves a
+    // file that looks like a finished demo database.
+    const QString building = file + QStringLiteral(".building");
+    QFile::remove(building);
+    Summary summary;
+    try {
+        auto connection = db::Connection::open(building);
+        // A new file that nobody else reads yet: no journal, a large page cache; then the usual mode.
+        connection->execute(QStringLiteral("PRAGMA journal_mode = OFF"));
+        connection->execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        connection->execute(QStringLiteral("PRAGMA cache_size = -262144"));
+        db::loadStandIn(*connection);
+        summary = generate(*connection, options);
+        connection->execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    } catch (...) {
+        QFile::remove(building);
+        throw;
+    }
+    if (QFile::exists(file) && !QFile::remove(file)) {
+        QFile::remove(building);
         throw std::runtime_error("demo: cannot replace " + file.toStdString());
-    auto connection = db::Connection::open(file);
-    // A new file that nobody else reads yet: write it without a journal and with a large page cache,
-    // then hand it over in the program's usual journal mode.
-    connection->execute(QStringLiteral("PRAGMA journal_mode = OFF"));
-    connection->execute(QStringLiteral("PRAGMA synchronous = OFF"));
-    connection->execute(QStringLiteral("PRAGMA cache_size = -262144"));
-    db::loadStandIn(*connection);
-    const Summary summary = generate(*connection, options);
-    connection->execute(QStringLiteral("PRAGMA journal_mode = WAL"));
-    connection->execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
+    // The old file's journal must not be read as the new one's.
+    QFile::remove(file + QStringLiteral("-wal"));
+    QFile::remove(file + QStringLiteral("-shm"));
+    if (!QFile::rename(building, file))
+        throw std::runtime_error("demo: cannot write " + file.toStdString());
     return summary;
 }
 
