@@ -1,3 +1,4 @@
+#include "CoreFixture.h"
 #include "core/Module1.h"
 #include "core/PatientSearch.h"
 #include "core/frmGenMain.h"
@@ -8,6 +9,8 @@
 #include "support/TestDb.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,23 +39,21 @@ INSERT OR REPLACE INTO Clinical_Area..tblGenericSettings (ID, Description, Statu
 class PatientList : public ::testing::Test {
 protected:
     void SetUp() override {
-        Module1 = {};
-        conn = std::shared_ptr<db::Connection>(testsupport::freshDb(QString::fromUtf8(kPatients)));
-        Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
-        Module1.CurrentUser->UseDatabase(conn);
+        conn = coretest::hospital(QString::fromUtf8(kPatients));
+        coretest::signInAs(conn);
+        main = &frmGenMain::get();
     }
     void TearDown() override {
-        frmSearchPatient::Unload();
-        frmGenMain::Unload();
+        coretest::closeEverything();
         testsupport::flushDeletes();
-        Module1 = {};
     }
 
-    // The list shown and made the active window, so that focus moves as it does for a user.
+    // The list shown inside the active main window, so that focus moves as it does for a user.
     frmSearchPatient& shown() {
+        main->show();
+        QApplication::setActiveWindow(main);
         frmSearchPatient& w = frmSearchPatient::get();
         w.Show();
-        QApplication::setActiveWindow(&w);
         return w;
     }
 
@@ -66,8 +67,9 @@ protected:
         c.execute("UPDATE Clinical_Area..tblGenericSettings SET Status = ? WHERE ID = '3'", db::Params{status});
     }
 
-    std::shared_ptr<db::Connection> conn;
     testsupport::ScriptedDialogs dialogs;
+    std::shared_ptr<db::Connection> conn;
+    frmGenMain* main = nullptr;
 };
 
 struct SearchCase {
@@ -173,36 +175,35 @@ TEST_F(PatientList, ChangingThePatientTypeSearchesAgainAndSelectsWithTheNewType)
     EXPECT_EQ(column(w, 1), (QStringList{"200002B", "200001B"}));
 
     w.ListView1->userClick(w.ListView1->item(1));
-    const frmGenMain& main = frmGenMain::get();
-    EXPECT_EQ(main.txtHospNum->text(), "H0004");
-    EXPECT_EQ(main.txtIDNum->text(), "200001B");
-    EXPECT_EQ(main.txtPatName->text(), "REYES, ANA B");
-    EXPECT_EQ(main.txtPatInOut->text(), "O");
+    EXPECT_EQ(main->txtHospNum->text(), "H0004");
+    EXPECT_EQ(main->txtIDNum->text(), "200001B");
+    EXPECT_EQ(main->txtPatName->text(), "REYES, ANA B");
+    EXPECT_EQ(main->txtPatInOut->text(), "O");
+    EXPECT_EQ(main->txtPatInOut->toolTip(), "Out-Patient");
 }
 
 TEST_F(PatientList, ARowChosenByClickOrByArrowKeyIsTheMainWindowsPatient) {
     frmSearchPatient& w = shown();
     w.LoadPatientData();
-    const frmGenMain& main = frmGenMain::get();
 
     w.ListView1->userClick(w.ListView1->item(0));
-    EXPECT_EQ(main.txtIDNum->text(), "100001");
-    EXPECT_EQ(main.txtPatInOut->text(), "I");
+    EXPECT_EQ(main->txtIDNum->text(), "100001");
+    EXPECT_EQ(main->txtPatInOut->text(), "I");
 
     testsupport::pressKey(w.ListView1, Qt::Key_Down);
-    EXPECT_EQ(main.txtHospNum->text(), "H0002");
-    EXPECT_EQ(main.txtIDNum->text(), "100002");
-    EXPECT_EQ(main.txtPatName->text(), "DELACRUZ, MARIA LOPEZ");
+    EXPECT_EQ(main->txtHospNum->text(), "H0002");
+    EXPECT_EQ(main->txtIDNum->text(), "100002");
+    EXPECT_EQ(main->txtPatName->text(), "DELACRUZ, MARIA LOPEZ");
 
     testsupport::pressKey(w.ListView1, Qt::Key_End);
-    EXPECT_EQ(main.txtIDNum->text(), "100004");
+    EXPECT_EQ(main->txtIDNum->text(), "100004");
     testsupport::pressKey(w.ListView1, Qt::Key_Up);
-    EXPECT_EQ(main.txtIDNum->text(), "100002");
+    EXPECT_EQ(main->txtIDNum->text(), "100002");
 
     // A character key opens the request form for the row; it does not jump to another row.
     testsupport::type(w.ListView1, "s");
     EXPECT_EQ(w.ListView1->SelectedItem()->text(1), "100002");
-    EXPECT_EQ(main.txtIDNum->text(), "100002");
+    EXPECT_EQ(main->txtIDNum->text(), "100002");
 }
 
 TEST_F(PatientList, AClickOnNoRowChangesNothing) {
@@ -210,7 +211,8 @@ TEST_F(PatientList, AClickOnNoRowChangesNothing) {
     w.LoadPatientData();
     w.ListView1_Click();
     w.ListView1_DblClick();
-    EXPECT_FALSE(frmGenMain::loaded() && frmGenMain::get().fraPat->isVisible());
+    EXPECT_FALSE(main->fraPat->isVisible());
+    EXPECT_EQ(main->txtHospNum->text(), "");
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
