@@ -4,6 +4,7 @@
 #include "core/Module1.h"
 #include "core/frmBackground.h"
 #include "core/frmPassEntry.h"
+#include "core/frmSearchPatient.h"
 #include "core/modFunctions.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
@@ -111,6 +112,7 @@ void frmGenMain::buildToolbar() {
     cmdCash->setEnabled(false);
     cmdPostCharge->setEnabled(false);
 
+    connect(cmdPatientList, &QToolButton::clicked, this, [this] { cmdPatientList_Click(); });
     connect(cmdCash, &QToolButton::clicked, this, [this] { cmdCash_Click(); });
     connect(cmdPostCharge, &QToolButton::clicked, this, [this] { cmdPostCharge_Click(); });
     connect(cmdResultEntry, &QToolButton::clicked, this, [this] { cmdResultEntry_Click(); });
@@ -251,6 +253,10 @@ void frmGenMain::Form_Load() {
     showMaximized();
     ui::WaitCursor wait;
     ui::DoEvents();
+
+    frmSearchPatient::get().Show();
+    ui::DoEvents();
+    frmSearchPatient::get().LoadPatientData();
 }
 
 void frmGenMain::Form_Resize() {
@@ -291,13 +297,15 @@ void frmGenMain::SetRevenue() {
 bool frmGenMain::RequireSelectedPatient() {
     if (!txtHospNum->text().isEmpty()) return true;
     ui::MsgBox("Please select a patient first.", ui::vbInformation, "Message");
-    // The patient list is shown here when it is hidden, once it exists.
+    if (!frmSearchPatient::loaded() || !frmSearchPatient::get().isVisible()) frmSearchPatient::get().Show();
     return false;
 }
 
 void frmGenMain::OpenPharmacyEntry() {
     // The pharmacy request window opens here, modally, owned by this window, once it exists.
 }
+
+void frmGenMain::cmdPatientList_Click() { frmSearchPatient::get().Show(); }
 
 void frmGenMain::cmdCash_Click() {
     if (!RequireSelectedPatient()) return;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QToolButton>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -111,7 +112,6 @@ TEST_F(PatientList, ShowsFiveColumnsOfEachRow) {
     QStringList headers;
     for (int c = 0; c < w.ListView1->columnCount(); ++c) headers << w.ListView1->headerItem()->text(c);
     EXPECT_EQ(headers, (QStringList{"Hospital #", "Admission #", "Patient Name", "Admission Date", "Billing Date"}));
-    EXPECT_EQ(w.ListView1->count(), 0); // nothing until the first search
 
     w.txtSearch[0]->setText("delacruz");
     testsupport::click(w.cmdSearch);
@@ -290,6 +290,24 @@ TEST_F(PatientList, CloseUnloadsAndTheNextShowingStartsEmpty) {
     EXPECT_EQ(again.ListView1->count(), 0);
     EXPECT_EQ(again.txtSearch[0]->text(), "");
     EXPECT_EQ(again.ListView1->columnCount(), 5);
+}
+
+TEST_F(PatientList, TheMainWindowOpensItWithAFirstSearchAndShowsItAgainWhenAPatientIsNeeded) {
+    ASSERT_TRUE(frmSearchPatient::loaded());
+    EXPECT_EQ(column(frmSearchPatient::get(), 1), (QStringList{"100001", "100002", "100004"}));
+
+    frmSearchPatient::Unload();
+    testsupport::flushDeletes();
+    main->cmdPostCharge_Click();
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Please select a patient first."});
+    ASSERT_TRUE(frmSearchPatient::loaded());
+    EXPECT_TRUE(frmSearchPatient::get().isVisible());
+    EXPECT_EQ(frmSearchPatient::get().ListView1->count(), 0); // loaded afresh: no search yet
+
+    frmSearchPatient::Unload();
+    testsupport::flushDeletes();
+    testsupport::click(main->cmdPatientList);
+    EXPECT_TRUE(frmSearchPatient::loaded() && frmSearchPatient::get().isVisible());
 }
 
 TEST(PatientCash, TellsAVisitOnThePatientsOwnAccount) {
