@@ -26,7 +26,7 @@ using NamedParams = std::vector<std::pair<QString, Value>>;
 // The program's one database connection. Every value goes in as a bound parameter (? or @name);
 // object names are written as the hospital's server spells them (Build_File..tbCoRevenueCode).
 class Connection {
-public:
+  public:
     virtual ~Connection() = default;
 
     // Opens the embedded database named by the connection string ("Data Source=<file>" or a bare file path;
@@ -43,8 +43,7 @@ public:
     virtual Recordset open(const QString& sql, const Params& params) = 0;
     // Values by name. A template only so that open(sql, {}) picks the positional form.
     template <class P = NamedParams>
-        requires std::same_as<P, NamedParams>
-    Recordset open(const QString& sql, const P& params) {
+    requires std::same_as<P, NamedParams> Recordset open(const QString& sql, const P& params) {
         return openNamed(sql, params);
     }
     virtual Recordset openNamed(const QString& sql, const NamedParams& params) = 0;
@@ -71,18 +70,24 @@ public:
 
 // Begins a transaction; rolls it back when it leaves scope unless commit() was called.
 class Transaction {
-public:
+  public:
     explicit Transaction(Connection& c) : c_(c) { c_.BeginTrans(); }
     ~Transaction() {
         if (!done_) {
-            try { c_.RollbackTrans(); } catch (...) {}
+            try {
+                c_.RollbackTrans();
+            } catch (...) {
+            }
         }
     }
-    void commit() { c_.CommitTrans(); done_ = true; }
+    void commit() {
+        c_.CommitTrans();
+        done_ = true;
+    }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-private:
+  private:
     Connection& c_;
     bool done_ = false;
 };
