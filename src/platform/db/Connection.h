@@ -34,7 +34,12 @@ class Connection {
     // A file is shared through SQLite's WAL journal; a locked file is waited for CommandTimeout seconds.
     static std::unique_ptr<Connection> open(const QString& connectionString);
 
-    // Runs a statement that returns no rows; returns the number of rows it changed.
+    // Values: ? markers take positional values in order (across all statements of the text), @name markers
+    // take named values (any letter case, with or without the @); a value missing or left over is an error.
+    // Columns declared DATETIME or DATE (and expressions giving "yyyy-MM-dd HH:mm:ss") read as date-times,
+    // BIT columns as Booleans; date-time values are stored as "yyyy-MM-dd HH:mm:ss".
+
+    // Runs a statement (or several separated by ';') that returns no rows; returns the rows it changed.
     virtual long execute(const QString& sql, const Params& params = {}) = 0;
     virtual long execute(const QString& sql, const NamedParams& params) = 0;
 

@@ -69,7 +69,7 @@ QString quoteLiteral(const QString& text) {
 }
 
 bool isDatePartFunction(const QString& id) {
-    for (const char* f : {"DATEDIFF", "DATEADD", "DATEPART", "DATENAME"})
+    for (const char* f : {"DATEDIFF", "DATEADD", "DATEPART"})
         if (id.compare(QLatin1String(f), Qt::CaseInsensitive) == 0)
             return true;
     return false;
