@@ -160,6 +160,7 @@ void FlexGrid::alignCell(QTableWidgetItem* it, int col) const {
 
 void FlexGrid::syncHeaders() {
     horizontalHeader()->setVisible(fixedRows_ > 0);
+    if (fixedCols_ == 0) verticalHeader()->setVisible(false);
     for (int c = 0; c < columnCount(); ++c)
         if (!horizontalHeaderItem(c)) makeCell(0, c + hc());
     if (fixedCols_ > 0) {

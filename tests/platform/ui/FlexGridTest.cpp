@@ -204,6 +204,7 @@ TEST(FlexGrid, BindShowsFieldNamesAndOneRowPerRecord) {
     plain.setFixedCols(0);
     plain.bind(db::Recordset({"Code", "Name"}, {}));
     EXPECT_EQ(plain.Rows(), 1);
+    EXPECT_TRUE(plain.verticalHeader()->isHidden()); // no row titles without a fixed column
     EXPECT_EQ(gridRow(&plain, 0), (QStringList{"Code", "Name"}));
 }
 

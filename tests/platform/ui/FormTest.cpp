@@ -39,6 +39,7 @@ protected:
 };
 
 class frmDialog : public ui::Form<frmDialog> {
+    Q_OBJECT // windows may have signals and slots of their own
 public:
     frmDialog() {
         setCaption("Remarks");
@@ -175,3 +176,5 @@ TEST_F(FormTest, AFailingLoadReachesTheCallerAndLeavesNoWindow) {
     EXPECT_TRUE(frmFailing::loaded());
     EXPECT_EQ(steps, (QStringList{"load", "load"}));
 }
+
+#include "FormTest.moc"
