@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -81,7 +82,9 @@ DialogService* setDialogService(DialogService* service) {
 int QtDialogService::msgBox(const QString& prompt, int buttons, const QString& title) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(shownTitle(title));
-    box.setText(prompt);
+    // Prompts are plain text (a name with "<" in it is not markup); line breaks may come as CR LF.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString(prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     switch (iconOf(buttons)) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -104,10 +107,13 @@ int QtDialogService::msgBox(const QString& prompt, int buttons, const QString& t
 }
 
 QString QtDialogService::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), shownTitle(title), prompt,
-                                               QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog d(QApplication::activeWindow());
+    d.setWindowTitle(shownTitle(title));
+    d.setInputMode(QInputDialog::TextInput);
+    d.setLabelText(QString(prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    for (QLabel* l : d.findChildren<QLabel*>()) l->setTextFormat(Qt::PlainText);
+    d.setTextValue(defaultText);
+    return d.exec() == QDialog::Accepted ? d.textValue() : QString();
 }
 
 int QtDialogService::showModal(QWidget* window, QWidget* owner) {
