@@ -21,8 +21,12 @@ namespace testsupport {
 void type(QWidget* w, const QString& text);
 // Presses one key: a Qt key (Qt::Key_F3) or the original's key code (13 Enter, 27 Esc, 46 Delete, 38 Up).
 void pressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-inline void pressEnter(QWidget* w) { pressKey(w, Qt::Key_Return); }
-inline void pressEsc(QWidget* w) { pressKey(w, Qt::Key_Escape); }
+inline void pressEnter(QWidget* w) {
+    pressKey(w, Qt::Key_Return);
+}
+inline void pressEsc(QWidget* w) {
+    pressKey(w, Qt::Key_Escape);
+}
 // Clicks a button as a user would; clicking a disabled button fails the test.
 void click(QAbstractButton* button);
 
@@ -40,12 +44,12 @@ void flushDeletes();
 
 // Settings go to a fresh temporary folder while it lives.
 class TempSettings {
-public:
+  public:
     TempSettings();
     ~TempSettings();
     QString folder() const { return dir_.path(); }
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 

@@ -4,15 +4,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 using testsupport::ScriptedDialogs;
 
@@ -26,14 +26,17 @@ void whenModal(const int& ticks, std::function<void(QWidget*)> act) {
     started->start();
     QObject::connect(poll, &QTimer::timeout, [poll, &ticks, act, started] {
         QWidget* w = QApplication::activeModalWidget();
-        if (!w || (ticks < 5 && started->elapsed() < 5000)) return;
+        if (!w || (ticks < 5 && started->elapsed() < 5000))
+            return;
         poll->stop();
         poll->deleteLater();
         QPointer<QWidget> alive(w);
         act(w);
         if (alive && alive->isVisible()) { // the act failed: never leave the test waiting
-            if (auto* d = qobject_cast<QDialog*>(alive.data())) d->reject();
-            else alive->hide();
+            if (auto* d = qobject_cast<QDialog*>(alive.data()))
+                d->reject();
+            else
+                alive->hide();
         }
     });
     poll->start(10);
@@ -45,13 +48,15 @@ TEST(ScriptedDialogs, RecordsEveryMessageAndAnswersFromTheScript) {
     ScriptedDialogs dialogs;
     dialogs.answer(ui::vbNo).answerInput("42");
     ui::MsgBox("Saved.");
-    const int a = ui::MsgBox("Delete the row?", ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, "Message");
+    const int a =
+        ui::MsgBox("Delete the row?", ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, "Message");
     const QString text = ui::InputBox("How many?", "Quantity", "1");
     ui::MsgBox("Item does not exists.", ui::vbCritical, "Notification");
 
     EXPECT_EQ(a, ui::vbNo);
     EXPECT_EQ(text, "42");
-    EXPECT_EQ(dialogs.prompts(), (QStringList{"Saved.", "Delete the row?", "How many?", "Item does not exists."}));
+    EXPECT_EQ(dialogs.prompts(),
+              (QStringList{"Saved.", "Delete the row?", "How many?", "Item does not exists."}));
     const auto& m = dialogs.messages();
     ASSERT_EQ(m.size(), 4u);
     EXPECT_EQ(m[0].buttons, ui::vbOKOnly);
@@ -103,7 +108,12 @@ TEST(ScriptedDialogs, AnUnexpectedQuestionFailsTheTestAndAnswersCancelOrNo) {
 }
 
 TEST(ScriptedDialogs, UnusedOrWrongAnswersFailTheTest) {
-    EXPECT_NONFATAL_FAILURE({ ScriptedDialogs dialogs; dialogs.answer(ui::vbYes); }, "left unused");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs dialogs;
+            dialogs.answer(ui::vbYes);
+        },
+        "left unused");
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedDialogs dialogs;
@@ -165,7 +175,8 @@ TEST(QtDialogService, ShowsMessageBoxesAndKeepsTimersRunning) {
         seen.text = box->text();
         seen.format = box->textFormat();
         seen.icon = box->icon();
-        for (auto* b : box->buttons()) seen.buttons << b->text();
+        for (auto* b : box->buttons())
+            seen.buttons << b->text();
         seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
         box->button(QMessageBox::No)->click();
     });

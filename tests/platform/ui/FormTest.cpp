@@ -12,7 +12,7 @@ namespace {
 QStringList steps; // what the windows below ran, in order
 
 class frmSample : public ui::Form<frmSample> {
-public:
+  public:
     frmSample() {
         setCaption("Sample");
         cmdExit = new QPushButton("E&xit", this);
@@ -23,7 +23,7 @@ public:
     int CancelQueryUnload = 0;
     bool HideOnClose = false;
 
-protected:
+  protected:
     void Form_Load() override { steps << "load"; }
     void Form_Activate() override { steps << "activate"; }
     void Form_QueryUnload(int& Cancel) override {
@@ -40,8 +40,7 @@ protected:
 
 class frmDialog : public ui::Form<frmDialog> {
     Q_OBJECT // windows may have signals and slots of their own
-public:
-    frmDialog() {
+        public : frmDialog() {
         setCaption("Remarks");
         cmdOK = new QPushButton("&OK", this);
         QObject::connect(cmdOK, &QPushButton::clicked, this, [this] {
@@ -52,12 +51,12 @@ public:
     QPushButton* cmdOK;
     QString Answer;
 
-protected:
+  protected:
     void Form_Activate() override { steps << "dialog activate"; }
 };
 
 class FormTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { steps.clear(); }
     void TearDown() override {
         ui::UnloadAll();
@@ -156,13 +155,14 @@ TEST_F(FormTest, MdiChildrenLiveInTheMainWindowsArea) {
 
 namespace {
 class frmFailing : public ui::Form<frmFailing> {
-public:
+  public:
     static inline bool Fail = true;
 
-protected:
+  protected:
     void Form_Load() override {
         steps << "load";
-        if (Fail) throw std::runtime_error("Invalid object name");
+        if (Fail)
+            throw std::runtime_error("Invalid object name");
     }
 };
 } // namespace
