@@ -74,8 +74,6 @@ class FormBase : public QWidget {
     bool unloading_ = false;
     int unloadMode_ = vbFormControlMenu;
     QMdiSubWindow* subWindow_ = nullptr;
-
-    friend std::vector<FormBase*> Forms();
 };
 
 // Every window exists once: T::get() creates and loads its default instance on first use,
