@@ -51,24 +51,22 @@ int qtKey(int key) {
     return key;
 }
 
-QString textOf(int key) {
+QString textOf(int key, Qt::KeyboardModifiers mods) {
     switch (key) {
-    case Qt::Key_Backspace:
-        return QStringLiteral("\b");
-    case Qt::Key_Tab:
-        return QStringLiteral("\t");
+    case Qt::Key_Backspace: return QStringLiteral("\b");
+    case Qt::Key_Tab: return QStringLiteral("\t");
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return QStringLiteral("\r");
-    case Qt::Key_Escape:
-        return QStringLiteral("\x1b");
-    case Qt::Key_Space:
-        return QStringLiteral(" ");
-    default:
-        break;
+    case Qt::Key_Enter: return QStringLiteral("\r");
+    case Qt::Key_Escape: return QStringLiteral("\x1b");
+    case Qt::Key_Space: return QStringLiteral(" ");
+    default: break;
     }
-    if (key > 32 && key < 127)
-        return QString(QChar(key)).toLower();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z && (mods & Qt::ControlModifier))
+        return QString(QChar(key - Qt::Key_A + 1)); // Ctrl+A types character 1
+    if (key > 32 && key < 127) {
+        const QString t(QChar(static_cast<char16_t>(key)));
+        return (mods & Qt::ShiftModifier) ? t : t.toLower();
+    }
     return {};
 }
 
@@ -97,7 +95,7 @@ void type(QWidget* w, const QString& text) {
 
 void pressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers) {
     const int k = qtKey(key);
-    send(w, k, modifiers, textOf(k));
+    send(w, k, modifiers, textOf(k, modifiers));
 }
 
 void click(QAbstractButton* button) {

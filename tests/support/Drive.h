@@ -19,7 +19,8 @@ namespace testsupport {
 // Types the text into the control key by key, through its key handlers (so key filters and Enter
 // handling apply). "\r" presses Enter, "\b" Backspace.
 void type(QWidget* w, const QString& text);
-// Presses one key: a Qt key (Qt::Key_F3) or the original's key code (13 Enter, 27 Esc, 46 Delete, 38 Up).
+// Presses one key: a Qt key (Qt::Key_F3) or the original's key code (13 Enter, 27 Esc, 46 Delete, 38 Up;
+// so 46 is Delete, not ".": characters are typed with type()).
 void pressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 inline void pressEnter(QWidget* w) {
     pressKey(w, Qt::Key_Return);
