@@ -2,6 +2,7 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -135,6 +136,25 @@ std::vector<QStringList> gridRows(const ui::FlexGrid* grid) {
 
 void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void closeAllWindows() {
+    ui::UnloadAll();
+    for (ui::FormBase* f : ui::Forms()) delete f; // refused its unload
+    flushDeletes();
+}
+
+namespace {
+class WindowCleanup : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { closeAllWindows(); }
+};
+} // namespace
+
+void installWindowCleanup() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    ::testing::UnitTest::GetInstance()->listeners().Append(new WindowCleanup); // gtest owns it
 }
 
 TempSettings::TempSettings() {

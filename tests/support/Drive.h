@@ -42,6 +42,11 @@ std::vector<QStringList> gridRows(const ui::FlexGrid* grid);
 
 // Lets windows that were unloaded go away (they are deleted once control is back in the event loop).
 void flushDeletes();
+// Unloads every loaded window (one that refuses is destroyed anyway) and lets them go: a test leaves
+// no window behind for the next one.
+void closeAllWindows();
+// Runs closeAllWindows after every test of the program (call once, from main).
+void installWindowCleanup();
 
 // Settings go to a fresh temporary folder while it lives.
 class TempSettings {

@@ -58,10 +58,7 @@ class frmDialog : public ui::Form<frmDialog> {
 class FormTest : public ::testing::Test {
   protected:
     void SetUp() override { steps.clear(); }
-    void TearDown() override {
-        ui::UnloadAll();
-        testsupport::flushDeletes();
-    }
+    void TearDown() override { testsupport::closeAllWindows(); }
 };
 
 } // namespace
@@ -129,6 +126,12 @@ TEST_F(FormTest, UnloadAllUnloadsEveryWindowUnlessOneRefuses) {
     frmSample::get().CancelQueryUnload = 0;
     EXPECT_TRUE(ui::UnloadAll());
     EXPECT_FALSE(frmSample::loaded());
+
+    // Between tests even a window that refuses goes.
+    frmSample::get().CancelQueryUnload = 1;
+    testsupport::closeAllWindows();
+    EXPECT_FALSE(frmSample::loaded());
+    EXPECT_TRUE(ui::Forms().empty());
 }
 
 TEST_F(FormTest, MdiChildrenLiveInTheMainWindowsArea) {
