@@ -31,7 +31,7 @@ enum : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbY
 // How a window is shown.
 enum : int { vbModeless = 0, vbModal = 1 };
 
-// Parts of a MsgBox buttons value.
+// What a MsgBox buttons value is made of.
 inline int buttonsOf(int flags) {
     return flags & 0x7;
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/Form.h"
 
+#include "platform/ui/Twips.h"
+
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -62,6 +64,8 @@ bool UnloadAll() {
 }
 
 FormBase::FormBase(QWidget* parent) : QWidget(parent) {
+    // Windows start in the standard font of the original toolkit; a window sets another where it uses one.
+    setFont(makeFont(QStringLiteral("MS Sans Serif"), 8.25));
     registry().push_back(this);
 }
 
