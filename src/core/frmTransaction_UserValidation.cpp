@@ -12,7 +12,8 @@
 
 frmTransaction_UserValidation::frmTransaction_UserValidation() {
     setCaption(QStringLiteral("Access Code Entry"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // A tool window: borderless, and no entry of its own in the taskbar.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
 
     lblTitle = new QLabel(QStringLiteral("Access Code Entry"), this);
     lblTitle->setStyleSheet(QStringLiteral("background-color: #000080; color: white; font-weight: bold; padding-left: 4px;"));
