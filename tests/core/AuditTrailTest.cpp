@@ -34,7 +34,6 @@ protected:
     }
 
     std::shared_ptr<db::Connection> conn;
-    clsGlobal global;
 };
 
 TEST_F(AuditTrail, WritesTheValuesUnchanged) {
@@ -43,7 +42,7 @@ TEST_F(AuditTrail, WritesTheValuesUnchanged) {
         {"GC", "", "Request saved for DELA CRUZ, JUAN"},
         {"GC", " e002 ", "  '; DROP TABLE x; --  "},
     };
-    for (const QStringList& l : written) global.SaveAuditTrail_UserLogFile(l[0], l[1], l[2]);
+    for (const QStringList& l : written) Module1.SharedGlobal->SaveAuditTrail_UserLogFile(l[0], l[1], l[2]);
     EXPECT_EQ(lines(), written);
     EXPECT_EQ(conn->open("SELECT COUNT(*) FROM Clinical_Area..tbGenericAuditTrail WHERE TransDate IS NOT NULL",
                          db::Params{})
@@ -56,7 +55,7 @@ TEST_F(AuditTrail, JoinsTheCallersTransaction) {
     {
         db::Transaction t(*conn);
         callersWrite();
-        global.SaveAuditTrail_UserLogFile("GC", "E001", "Rolled back");
+        Module1.SharedGlobal->SaveAuditTrail_UserLogFile("GC", "E001", "Rolled back");
     } // left without commit
     EXPECT_TRUE(lines().empty());
     EXPECT_EQ(count("Patient_Data..tbMaster"), 0);
@@ -64,7 +63,7 @@ TEST_F(AuditTrail, JoinsTheCallersTransaction) {
     {
         db::Transaction t(*conn);
         callersWrite();
-        global.SaveAuditTrail_UserLogFile("GC", "E001", "Kept");
+        Module1.SharedGlobal->SaveAuditTrail_UserLogFile("GC", "E001", "Kept");
         t.commit();
     }
     EXPECT_EQ(lines(), (std::vector<QStringList>{{"GC", "E001", "Kept"}}));
@@ -76,12 +75,12 @@ TEST_F(AuditTrail, AFailingLineRaisesAndOnlyTheCallersRollbackUndoesItsWrite) {
 
     conn->BeginTrans();
     callersWrite();
-    EXPECT_THROW(global.SaveAuditTrail_UserLogFile("GC", "E001", "x"), db::Error);
+    EXPECT_THROW(Module1.SharedGlobal->SaveAuditTrail_UserLogFile("GC", "E001", "x"), db::Error);
     conn->RollbackTrans();
     EXPECT_EQ(count("Patient_Data..tbMaster"), 0);
 
     callersWrite();
-    EXPECT_THROW(global.SaveAuditTrail_UserLogFile("GC", "E001", "x"), db::Error);
+    EXPECT_THROW(Module1.SharedGlobal->SaveAuditTrail_UserLogFile("GC", "E001", "x"), db::Error);
     EXPECT_EQ(count("Patient_Data..tbMaster"), 1);
 }
 
