@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -26,12 +27,15 @@
 namespace {
 
 constexpr int DatePanelWidth = 2540; // twips, the date and the time panels alike
+constexpr int ToolbarIcon = 32;      // pixels
 
 // The toolbar's pictures come from the desktop's icon theme, named explicitly so that the program
 // looks the same under every desktop.
 QIcon themeIcon(const char* name) {
     if (QIcon::themeName() != QLatin1String("Adwaita")) QIcon::setThemeName("Adwaita");
-    return QIcon::fromTheme(QString::fromLatin1(name));
+    // Drawn from the large picture, so that every button's picture has the same size.
+    const QPixmap large = QIcon::fromTheme(QString::fromLatin1(name)).pixmap(QSize(48, 48));
+    return QIcon(large.scaled(ToolbarIcon, ToolbarIcon, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 QFont arial(double points, bool bold = false) {
@@ -94,7 +98,8 @@ void frmGenMain::buildToolbar() {
         b->setText(QString::fromUtf8(caption));
         if (*tooltip) b->setToolTip(QString::fromUtf8(tooltip));
         b->setIcon(themeIcon(icon));
-        b->setIconSize(QSize(32, 32));
+        b->setIconSize(QSize(ToolbarIcon, ToolbarIcon));
+        ui::setFont(b, "Arial", 8.25);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
         ui::place(b, left, 360, width, 855);
@@ -235,6 +240,10 @@ void frmGenMain::buildMenus() {
 }
 
 void frmGenMain::Form_Load() {
+    // The window opens maximized; where no window manager maximizes it, it still takes the screen,
+    // so that the background is centred in the final workspace.
+    if (QScreen* s = screen()) setGeometry(s->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
     setWindowTitle(GenMain::Caption());
     sbPanel1->setText(GenMain::StatusUserText(Module1.CurrentUser->Employeename(), Module1.CurrentUser->ServerName()));
 
