@@ -260,6 +260,8 @@ void frmGenMain::Form_Load() {
     showMaximized();
     ui::WaitCursor wait;
     ui::DoEvents();
+    // Next come the patient list with its patients, the first pending-request check and the
+    // announcing character, each with the window that brings it.
 }
 
 void frmGenMain::Form_Resize() {
