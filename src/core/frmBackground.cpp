@@ -32,6 +32,7 @@ void frmBackground::Form_Activate() {
     // The picture sits in the workspace without a frame or caption.
     if (QMdiSubWindow* sub = mdiSubWindow(); sub && !(sub->windowFlags() & Qt::FramelessWindowHint)) {
         sub->setWindowFlags(Qt::FramelessWindowHint);
+        sub->setFixedSize(ui::twipsToPx(6750), ui::twipsToPxY(3000));
         sub->show();
     }
     CenterForm(this);
@@ -42,5 +43,5 @@ void frmBackground::CenterForm(QWidget* form) {
     frmGenMain& main = frmGenMain::get();
     auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
     QWidget* target = sub ? static_cast<QWidget*>(sub) : form;
-    target->move((main.width() - target->width()) / 2, main.height() / 2 - height());
+    target->move((main.width() - target->width()) / 2, main.height() / 2 - target->height());
 }

@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -27,12 +28,28 @@
 namespace {
 
 constexpr int DatePanelWidth = 2540; // twips, the date and the time panels alike
+constexpr int ToolbarIcon = 32;      // pixels
 
 // The toolbar's pictures come from the desktop's icon theme, named explicitly so that the program
 // looks the same under every desktop.
 QIcon themeIcon(const char* name) {
     if (QIcon::themeName() != QLatin1String("Adwaita")) QIcon::setThemeName("Adwaita");
-    return QIcon::fromTheme(QString::fromLatin1(name));
+    // Drawn from the large picture, so that every button's picture has the same size.
+    const QPixmap large = QIcon::fromTheme(QString::fromLatin1(name)).pixmap(QSize(48, 48));
+    return QIcon(large.scaled(ToolbarIcon, ToolbarIcon, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// A failing statement or component stops the action it occurs in: its description is shown and the
+// program goes on.
+template <class Action>
+auto guarded(Action action) {
+    return [action] {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, "");
+        }
+    };
 }
 
 QFont arial(double points, bool bold = false) {
@@ -95,7 +112,8 @@ void frmGenMain::buildToolbar() {
         b->setText(QString::fromUtf8(caption));
         if (*tooltip) b->setToolTip(QString::fromUtf8(tooltip));
         b->setIcon(themeIcon(icon));
-        b->setIconSize(QSize(32, 32));
+        b->setIconSize(QSize(ToolbarIcon, ToolbarIcon));
+        ui::setFont(b, "Arial", 8.25);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
         ui::place(b, left, 360, width, 855);
@@ -112,12 +130,12 @@ void frmGenMain::buildToolbar() {
     cmdCash->setEnabled(false);
     cmdPostCharge->setEnabled(false);
 
-    connect(cmdPatientList, &QToolButton::clicked, this, [this] { cmdPatientList_Click(); });
-    connect(cmdCash, &QToolButton::clicked, this, [this] { cmdCash_Click(); });
-    connect(cmdPostCharge, &QToolButton::clicked, this, [this] { cmdPostCharge_Click(); });
-    connect(cmdResultEntry, &QToolButton::clicked, this, [this] { cmdResultEntry_Click(); });
-    connect(cmdCSRRequest, &QToolButton::clicked, this, [this] { cmdCSRRequest_Click(); });
-    connect(cmdPharmacy, &QToolButton::clicked, this, [this] { cmdPharmacy_Click(); });
+    connect(cmdPatientList, &QToolButton::clicked, this, guarded([this] { cmdPatientList_Click(); }));
+    connect(cmdCash, &QToolButton::clicked, this, guarded([this] { cmdCash_Click(); }));
+    connect(cmdPostCharge, &QToolButton::clicked, this, guarded([this] { cmdPostCharge_Click(); }));
+    connect(cmdResultEntry, &QToolButton::clicked, this, guarded([this] { cmdResultEntry_Click(); }));
+    connect(cmdCSRRequest, &QToolButton::clicked, this, guarded([this] { cmdCSRRequest_Click(); }));
+    connect(cmdPharmacy, &QToolButton::clicked, this, guarded([this] { cmdPharmacy_Click(); }));
 }
 
 void frmGenMain::buildPatientFrame() {
@@ -226,17 +244,21 @@ void frmGenMain::buildMenus() {
     mnuResults->setEnabled(false);
     mnuResultEntry->setEnabled(false);
 
-    connect(mnuCashAssessment, &QAction::triggered, this, [this] { cmdCash_Click(); });
-    connect(mnuPostCharge, &QAction::triggered, this, [this] { cmdPostCharge_Click(); });
-    connect(mnuUserRights, &QAction::triggered, this, [this] { mnuUserRights_Click(); });
-    connect(mnuModSetting, &QAction::triggered, this, [this] { mnuModSetting_Click(); });
-    connect(mnuLogs, &QAction::triggered, this, [this] { mnuLogs_Click(); });
+    connect(mnuCashAssessment, &QAction::triggered, this, guarded([this] { cmdCash_Click(); }));
+    connect(mnuPostCharge, &QAction::triggered, this, guarded([this] { cmdPostCharge_Click(); }));
+    connect(mnuUserRights, &QAction::triggered, this, guarded([this] { mnuUserRights_Click(); }));
+    connect(mnuModSetting, &QAction::triggered, this, guarded([this] { mnuModSetting_Click(); }));
+    connect(mnuLogs, &QAction::triggered, this, guarded([this] { mnuLogs_Click(); }));
     connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
-    connect(mnuPriceList, &QAction::triggered, this, [this] { mnuPriceList_Click(); });
-    connect(mnuResultEntry, &QAction::triggered, this, [this] { mnuResultEntry_Click(); });
+    connect(mnuPriceList, &QAction::triggered, this, guarded([this] { mnuPriceList_Click(); }));
+    connect(mnuResultEntry, &QAction::triggered, this, guarded([this] { mnuResultEntry_Click(); }));
 }
 
 void frmGenMain::Form_Load() {
+    // The window opens maximized; where no window manager maximizes it, it still takes the screen,
+    // so that the background is centred in the final workspace.
+    if (QScreen* s = screen()) setGeometry(s->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
     setWindowTitle(GenMain::Caption());
     sbPanel1->setText(GenMain::StatusUserText(Module1.CurrentUser->Employeename(), Module1.CurrentUser->ServerName()));
 
@@ -257,6 +279,8 @@ void frmGenMain::Form_Load() {
     frmSearchPatient::get().Show();
     ui::DoEvents();
     frmSearchPatient::get().LoadPatientData();
+    // Next come the first pending-request check and the announcing character, each with the window
+    // that brings it.
 }
 
 void frmGenMain::Form_Resize() {
