@@ -31,8 +31,9 @@ QString largeFile() {
     if (QFile::exists(file)) {
         try {
             auto c = db::Connection::open(file);
-            ready = c->open(QStringLiteral("SELECT COUNT(*) FROM Patient_Data..tbMaster"), db::Params{}).Fields(0).toInt() ==
-                    size;
+            ready = c->open(QStringLiteral("SELECT COUNT(*) FROM Patient_Data..tbMaster"), db::Params{})
+                        .Fields(0)
+                        .toInt() == size;
         } catch (const std::exception&) {
             ready = false;
         }
@@ -53,10 +54,14 @@ db::Connection& largeHospital() {
 // The procedure's own statement, with the hospital's object names written as the one-file tables.
 QByteArray procedureBody() {
     QFile f(QStringLiteral(":/db/procedures/Clinical_Area/spGeneric_GetPatient.sql"));
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("spGeneric_GetPatient.sql is missing");
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("spGeneric_GetPatient.sql is missing");
     QString text = QString::fromUtf8(f.readAll());
-    text = text.mid(text.indexOf(QRegularExpression(QStringLiteral("^AS\\s*$"), QRegularExpression::MultilineOption)) + 2);
-    text.replace(QRegularExpression(QStringLiteral("\\b(\\w+)\\.\\.(\\w+)\\b")), QStringLiteral("\"\\1.\\2\""));
+    text = text.mid(
+        text.indexOf(QRegularExpression(QStringLiteral("^AS\\s*$"), QRegularExpression::MultilineOption)) +
+        2);
+    text.replace(QRegularExpression(QStringLiteral("\\b(\\w+)\\.\\.(\\w+)\\b")),
+                 QStringLiteral("\"\\1.\\2\""));
     return text.trimmed().toUtf8();
 }
 
@@ -64,8 +69,8 @@ void BM_PatientListSearch(benchmark::State& state, const char* type, const char*
     db::Connection& conn = largeHospital();
     std::size_t rows = 0;
     for (auto _ : state) {
-        const std::vector<PatientListRow> found =
-            PatientSearch::Search(conn, QString::fromUtf8(type), QString::fromUtf8(lastName), QString(), QString());
+        const std::vector<PatientListRow> found = PatientSearch::Search(
+            conn, QString::fromUtf8(type), QString::fromUtf8(lastName), QString(), QString());
         rows = found.size();
         benchmark::DoNotOptimize(found.data());
     }
@@ -74,14 +79,16 @@ void BM_PatientListSearch(benchmark::State& state, const char* type, const char*
 
 void BM_RawSqlite(benchmark::State& state, const char* type, const char* lastName) {
     sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(largeFile().toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(largeFile().toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
         state.SkipWithError("cannot open the large hospital");
         sqlite3_close(handle);
         return;
     }
     const QByteArray sql = procedureBody();
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(handle, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) !=
+        SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(handle));
         sqlite3_close(handle);
         return;

@@ -7,13 +7,16 @@ namespace UserValidation {
 
 Outcome ValidateUser(db::Connection& conn, const QString& userCode, const QString& accessCode) {
     const QString user = userCode.trimmed();
-    const QString cipher = modEncryption::EncryptDecrypt(QStringLiteral("E"), modEncryption::DeploymentSettings::current().AccessCodeKey,
-                                                         accessCode.trimmed())
-                               .trimmed();
+    const QString cipher =
+        modEncryption::EncryptDecrypt(QStringLiteral("E"),
+                                      modEncryption::DeploymentSettings::current().AccessCodeKey,
+                                      accessCode.trimmed())
+            .trimmed();
     db::Recordset rs = conn.exec(QStringLiteral("Clinical_Area..sp_Check_User_Department_Access"),
                                  {user, cipher, QStringLiteral("GC")});
     Outcome out;
-    if (rs.Eof()) return out;
+    if (rs.Eof())
+        return out;
     out.Accepted = true;
     out.UserID = user;
     out.UserName = rs.Fields(QStringLiteral("LastName")).toString() + QStringLiteral(", ") +
@@ -23,7 +26,8 @@ Outcome ValidateUser(db::Connection& conn, const QString& userCode, const QStrin
 }
 
 QString RefusalMessage(const QString& deptCode) {
-    return QStringLiteral("Unauthorized User for this department(") + deptCode.trimmed() + QStringLiteral("-)");
+    return QStringLiteral("Unauthorized User for this department(") + deptCode.trimmed() +
+           QStringLiteral("-)");
 }
 
 } // namespace UserValidation

@@ -5,5 +5,6 @@
 
 void clsGlobal::SaveAuditTrail_UserLogFile(const QString& DeptCode, const QString& EmployeeCode,
                                            const QString& Remarks) {
-    Module1.connection().exec(QStringLiteral("Clinical_Area..spSaveUserLogs"), {DeptCode, EmployeeCode, Remarks});
+    Module1.connection().exec(QStringLiteral("Clinical_Area..spSaveUserLogs"),
+                              {DeptCode, EmployeeCode, Remarks});
 }

@@ -22,8 +22,10 @@ bool isNavigationKey(int keyCode) {
     case ui::vbKeyPageUp:
     case ui::vbKeyPageDown:
     case ui::vbKeyHome:
-    case ui::vbKeyEnd: return true;
-    default: return false;
+    case ui::vbKeyEnd:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -45,7 +47,8 @@ frmSearchPatient::frmSearchPatient() {
     Label3 = new QLabel(QStringLiteral("&Lastname :"), this);
     Label4 = new QLabel(QStringLiteral("&Hospital Number :"), this);
     Label5 = new QLabel(QStringLiteral("&Admission Number :"), this);
-    for (auto& box : txtSearch) box = new QLineEdit(this);
+    for (auto& box : txtSearch)
+        box = new QLineEdit(this);
     Label3->setBuddy(txtSearch[0]);
     Label4->setBuddy(txtSearch[1]);
     Label5->setBuddy(txtSearch[2]);
@@ -56,8 +59,9 @@ frmSearchPatient::frmSearchPatient() {
     cmdNewRegistration->setVisible(false);
 
     ListView1 = new ui::ListView(this);
-    ImageList2.insert(QStringLiteral("Patient"), QIcon::fromTheme(QStringLiteral("avatar-default"),
-                                                                  style()->standardIcon(QStyle::SP_FileIcon)));
+    ImageList2.insert(
+        QStringLiteral("Patient"),
+        QIcon::fromTheme(QStringLiteral("avatar-default"), style()->standardIcon(QStyle::SP_FileIcon)));
     ImageList2.insert(QStringLiteral("up"), QIcon::fromTheme(QStringLiteral("go-up")));
     ImageList2.insert(QStringLiteral("down"), QIcon::fromTheme(QStringLiteral("go-down")));
     ImageList2.insert(QStringLiteral("lt"), QIcon::fromTheme(QStringLiteral("go-previous")));
@@ -80,7 +84,8 @@ frmSearchPatient::frmSearchPatient() {
 
     for (int i = 0; i < 3; ++i) {
         connect(optPatientType[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) optPatientType_Click(i);
+            if (on)
+                optPatientType_Click(i);
         });
         txtSearch[i]->installEventFilter(this);
         ui::onKeyPress(txtSearch[i], [this, i](int& KeyAscii) { txtSearch_KeyPress(i, KeyAscii); });
@@ -92,13 +97,15 @@ frmSearchPatient::frmSearchPatient() {
 
     connect(ListView1, &ui::ListView::Click, this, [this] { ListView1_Click(); });
     connect(ListView1, &ui::ListView::DblClick, this, [this] { ListView1_DblClick(); });
-    connect(ListView1, &ui::ListView::KeyPress, this, [this](int& KeyAscii) { ListView1_KeyPress(KeyAscii); });
+    connect(ListView1, &ui::ListView::KeyPress, this,
+            [this](int& KeyAscii) { ListView1_KeyPress(KeyAscii); });
     connect(ListView1, &ui::ListView::ColumnClick, this, [this](int c) { ListView1_ColumnClick(c); });
     // A row reached with the arrow keys is selected for the main window as a clicked one is, so the
     // request form opened by a key and the main window always show the same patient.
     ui::onKeyDown(ListView1, [this](int& KeyCode, int) { keyMoves_ = isNavigationKey(KeyCode); });
     connect(ListView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        if (!keyMoves_ || !current) return;
+        if (!keyMoves_ || !current)
+            return;
         keyMoves_ = false;
         ListView1_Click();
     });
@@ -110,13 +117,15 @@ void frmSearchPatient::Form_Load() {
     ListView1->addColumn(QStringLiteral("Patient Name"), 4000);
     ListView1->addColumn(QStringLiteral("Admission Date"), 2500);
     ListView1->addColumn(QStringLiteral("Billing Date"), 2000);
-    for (auto* box : txtSearch) box->clear();
+    for (auto* box : txtSearch)
+        box->clear();
     // Size for when the window is not maximized: below the main window's toolbar.
     if (frmGenMain::loaded()) {
         const frmGenMain& main = frmGenMain::get();
         const int width = ui::pxToTwips(main.width()) - 250;
         const int height = ui::pxToTwipsY(main.height()) - ui::pxToTwipsY(main.picToolBar->height()) - 1200;
-        if (width > 0 && height > 0) resize(ui::twipsToPx(width), ui::twipsToPxY(height));
+        if (width > 0 && height > 0)
+            resize(ui::twipsToPx(width), ui::twipsToPxY(height));
     }
 }
 
@@ -128,22 +137,27 @@ void frmSearchPatient::Form_Activate() {
             sub->showMaximized();
         }
     }
-    if (txtSearch[0]->hasFocus()) txtSearch_GotFocus(0);
-    else txtSearch[0]->setFocus();
+    if (txtSearch[0]->hasFocus())
+        txtSearch_GotFocus(0);
+    else
+        txtSearch[0]->setFocus();
 }
 
 void frmSearchPatient::Form_Resize() {
     const int height = ui::pxToTwipsY(this->height()) - 650;
     const int width = ui::pxToTwips(this->width()) - 3720 - 350;
-    if (height > 0 && width > 0) ListView1->resize(ui::twipsToPx(width), ui::twipsToPxY(height));
+    if (height > 0 && width > 0)
+        ListView1->resize(ui::twipsToPx(width), ui::twipsToPxY(height));
 }
 
 bool frmSearchPatient::eventFilter(QObject* watched, QEvent* event) {
     // Coming back from a message box or another program is not entering the box.
-    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         for (int i = 0; i < 3; ++i)
-            if (watched == txtSearch[i]) txtSearch_GotFocus(i);
+            if (watched == txtSearch[i])
+                txtSearch_GotFocus(i);
     }
     return ui::Form<frmSearchPatient>::eventFilter(watched, event);
 }
@@ -151,8 +165,8 @@ bool frmSearchPatient::eventFilter(QObject* watched, QEvent* event) {
 void frmSearchPatient::LoadPatientData() {
     ui::setMousePointer(ui::vbHourglass);
     ui::DoEvents();
-    lastPatientType_ = PatientSearch::PatientTypeOf(optPatientType[0]->isChecked(), optPatientType[1]->isChecked(),
-                                                    optPatientType[2]->isChecked());
+    lastPatientType_ = PatientSearch::PatientTypeOf(
+        optPatientType[0]->isChecked(), optPatientType[1]->isChecked(), optPatientType[2]->isChecked());
     std::vector<PatientListRow> rows;
     try {
         rows = PatientSearch::Search(Module1.connection(), lastPatientType_, txtSearch[0]->text(),
@@ -166,27 +180,36 @@ void frmSearchPatient::LoadPatientData() {
     ListView1->clearItems();
     const QIcon& icon = ImageList2.value(QStringLiteral("Patient"));
     for (const PatientListRow& r : rows)
-        ListView1->addItem(r.HospitalNum, {r.AdmissionNum, r.PatientName, r.AdmissionDate, r.BillingDate}, icon);
-    for (auto* opt : optPatientType) opt->setEnabled(true);
+        ListView1->addItem(r.HospitalNum, {r.AdmissionNum, r.PatientName, r.AdmissionDate, r.BillingDate},
+                           icon);
+    for (auto* opt : optPatientType)
+        opt->setEnabled(true);
     cmdSearch->setEnabled(true);
     ui::setMousePointer(ui::vbDefault);
 }
 
-bool frmSearchPatient::CheckCash(const QString& idNum) { return PatientSearch::CheckCash(Module1.connection(), idNum); }
+bool frmSearchPatient::CheckCash(const QString& idNum) {
+    return PatientSearch::CheckCash(Module1.connection(), idNum);
+}
 
-void frmSearchPatient::optPatientType_Click(int) { LoadPatientData(); }
+void frmSearchPatient::optPatientType_Click(int) {
+    LoadPatientData();
+}
 
 void frmSearchPatient::txtSearch_GotFocus(int Index) {
     // Entering a box starts a new search: the other boxes are emptied, and the last-name box itself too.
     for (int i = 0; i < 3; ++i)
-        if (i != Index || Index == 0) txtSearch[i]->clear();
+        if (i != Index || Index == 0)
+            txtSearch[i]->clear();
 }
 
 void frmSearchPatient::txtSearch_KeyPress(int, int& KeyAscii) {
-    if (KeyAscii != ui::vbKeyReturn) return;
+    if (KeyAscii != ui::vbKeyReturn)
+        return;
     KeyAscii = 0;
     LoadPatientData();
-    if (ListView1->count() > 0) ListView1->setFocus();
+    if (ListView1->count() > 0)
+        ListView1->setFocus();
 }
 
 void frmSearchPatient::cmdSearch_Click() {
@@ -196,7 +219,9 @@ void frmSearchPatient::cmdSearch_Click() {
         txtSearch[0]->setFocus();
 }
 
-void frmSearchPatient::cmdClose_Click() { Unload(); }
+void frmSearchPatient::cmdClose_Click() {
+    Unload();
+}
 
 void frmSearchPatient::cmdNewRegistration_Click() {
     try {
@@ -214,17 +239,20 @@ void frmSearchPatient::cmdNewRegistration_Click() {
 
 void frmSearchPatient::ListView1_Click() {
     QTreeWidgetItem* row = ListView1->SelectedItem();
-    if (!row) return;
+    if (!row)
+        return;
     frmGenMain::get().SetPatient(row->text(0), row->text(1), row->text(2), lastPatientType_);
 }
 
 void frmSearchPatient::ListView1_DblClick() {
     QTreeWidgetItem* row = ListView1->SelectedItem();
-    if (!row) return;
+    if (!row)
+        return;
     const QString hospitalNum = row->text(0);
     const QString idNum = row->text(1);
     try {
-        if (!PatientSearch::MayOpenRequestForm(hospitalNum, idNum)) return;
+        if (!PatientSearch::MayOpenRequestForm(hospitalNum, idNum))
+            return;
     } catch (const db::Error& e) {
         ui::MsgBox(e.Description);
         return;
@@ -234,7 +262,8 @@ void frmSearchPatient::ListView1_DblClick() {
 }
 
 void frmSearchPatient::ListView1_KeyPress(int& KeyAscii) {
-    if (KeyAscii == 0) return;
+    if (KeyAscii == 0)
+        return;
     // The key opens the form; it is not also used to jump to another row.
     KeyAscii = 0;
     ListView1_DblClick();

@@ -17,7 +17,7 @@
 // program and opens the patient's request form.
 class frmSearchPatient : public ui::Form<frmSearchPatient> {
     Q_OBJECT
-public:
+  public:
     frmSearchPatient();
 
     // Runs the search with the chosen option and the three boxes and refills the list.
@@ -49,13 +49,13 @@ public:
     void ListView1_KeyPress(int& KeyAscii);
     void ListView1_ColumnClick(int Column);
 
-protected:
+  protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Resize() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QString lastPatientType_ = QStringLiteral("I");
     bool maximizedOnce_ = false;
     bool keyMoves_ = false; // the list's current row is being moved by a navigation key

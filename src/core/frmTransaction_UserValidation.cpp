@@ -16,7 +16,8 @@ frmTransaction_UserValidation::frmTransaction_UserValidation() {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
 
     lblTitle = new QLabel(QStringLiteral("Access Code Entry"), this);
-    lblTitle->setStyleSheet(QStringLiteral("background-color: #000080; color: white; font-weight: bold; padding-left: 4px;"));
+    lblTitle->setStyleSheet(
+        QStringLiteral("background-color: #000080; color: white; font-weight: bold; padding-left: 4px;"));
     lblPrompt = new QLabel(QStringLiteral("Please sign in to validate user..."), this);
     lblUserID = new QLabel(QStringLiteral("User Code / ID"), this);
     lblAccessCode = new QLabel(QStringLiteral("User Password"), this);
@@ -46,7 +47,9 @@ void frmTransaction_UserValidation::Form_Load() {
     Module1.ValidatedUserName.clear();
 }
 
-void frmTransaction_UserValidation::Form_Activate() { txtUserID->setFocus(); }
+void frmTransaction_UserValidation::Form_Activate() {
+    txtUserID->setFocus();
+}
 
 void frmTransaction_UserValidation::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
@@ -69,7 +72,8 @@ void frmTransaction_UserValidation::txtAccessCode_KeyPress(int& KeyAscii) {
         Unload();
         return;
     }
-    if (KeyAscii != ui::vbKeyReturn) return;
+    if (KeyAscii != ui::vbKeyReturn)
+        return;
     KeyAscii = 0;
     bool accepted = false;
     try {
@@ -79,14 +83,18 @@ void frmTransaction_UserValidation::txtAccessCode_KeyPress(int& KeyAscii) {
         ui::MsgBox(e.Description);
         return;
     }
-    if (accepted) Module1.ValidatedUserID = txtUserID->text().trimmed();
-    else ui::MsgBox(UserValidation::RefusalMessage(Module1.DeptCode), ui::vbInformation, QStringLiteral("Message"));
+    if (accepted)
+        Module1.ValidatedUserID = txtUserID->text().trimmed();
+    else
+        ui::MsgBox(UserValidation::RefusalMessage(Module1.DeptCode), ui::vbInformation,
+                   QStringLiteral("Message"));
     Unload();
 }
 
 bool frmTransaction_UserValidation::ValidateUser() {
     const UserValidation::Outcome outcome =
         UserValidation::ValidateUser(Module1.connection(), txtUserID->text(), txtAccessCode->text());
-    if (outcome.Accepted) Module1.ValidatedUserName = outcome.UserName;
+    if (outcome.Accepted)
+        Module1.ValidatedUserName = outcome.UserName;
     return outcome.Accepted;
 }

@@ -10,7 +10,7 @@
 // an empty ID after the box closes means refused or cancelled.
 class frmTransaction_UserValidation : public ui::Form<frmTransaction_UserValidation> {
     Q_OBJECT
-public:
+  public:
     frmTransaction_UserValidation();
 
     QLabel* lblTitle;
@@ -23,11 +23,11 @@ public:
     void txtUserID_KeyPress(int& KeyAscii);
     void txtAccessCode_KeyPress(int& KeyAscii);
 
-protected:
+  protected:
     void Form_Load() override;
     void Form_Activate() override;
     void keyPressEvent(QKeyEvent* e) override;
 
-private:
+  private:
     bool ValidateUser();
 };

@@ -8,7 +8,7 @@
 namespace {
 
 class AuditTrail : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Module1 = {};
         conn = std::shared_ptr<db::Connection>(testsupport::freshDb());
@@ -20,7 +20,8 @@ protected:
     std::vector<QStringList> lines() {
         std::vector<QStringList> out;
         db::Recordset rs = conn->open(
-            "SELECT DepartmentID, UserID, remarks FROM Clinical_Area..tbGenericAuditTrail ORDER BY LogID", db::Params{});
+            "SELECT DepartmentID, UserID, remarks FROM Clinical_Area..tbGenericAuditTrail ORDER BY LogID",
+            db::Params{});
         for (; !rs.Eof(); rs.MoveNext())
             out.push_back({rs.Fields(0).toString(), rs.Fields(1).toString(), rs.Fields(2).toString()});
         return out;
@@ -42,13 +43,15 @@ TEST_F(AuditTrail, WritesTheValuesUnchanged) {
         {"GC", "", "Request saved for DELA CRUZ, JUAN"},
         {"GC", " e002 ", "  '; DROP TABLE x; --  "},
     };
-    for (const QStringList& l : written) Module1.SharedGlobal->SaveAuditTrail_UserLogFile(l[0], l[1], l[2]);
+    for (const QStringList& l : written)
+        Module1.SharedGlobal->SaveAuditTrail_UserLogFile(l[0], l[1], l[2]);
     EXPECT_EQ(lines(), written);
-    EXPECT_EQ(conn->open("SELECT COUNT(*) FROM Clinical_Area..tbGenericAuditTrail WHERE TransDate IS NOT NULL",
-                         db::Params{})
-                  .Fields(0)
-                  .toInt(),
-              3);
+    EXPECT_EQ(
+        conn->open("SELECT COUNT(*) FROM Clinical_Area..tbGenericAuditTrail WHERE TransDate IS NOT NULL",
+                   db::Params{})
+            .Fields(0)
+            .toInt(),
+        3);
 }
 
 TEST_F(AuditTrail, JoinsTheCallersTransaction) {

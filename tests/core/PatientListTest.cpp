@@ -10,8 +10,8 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QToolButton>
 #include <QLineEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,7 +38,7 @@ INSERT OR REPLACE INTO Clinical_Area..tblGenericSettings (ID, Description, Statu
 )sql";
 
 class PatientList : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         conn = coretest::hospital(QString::fromUtf8(kPatients));
         coretest::signInAs(conn);
@@ -60,12 +60,14 @@ protected:
 
     static QStringList column(const frmSearchPatient& w, int c) {
         QStringList out;
-        for (int i = 0; i < w.ListView1->count(); ++i) out << w.ListView1->item(i)->text(c);
+        for (int i = 0; i < w.ListView1->count(); ++i)
+            out << w.ListView1->item(i)->text(c);
         return out;
     }
 
     static void setSwitch3(db::Connection& c, int status) {
-        c.execute("UPDATE Clinical_Area..tblGenericSettings SET Status = ? WHERE ID = '3'", db::Params{status});
+        c.execute("UPDATE Clinical_Area..tblGenericSettings SET Status = ? WHERE ID = '3'",
+                  db::Params{status});
     }
 
     testsupport::ScriptedDialogs dialogs;
@@ -110,15 +112,19 @@ TEST_F(PatientList, SearchesWithTheOptionAndTheBoxesAsTyped) {
 TEST_F(PatientList, ShowsFiveColumnsOfEachRow) {
     frmSearchPatient& w = frmSearchPatient::get();
     QStringList headers;
-    for (int c = 0; c < w.ListView1->columnCount(); ++c) headers << w.ListView1->headerItem()->text(c);
-    EXPECT_EQ(headers, (QStringList{"Hospital #", "Admission #", "Patient Name", "Admission Date", "Billing Date"}));
+    for (int c = 0; c < w.ListView1->columnCount(); ++c)
+        headers << w.ListView1->headerItem()->text(c);
+    EXPECT_EQ(headers,
+              (QStringList{"Hospital #", "Admission #", "Patient Name", "Admission Date", "Billing Date"}));
 
     w.txtSearch[0]->setText("delacruz");
     testsupport::click(w.cmdSearch);
     ASSERT_EQ(w.ListView1->count(), 1);
     QStringList row;
-    for (int c = 0; c < 5; ++c) row << w.ListView1->item(0)->text(c);
-    EXPECT_EQ(row, (QStringList{"H0002", "100002", "DELACRUZ, MARIA LOPEZ", "12/02/2026 09:00:00 AM", "12/10/2026"}));
+    for (int c = 0; c < 5; ++c)
+        row << w.ListView1->item(0)->text(c);
+    EXPECT_EQ(row, (QStringList{"H0002", "100002", "DELACRUZ, MARIA LOPEZ", "12/02/2026 09:00:00 AM",
+                                "12/10/2026"}));
     EXPECT_FALSE(w.ListView1->item(0)->icon(0).isNull());
 }
 
@@ -162,7 +168,8 @@ TEST_F(PatientList, EnteringABoxEmptiesTheOthersAndTheLastNameBoxItself) {
         w.txtSearch[1]->setText("H0002");
         w.txtSearch[2]->setText("100002");
         w.txtSearch[c.box]->setFocus();
-        EXPECT_EQ((QStringList{w.txtSearch[0]->text(), w.txtSearch[1]->text(), w.txtSearch[2]->text()}), c.after);
+        EXPECT_EQ((QStringList{w.txtSearch[0]->text(), w.txtSearch[1]->text(), w.txtSearch[2]->text()}),
+                  c.after);
     }
 }
 

@@ -1,5 +1,5 @@
-#include "core/Module1.h"
 #include "core/UserValidation.h"
+#include "core/Module1.h"
 #include "core/frmTransaction_UserValidation.h"
 #include "core/modEncryption.h"
 
@@ -12,7 +12,8 @@
 namespace {
 
 QString enciphered(const QString& accessCode) {
-    return modEncryption::EncryptDecrypt("E", modEncryption::DeploymentSettings::current().AccessCodeKey, accessCode);
+    return modEncryption::EncryptDecrypt("E", modEncryption::DeploymentSettings::current().AccessCodeKey,
+                                         accessCode);
 }
 
 // U1 may sign for GC with access code "s3cret"; U2 has an empty access code and no middle name;
@@ -31,7 +32,7 @@ INSERT INTO Password..tbPasswordModuleAccess (EmployeeID, ModuleID, AccessCode) 
 }
 
 class UserValidationBox : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Module1 = {};
         conn = std::shared_ptr<db::Connection>(testsupport::freshDb(fixture()));
@@ -60,7 +61,8 @@ protected:
     std::vector<testsupport::ScriptedDialogs::Message> messageBoxes() const {
         std::vector<testsupport::ScriptedDialogs::Message> out;
         for (const auto& m : dialogs.messages())
-            if (m.kind == testsupport::ScriptedDialogs::Kind::Message) out.push_back(m);
+            if (m.kind == testsupport::ScriptedDialogs::Kind::Message)
+                out.push_back(m);
         return out;
     }
 
@@ -143,7 +145,8 @@ TEST(UserValidationCheck, SendsTheEncipheredCodeAndTheModule) {
     EXPECT_EQ(ok.UserName, "DELA CRUZ, JUAN SANTOS");
 
     // The plain code stored in place of its cipher text is no access code.
-    conn->execute("UPDATE Password..tbPasswordModuleAccess SET AccessCode = 's3cret' WHERE EmployeeID = 'U1'");
+    conn->execute(
+        "UPDATE Password..tbPasswordModuleAccess SET AccessCode = 's3cret' WHERE EmployeeID = 'U1'");
     EXPECT_FALSE(UserValidation::ValidateUser(*conn, "U1", "s3cret").Accepted);
 }
 

@@ -10,7 +10,7 @@ namespace Dannovar {
 // hospital's registration module; this module only hands it the signed-in user and asks for a new
 // registration.
 class clsRegistration {
-public:
+  public:
     // The signed-in user whose connection and employee code the registration works under.
     void VarnexUser(Varnex_User::clsCurrentUser& user) { user_ = &user; }
 
@@ -18,7 +18,7 @@ public:
     // that a caller never takes "nothing happened" for a registration.
     void NewRegistration();
 
-private:
+  private:
     Varnex_User::clsCurrentUser* user_ = nullptr;
 };
 
