@@ -3,6 +3,7 @@
 #include "platform/report/Report.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -78,15 +79,18 @@ void Document::PaintPage(QPainter& painter, int page, double dpi) const {
     painter.save();
     painter.translate(0, headerHeight_ - page * pageHeight);
     const QRectF pageRect(0, page * pageHeight, area.width(), pageHeight);
-    painter.setClipRect(pageRect);
+    // The clip keeps the neighbouring pages' lines off this one; a little room at the sides keeps
+    // the outer table borders.
+    const QRectF clip = pageRect.adjusted(-4, 0, 4, 0);
+    painter.setClipRect(clip);
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = pageRect;
+    ctx.clip = clip;
     ctx.palette.setColor(QPalette::Text, Qt::black);
     body_->documentLayout()->draw(&painter, ctx);
     painter.restore();
 
     QFont footer = body_->defaultFont();
-    footer.setPointSizeF(8);
+    footer.setPixelSize(11); // 8 points at the layout's 96 dpi; the painter's scale does the rest
     painter.setFont(footer);
     painter.drawText(QRectF(0, area.height() - FooterHeight, area.width(), FooterHeight), Qt::AlignCenter,
                      QStringLiteral("Page %1 of %2").arg(page + 1).arg(PageCount()));
@@ -107,6 +111,11 @@ void Document::Print(QPagedPaintDevice& device) const {
 }
 
 void Document::WritePdf(const QString& path) const {
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly))
+        throw Error(Error::FileNotFound,
+                    QStringLiteral("Report \"%1\" cannot be written to %2: %3.").arg(reportName_, path, probe.errorString()));
+    probe.close();
     QPdfWriter writer(path);
     writer.setResolution(300);
     writer.setTitle(title_);
