@@ -2,11 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/report/Document.h"
-#if __has_include("platform/text/Format.h")
 #include "platform/text/Format.h"
-#else
-namespace fmt { inline QString Format(const db::Value& v, const QString&) { return v.toString(); } } // TEMP until text formats land
-#endif
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
@@ -79,7 +75,7 @@ std::unique_ptr<QTextDocument> htmlDocument(const QString& html, double width) {
     doc->setDefaultFont(reportFont());
     doc->setDocumentMargin(0);
     doc->setHtml(html);
-    doc->setTextWidth(width);
+    if (width > 0) doc->setTextWidth(width);
     return doc;
 }
 
@@ -396,7 +392,8 @@ std::unique_ptr<Document> Report::Build() const {
 
     QPageLayout layout(QPageSize(paper_), orientation_, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
     const double width = layout.paintRect(QPageLayout::Point).width() * 96.0 / 72.0;
-    auto bodyDoc = htmlDocument(bodyHtml, width);
+    // The body is laid out once, when the document sets its page size.
+    auto bodyDoc = htmlDocument(bodyHtml, 0);
     auto headerDoc = htmlDocument(headerHtml, width);
     return std::make_unique<Document>(ReportName(), title_, layout, std::move(bodyDoc), std::move(headerDoc),
                                       std::move(anchors), std::move(labels));

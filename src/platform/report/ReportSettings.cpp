@@ -2,14 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace report {
 
 namespace {
-const char* const PrintFolderKey = "Reports/PrintFolder";
-
 QString& programFolderOverride() {
     static QString folder;
     return folder;
@@ -17,11 +14,11 @@ QString& programFolderOverride() {
 } // namespace
 
 QString PrintFolder() {
-    const QString fallback = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QSettings().value(PrintFolderKey, fallback).toString();
+    const QString folder = settings::GetSetting(PrintFolderSetting).toString();
+    return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : folder;
 }
 
-void setPrintFolder(const QString& folder) { QSettings().setValue(PrintFolderKey, folder); }
+void setPrintFolder(const QString& folder) { settings::SaveSetting(PrintFolderSetting, folder); }
 
 QString ProgramFolder() {
     return programFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : programFolderOverride();

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/settings/Settings.h"
+
 #include <QString>
 
 namespace report {
 
-// The folder that receives the PDF file of a report printed on a machine without a printer
-// (setting "Reports/PrintFolder"; default: the user's documents folder).
+// The folder that receives the PDF file of a report printed on a machine without a printer; empty means
+// the user's documents folder.
+inline const settings::SettingDecl PrintFolderSetting{"gc-client", "Reports", "PrintFolder", QString()};
+
+// The folder of PrintFolderSetting, the user's documents folder when none is set.
 QString PrintFolder();
 void setPrintFolder(const QString& folder);
 
