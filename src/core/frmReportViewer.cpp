@@ -8,6 +8,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -121,12 +122,25 @@ void frmReportViewer::closeEvent(QCloseEvent* e) {
 void frmReportViewer::Form_Unload() { Module1.CurrentReport.reset(); }
 
 bool frmReportViewer::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::MouseMove)
-        setPrintColour(watched == cmdPrint ? PrintHoverColour : PrintAwayColour);
+    if (e->type() == QEvent::MouseMove) {
+        if (watched == cmdPrint) {
+            setPrintColour(PrintHoverColour);
+        } else {
+            // A move over PRINT that the button leaves unhandled reaches its parents too: only a move
+            // over the bar or the window itself counts as away.
+            auto* w = static_cast<QWidget*>(watched);
+            const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
+            QWidget* under = w->childAt(at);
+            if (under != cmdPrint && !cmdPrint->isAncestorOf(under)) setPrintColour(PrintAwayColour);
+        }
+    }
     return QWidget::eventFilter(watched, e);
 }
 
 void frmReportViewer::setPrintColour(long bgr) {
     const QColor c(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-    cmdPrint->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(c.name()));
+    // With a border of its own the button is painted in the plain colour, not the style's shading.
+    cmdPrint->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; border: 1px solid #6d6d6d; border-radius: 2px; }")
+            .arg(c.name()));
 }
