@@ -129,9 +129,14 @@ TEST(QtDialogService, ShowsMessageBoxesAndKeepsTimersRunning) {
         QStringList buttons;
         QString defaultButton;
     } seen;
-    QTimer::singleShot(100, [&] {
+    // Acts on the box once it is up and the ticker has gone on beside it; polling keeps this
+    // independent of how busy the machine is.
+    QTimer poll;
+    poll.start(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+        if (!box || ticks < 5) return;
+        poll.stop();
         seen.title = box->windowTitle();
         seen.text = box->text();
         seen.icon = box->icon();
@@ -151,22 +156,29 @@ TEST(QtDialogService, ShowsMessageBoxesAndKeepsTimersRunning) {
     // A modal window runs until it hides; the timer goes on meanwhile.
     ticks = 0;
     QWidget w;
-    QTimer::singleShot(100, [&] { w.hide(); });
+    QTimer hidePoll;
+    hidePoll.start(10);
+    QObject::connect(&hidePoll, &QTimer::timeout, [&] {
+        if (w.isVisible() && ticks >= 5) { hidePoll.stop(); w.hide(); }
+    });
     qt.showModal(&w, nullptr);
     EXPECT_FALSE(w.isVisible());
     EXPECT_GE(ticks, 5);
 
     // Cancel on an input box gives "".
-    QTimer::singleShot(50, [&] {
+    QTimer inputPoll;
+    inputPoll.start(10);
+    auto connection = QObject::connect(&inputPoll, &QTimer::timeout, [&] {
         auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
+        if (!d) return;
         EXPECT_EQ(d->windowTitle(), "Quantity");
         d->reject();
     });
     EXPECT_EQ(qt.inputBox("How many?", "Quantity", "1"), "");
-    QTimer::singleShot(50, [&] {
+    QObject::disconnect(connection);
+    QObject::connect(&inputPoll, &QTimer::timeout, [&] {
         auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
+        if (!d) return;
         d->setTextValue("7");
         d->accept();
     });
