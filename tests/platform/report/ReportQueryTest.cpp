@@ -128,7 +128,9 @@ TEST(ReportQueries, GroupsListedWithTheirPages) {
     for (const auto& g : groups) {
         SCOPED_TRACE(g.Label.toStdString());
         EXPECT_TRUE(pdfText(pdf, g.Page, g.Page).contains(g.Label));
-        if (g.Page > 1) EXPECT_FALSE(pdfText(pdf, g.Page - 1, g.Page - 1).contains(g.Label));
+        if (g.Page > 1) {
+            EXPECT_FALSE(pdfText(pdf, g.Page - 1, g.Page - 1).contains(g.Label));
+        }
     }
     // The table's titles are repeated on the laboratory's second page.
     EXPECT_TRUE(squeezed(pdfText(pdf, 2, 2)).contains("Code Name"));
