@@ -34,12 +34,10 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent, Qt::Window) 
 
     cmdPrint = new QPushButton(QStringLiteral("&PRINT"), Toolbar1);
     ui::place(cmdPrint, 0, 120, 1695, 555);
-    ui::setFont(cmdPrint, QStringLiteral("Tahoma"), 9.75, true);
     cmdClose = new QPushButton(QStringLiteral("&Close"), Toolbar1);
     ui::place(cmdClose, 0, 120, 1215, 555);
     cmdShow = new QPushButton(QStringLiteral("<<"), this);
     ui::place(cmdShow, 0, 0, 375, 255);
-    ui::setFont(cmdShow, QStringLiteral("Tahoma"), 6.75, true);
     cmdShow->setFocusPolicy(Qt::NoFocus);
 
     ui::setDefault(cmdPrint);
