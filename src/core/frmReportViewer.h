@@ -9,7 +9,10 @@ class ReportView;
 }
 
 // The report viewer window: the current report previewed (or printed at once), a bar with PRINT and
-// Close, and a small button that hides or shows the bar. A new window is made for every report.
+// Close, and a small button that hides or shows the bar. A new window is made for every report:
+// modFunctions::ShowReportViewer shows it modally; a window that shows its own report without waiting
+// makes one with Qt::WA_DeleteOnClose, gives CRViewer1 the report (setReportSource, ViewReport), sets
+// the caption and calls show().
 class frmReportViewer : public QWidget {
     Q_OBJECT
 public:

@@ -40,6 +40,7 @@ ReportView::ReportView(QWidget* parent)
 ReportView::~ReportView() = default;
 
 void ReportView::setReportSource(std::shared_ptr<Report> report) {
+    if (!report) throw Error(Error::FileNotFound, QStringLiteral("There is no opened report to show."));
     document_ = report->Build();
     report_ = std::move(report);
     printer_->setPageLayout(document_->PageLayout());
