@@ -39,13 +39,15 @@ struct Fixture {
     QString templatePath = dir.filePath(QStringLiteral("Transactions.rpt"));
 
     Fixture() {
-        db->execute(QStringLiteral("CREATE TABLE BenchLines (RefNum TEXT, TransDate DATETIME, RevenueID TEXT, "
-                                   "ItemName TEXT, Quantity INTEGER, Amount NUMERIC)"));
+        db->execute(
+            QStringLiteral("CREATE TABLE BenchLines (RefNum TEXT, TransDate DATETIME, RevenueID TEXT, "
+                           "ItemName TEXT, Quantity INTEGER, Amount NUMERIC)"));
         db->BeginTrans();
         for (int i = 0; i < 2000; ++i)
             db->execute(QStringLiteral("INSERT INTO BenchLines VALUES (?, ?, ?, ?, ?, ?)"),
-                        {QStringLiteral("GC%1").arg(100000 + i), QStringLiteral("2026-12-%1 10:00:00").arg(1 + i % 28, 2, 10, QChar('0')),
-                         "LB", QStringLiteral("LABORATORY EXAMINATION %1").arg(i % 97), 1 + i % 3, 150.25 + i});
+                        {QStringLiteral("GC%1").arg(100000 + i),
+                         QStringLiteral("2026-12-%1 10:00:00").arg(1 + i % 28, 2, 10, QChar('0')), "LB",
+                         QStringLiteral("LABORATORY EXAMINATION %1").arg(i % 97), 1 + i % 3, 150.25 + i});
         db->CommitTrans();
         QFile f(templatePath);
         f.open(QIODevice::WriteOnly);
@@ -94,7 +96,8 @@ BENCHMARK(BM_Render2000LinesToPdf)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

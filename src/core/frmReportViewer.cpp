@@ -13,9 +13,9 @@
 
 namespace {
 // Colours as the window's BGR values.
-constexpr long PrintColour = 16245200;      // red 208, green 225, blue 247
-constexpr long PrintHoverColour = 7973534;  // red 158, green 170, blue 121: the pointer is on PRINT
-constexpr long PrintAwayColour = 16557112;  // red 56, green 164, blue 252: the pointer is on the window or bar
+constexpr long PrintColour = 16245200;     // red 208, green 225, blue 247
+constexpr long PrintHoverColour = 7973534; // red 158, green 170, blue 121: the pointer is on PRINT
+constexpr long PrintAwayColour = 16557112; // red 56, green 164, blue 252: the pointer is on the window or bar
 
 constexpr int BarHeight = 795;
 constexpr int ShowButtonFromRight = 465;
@@ -62,8 +62,10 @@ void frmReportViewer::Form_Load() {
     CRViewer1->setZoom(1);
     CRViewer1->setDisplayGroupTree(ShowGroupTree);
     CRViewer1->setEnableGroupTree(ShowGroupTree);
-    if (DirectPrint) CRViewer1->PrintReport();
-    else CRViewer1->ViewReport();
+    if (DirectPrint)
+        CRViewer1->PrintReport();
+    else
+        CRViewer1->ViewReport();
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -77,7 +79,9 @@ void frmReportViewer::cmdPrint_Click() {
     close();
 }
 
-void frmReportViewer::cmdClose_Click() { close(); }
+void frmReportViewer::cmdClose_Click() {
+    close();
+}
 
 void frmReportViewer::cmdShow_Click() {
     const int right = CRViewer1->geometry().right() + 1;
@@ -117,7 +121,9 @@ void frmReportViewer::closeEvent(QCloseEvent* e) {
 }
 
 // Whichever way the window closes, the report it showed is released.
-void frmReportViewer::Form_Unload() { Module1.CurrentReport.reset(); }
+void frmReportViewer::Form_Unload() {
+    Module1.CurrentReport.reset();
+}
 
 bool frmReportViewer::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseMove) {
@@ -129,7 +135,8 @@ bool frmReportViewer::eventFilter(QObject* watched, QEvent* e) {
             auto* w = static_cast<QWidget*>(watched);
             const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
             QWidget* under = w->childAt(at);
-            if (under != cmdPrint && !cmdPrint->isAncestorOf(under)) setPrintColour(PrintAwayColour);
+            if (under != cmdPrint && !cmdPrint->isAncestorOf(under))
+                setPrintColour(PrintAwayColour);
         }
     }
     return QWidget::eventFilter(watched, e);

@@ -15,7 +15,7 @@ class ReportView;
 // the caption and calls show().
 class frmReportViewer : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit frmReportViewer(QWidget* parent = nullptr);
     ~frmReportViewer() override;
 
@@ -39,12 +39,12 @@ public:
     void cmdShow_Click();
     void Form_Resize();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
-private:
+  private:
     void Form_Unload();
     void setPrintColour(long bgr);
 };

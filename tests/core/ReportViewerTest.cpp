@@ -45,7 +45,8 @@ QString fixture() {
                   "INSERT INTO RptItems VALUES ('XR', 'X-RAY', 'XR001', 'CHEST PA');"
                   "INSERT INTO RptItems VALUES ('US', 'ULTRASOUND', 'US001', 'WHOLE ABDOMEN');";
     for (int i = 1; i <= 90; ++i)
-        sql += QStringLiteral("INSERT INTO RptItems VALUES ('LB', 'LABORATORY', 'LB%1', 'LAB EXAM %1');").arg(i, 3, 10, QChar('0'));
+        sql += QStringLiteral("INSERT INTO RptItems VALUES ('LB', 'LABORATORY', 'LB%1', 'LAB EXAM %1');")
+                   .arg(i, 3, 10, QChar('0'));
     return sql;
 }
 
@@ -63,9 +64,10 @@ QColor printColour(frmReportViewer* v) {
 }
 
 class ReportViewer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a printer";
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            GTEST_SKIP() << "this machine has a printer";
         Module1 = {};
         report::setPrintFolder(prints.path());
         QFile f(templates.filePath("Departments.rpt"));
@@ -198,10 +200,12 @@ TEST_F(ReportViewer, PrintButtonColourFollowsThePointer) {
     dialogs.onModal([&](QWidget* w) {
         auto* v = static_cast<frmReportViewer*>(w);
         EXPECT_EQ(printColour(v), QColor(208, 225, 247));
-        QMouseEvent overPrint(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent overPrint(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                              Qt::NoModifier);
         QCoreApplication::sendEvent(v->cmdPrint, &overPrint);
         EXPECT_EQ(printColour(v), QColor(158, 170, 121));
-        QMouseEvent overBar(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent overBar(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
+                            Qt::NoModifier);
         QCoreApplication::sendEvent(v->Toolbar1, &overBar);
         EXPECT_EQ(printColour(v), QColor(56, 164, 252));
         testsupport::click(v->cmdClose);

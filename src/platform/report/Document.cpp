@@ -16,8 +16,8 @@
 namespace report {
 
 namespace {
-constexpr double FooterHeight = 28;  // at 96 dpi
-constexpr double HeaderGap = 10;     // between the page header's rule and the body
+constexpr double FooterHeight = 28; // at 96 dpi
+constexpr double HeaderGap = 10;    // between the page header's rule and the body
 
 // Where each anchor of the document begins, in document coordinates.
 std::map<QString, double> anchorPositions(const QTextDocument& doc) {
@@ -26,9 +26,11 @@ std::map<QString, double> anchorPositions(const QTextDocument& doc) {
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
-            if (!f.isAnchor()) continue;
+            if (!f.isAnchor())
+                continue;
             for (const QString& n : f.anchorNames())
-                if (!found.count(n)) found[n] = layout->blockBoundingRect(b).top();
+                if (!found.count(n))
+                    found[n] = layout->blockBoundingRect(b).top();
         }
     }
     return found;
@@ -49,11 +51,13 @@ Document::Document(QString reportName, QString title, QPageLayout layout, std::u
     for (std::size_t i = 0; i < groupAnchors.size(); ++i) {
         const auto it = positions.find(groupAnchors[i]);
         if (it == positions.end())
-            throw Error(Error::TemplateFault,
-                        QStringLiteral("Report \"%1\": the group \"%2\" has no anchor; write <a name=\"{{Anchor}}\"> "
-                                       "in its heading.")
-                            .arg(reportName_, groupLabels[i]));
-        groups_.push_back(GroupEntry{groupLabels[i], static_cast<int>(std::floor(it->second / pageHeight)) + 1});
+            throw Error(
+                Error::TemplateFault,
+                QStringLiteral("Report \"%1\": the group \"%2\" has no anchor; write <a name=\"{{Anchor}}\"> "
+                               "in its heading.")
+                    .arg(reportName_, groupLabels[i]));
+        groups_.push_back(
+            GroupEntry{groupLabels[i], static_cast<int>(std::floor(it->second / pageHeight)) + 1});
     }
 }
 
@@ -63,7 +67,9 @@ QSizeF Document::contentSize() const {
     return layout_.paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
 }
 
-int Document::PageCount() const { return body_->pageCount(); }
+int Document::PageCount() const {
+    return body_->pageCount();
+}
 
 void Document::PaintPage(QPainter& painter, int page, double dpi) const {
     const QSizeF area = contentSize();
@@ -104,7 +110,8 @@ void Document::Print(QPagedPaintDevice& device) const {
         throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be printed.").arg(reportName_));
     const double dpi = device.logicalDpiY();
     for (int page = 0; page < PageCount(); ++page) {
-        if (page > 0) device.newPage();
+        if (page > 0)
+            device.newPage();
         PaintPage(painter, page, dpi);
     }
     painter.end();
@@ -113,8 +120,8 @@ void Document::Print(QPagedPaintDevice& device) const {
 void Document::WritePdf(const QString& path) const {
     QFile probe(path);
     if (!probe.open(QIODevice::WriteOnly))
-        throw Error(Error::FileNotFound,
-                    QStringLiteral("Report \"%1\" cannot be written to %2: %3.").arg(reportName_, path, probe.errorString()));
+        throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
+                                             .arg(reportName_, path, probe.errorString()));
     probe.close();
     QPdfWriter writer(path);
     writer.setResolution(300);

@@ -22,7 +22,7 @@ struct GroupEntry {
 // A report laid out in pages: the body, the page header drawn on top of every page and the
 // "Page N of M" footer. Layout is done once at 96 dots an inch; every output scales it to its device.
 class Document {
-public:
+  public:
     Document(QString reportName, QString title, QPageLayout layout, std::unique_ptr<QTextDocument> body,
              std::unique_ptr<QTextDocument> pageHeader, std::vector<QString> groupAnchors,
              std::vector<QString> groupLabels);
@@ -42,7 +42,7 @@ public:
     // Writes the whole report as a PDF file; throws report::Error when the file cannot be written.
     void WritePdf(const QString& path) const;
 
-private:
+  private:
     QSizeF contentSize() const; // printable area at 96 dpi
 
     QString reportName_;

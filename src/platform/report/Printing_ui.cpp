@@ -16,9 +16,11 @@ namespace {
 // A new file name in the folder: the report's name and the time, numbered when a report of the same
 // name was printed within the same second.
 QString freshPdfPath(const QDir& folder, const QString& reportName) {
-    const QString stem = reportName + ' ' + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
+    const QString stem =
+        reportName + ' ' + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
     QString path = folder.filePath(stem + QStringLiteral(".pdf"));
-    for (int n = 2; QFileInfo::exists(path); ++n) path = folder.filePath(QStringLiteral("%1 (%2).pdf").arg(stem).arg(n));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder.filePath(QStringLiteral("%1 (%2).pdf").arg(stem).arg(n));
     return path;
 }
 } // namespace
@@ -34,8 +36,9 @@ QString PrintReport(const Document& document) {
     const QString folderPath = PrintFolder();
     QDir folder(folderPath);
     if (!folder.mkpath(QStringLiteral(".")))
-        throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be printed: the folder %2 cannot be made.")
-                                             .arg(document.ReportName(), folderPath));
+        throw Error(Error::FileNotFound,
+                    QStringLiteral("Report \"%1\" cannot be printed: the folder %2 cannot be made.")
+                        .arg(document.ReportName(), folderPath));
     const QString path = freshPdfPath(folder, document.ReportName());
     document.WritePdf(path);
     return path;

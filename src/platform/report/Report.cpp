@@ -15,6 +15,7 @@
 
 #include <kainjow/mustache.hpp>
 
+#include <algorithm>
 #include <map>
 
 namespace report {
@@ -23,7 +24,9 @@ namespace mus = kainjow::mustache;
 
 namespace {
 
-QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
+QString fileNameOf(const QString& path) {
+    return QFileInfo(path).fileName();
+}
 
 // Names of the @parameters a statement uses, outside its string literals, in order of first use.
 QStringList statementParameters(const QString& sql) {
@@ -35,20 +38,26 @@ QStringList statementParameters(const QString& sql) {
             inLiteral = !inLiteral;
             continue;
         }
-        if (inLiteral || c != '@') continue;
-        if (i > 0 && (sql[i - 1].isLetterOrNumber() || sql[i - 1] == '_' || sql[i - 1] == '@')) continue;
+        if (inLiteral || c != '@')
+            continue;
+        if (i > 0 && (sql[i - 1].isLetterOrNumber() || sql[i - 1] == '_' || sql[i - 1] == '@'))
+            continue;
         qsizetype j = i + 1;
-        while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == '_')) ++j;
+        while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == '_'))
+            ++j;
         if (j > i + 1) {
             const QString name = sql.mid(i + 1, j - i - 1);
-            if (!names.contains(name, Qt::CaseInsensitive)) names << name;
+            if (!names.contains(name, Qt::CaseInsensitive))
+                names << name;
         }
         i = j - 1;
     }
     return names;
 }
 
-std::string utf8(const QString& s) { return s.toStdString(); }
+std::string utf8(const QString& s) {
+    return s.toStdString();
+}
 
 // A device that reports 96 dots an inch, so a report lays out the same on every screen; printing scales
 // the layout to the printer's resolution.
@@ -75,7 +84,8 @@ std::unique_ptr<QTextDocument> htmlDocument(const QString& html, double width) {
     doc->setDefaultFont(reportFont());
     doc->setDocumentMargin(0);
     doc->setHtml(html);
-    if (width > 0) doc->setTextWidth(width);
+    if (width > 0)
+        doc->setTextWidth(width);
     return doc;
 }
 
@@ -122,9 +132,10 @@ void ParameterField::AddCurrentValue(const db::Value& v) {
         break;
     }
     }
-    throw Error(Error::ParameterRefused, QStringLiteral("Report \"%1\": the value \"%2\" is not valid for the "
-                                                        "parameter field %3.")
-                                             .arg(TemplateName, v.toString(), Name));
+    throw Error(Error::ParameterRefused,
+                QStringLiteral("Report \"%1\": the value \"%2\" is not valid for the "
+                               "parameter field %3.")
+                    .arg(TemplateName, v.toString(), Name));
 }
 
 void DatabaseTable::SetLogOnInfo(db::Connection& connection, const QString& database) {
@@ -138,16 +149,21 @@ std::shared_ptr<Report> Report::open(const QString& path) {
         throw Error(Error::FileNotFound,
                     QStringLiteral("Report \"%1\" was not found (%2).").arg(fileNameOf(path), path));
     if (!f.open(QIODevice::ReadOnly))
-        throw Error(Error::FileNotFound,
-                    QStringLiteral("Report \"%1\" cannot be read: %2.").arg(fileNameOf(path), f.errorString()));
+        throw Error(
+            Error::FileNotFound,
+            QStringLiteral("Report \"%1\" cannot be read: %2.").arg(fileNameOf(path), f.errorString()));
     std::shared_ptr<Report> r(new Report);
     r->path_ = path;
     r->parse(QString::fromUtf8(f.readAll()));
     return r;
 }
 
-QString Report::FileName() const { return fileNameOf(path_); }
-QString Report::ReportName() const { return QFileInfo(path_).completeBaseName(); }
+QString Report::FileName() const {
+    return fileNameOf(path_);
+}
+QString Report::ReportName() const {
+    return QFileInfo(path_).completeBaseName();
+}
 
 void Report::fault(const QString& what) const {
     throw Error(Error::TemplateFault, QStringLiteral("Report \"%1\": %2").arg(FileName(), what));
@@ -168,7 +184,8 @@ void Report::parse(const QString& text) {
     QString group;
     for (; i < lines.size(); ++i) {
         QString line = lines[i];
-        if (line.endsWith('\r')) line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
         const int lineNo = static_cast<int>(i) + 1;
         if (separator.match(line).hasMatch()) {
             ended = true;
@@ -181,17 +198,20 @@ void Report::parse(const QString& text) {
         }
         query = nullptr;
         const QString t = line.trimmed();
-        if (t.isEmpty() || t.startsWith('#')) continue;
+        if (t.isEmpty() || t.startsWith('#'))
+            continue;
         if (auto m = queryLine.match(t); m.hasMatch()) {
             DatabaseTable q;
             q.Name = m.captured(1);
+            // Until it is logged on elsewhere, a table counts as one of the hospital's Clinical_Area.
             q.Location = QStringLiteral("Clinical_Area.dbo.") + q.Name;
             tables_.push_back(q);
             query = &tables_.back();
             continue;
         }
         const auto m = keyLine.match(t);
-        if (!m.hasMatch()) fault(QStringLiteral("line %1 of the header cannot be read.").arg(lineNo));
+        if (!m.hasMatch())
+            fault(QStringLiteral("line %1 of the header cannot be read.").arg(lineNo));
         const QString key = m.captured(1).toLower();
         const QString value = m.captured(2).trimmed();
         if (key == "title") {
@@ -201,21 +221,29 @@ void Report::parse(const QString& text) {
         } else if (key == "parameter") {
             const QStringList parts = value.split(' ', Qt::SkipEmptyParts);
             if (parts.size() != 2 || !name.match(parts[0]).hasMatch())
-                fault(QStringLiteral("line %1: a parameter is written \"parameter: <Name> <text|number|date>\".")
+                fault(QStringLiteral(
+                          "line %1: a parameter is written \"parameter: <Name> <text|number|date>\".")
                           .arg(lineNo));
             ParameterField p;
             p.Name = parts[0];
             p.TemplateName = FileName();
             const QString type = parts[1].toLower();
-            if (type == "text") p.Type = ParameterField::Kind::Text;
-            else if (type == "number") p.Type = ParameterField::Kind::Number;
-            else if (type == "date") p.Type = ParameterField::Kind::Date;
-            else fault(QStringLiteral("line %1: unknown parameter type \"%2\".").arg(lineNo).arg(parts[1]));
-            if (ParameterFieldByName(p.Name)) fault(QStringLiteral("line %1: parameter %2 is declared twice.").arg(lineNo).arg(p.Name));
+            if (type == "text")
+                p.Type = ParameterField::Kind::Text;
+            else if (type == "number")
+                p.Type = ParameterField::Kind::Number;
+            else if (type == "date")
+                p.Type = ParameterField::Kind::Date;
+            else
+                fault(QStringLiteral("line %1: unknown parameter type \"%2\".").arg(lineNo).arg(parts[1]));
+            if (ParameterFieldByName(p.Name))
+                fault(QStringLiteral("line %1: parameter %2 is declared twice.").arg(lineNo).arg(p.Name));
             params_.push_back(p);
         } else if (key == "format") {
             const qsizetype eq = value.indexOf('=');
-            if (eq < 0) fault(QStringLiteral("line %1: a format is written \"format: <Field> ... = <pattern>\".").arg(lineNo));
+            if (eq < 0)
+                fault(QStringLiteral("line %1: a format is written \"format: <Field> ... = <pattern>\".")
+                          .arg(lineNo));
             FieldFormat ff{value.left(eq).split(' ', Qt::SkipEmptyParts), value.mid(eq + 1).trimmed()};
             if (ff.Fields.isEmpty() || ff.Pattern.isEmpty())
                 fault(QStringLiteral("line %1: a format needs fields and a pattern.").arg(lineNo));
@@ -227,29 +255,41 @@ void Report::parse(const QString& text) {
         } else if (key == "paper") {
             const QStringList parts = value.toLower().split(' ', Qt::SkipEmptyParts);
             for (const QString& p : parts) {
-                if (p == "letter") paper_ = QPageSize::Letter;
-                else if (p == "legal") paper_ = QPageSize::Legal;
-                else if (p == "a4") paper_ = QPageSize::A4;
-                else if (p == "a5") paper_ = QPageSize::A5;
-                else if (p == "portrait") orientation_ = QPageLayout::Portrait;
-                else if (p == "landscape") orientation_ = QPageLayout::Landscape;
-                else fault(QStringLiteral("line %1: unknown paper \"%2\".").arg(lineNo).arg(p));
+                if (p == "letter")
+                    paper_ = QPageSize::Letter;
+                else if (p == "legal")
+                    paper_ = QPageSize::Legal;
+                else if (p == "a4")
+                    paper_ = QPageSize::A4;
+                else if (p == "a5")
+                    paper_ = QPageSize::A5;
+                else if (p == "portrait")
+                    orientation_ = QPageLayout::Portrait;
+                else if (p == "landscape")
+                    orientation_ = QPageLayout::Landscape;
+                else
+                    fault(QStringLiteral("line %1: unknown paper \"%2\".").arg(lineNo).arg(p));
             }
         } else {
             fault(QStringLiteral("line %1: unknown header entry \"%2\".").arg(lineNo).arg(m.captured(1)));
         }
     }
-    if (!ended) fault(QStringLiteral("the header is not closed by a line of dashes."));
+    if (!ended)
+        fault(QStringLiteral("the header is not closed by a line of dashes."));
     body_ = lines.mid(i).join('\n');
-    if (title_.isEmpty()) title_ = ReportName();
+    if (title_.isEmpty())
+        title_ = ReportName();
 
     for (DatabaseTable& q : tables_) {
-        if (q.Sql.trimmed().isEmpty()) fault(QStringLiteral("query %1 has no statement.").arg(q.Name));
-        if (ParameterFieldByName(q.Name)) fault(QStringLiteral("query %1 has the name of a parameter.").arg(q.Name));
+        if (q.Sql.trimmed().isEmpty())
+            fault(QStringLiteral("query %1 has no statement.").arg(q.Name));
+        if (ParameterFieldByName(q.Name))
+            fault(QStringLiteral("query %1 has the name of a parameter.").arg(q.Name));
         q.ParameterNames = statementParameters(q.Sql);
         for (const QString& p : q.ParameterNames)
             if (!ParameterFieldByName(p))
-                fault(QStringLiteral("query %1 uses @%2, which is not a parameter of the report.").arg(q.Name, p));
+                fault(QStringLiteral("query %1 uses @%2, which is not a parameter of the report.")
+                          .arg(q.Name, p));
     }
     for (std::size_t a = 0; a < tables_.size(); ++a)
         for (std::size_t b = a + 1; b < tables_.size(); ++b)
@@ -264,20 +304,26 @@ void Report::parse(const QString& text) {
             return q.Name.compare(groupQuery_, Qt::CaseInsensitive) == 0;
         });
         if (!known || groupField_.isEmpty())
-            fault(QStringLiteral("the group \"%1\" must name a query and its key field (\"Query.Field\").").arg(group));
-        if (groupLabel_.isEmpty()) groupLabel_ = groupField_;
+            fault(QStringLiteral("the group \"%1\" must name a query and its key field (\"Query.Field\").")
+                      .arg(group));
+        if (groupLabel_.isEmpty())
+            groupLabel_ = groupField_;
     }
 
     mus::mustache body(utf8(body_));
-    if (!body.is_valid()) fault(QStringLiteral("the body cannot be read: %1.").arg(QString::fromStdString(body.error_message())));
+    if (!body.is_valid())
+        fault(
+            QStringLiteral("the body cannot be read: %1.").arg(QString::fromStdString(body.error_message())));
     mus::mustache header(utf8(pageHeader_));
     if (!header.is_valid())
-        fault(QStringLiteral("the page header cannot be read: %1.").arg(QString::fromStdString(header.error_message())));
+        fault(QStringLiteral("the page header cannot be read: %1.")
+                  .arg(QString::fromStdString(header.error_message())));
 }
 
 ParameterField* Report::ParameterFieldByName(const QString& name) {
     for (ParameterField& p : params_)
-        if (p.Name.compare(name, Qt::CaseInsensitive) == 0) return &p;
+        if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &p;
     return nullptr;
 }
 
@@ -289,14 +335,16 @@ void Report::SetParameterValues(const std::vector<db::Value>& values) {
 }
 
 void Report::LogOnTables(db::Connection& connection, const QString& database) {
-    for (DatabaseTable& t : tables_) t.SetLogOnInfo(connection, database);
+    for (DatabaseTable& t : tables_)
+        t.SetLogOnInfo(connection, database);
 }
 
 std::unique_ptr<Document> Report::Build() const {
     // The pattern that prints a field or parameter, by its name in any letter case.
     std::map<QString, QString> patterns;
     for (const FieldFormat& ff : formats_)
-        for (const QString& f : ff.Fields) patterns[f.toLower()] = ff.Pattern;
+        for (const QString& f : ff.Fields)
+            patterns[f.toLower()] = ff.Pattern;
     auto text = [&](const QString& field, const db::Value& v) -> std::string {
         const auto it = patterns.find(field.toLower());
         return utf8(it == patterns.end() ? v.toString() : fmt::Format(v, it->second));
@@ -318,12 +366,14 @@ std::unique_ptr<Document> Report::Build() const {
     std::vector<QString> anchors, labels;
     for (const DatabaseTable& q : tables_) {
         if (!q.LoggedOnConnection())
-            throw Error(Error::NotLoggedOn,
-                        QStringLiteral("Report \"%1\": the table %2 is not logged on.").arg(FileName(), q.Name));
+            throw Error(
+                Error::NotLoggedOn,
+                QStringLiteral("Report \"%1\": the table %2 is not logged on.").arg(FileName(), q.Name));
         db::NamedParams params;
         for (const QString& n : q.ParameterNames)
             for (const auto& [pn, v] : bound)
-                if (pn.compare(n, Qt::CaseInsensitive) == 0) params.emplace_back(n, v);
+                if (pn.compare(n, Qt::CaseInsensitive) == 0)
+                    params.emplace_back(n, v);
         db::Recordset rs;
         try {
             rs = q.LoggedOnConnection()->open(q.Sql, params);
@@ -338,7 +388,8 @@ std::unique_ptr<Document> Report::Build() const {
         const int keyIndex = grouped ? rs.indexOf(groupField_) : -1;
         const int labelIndex = grouped ? rs.indexOf(groupLabel_) : -1;
         if (grouped && (keyIndex < 0 || labelIndex < 0))
-            fault(QStringLiteral("query %1 has no field %2.").arg(q.Name, keyIndex < 0 ? groupField_ : groupLabel_));
+            fault(QStringLiteral("query %1 has no field %2.")
+                      .arg(q.Name, keyIndex < 0 ? groupField_ : groupLabel_));
 
         mus::data groups(mus::data::type::list);
         mus::data group, groupRows;
@@ -352,7 +403,8 @@ std::unique_ptr<Document> Report::Build() const {
         };
         for (const auto& row : rs.rows()) {
             mus::data r(mus::data::type::object);
-            for (int c = 0; c < names.size(); ++c) r.set(utf8(names[c]), text(names[c], row[c]));
+            for (int c = 0; c < names.size(); ++c)
+                r.set(utf8(names[c]), text(names[c], row[c]));
             if (grouped) {
                 const QString key = row[keyIndex].toString();
                 if (!inGroup || key != groupKey) {
@@ -383,12 +435,13 @@ std::unique_ptr<Document> Report::Build() const {
         mus::mustache m(utf8(tmpl));
         const std::string out = m.render(root);
         if (!m.is_valid())
-            fault(QStringLiteral("the %1 cannot be rendered: %2.").arg(what, QString::fromStdString(m.error_message())));
+            fault(QStringLiteral("the %1 cannot be rendered: %2.")
+                      .arg(what, QString::fromStdString(m.error_message())));
         return QString::fromStdString(out);
     };
     const QString bodyHtml = render(body_, "body");
-    const QString headerHtml = render(pageHeader_.isEmpty() ? QStringLiteral("<b>{{Title}}</b>") : pageHeader_,
-                                      "page header");
+    const QString headerHtml =
+        render(pageHeader_.isEmpty() ? QStringLiteral("<b>{{Title}}</b>") : pageHeader_, "page header");
 
     QPageLayout layout(QPageSize(paper_), orientation_, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
     const double width = layout.paintRect(QPageLayout::Point).width() * 96.0 / 72.0;

@@ -24,14 +24,15 @@ class Document;
 // body, a refused parameter value or a failing query. The description names the template, so the
 // printing window's usual error message says which report failed.
 class Error : public db::Error {
-public:
+  public:
     static constexpr long FileNotFound = 20501;
     static constexpr long TemplateFault = 20502;
     static constexpr long ParameterRefused = 20503;
     static constexpr long NotLoggedOn = 20504;
     static constexpr long TableLocation = 20505;
 
-    Error(long number, QString description) : db::Error(number, QStringLiteral("Report"), std::move(description)) {}
+    Error(long number, QString description)
+        : db::Error(number, QStringLiteral("Report"), std::move(description)) {}
 };
 
 // One parameter field of a template, in the template's order.
@@ -52,7 +53,7 @@ struct ParameterField {
     // Filled in by the report that owns the field, for the messages.
     QString TemplateName;
 
-private:
+  private:
     std::optional<db::Value> current_;
 };
 
@@ -69,7 +70,7 @@ struct DatabaseTable {
     db::Connection* LoggedOnConnection() const { return connection_; }
     QString LogOnDatabase() const { return database_; }
 
-private:
+  private:
     db::Connection* connection_ = nullptr;
     QString database_;
 };
@@ -83,12 +84,12 @@ struct FieldFormat {
 // An opened template (Reports/<Name>.rpt): a header of title, parameters, queries, grouping, formats and
 // paper, then an HTML body with Mustache tags.
 class Report {
-public:
+  public:
     // Reads and checks the template; throws report::Error for a missing file or a fault in it.
     static std::shared_ptr<Report> open(const QString& path);
 
-    QString FileName() const;     // "PriceList.rpt"
-    QString ReportName() const;   // "PriceList"
+    QString FileName() const;   // "PriceList.rpt"
+    QString ReportName() const; // "PriceList"
     const QString& Path() const { return path_; }
     const QString& Title() const { return title_; }
 
@@ -124,7 +125,7 @@ public:
     const QString& GroupField() const { return groupField_; }
     const QString& GroupLabelField() const { return groupLabel_; }
 
-private:
+  private:
     Report() = default;
     void parse(const QString& text);
     [[noreturn]] void fault(const QString& what) const;

@@ -18,19 +18,25 @@ QString PrintFolder() {
     return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : folder;
 }
 
-void setPrintFolder(const QString& folder) { settings::SaveSetting(PrintFolderSetting, folder); }
-
-QString ProgramFolder() {
-    return programFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : programFolderOverride();
+void setPrintFolder(const QString& folder) {
+    settings::SaveSetting(PrintFolderSetting, folder);
 }
 
-void setProgramFolder(const QString& folder) { programFolderOverride() = folder; }
+QString ProgramFolder() {
+    return programFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath()
+                                             : programFolderOverride();
+}
+
+void setProgramFolder(const QString& folder) {
+    programFolderOverride() = folder;
+}
 
 QString TemplatePath(const QString& path) {
     QString p = path;
     p.replace('\\', '/');
     // "\Reports\X.rpt" alone names the template below the program's folder.
-    if (p.startsWith(QLatin1String("/Reports/"), Qt::CaseInsensitive)) p = ProgramFolder() + p;
+    if (p.startsWith(QLatin1String("/Reports/"), Qt::CaseInsensitive))
+        p = ProgramFolder() + p;
     return QDir::cleanPath(p);
 }
 

@@ -31,7 +31,8 @@ ReportView::ReportView(QWidget* parent)
     layout->addWidget(splitter_);
 
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-        if (document_) document_->Print(*printer);
+        if (document_)
+            document_->Print(*printer);
     });
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { showGroup(item); });
     connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { showGroup(item); });
@@ -40,7 +41,8 @@ ReportView::ReportView(QWidget* parent)
 ReportView::~ReportView() = default;
 
 void ReportView::setReportSource(std::shared_ptr<Report> report) {
-    if (!report) throw Error(Error::FileNotFound, QStringLiteral("There is no opened report to show."));
+    if (!report)
+        throw Error(Error::FileNotFound, QStringLiteral("There is no opened report to show."));
     document_ = report->Build();
     report_ = std::move(report);
     printer_->setPageLayout(document_->PageLayout());
@@ -53,25 +55,37 @@ void ReportView::setReportSource(std::shared_ptr<Report> report) {
 }
 
 void ReportView::setZoom(int level) {
-    if (level == 1) preview_->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    else if (level == 2) preview_->setZoomMode(QPrintPreviewWidget::FitInView);
-    else if (level >= 25) preview_->setZoomFactor(level / 100.0);
+    if (level == 1)
+        preview_->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    else if (level == 2)
+        preview_->setZoomMode(QPrintPreviewWidget::FitInView);
+    else if (level >= 25)
+        preview_->setZoomFactor(level / 100.0);
 }
 
-void ReportView::setDisplayGroupTree(bool on) { tree_->setVisible(on); }
-void ReportView::setEnableGroupTree(bool on) { tree_->setEnabled(on); }
+void ReportView::setDisplayGroupTree(bool on) {
+    tree_->setVisible(on);
+}
+void ReportView::setEnableGroupTree(bool on) {
+    tree_->setEnabled(on);
+}
 
 void ReportView::ViewReport() {
     preview_->show();
     preview_->updatePreview();
 }
 
-QString ReportView::PrintReport() { return document_ ? report::PrintReport(*document_) : QString(); }
+QString ReportView::PrintReport() {
+    return document_ ? report::PrintReport(*document_) : QString();
+}
 
-int ReportView::CurrentPage() const { return preview_->currentPage(); }
+int ReportView::CurrentPage() const {
+    return preview_->currentPage();
+}
 
 void ReportView::showGroup(QTreeWidgetItem* item) {
-    if (item && !preview_->isHidden()) preview_->setCurrentPage(item->data(0, Qt::UserRole).toInt());
+    if (item && !preview_->isHidden())
+        preview_->setCurrentPage(item->data(0, Qt::UserRole).toInt());
 }
 
 } // namespace report

@@ -19,7 +19,7 @@ class Report;
 // group tree, a list of the report's groups that jumps to the page where each begins.
 class ReportView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ReportView(QWidget* parent = nullptr);
     ~ReportView() override;
 
@@ -42,7 +42,7 @@ public:
     QPrintPreviewWidget* Preview() const { return preview_; }
     int CurrentPage() const;
 
-private:
+  private:
     void showGroup(QTreeWidgetItem* item);
 
     std::shared_ptr<Report> report_;

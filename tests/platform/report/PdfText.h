@@ -14,13 +14,16 @@ namespace reporttest {
 // The text of a PDF as poppler's pdftotext reads it (pages first..last, 1-based; 0 = all).
 inline QString pdfText(const QString& path, int first = 0, int last = 0) {
     QStringList args{QStringLiteral("-layout")};
-    if (first > 0) args << QStringLiteral("-f") << QString::number(first);
-    if (last > 0) args << QStringLiteral("-l") << QString::number(last);
+    if (first > 0)
+        args << QStringLiteral("-f") << QString::number(first);
+    if (last > 0)
+        args << QStringLiteral("-l") << QString::number(last);
     args << path << QStringLiteral("-");
     QProcess p;
     p.start(QStringLiteral("pdftotext"), args);
     if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed on " << path.toStdString() << ": " << p.readAllStandardError().toStdString();
+        ADD_FAILURE() << "pdftotext failed on " << path.toStdString() << ": "
+                      << p.readAllStandardError().toStdString();
         return {};
     }
     return QString::fromUtf8(p.readAllStandardOutput());
@@ -36,7 +39,7 @@ inline QString squeezed(const QString& text) {
 
 // A scratch folder holding template files written by a test.
 class TemplateDir {
-public:
+  public:
     QString write(const QString& fileName, const QString& content) {
         const QString path = dir_.filePath(fileName);
         QFile f(path);
@@ -46,7 +49,7 @@ public:
     }
     QString path(const QString& fileName) const { return dir_.filePath(fileName); }
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 

@@ -54,11 +54,14 @@ TEST(PriceList, DepartmentsWithTheirItemsAndRates) {
     EXPECT_TRUE(first.contains("DEMO GENERAL HOSPITAL"));
     EXPECT_TRUE(first.contains("1 Hospital Road, Demo City"));
     EXPECT_TRUE(first.contains("AAA TEST IMAGING (Q1)"));
-    EXPECT_TRUE(first.contains("Code Description Rate A Rate B Rate C Rate D Rate E Rate F Rate G Rate H Rate I Rate J"));
+    EXPECT_TRUE(first.contains(
+        "Code Description Rate A Rate B Rate C Rate D Rate E Rate F Rate G Rate H Rate I Rate J"));
     // Items by description within the department; rates "###,###.00", an empty rate stays empty.
-    const qsizetype chest = first.indexOf("Q1-001 CHEST PA 350.50 400.00 450.00 500.00 550.00 600.00 650.00 700.00 750.00\n");
-    const qsizetype skull = first.indexOf("Q1-002 SKULL SERIES 1,500.00 1,600.00 1,700.00 1,800.00 1,900.00 2,000.00 2,100.00 "
-                                          "2,200.00 2,300.00 2,400.00");
+    const qsizetype chest =
+        first.indexOf("Q1-001 CHEST PA 350.50 400.00 450.00 500.00 550.00 600.00 650.00 700.00 750.00\n");
+    const qsizetype skull =
+        first.indexOf("Q1-002 SKULL SERIES 1,500.00 1,600.00 1,700.00 1,800.00 1,900.00 2,000.00 2,100.00 "
+                      "2,200.00 2,300.00 2,400.00");
     EXPECT_GE(chest, 0) << first.toStdString();
     EXPECT_GT(skull, chest);
     EXPECT_TRUE(first.contains("Q2-001 HOT PACK 12,345.68")) << first.toStdString();

@@ -12,13 +12,16 @@ using reporttest::squeezed;
 // and "Page N of M".
 TEST(ReportPages, LongTableRepeatsHeadersAndNumbersPages) {
     QString rows;
-    for (int i = 1; i <= 200; ++i) rows += QStringLiteral("<tr><td>ITEM%1</td><td>Line %1</td></tr>\n").arg(i, 3, 10, QChar('0'));
+    for (int i = 1; i <= 200; ++i)
+        rows += QStringLiteral("<tr><td>ITEM%1</td><td>Line %1</td></tr>\n").arg(i, 3, 10, QChar('0'));
     reporttest::TemplateDir dir;
-    const QString path = dir.write("Long.rpt", QStringLiteral("title: Long List\n"
-                                                              "page-header: <b>{{Hospital.Name}}</b> Long List\n"
-                                                              "---\n"
-                                                              "<table border=\"1\"><thead><tr><th>Code</th><th>Description</th></tr></thead>\n") +
-                                                   rows + "</table>\n");
+    const QString path = dir.write(
+        "Long.rpt",
+        QStringLiteral("title: Long List\n"
+                       "page-header: <b>{{Hospital.Name}}</b> Long List\n"
+                       "---\n"
+                       "<table border=\"1\"><thead><tr><th>Code</th><th>Description</th></tr></thead>\n") +
+            rows + "</table>\n");
     auto r = report::Report::open(path);
     r->HospitalName = "DEMO HOSPITAL";
     auto doc = r->Build();

@@ -13,13 +13,15 @@ namespace {
 
 // Items of three departments; the laboratory has enough of them to run over a page.
 QString fixture() {
-    QString sql = "CREATE TABLE RptItems (Dept TEXT, DeptName TEXT, Code TEXT, Name TEXT, Rate NUMERIC, "
-                  "Since DATETIME);"
-                  "INSERT INTO RptItems VALUES ('XR', 'X-RAY', 'XR001', 'CHEST PA', 1234.5, '2026-01-02 00:00:00');"
-                  "INSERT INTO RptItems VALUES ('XR', 'X-RAY', 'XR002', 'O''BRIEN VIEW', 0, '2026-02-03 00:00:00');"
-                  "INSERT INTO RptItems VALUES ('US', 'ULTRASOUND', 'US001', 'WHOLE ABDOMEN', 2500, NULL);";
+    QString sql =
+        "CREATE TABLE RptItems (Dept TEXT, DeptName TEXT, Code TEXT, Name TEXT, Rate NUMERIC, "
+        "Since DATETIME);"
+        "INSERT INTO RptItems VALUES ('XR', 'X-RAY', 'XR001', 'CHEST PA', 1234.5, '2026-01-02 00:00:00');"
+        "INSERT INTO RptItems VALUES ('XR', 'X-RAY', 'XR002', 'O''BRIEN VIEW', 0, '2026-02-03 00:00:00');"
+        "INSERT INTO RptItems VALUES ('US', 'ULTRASOUND', 'US001', 'WHOLE ABDOMEN', 2500, NULL);";
     for (int i = 1; i <= 120; ++i)
-        sql += QStringLiteral("INSERT INTO RptItems VALUES ('LB', 'LABORATORY', 'LB%1', 'LAB EXAM %1', %2, NULL);")
+        sql += QStringLiteral(
+                   "INSERT INTO RptItems VALUES ('LB', 'LABORATORY', 'LB%1', 'LAB EXAM %1', %2, NULL);")
                    .arg(i, 3, 10, QChar('0'))
                    .arg(100 + i);
     return sql;
@@ -76,7 +78,9 @@ TEST(ReportQueries, ParametersBoundFromTheFields) {
         QStringList notShown;
     };
     const Case cases[] = {
-        {{"XR", "0"}, {"XR001 | CHEST PA | 1,234.50 | 01/02/2026", "XR002 | O'BRIEN VIEW | .00 | 02/03/2026"}, {"US001"}},
+        {{"XR", "0"},
+         {"XR001 | CHEST PA | 1,234.50 | 01/02/2026", "XR002 | O'BRIEN VIEW | .00 | 02/03/2026"},
+         {"US001"}},
         {{"XR", 1}, {"XR001"}, {"XR002"}},
         {{"US", 0}, {"US001 | WHOLE ABDOMEN | 2,500.00 |"}, {"XR001"}},
         // A text that looks like SQL is only a value: nothing matches and the table stays.
@@ -88,8 +92,10 @@ TEST(ReportQueries, ParametersBoundFromTheFields) {
         r->LogOnTables(*db, "Clinical_Area");
         r->SetParameterValues(c.values);
         const QString text = print(*r, dir).text;
-        for (const QString& s : c.shown) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
-        for (const QString& s : c.notShown) EXPECT_FALSE(text.contains(s)) << s.toStdString();
+        for (const QString& s : c.shown)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        for (const QString& s : c.notShown)
+            EXPECT_FALSE(text.contains(s)) << s.toStdString();
     }
     EXPECT_EQ(db->open(QStringLiteral("SELECT COUNT(*) FROM RptItems"), db::Params{}).Fields(0).toInt(), 123);
 }
@@ -97,8 +103,9 @@ TEST(ReportQueries, ParametersBoundFromTheFields) {
 TEST(ReportQueries, FailingQueryNamesTemplateAndQuery) {
     auto db = testsupport::freshDb(fixture());
     reporttest::TemplateDir dir;
-    auto r = report::Report::open(
-        dir.write("Broken.rpt", "query Totals:\n    SELECT Amount FROM NoSuchTable\n---\n{{#Totals}}{{Amount}}{{/Totals}}"));
+    auto r = report::Report::open(dir.write(
+        "Broken.rpt",
+        "query Totals:\n    SELECT Amount FROM NoSuchTable\n---\n{{#Totals}}{{Amount}}{{/Totals}}"));
     r->LogOnTables(*db, "Clinical_Area");
     try {
         r->Build();
@@ -139,8 +146,9 @@ TEST(ReportQueries, GroupsListedWithTheirPages) {
 TEST(ReportQueries, GroupHeadingWithoutAnchorIsATemplateFault) {
     auto db = testsupport::freshDb(fixture());
     reporttest::TemplateDir dir;
-    auto r = report::Report::open(dir.write(
-        "NoAnchor.rpt", "group: Items.Dept\nquery Items:\n    SELECT Dept FROM RptItems\n---\n{{#Groups}}<h2>{{Dept}}</h2>{{/Groups}}"));
+    auto r = report::Report::open(
+        dir.write("NoAnchor.rpt", "group: Items.Dept\nquery Items:\n    SELECT Dept FROM "
+                                  "RptItems\n---\n{{#Groups}}<h2>{{Dept}}</h2>{{/Groups}}"));
     r->LogOnTables(*db, "Clinical_Area");
     try {
         r->Build();

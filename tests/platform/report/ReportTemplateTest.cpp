@@ -37,7 +37,9 @@ TEST(ReportParameters, FilledInTheTemplatesOrder) {
     };
     const Case cases[] = {
         {"as many", {"ALPHA", 12, "12/01/2026"}, "[ALPHA|12|12/01/2026]"},
-        {"more than fields: extra ignored", {"ALPHA", "7", "01/02/2026", "EXTRA", 99}, "[ALPHA|7|01/02/2026]"},
+        {"more than fields: extra ignored",
+         {"ALPHA", "7", "01/02/2026", "EXTRA", 99},
+         "[ALPHA|7|01/02/2026]"},
         {"fewer: the rest stay without a value", {"ONLY"}, "[ONLY||]"},
         {"none: no field touched", {}, "[||]"},
     };
@@ -49,7 +51,8 @@ TEST(ReportParameters, FilledInTheTemplatesOrder) {
         r->SetParameterValues(c.values);
         EXPECT_TRUE(printed(*r).contains(c.line)) << printed(*r).toStdString();
         const auto& f = r->ParameterFields();
-        for (std::size_t k = 0; k < f.size(); ++k) EXPECT_EQ(f[k].HasCurrentValue(), k < c.values.size());
+        for (std::size_t k = 0; k < f.size(); ++k)
+            EXPECT_EQ(f[k].HasCurrentValue(), k < c.values.size());
     }
 }
 
@@ -106,8 +109,8 @@ TEST(ReportTemplate, FaultsNameTheTemplate) {
         {"header not closed", "title: X\n\n", report::Error::TemplateFault, "not closed"},
         {"unknown entry", "colour: red\n---\n<p/>", report::Error::TemplateFault, "colour"},
         {"parameter type", "parameter: A money\n---\n<p/>", report::Error::TemplateFault, "money"},
-        {"undeclared query parameter", "query Q:\n  SELECT 1 WHERE 1 = @Nope\n---\n<p/>", report::Error::TemplateFault,
-         "@Nope"},
+        {"undeclared query parameter", "query Q:\n  SELECT 1 WHERE 1 = @Nope\n---\n<p/>",
+         report::Error::TemplateFault, "@Nope"},
         {"query without statement", "query Q:\n---\n<p/>", report::Error::TemplateFault, "Q"},
         {"group of an unknown query", "group: Nope.Key\n---\n<p/>", report::Error::TemplateFault, "Nope.Key"},
         {"unclosed section", "title: X\n---\n{{#Rows}}<p/>", report::Error::TemplateFault, "body"},
@@ -139,7 +142,8 @@ TEST(ReportTemplate, MissingFileNamesTheTemplate) {
 
 TEST(ReportTemplate, QueryNotLoggedOnIsRefused) {
     reporttest::TemplateDir dir;
-    auto r = report::Report::open(dir.write("Q.rpt", "query Rows:\n  SELECT 1 AS One\n---\n{{#Rows}}{{One}}{{/Rows}}"));
+    auto r = report::Report::open(
+        dir.write("Q.rpt", "query Rows:\n  SELECT 1 AS One\n---\n{{#Rows}}{{One}}{{/Rows}}"));
     try {
         r->Build();
         FAIL() << "built";
