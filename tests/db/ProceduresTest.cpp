@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -250,6 +251,29 @@ INSERT INTO Billing..tbBillOPDailyOut (IDNum, ItemID, RefNum, Amount, Quantity, 
     c->exec("Patient_Data..opd_autorecompute_discount", {"G20C", "5001B", "100.00"});
     EXPECT_EQ(query(*c, "SELECT RefNum, Amount FROM Billing..tbBillOPDailyOut WHERE ItemID = '' ORDER BY RefNum"),
               (Rows{{"G20C", "-30"}, {"G21C", "-10"}}));
+}
+
+TEST(Procedures, RepeatChecksSeeOpenRequestsAndTodaysCharges) {
+    auto c = testsupport::freshDb("INSERT INTO STATION..tbNurseRequestCtr (RequestNum) VALUES (1)");
+    const QString now = QDateTime::currentDateTime().toString("MM/dd/yyyy hh:mm:ss AP");
+    const QString yesterday = QDateTime::currentDateTime().addDays(-1).toString("MM/dd/yyyy hh:mm:ss AP");
+    auto charge = [&](const char* item, const QString& when) {
+        c->exec("Clinical_Area..spGeneric_AppendCharging", {"H1", "1001", item, "350.00", "1", when, "XR", "X", "E1",
+                                                            "", "I", "D", "201", "", "D1", "G15C", ""});
+    };
+    charge("X1", now);
+    charge("X2", yesterday);
+    c->exec("STATION..Nurse_AppendNurseLogBook", {"H1", "1001", "I", "X3", "350", "1", " ", "", now, "XR", "D1", " ",
+                                                  "N1", "", "SKULL AP", "GC", "N", "0"});
+    auto posted = [&](const char* item) { return !c->exec("STATION..Nurse_CheckExam_Posted", {"1001", item, "XR"}).empty(); };
+    auto requested = [&](const char* item) { return !c->exec("STATION..Nurse_CheckExamStatus", {"1001", item, "XR"}).empty(); };
+    EXPECT_TRUE(posted("X1"));
+    EXPECT_FALSE(posted("X2")); // charged on another day
+    EXPECT_FALSE(posted("X3"));
+    EXPECT_TRUE(requested("X3"));
+    EXPECT_FALSE(requested("X1"));
+    c->exec("STATION..sp_Nurse_Revoke_Request", {"1", "N1"});
+    EXPECT_FALSE(requested("X3"));
 }
 
 } // namespace
