@@ -185,7 +185,7 @@ private:
             const QString code = s(it.code);
             db::Params row;
             row.reserve(16);
-            for (const QString& v : {rev, code, s(it.description), s(rev == "MS" ? "N" : "Y"), s("A"), s(r_.percent(40) ? "Y" : "N")})
+            for (const QString& v : {rev, code, s(it.description), s(rev == "OR" || rev == "ER" ? "N" : "Y"), s("A"), s(r_.percent(40) ? "Y" : "N")})
                 row.emplace_back(v);
             for (int k = 0; k < 10; ++k)
                 row.emplace_back(classRate(it.price, k));
