@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QTemporaryDir>
 
 #include <set>
@@ -31,6 +33,8 @@ const Counter kCounters[] = {
     {"tax_slip", "UPDATE Clinical_Area..tbChargeSlipSetUp SET IPDSlip = IPDSlip + 1 WHERE DepartmentCode = 'GC' "
                  "RETURNING IPDSlip - 1"},
 };
+
+void PrintTo(const Counter& c, std::ostream* os) { *os << c.name; }
 
 constexpr int kDraws = 100;
 

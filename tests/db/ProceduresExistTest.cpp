@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QString>
 
 namespace {
@@ -15,6 +17,8 @@ struct StoredObject {
     bool function;
     int arguments;
 };
+
+void PrintTo(const StoredObject& o, std::ostream* os) { *os << o.name; }
 
 // The client's objects by database, with the number of values each call passes.
 const StoredObject kObjects[] = {

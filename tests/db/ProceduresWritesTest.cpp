@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,7 @@ struct Write {
 };
 
 std::string caseName(const Write& w) { return w.procedure; }
+void PrintTo(const Write& w, std::ostream* os) { *os << w.procedure; }
 
 const std::vector<Write>& writes() {
     static const std::vector<Write> w = {
