@@ -265,7 +265,8 @@ TEST_F(DemoHospital, UsersSignInWithTheirPasswordsAndAccessCodes) {
     int n = 0;
     const demo::DemoUser* users = demo::demoUsers(&n);
     ASSERT_EQ(n, 10);
-    const demo::Options o = smallHospital();
+    // The program enciphers with the deployment's settings; without a settings file those are the demo's.
+    const modEncryption::DeploymentSettings deployment;
     std::set<QString> rightSets;
     for (int i = 0; i < n; ++i) {
         const QString id = QString::fromUtf8(users[i].employeeId);
@@ -290,20 +291,20 @@ TEST_F(DemoHospital, UsersSignInWithTheirPasswordsAndAccessCodes) {
                                    .Fields(0)
                                    .toString();
         EXPECT_NE(stored, QString::fromUtf8(users[i].accessCode));
-        EXPECT_EQ(stored,
-                  modEncryption::EncryptDecrypt("E", o.accessCodeKey, QString::fromUtf8(users[i].accessCode),
-                                                o.accessCodeStartValue)
-                      .trimmed());
-        EXPECT_EQ(modEncryption::EncryptDecrypt("D", o.accessCodeKey, stored),
+        EXPECT_EQ(stored, modEncryption::EncryptDecrypt("E", deployment.AccessCodeKey,
+                                                        QString::fromUtf8(users[i].accessCode),
+                                                        deployment.AccessCodeStartValue)
+                              .trimmed());
+        EXPECT_EQ(modEncryption::EncryptDecrypt("D", deployment.AccessCodeKey, stored),
                   QString::fromUtf8(users[i].accessCode));
         // The access-code check accepts the user with his code, and no one with another's.
         const db::Recordset accepted =
             conn_->exec("Clinical_Area..sp_Check_User_Department_Access", {" " + id + " ", stored, "GC"});
         ASSERT_FALSE(accepted.Eof()) << users[i].employeeId;
         EXPECT_EQ(accepted.Fields("LastName").toString(), QString::fromUtf8(users[i].lastName));
-        const QString other = modEncryption::EncryptDecrypt("E", o.accessCodeKey,
+        const QString other = modEncryption::EncryptDecrypt("E", deployment.AccessCodeKey,
                                                             QString::fromUtf8(users[(i + 1) % n].accessCode),
-                                                            o.accessCodeStartValue)
+                                                            deployment.AccessCodeStartValue)
                                   .trimmed();
         EXPECT_TRUE(conn_->exec("Clinical_Area..sp_Check_User_Department_Access", {id, other, "GC"}).Eof())
             << users[i].employeeId;
@@ -324,10 +325,6 @@ TEST_F(DemoHospital, UsersSignInWithTheirPasswordsAndAccessCodes) {
         rightSets.insert(rights);
     }
     EXPECT_EQ(rightSets.size(), 10u) << "every demo user has rights of his own";
-    // The demo settings are the deployment's defaults, so the program validates the demo users.
-    const modEncryption::DeploymentSettings defaults;
-    EXPECT_EQ(o.accessCodeKey, defaults.AccessCodeKey);
-    EXPECT_EQ(o.accessCodeStartValue, defaults.AccessCodeStartValue);
 }
 
 TEST(DemoHospitalSeed, SameSeedSameHospitalOtherSeedOtherHospital) {
