@@ -18,7 +18,9 @@ struct StoredObject {
     int arguments;
 };
 
-void PrintTo(const StoredObject& o, std::ostream* os) { *os << o.name; }
+void PrintTo(const StoredObject& o, std::ostream* os) {
+    *os << o.name;
+}
 
 // The client's objects by database, with the number of values each call passes.
 const StoredObject kObjects[] = {
@@ -171,14 +173,16 @@ TEST_P(StoredObjectTest, ExistsAndTakesTheClientsNumberOfValues) {
     const db::ProcedureDef def = db::ProcedureDef::parse(rs.Fields("source").toString());
     EXPECT_EQ(static_cast<int>(def.params.size()), o.arguments) << o.name;
 
-    if (o.function) return;
+    if (o.function)
+        return;
     // One value more than the client passes is refused by the call itself.
     const db::Params tooMany(static_cast<size_t>(o.arguments) + 1);
     try {
         conn->exec(QString::fromLatin1(o.name), tooMany);
         ADD_FAILURE() << o.name << " accepted " << o.arguments + 1 << " values";
     } catch (const db::Error& e) {
-        EXPECT_TRUE(e.Description.contains(QStringLiteral("too many arguments"))) << e.Description.toStdString();
+        EXPECT_TRUE(e.Description.contains(QStringLiteral("too many arguments")))
+            << e.Description.toStdString();
     }
 }
 
@@ -192,17 +196,20 @@ INSTANTIATE_TEST_SUITE_P(Stand_in, StoredObjectTest, ::testing::ValuesIn(kObject
 // The charge line is called with 17 values by most saves and with 18 by rows of departments
 // without a request file of their own; the ward log-book with 27, 18 (pharmacy) or 22 (supply room).
 TEST(StoredObjects, ShorterCallsTakeTheMissingValuesAsEmpty) {
-    auto conn = testsupport::freshDb(QStringLiteral("INSERT INTO STATION..tbNurseRequestCtr (RequestNum) VALUES (1)"));
-    const db::Params charge17{"H1", "1001", "X1", "350.00", "1", "12/14/2026 10:00:00 AM", "XR", "X", "E1",
-                              "CHEST PA", "I", "D", "201", "", "D1", "G15C", ""};
+    auto conn = testsupport::freshDb(
+        QStringLiteral("INSERT INTO STATION..tbNurseRequestCtr (RequestNum) VALUES (1)"));
+    const db::Params charge17{"H1",  "1001", "X1", "350.00",   "1", "12/14/2026 10:00:00 AM",
+                              "XR",  "X",    "E1", "CHEST PA", "I", "D",
+                              "201", "",     "D1", "G15C",     ""};
     EXPECT_NO_THROW(conn->exec("Clinical_Area..spGeneric_AppendCharging", charge17));
     db::Params charge18 = charge17;
     charge18.emplace_back("PKG01");
     EXPECT_NO_THROW(conn->exec("Clinical_Area..spGeneric_AppendCharging", charge18));
     EXPECT_EQ(conn->open("SELECT COUNT(*) FROM Billing..tbBillDailyBill", {}).Fields(0).toInt(), 2);
 
-    const db::Params pharmacy{"H1 ", "1001 ", "I ", "M1", "12.50", "2", "1 tab", " ", "12/14/2026 09:00:00 AM",
-                              "PH", "D1", " ", "N1", "", "PARACETAMOL", "PH", "Y", "1"};
+    const db::Params pharmacy{
+        "H1 ", "1001 ", "I ", "M1", "12.50", "2",           "1 tab", " ", "12/14/2026 09:00:00 AM",
+        "PH",  "D1",    " ",  "N1", "",      "PARACETAMOL", "PH",    "Y", "1"};
     db::Params supply = pharmacy;
     supply.insert(supply.end(), {"0", "0", "0", 0});
     EXPECT_NO_THROW(conn->exec("STATION..Nurse_AppendNurseLogBook", pharmacy));

@@ -46,7 +46,9 @@ struct Lookup {
     db::Params values;
     Rows expected;
 };
-void PrintTo(const Lookup& l, std::ostream* os) { *os << l.call; }
+void PrintTo(const Lookup& l, std::ostream* os) {
+    *os << l.call;
+}
 
 const std::vector<Lookup>& lookups() {
     static const std::vector<Lookup> l = {
@@ -70,21 +72,25 @@ const std::vector<Lookup>& lookups() {
         {"EXEC Build_File..spBuild_CanAddItems ?", {"C2"}, {}},
         {"EXEC Build_File..spBuild_GetItemRate ?, ?, ?", {"C1", "XR", "X1"}, {{"280"}}},
         {"EXEC Build_File..spBuild_GetItemRate ?, ?, ?", {"C1", "XR", "X2"}, {}},
-        {"EXEC STATION..sp_Nurse_Get_ProfileList ?", {"P1 "}, {{"L1", "CHOLESTEROL", "P1", "LIPID PROFILE"},
-                                                           {"L2", "TRIGLYCERIDES", "P1", "LIPID PROFILE"}}},
+        {"EXEC STATION..sp_Nurse_Get_ProfileList ?",
+         {"P1 "},
+         {{"L1", "CHOLESTEROL", "P1", "LIPID PROFILE"}, {"L2", "TRIGLYCERIDES", "P1", "LIPID PROFILE"}}},
         {"EXEC STATION..sp_Nurse_Get_ProfileList ?", {"L1"}, {}},
         {"EXEC STATION..sp_Nurse_GetLabExam_Specimen ?", {"L1"}, {{"S2", "PLASMA"}, {"S1", "SERUM"}}},
         {"EXEC STATION..sp_Get_AdmPackages 18", {}, {{"PK1", "DENGUE PACKAGE", "2270"}}},
-        {"EXEC STATION..sp_Get_ADMPackage_Items ?", {" PK1 "},
-         {{"", "L1", "LB", "CBC", "1", "180", "", "1", "S1", "2"}, {"", "M1", "PH", "PARACETAMOL", "10", "25", "20", "2", "", ""}}},
+        {"EXEC STATION..sp_Get_ADMPackage_Items ?",
+         {" PK1 "},
+         {{"", "L1", "LB", "CBC", "1", "180", "", "1", "S1", "2"},
+          {"", "M1", "PH", "PARACETAMOL", "10", "25", "20", "2", "", ""}}},
         {"EXEC Laboratory..Lab_Barcode_GetPrefix ?", {"2"}, {{"HEM"}}},
         {"EXEC STATION..sp_OPD_ArCode ?", {"XR"}, {{"XR"}}},
         {"EXEC STATION..sp_OPD_ArCode ?", {"ZZ"}, {}},
         {"SELECT Patient_Data.dbo.fn_GetEmployeeName(?)", {"E1"}, {{"LIM, ROSA TAN"}}},
         {"SELECT Patient_Data.dbo.fn_GetEmployeeName(?)", {"E9"}, {{""}}},
-        {"EXEC spGlobal_CashPatient ?, ?", {"1", "H1"},
-         {{"H1", "DELA CRUZ", "JUAN", "SANTOS", "M", "M", "02/03/1950", "76", "12 RIZAL ST", "POBLACION", "PASIG",
-           "METRO MANILA"}}},
+        {"EXEC spGlobal_CashPatient ?, ?",
+         {"1", "H1"},
+         {{"H1", "DELA CRUZ", "JUAN", "SANTOS", "M", "M", "02/03/1950", "76", "12 RIZAL ST", "POBLACION",
+           "PASIG", "METRO MANILA"}}},
     };
     return l;
 }
@@ -98,7 +104,8 @@ TEST_P(LookupTest, AnswersWithTheMasterFilesRows) {
     Rows got;
     for (const auto& row : rs.rows()) {
         QStringList cells;
-        for (const db::Value& v : row) cells << v.toString();
+        for (const db::Value& v : row)
+            cells << v.toString();
         got.push_back(cells);
     }
     EXPECT_EQ(got, l.expected);
@@ -112,7 +119,8 @@ TEST(Procedures, TodaysHolidayIsFoundByTheDatabaseClock) {
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.Fields("HolidayName").toString(), "FOUNDATION DAY");
     EXPECT_EQ(rs.Fields("HolidayGreeting").toString(), "Happy Foundation Day!");
-    c->execute("UPDATE Build_File..tbCoHoliday SET HolidayDate = ?", {QDate::currentDate().addDays(1).toString("yyyy-MM-dd 00:00:00")});
+    c->execute("UPDATE Build_File..tbCoHoliday SET HolidayDate = ?",
+               {QDate::currentDate().addDays(1).toString("yyyy-MM-dd 00:00:00")});
     EXPECT_TRUE(c->exec("Build_File..Build_GetHolidayToday").empty());
 }
 
