@@ -178,6 +178,15 @@ TEST_F(DemoHospital, RowsAgreeWithEachOther) {
          "SELECT COUNT(*) FROM Clinical_Area..tbHospitalInfo WHERE AllowZeroOnHand IS NULL OR IsAllowHMORate "
          "IS NULL "
          "OR IsAllowHMOPriceToAllPatients IS NULL OR ActivatePNF IS NULL OR isForBIR IS NULL"},
+        {"event dated after the hospital's day began (09:30)",
+         "SELECT (SELECT COUNT(*) FROM Billing..tbBillOPDailyOut WHERE TransDate > '2026-03-02 09:30:00') "
+         "+ (SELECT COUNT(*) FROM Billing..tbBillDailyBill WHERE TransDate > '2026-03-02 09:30:00') "
+         "+ (SELECT COUNT(*) FROM Inventory..tbInvStockCard WHERE TransDate > '2026-03-02 09:30:00') "
+         "+ (SELECT COUNT(*) FROM Billing..tbCashAssessment WHERE TransDate > '2026-03-02 09:30:00') "
+         "+ (SELECT COUNT(*) FROM Patient_Data..tbPatient WHERE AdmDate > '2026-03-02 09:30:00') "
+         "+ (SELECT COUNT(*) FROM Patient_Data..tbOutPatient WHERE AdmDate > '2026-03-02 09:30:00') "
+         "+ (SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE RequestDate > '2026-03-02 09:30:00') "
+         "+ (SELECT COUNT(*) FROM STATION..tbNurseDepartmentClearance WHERE ClearDate > '2026-03-02 09:30:00')"},
         {"HMO rate switch differing between the settings and the switches",
          "SELECT COUNT(*) FROM Clinical_Area..tbGenericModuleSettings s, Clinical_Area..tbHospitalInfo h "
          "WHERE s.IsAllowHMORate <> h.IsAllowHMORate"},

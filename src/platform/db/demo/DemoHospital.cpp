@@ -144,9 +144,14 @@ class Generator {
         return BulkInsert(c_, s(name), s(columns).split(QLatin1Char(',')), rows);
     }
 
+    QDateTime notAfterNow(const QDateTime& at) const { return at < now_ ? at : now_; }
+
+    // A moment on a day before today, or earlier today (never after the hospital's "now").
     QDateTime daysAgo(int days, int hourLow = 7, int hourHigh = 20) {
-        return QDateTime(o_.today.addDays(-days),
-                         QTime(r_.between(hourLow, hourHigh), r_.between(0, 59), r_.between(0, 59)), Qt::UTC);
+        const QDateTime at(o_.today.addDays(-days),
+                           QTime(r_.between(hourLow, hourHigh), r_.between(0, 59), r_.between(0, 59)),
+                           Qt::UTC);
+        return at < now_ ? at : now_.addSecs(-r_.between(60, 3 * 3600));
     }
 
     // --- Settings and switches -------------------------------------------------------------
@@ -930,9 +935,9 @@ void Generator::patients() {
                                                    : db::Value(s("")),
                                        location, e.room, rev, type, db::Value()});
                         if (r_.percent(1)) { // returned to the pharmacy or the supply room
-                            stockCard.add({e.hospNum, e.idNum, s(m->code), ts(when.addSecs(7200)), slip, -qty,
-                                           -price * qty, user, s(""), location, e.room, rev, type,
-                                           db::Value()});
+                            stockCard.add({e.hospNum, e.idNum, s(m->code),
+                                           ts(notAfterNow(when.addSecs(7200))), slip, -qty, -price * qty,
+                                           user, s(""), location, e.room, rev, type, db::Value()});
                             ++summary_.chargeLines;
                         }
                         continue;
@@ -1014,9 +1019,9 @@ void Generator::patients() {
                               type, s("D"), e.room, doctor, slip,
                               requestNum.isEmpty() ? db::Value() : db::Value(requestNum), db::Value()});
                     if (r_.percent(2)) { // cancelled later: a credit line against the slip
-                        bill.add({e.hospNum, e.idNum, item, -amount, -qty, ts(when.addSecs(3600)), rev,
-                                  s("C"), user, description, type, s("C"), e.room, doctor, slip, db::Value(),
-                                  s("CM") + rev});
+                        bill.add({e.hospNum, e.idNum, item, -amount, -qty,
+                                  ts(notAfterNow(when.addSecs(3600))), rev, s("C"), user, description, type,
+                                  s("C"), e.room, doctor, slip, db::Value(), s("CM") + rev});
                         ++summary_.chargeLines;
                     }
                     if (kResultDepartments.count(rev) != 0) {
@@ -1182,7 +1187,8 @@ void Generator::patients() {
                                  s(r_.percent(70) ? "F" : "P")});
                     for (const QString& rev : charged)
                         if (r_.percent(40))
-                            clearances.add({e.idNum, rev, ts(ordered.addSecs(r_.between(3600, 7200))),
+                            clearances.add({e.idNum, rev,
+                                            ts(notAfterNow(ordered.addSecs(r_.between(3600, 7200)))),
                                             s("NO PENDING CHARGES."), s("1007")});
                 }
             }
@@ -1190,7 +1196,7 @@ void Generator::patients() {
             // Cash assessments of out-patients who pay at the cashier.
             if (!e.inPatient && (e.account == e.hospNum || r_.percent(3))) {
                 const QString ref = QStringLiteral("GC%1").arg(nextAssessment_++);
-                const QDateTime when = e.admitted.addSecs(600);
+                const QDateTime when = notAfterNow(e.admitted.addSecs(600));
                 const bool paid = !e.current || r_.percent(50);
                 const bool revoked = !paid && r_.percent(20);
                 const QString orNumber = paid ? QStringLiteral("OR%1").arg(1000000 + orNo++) : QString();
@@ -1228,11 +1234,11 @@ void Generator::patients() {
                                      s(revoked ? "0" : "1"),
                                      result,
                                      revoked ? db::Value(user) : db::Value(),
-                                     revoked ? db::Value(ts(when.addSecs(1200))) : db::Value()});
+                                     revoked ? db::Value(ts(notAfterNow(when.addSecs(1200)))) : db::Value()});
                     if (paid && result.isNull() && r_.percent(5)) // returned for a credit memo
                         creditMemos.add({QStringLiteral("OP%1").arg(nextCreditMemo_++), orNumber, patientName,
-                                         rev, s(it->code), amount, 1, amount, user, ts(when.addSecs(5400)),
-                                         s(r_.percent(70) ? "1" : "2")});
+                                         rev, s(it->code), amount, 1, amount, user,
+                                         ts(notAfterNow(when.addSecs(5400))), s(r_.percent(70) ? "1" : "2")});
                 }
             }
         }
