@@ -20,6 +20,9 @@
 namespace Dannovar {
 class clsRegistration;
 }
+namespace report {
+class Report;
+}
 
 // A shared object that is created the first time it is used.
 template <class T>
@@ -61,6 +64,11 @@ struct Module1State {
 
     // A scratch recordset that a reader opens, reads and closes.
     db::Recordset SharedRecordset;
+
+    // --- Report printing ---------------------------------------------------------------------------
+    // The one opened report: set by modFunctions::OpenReport, shown by the viewer, released when a
+    // viewer window unloads.
+    std::shared_ptr<report::Report> CurrentReport;
 
     // The hospital record.
     QString HospitalCompany;
