@@ -16,8 +16,8 @@
 
 namespace {
 
-// Four patients in the hospital now (one of them discharged from an earlier admission), two out-patient
-// visits; H0001's admission and H0004's visit are on the patients' own accounts.
+// Three patients admitted now (a fourth was discharged), three open out-patient visits (two of them
+// O'BRIEN's); H0001's admission and H0004's visit are on the patients' own accounts.
 const char* kPatients = R"sql(
 INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES
  ('H0001', 'DELA CRUZ', 'JUAN', 'SANTOS'),
@@ -32,7 +32,8 @@ INSERT INTO Patient_Data..tbPatient (IdNum, HospNum, AccountNum, AdmDate, DcrDat
  ('100004', 'H0005', 'C0200', '2026-12-04 11:15:00', NULL, NULL);
 INSERT INTO Patient_Data..tbOutPatient (IdNum, HospNum, AccountNum, AdmDate, DcrDate, BillingDate) VALUES
  ('200001B', 'H0004', 'H0004', '2026-12-12 13:00:00', NULL, NULL),
- ('200002B', 'H0003', 'C0100', '2026-12-13 14:00:00', NULL, NULL);
+ ('200002B', 'H0003', 'C0100', '2026-12-13 14:00:00', NULL, NULL),
+ ('200003B', 'H0003', 'C0100', '2026-12-14 09:00:00', NULL, NULL);
 INSERT OR REPLACE INTO Clinical_Area..tblGenericSettings (ID, Description, Status)
  VALUES ('3', 'Charging of personal accounts', 0);
 )sql";
@@ -89,8 +90,9 @@ TEST_F(PatientList, SearchesWithTheOptionAndTheBoxesAsTyped) {
         {"last name by its beginning", 0, "dela", "", "", {"100001", "100002"}},
         {"all boxes blank lists every admitted patient", 0, "", "", "", {"100001", "100002", "100004"}},
         {"blanks only count as blank", 0, "  ", " ", "", {"100001", "100002", "100004"}},
-        {"out-patient visits", 1, "", "", "", {"200002B", "200001B"}},
+        {"out-patient visits, each once", 1, "", "", "", {"200002B", "200003B", "200001B"}},
         {"out-patient by last name", 1, "reyes", "", "", {"200001B"}},
+        {"an apostrophe is only a letter of the name", 1, "o'b", "", "", {"200002B", "200003B"}},
         {"hospital number", 0, "", "H0005", "", {"100004"}},
         {"admission number", 0, "", "", "100002", {"100002"}},
         {"a discharged admission is not listed", 0, "", "H0004", "", {}},
@@ -179,9 +181,9 @@ TEST_F(PatientList, ChangingThePatientTypeSearchesAgainAndSelectsWithTheNewType)
     EXPECT_EQ(column(w, 1), (QStringList{"100001", "100002", "100004"}));
 
     w.optPatientType[1]->click();
-    EXPECT_EQ(column(w, 1), (QStringList{"200002B", "200001B"}));
+    EXPECT_EQ(column(w, 1), (QStringList{"200002B", "200003B", "200001B"}));
 
-    w.ListView1->userClick(w.ListView1->item(1));
+    w.ListView1->userClick(w.ListView1->item(2));
     EXPECT_EQ(main->txtHospNum->text(), "H0004");
     EXPECT_EQ(main->txtIDNum->text(), "200001B");
     EXPECT_EQ(main->txtPatName->text(), "REYES, ANA B");
