@@ -60,15 +60,17 @@ struct Module1State {
     OnFirstUse<clsGlobal> SharedGlobal;
     // The patient-registration component, created by the patient list on first use.
     std::shared_ptr<Dannovar::clsRegistration> RegistrationComponent;
-    bool RegistrationCreated = false;
-
-    // A scratch recordset that a reader opens, reads and closes.
-    db::Recordset SharedRecordset;
 
     // --- Report printing ---------------------------------------------------------------------------
     // The one opened report: set by modFunctions::OpenReport, shown by the viewer, released when a
     // viewer window unloads.
     std::shared_ptr<report::Report> CurrentReport;
+    // ------------------------------------------------------------------------------------------------
+
+    bool RegistrationCreated = false;
+
+    // A scratch recordset that a reader opens, reads and closes.
+    db::Recordset SharedRecordset;
 
     // The hospital record.
     QString HospitalCompany;

@@ -42,4 +42,6 @@ void ShowReportViewer(bool showGroupTree, const QString& caption, bool directPri
 // when the connection names none) and logs it on to the program's connection. The database name used
 // comes back through the second argument; the result is empty.
 db::Value SetTableLocation(report::DatabaseTable& table, QString& databaseName);
+// -------------------------------------------------------------------------------------------------------
+
 } // namespace modFunctions
