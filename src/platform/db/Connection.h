@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <concepts>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -29,16 +30,24 @@ public:
     virtual ~Connection() = default;
 
     // Opens the embedded database named by the connection string ("Data Source=<file>" or a bare file path;
-    // ":memory:" for a private in-memory database).
+    // ":memory:" for a private in-memory database; "Initial Catalog=<name>" names the default database).
+    // A file is shared through SQLite's WAL journal; a locked file is waited for CommandTimeout seconds.
     static std::unique_ptr<Connection> open(const QString& connectionString);
 
     // Runs a statement that returns no rows; returns the number of rows it changed.
     virtual long execute(const QString& sql, const Params& params = {}) = 0;
     virtual long execute(const QString& sql, const NamedParams& params) = 0;
 
-    // Runs a query (or an EXEC of a procedure) and reads all its rows.
-    virtual Recordset open(const QString& sql, const Params& params = {}) = 0;
-    virtual Recordset open(const QString& sql, const NamedParams& params) = 0;
+    // Runs a query (or an EXEC of a procedure) and reads all its rows. With no values write
+    // open(sql, {}): a one-argument open is the static open of a connection string.
+    virtual Recordset open(const QString& sql, const Params& params) = 0;
+    // Values by name. A template only so that open(sql, {}) picks the positional form.
+    template <class P = NamedParams>
+        requires std::same_as<P, NamedParams>
+    Recordset open(const QString& sql, const P& params) {
+        return openNamed(sql, params);
+    }
+    virtual Recordset openNamed(const QString& sql, const NamedParams& params) = 0;
 
     // Runs a stored procedure with values in the order of its declared parameters; returns the rows
     // of its last statement that yields columns (empty when none does).

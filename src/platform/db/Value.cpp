@@ -1,21 +1,12 @@
 #include "platform/db/Value.h"
 
+#include "platform/text/Format.h"
+
 namespace db {
 
 namespace {
-// Leading number of a text, as Val reads it ("12abc" -> 12, "" -> 0). Blanks inside are skipped.
-double leadingNumber(const QString& s) {
-    QString digits;
-    bool seenDot = false, seenDigit = false;
-    for (QChar c : s) {
-        if (c.isSpace()) continue;
-        if ((c == '-' || c == '+') && digits.isEmpty()) { digits += c; continue; }
-        if (c == '.' && !seenDot) { seenDot = true; digits += c; continue; }
-        if (c.isDigit()) { seenDigit = true; digits += c; continue; }
-        break;
-    }
-    return seenDigit ? digits.toDouble() : 0.0;
-}
+// Numbers in text read as Val reads them ("12abc" -> 12, "" -> 0).
+double leadingNumber(const QString& s) { return fmt::Val(s); }
 } // namespace
 
 QString Value::toString() const {
@@ -70,14 +61,7 @@ bool Value::toBool() const {
 
 QDateTime Value::toDateTime() const {
     if (type() == Type::DateTime) return std::get<QDateTime>(v_);
-    if (type() == Type::Text) {
-        const QString t = std::get<QString>(v_).trimmed();
-        for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd",
-                              "MM/dd/yyyy hh:mm:ss AP", "M/d/yyyy h:mm:ss AP", "MM/dd/yyyy", "M/d/yyyy"}) {
-            QDateTime d = QDateTime::fromString(t, f);
-            if (d.isValid()) return d;
-        }
-    }
+    if (type() == Type::Text) return fmt::parseDateTime(std::get<QString>(v_));
     return {};
 }
 

@@ -1,0 +1,360 @@
+#include "platform/db/Procedure.h"
+
+#include "platform/db/Error.h"
+#include "platform/db/SqlText.h"
+#include "platform/text/Format.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace db {
+
+namespace {
+
+constexpr long ConversionError = 8114; // the server's numbers, so a window shows what it would show
+constexpr long TooManyArguments = 8144;
+constexpr long SyntaxError = 102;
+
+
+Error conversionError(const QString& from, const SqlType& to) {
+    const QString target = to.base == QLatin1String("decimal") ? QStringLiteral("numeric") : to.base;
+    return Error(ConversionError, QStringLiteral("Database"),
+                 QStringLiteral("Error converting data type %1 to %2.").arg(from, target));
+}
+
+QString sourceTypeName(const Value& v) {
+    switch (v.type()) {
+    case Value::Type::Bool: return QStringLiteral("bit");
+    case Value::Type::Int: return QStringLiteral("int");
+    case Value::Type::Double: return QStringLiteral("float");
+    case Value::Type::DateTime: return QStringLiteral("datetime");
+    default: return QStringLiteral("varchar");
+    }
+}
+
+} // namespace
+
+SqlType SqlType::parse(const QString& declared) {
+    SqlType t;
+    t.text = declared.simplified();
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z_]+)\s*(?:\(\s*(\w+)\s*(?:,\s*(\d+)\s*)?\))?)"));
+    const auto m = re.match(declared);
+    if (!m.hasMatch()) return t;
+    t.base = m.captured(1).toLower();
+    bool ok = false;
+    const int len = m.captured(2).toInt(&ok);
+    if (ok) t.length = len;
+    const int sc = m.captured(3).toInt(&ok);
+    if (ok) t.scale = sc;
+    auto is = [&](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (t.base == QLatin1String(n)) return true;
+        return false;
+    };
+    if (is({"varchar", "char", "nvarchar", "nchar", "text", "ntext", "sysname"})) t.category = Category::Text;
+    else if (is({"int", "bigint", "smallint", "tinyint"})) t.category = Category::Integer;
+    else if (is({"bit"})) t.category = Category::Bit;
+    else if (is({"numeric", "decimal", "money", "smallmoney", "float", "real"})) t.category = Category::Number;
+    else if (is({"datetime", "smalldatetime", "datetime2"})) t.category = Category::DateTime;
+    else if (is({"date"})) t.category = Category::Date;
+    if (t.base == QLatin1String("numeric") || t.base == QLatin1String("decimal")) {
+        if (t.scale < 0) t.scale = 0; // the server's default scale
+    } else if (t.base == QLatin1String("money") || t.base == QLatin1String("smallmoney")) {
+        t.scale = 4;
+        t.commas = true;
+    }
+    return t;
+}
+
+namespace {
+
+// "[+-]digits" after trimming; false for anything else.
+bool readInteger(QStringView t, long long& out) {
+    if (t.isEmpty()) return false;
+    qsizetype i = (t[0] == u'+' || t[0] == u'-') ? 1 : 0;
+    if (i == t.size()) return false;
+    for (qsizetype k = i; k < t.size(); ++k)
+        if (t[k] < u'0' || t[k] > u'9') return false;
+    bool ok = false;
+    out = t.toLongLong(&ok);
+    return ok;
+}
+
+// "[+-]digits[.digits][e[+-]digits]" after trimming; the number of decimals written in fracDigits.
+bool readNumber(QStringView t, double& out, int& fracDigits) {
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
+    int intDigits = 0;
+    fracDigits = 0;
+    while (i < t.size() && t[i].isDigit()) ++i, ++intDigits;
+    if (i < t.size() && t[i] == u'.') {
+        ++i;
+        while (i < t.size() && t[i].isDigit()) ++i, ++fracDigits;
+    }
+    if (intDigits + fracDigits == 0) return false;
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
+        const qsizetype e0 = i;
+        while (i < t.size() && t[i].isDigit()) ++i;
+        if (i == e0) return false;
+        fracDigits = 99; // rounded in any case
+    }
+    if (i != t.size()) return false;
+    bool ok = false;
+    out = t.toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+Value convertToType(const Value& v, const SqlType& type, bool truncateText) {
+    using C = SqlType::Category;
+    if (v.isNull()) return v;
+    switch (type.category) {
+    case C::Text: {
+        QString s;
+        if (v.type() == Value::Type::Bool) s = v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        else if (v.type() == Value::Type::DateTime) s = fmt::Format(v.toDateTime(), "MM/DD/YYYY hh:mm:ss AM/PM");
+        else s = v.toString();
+        if (truncateText && type.length > 0 && s.size() > type.length) s.truncate(type.length);
+        return s;
+    }
+    case C::Integer:
+    case C::Bit: {
+        long long n = 0;
+        switch (v.type()) {
+        case Value::Type::Bool:
+        case Value::Type::Int: n = v.toInt(); break;
+        case Value::Type::Double: n = static_cast<long long>(std::trunc(v.toDouble())); break;
+        case Value::Type::Text: {
+            const QString text = v.toString();
+            const QStringView t = QStringView(text).trimmed();
+            if (type.category == C::Bit && t.compare(u"true", Qt::CaseInsensitive) == 0) n = 1;
+            else if (type.category == C::Bit && t.compare(u"false", Qt::CaseInsensitive) == 0) n = 0;
+            else if (!t.isEmpty() && !readInteger(t, n)) throw conversionError(QStringLiteral("varchar"), type);
+            break;
+        }
+        default: throw conversionError(sourceTypeName(v), type);
+        }
+        if (type.category == C::Bit) n = n != 0 ? 1 : 0;
+        return Value(n);
+    }
+    case C::Number: {
+        const bool exact = type.scale >= 0; // numeric, decimal and money keep a fixed number of decimals
+        double d = 0;
+        int written = 99;
+        switch (v.type()) {
+        case Value::Type::Bool:
+        case Value::Type::Int:
+            if (exact && type.scale == 0) return Value(static_cast<long long>(v.toInt()));
+            return Value(static_cast<double>(v.toInt()));
+        case Value::Type::Double: d = v.toDouble(); break;
+        case Value::Type::Text: {
+            QString text = v.toString();
+            if (type.commas) text.remove(u',');
+            if (!readNumber(QStringView(text).trimmed(), d, written))
+                throw conversionError(QStringLiteral("varchar"), type);
+            break;
+        }
+        default: throw conversionError(sourceTypeName(v), type);
+        }
+        if (!exact) return Value(d);
+        if (written > type.scale) d = fmt::roundHalfAway(d, type.scale);
+        if (type.scale == 0 && std::fabs(d) < 9.0e15) return Value(static_cast<long long>(d));
+        return Value(d);
+    }
+    case C::DateTime:
+    case C::Date: {
+        fmt::DateParts p;
+        switch (v.type()) {
+        case Value::Type::DateTime: {
+            const QDateTime dt = v.toDateTime();
+            if (!dt.isValid()) return {};
+            p = {dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(), dt.time().minute(),
+                 dt.time().second(), 0};
+            break;
+        }
+        case Value::Type::Text: {
+            const QString text = v.toString();
+            const QStringView t = QStringView(text).trimmed();
+            if (t.isEmpty()) p = {1900, 1, 1, 0, 0, 0, 0}; // what the server makes of ''
+            else if (!fmt::parseDateParts(t, p)) throw conversionError(QStringLiteral("varchar"), type);
+            break;
+        }
+        case Value::Type::Int:
+        case Value::Type::Double: { // days since the server's day zero
+            const double days = v.toDouble();
+            const double whole = std::floor(days);
+            const QDate date = QDate(1900, 1, 1).addDays(static_cast<qint64>(whole));
+            const QTime time = QTime(0, 0).addSecs(static_cast<int>(std::llround((days - whole) * 86400.0)));
+            p = {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), 0};
+            break;
+        }
+        default: throw conversionError(sourceTypeName(v), type);
+        }
+        if (type.category == C::Date) p.hour = p.minute = p.second = 0;
+        return p.iso();
+    }
+    case C::Other: break;
+    }
+    return v;
+}
+
+namespace {
+
+// A small reader over the header of a procedure or function file.
+struct HeaderReader {
+    const QString& s;
+    qsizetype i = 0;
+
+    void skip() {
+        for (;;) {
+            while (i < s.size() && s[i].isSpace()) ++i;
+            if (i + 1 < s.size() && s[i] == u'-' && s[i + 1] == u'-') {
+                while (i < s.size() && s[i] != u'\n') ++i;
+            } else if (i + 1 < s.size() && s[i] == u'/' && s[i + 1] == u'*') {
+                const qsizetype e = s.indexOf(QStringLiteral("*/"), i + 2);
+                i = e < 0 ? s.size() : e + 2;
+            } else {
+                return;
+            }
+        }
+    }
+    QString word() { // a name, possibly qualified (Db..name, Db.dbo.name, [x])
+        skip();
+        const qsizetype b = i;
+        while (i < s.size() && (s[i].isLetterOrNumber() || s[i] == u'_' || s[i] == u'.' || s[i] == u'[' ||
+                                s[i] == u']' || s[i] == u'#' || s[i] == u'$'))
+            ++i;
+        return s.mid(b, i - b);
+    }
+    bool keyword(const char* kw) {
+        skip();
+        const qsizetype save = i;
+        const QString w = word();
+        if (w.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0) return true;
+        i = save;
+        return false;
+    }
+    bool peek(QChar c) {
+        skip();
+        return i < s.size() && s[i] == c;
+    }
+    QString typeText() { // varchar(15), numeric(18, 2), int
+        skip();
+        const qsizetype b = i;
+        word();
+        skip();
+        if (i < s.size() && s[i] == u'(') {
+            const qsizetype e = s.indexOf(u')', i);
+            i = e < 0 ? s.size() : e + 1;
+        }
+        return s.mid(b, i - b);
+    }
+    Value literal() {
+        skip();
+        if (i >= s.size()) return {};
+        if (s[i] == u'\'' || ((s[i] == u'N' || s[i] == u'n') && i + 1 < s.size() && s[i + 1] == u'\'')) {
+            if (s[i] != u'\'') ++i;
+            QString text;
+            ++i;
+            while (i < s.size()) {
+                if (s[i] == u'\'') {
+                    if (i + 1 < s.size() && s[i + 1] == u'\'') {
+                        text += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text += s[i++];
+            }
+            return text;
+        }
+        const qsizetype b = i;
+        while (i < s.size() && (s[i].isLetterOrNumber() || s[i] == u'.' || s[i] == u'-' || s[i] == u'+')) ++i;
+        const QString w = s.mid(b, i - b);
+        if (w.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) return {};
+        bool ok = false;
+        if (const long long n = w.toLongLong(&ok); ok) return Value(n);
+        if (const double d = w.toDouble(&ok); ok) return Value(d);
+        return w;
+    }
+};
+
+Error headerError(const QString& what) {
+    return Error(SyntaxError, QStringLiteral("StandIn"), QStringLiteral("Incorrect procedure header: %1").arg(what));
+}
+
+} // namespace
+
+ProcedureDef ProcedureDef::parse(const QString& text) {
+    ProcedureDef def;
+    HeaderReader r{text};
+    if (!r.keyword("CREATE")) throw headerError(QStringLiteral("CREATE expected"));
+    if (r.keyword("PROCEDURE") || r.keyword("PROC")) def.kind = Kind::Procedure;
+    else if (r.keyword("FUNCTION")) def.kind = Kind::Function;
+    else throw headerError(QStringLiteral("PROCEDURE or FUNCTION expected"));
+    def.name = r.word();
+    if (def.name.isEmpty()) throw headerError(QStringLiteral("name expected"));
+    const bool paren = r.peek(u'(');
+    if (paren) ++r.i;
+    while (r.peek(u'@')) {
+        ++r.i;
+        Param p;
+        p.name = r.word();
+        r.keyword("AS");
+        p.type = SqlType::parse(r.typeText());
+        if (p.type.base.isEmpty()) throw headerError(QStringLiteral("type of @%1").arg(p.name));
+        if (r.peek(u'=')) {
+            ++r.i;
+            p.hasDefault = true;
+            p.defaultValue = r.literal();
+        }
+        while (r.keyword("OUTPUT") || r.keyword("OUT") || r.keyword("READONLY")) {
+        }
+        def.params.push_back(std::move(p));
+        if (!r.peek(u',')) break;
+        ++r.i;
+    }
+    if (paren) {
+        if (!r.peek(u')')) throw headerError(QStringLiteral(") expected"));
+        ++r.i;
+    }
+    if (def.kind == Kind::Function) {
+        if (!r.keyword("RETURNS")) throw headerError(QStringLiteral("RETURNS expected"));
+        def.returns = SqlType::parse(r.typeText());
+    }
+    if (!r.keyword("AS")) throw headerError(QStringLiteral("AS expected"));
+    def.body = text.mid(r.i).trimmed();
+    return def;
+}
+
+int ProcedureDef::paramIndex(const QString& n) const {
+    const QString bare = n.startsWith(u'@') || n.startsWith(u':') || n.startsWith(u'$') ? n.mid(1) : n;
+    for (size_t k = 0; k < params.size(); ++k)
+        if (params[k].name.compare(bare, Qt::CaseInsensitive) == 0) return static_cast<int>(k);
+    return -1;
+}
+
+std::vector<Value> ProcedureDef::bindArguments(const std::vector<Value>& args) const {
+    if (args.size() > params.size()) {
+        QString bare = name;
+        const qsizetype dot = bare.lastIndexOf(u'.');
+        if (dot >= 0) bare = bare.mid(dot + 1);
+        throw Error(TooManyArguments, QStringLiteral("Database"),
+                    QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(bare));
+    }
+    std::vector<Value> out;
+    out.reserve(params.size());
+    for (size_t k = 0; k < params.size(); ++k) {
+        const Value& v = k < args.size() ? args[k] : params[k].defaultValue;
+        out.push_back(convertToType(v, params[k].type));
+    }
+    return out;
+}
+
+} // namespace db

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/db/Value.h"
+
+struct sqlite3;
+struct sqlite3_context;
+
+namespace db::sqlfunctions {
+
+// Registers on a connection the functions of the hospital's server that statements use: GETDATE, LEN,
+// CONVERT, DATEDIFF, DATEADD, DATEPART, YEAR, MONTH, DAY, LEFT, RIGHT, CHARINDEX (ISNULL is read as
+// SQLite's IFNULL; LTRIM, RTRIM, UPPER and LOWER are SQLite's own).
+void registerAll(sqlite3* db);
+
+// Hands a value back to SQLite as a function result (date-times as ISO text).
+void setResult(sqlite3_context* ctx, const Value& v);
+
+} // namespace db::sqlfunctions

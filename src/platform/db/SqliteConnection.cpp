@@ -1,0 +1,666 @@
+#include "platform/db/SqliteConnection.h"
+
+#include "platform/db/SqlFunctions.h"
+#include "platform/db/SqlText.h"
+#include "platform/text/Format.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <iterator>
+#include <cstring>
+
+namespace db {
+
+namespace {
+
+constexpr long StatementError = -2147217900; // the number a failed statement carries on the hospital's server
+constexpr long ParameterError = -2147217904;
+constexpr long TransactionError = -2147168242;
+constexpr long MissingProcedure = 2812;
+const QString Source = QStringLiteral("Database");
+const QString CatalogTable = QStringLiteral("gc_objects");
+
+// How a column's declared type shapes the values read from it.
+enum class ColumnKind { Plain, DateTime, Bit, Expression };
+
+ColumnKind columnKind(const char* decl) {
+    if (!decl) return ColumnKind::Expression;
+    const QByteArray d = QByteArray(decl).toUpper();
+    if (d.contains("DATE")) return ColumnKind::DateTime;
+    if (d == "BIT") return ColumnKind::Bit;
+    return ColumnKind::Plain;
+}
+
+bool isIsoDateTime(const unsigned char* t, int len) {
+    // "yyyy-MM-dd HH:mm:ss", as the database stores date-times
+    if (len != 19) return false;
+    for (int i = 0; i < 19; ++i) {
+        const char c = static_cast<char>(t[i]);
+        const bool digit = c >= '0' && c <= '9';
+        if (i == 4 || i == 7) {
+            if (c != '-') return false;
+        } else if (i == 10) {
+            if (c != ' ') return false;
+        } else if (i == 13 || i == 16) {
+            if (c != ':') return false;
+        } else if (!digit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Value columnValue(sqlite3_stmt* st, int i, ColumnKind kind) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: {
+        const auto n = static_cast<long long>(sqlite3_column_int64(st, i));
+        if (kind == ColumnKind::Bit) return Value(n != 0);
+        return Value(n);
+    }
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(st, i));
+    default: {
+        const auto* t = sqlite3_column_text(st, i);
+        const int len = sqlite3_column_bytes(st, i);
+        if (kind == ColumnKind::DateTime || (kind == ColumnKind::Expression && isIsoDateTime(t, len))) {
+            const QString s = QString::fromUtf8(reinterpret_cast<const char*>(t), len);
+            const QDateTime dt = fmt::parseDateTime(s);
+            if (dt.isValid()) return Value(dt);
+            return Value(s);
+        }
+        return Value(QString::fromUtf8(reinterpret_cast<const char*>(t), len));
+    }
+    }
+}
+
+int bindValue(sqlite3_stmt* st, int i, const Value& v) {
+    switch (v.type()) {
+    case Value::Type::Null: return sqlite3_bind_null(st, i);
+    case Value::Type::Bool: return sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
+    case Value::Type::Int: return sqlite3_bind_int64(st, i, v.toInt());
+    case Value::Type::Double: return sqlite3_bind_double(st, i, v.toDouble());
+    case Value::Type::Text: {
+        const QString& s = std::get<QString>(v.raw());
+        // Short plain texts (codes, amounts, dates) go without a heap copy of their own.
+        char buf[128];
+        if (s.size() <= static_cast<qsizetype>(sizeof buf)) {
+            qsizetype k = 0;
+            for (; k < s.size() && s[k].unicode() < 0x80; ++k) buf[k] = static_cast<char>(s[k].unicode());
+            if (k == s.size()) return sqlite3_bind_text(st, i, buf, static_cast<int>(k), SQLITE_TRANSIENT);
+        }
+        const QByteArray u = s.toUtf8();
+        return sqlite3_bind_text(st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+    }
+    case Value::Type::DateTime: {
+        const QDateTime d = v.toDateTime();
+        if (!d.isValid()) return sqlite3_bind_null(st, i);
+        const QByteArray u = d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        return sqlite3_bind_text(st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+    }
+    }
+    return SQLITE_OK;
+}
+
+Value fromSqliteValue(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return Value(sqlite3_value_double(v));
+    default:
+        return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+    }
+}
+
+// Reads every row of a statement that has been bound.
+Recordset readRows(sqlite3_stmt* st, int& rc) {
+    const int cols = sqlite3_column_count(st);
+    QStringList names;
+    std::vector<ColumnKind> kinds;
+    for (int c = 0; c < cols; ++c) {
+        names << QString::fromUtf8(sqlite3_column_name(st, c));
+        kinds.push_back(columnKind(sqlite3_column_decltype(st, c)));
+    }
+    std::vector<std::vector<Value>> rows;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::vector<Value> row;
+        row.reserve(static_cast<size_t>(cols));
+        for (int c = 0; c < cols; ++c) row.push_back(columnValue(st, c, kinds[static_cast<size_t>(c)]));
+        rows.push_back(std::move(row));
+    }
+    return Recordset(std::move(names), std::move(rows));
+}
+
+QString bareName(const QByteArray& marker) {
+    if (marker.isEmpty()) return {};
+    const char first = marker[0];
+    if (first == '@' || first == ':' || first == '$') return QString::fromUtf8(marker.mid(1));
+    return QString::fromUtf8(marker);
+}
+
+const Value* findNamed(const NamedParams& named, const QString& name) {
+    for (const auto& [n, v] : named) {
+        const QString b = n.startsWith(u'@') || n.startsWith(u':') || n.startsWith(u'$') ? n.mid(1) : n;
+        if (b.compare(name, Qt::CaseInsensitive) == 0) return &v;
+    }
+    return nullptr;
+}
+
+struct FunctionData {
+    SqliteConnection* conn;
+    ProcedureDef def;
+};
+
+void catalogFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* data = static_cast<FunctionData*>(sqlite3_user_data(ctx));
+    std::vector<Value> args;
+    args.reserve(static_cast<size_t>(argc));
+    for (int i = 0; i < argc; ++i) args.push_back(fromSqliteValue(argv[i]));
+    try {
+        sqlfunctions::setResult(ctx, data->conn->callFunction(data->def, args));
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+} // namespace
+
+// One prepared statement text: its statements (or the EXEC it calls), reused while the connection lives.
+struct SqliteConnection::Compiled {
+    std::vector<sqlite3_stmt*> stmts;
+    std::optional<sqltext::ExecCall> exec;
+    QByteArray text;           // after the rewrite; statements are prepared as they are reached, since a
+    qsizetype nextOffset = 0;  // statement may use a table that an earlier one of the same text creates
+    bool complete = false;
+    bool inUse = false;
+    ~Compiled() {
+        for (auto* s : stmts) sqlite3_finalize(s);
+    }
+};
+
+// A procedure of the catalog with its statements, prepared as they are first reached (a statement may
+// use a temporary table that an earlier one creates).
+struct SqliteConnection::ProcEntry {
+    ProcedureDef def;
+    QByteArray body;
+    qsizetype nextOffset = 0;
+    bool complete = false;
+    bool readOnly = false;
+    bool inUse = false;
+    std::vector<sqlite3_stmt*> stmts;
+    std::vector<std::vector<int>> paramMaps; // marker index - 1 -> declared parameter
+    ~ProcEntry() {
+        for (auto* s : stmts) sqlite3_finalize(s);
+    }
+};
+
+// Marks a cached entry busy while it runs, so a nested use prepares its own copy.
+template <class T> struct InUse {
+    T& e;
+    explicit InUse(T& entry) : e(entry) { e.inUse = true; }
+    ~InUse() { e.inUse = false; }
+};
+
+std::unique_ptr<Connection> Connection::open(const QString& connectionString) {
+    return std::make_unique<SqliteConnection>(connectionString);
+}
+
+SqliteConnection::SqliteConnection(const QString& connectionString) : connectionString_(connectionString) {
+    QString path = connectionString.trimmed();
+    if (path.contains(u'=')) {
+        path.clear();
+        for (const QString& part : connectionString.split(u';', Qt::SkipEmptyParts)) {
+            const qsizetype eq = part.indexOf(u'=');
+            if (eq < 0) continue;
+            const QString key = part.left(eq).trimmed();
+            const QString value = part.mid(eq + 1).trimmed();
+            if (key.compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0) path = value;
+            else if (key.compare(QLatin1String("Initial Catalog"), Qt::CaseInsensitive) == 0 ||
+                     key.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0)
+                defaultDatabase_ = value;
+        }
+    }
+    if (path.isEmpty()) throw Error(StatementError, Source, QStringLiteral("No database file is named."));
+    const QByteArray file = path.toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw Error(rc, Source, QStringLiteral("Cannot open the database %1: %2").arg(path, msg));
+    }
+    if (path != QLatin1String(":memory:")) {
+        // Several workstations share one file: readers never block the writer, writers wait their turn.
+        setCommandTimeout(timeout_);
+        simple("PRAGMA journal_mode=WAL");
+    }
+    init();
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::fromSnapshot(const QByteArray& image) {
+    std::unique_ptr<SqliteConnection> c(new SqliteConnection());
+    c->connectionString_ = QStringLiteral(":memory:");
+    if (sqlite3_open_v2(":memory:", &c->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        throw Error(StatementError, Source, QStringLiteral("Cannot open an in-memory database."));
+    const auto size = static_cast<sqlite3_int64>(image.size());
+    auto* buf = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size)));
+    if (!buf) throw Error(StatementError, Source, QStringLiteral("out of memory"));
+    std::memcpy(buf, image.constData(), static_cast<size_t>(size));
+    const int rc = sqlite3_deserialize(c->db_, "main", buf, size, size,
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    if (rc != SQLITE_OK) c->fail(rc);
+    c->init();
+    return c;
+}
+
+SqliteConnection::~SqliteConnection() {
+    procs_.clear();
+    cache_.clear();
+    for (auto* st : control_) sqlite3_finalize(st);
+    if (db_) sqlite3_close_v2(db_);
+}
+
+void SqliteConnection::init() {
+    // "x" is always a name, as on the hospital's server; never a string that a mistyped name turns into.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlfunctions::registerAll(db_);
+    registerCatalogFunctions();
+}
+
+QByteArray SqliteConnection::snapshot() const {
+    sqlite3_int64 size = 0;
+    unsigned char* data = sqlite3_serialize(db_, "main", &size, 0);
+    if (!data) return {};
+    QByteArray out(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    sqlite3_free(data);
+    return out;
+}
+
+void SqliteConnection::setCommandTimeout(int seconds) {
+    timeout_ = seconds;
+    // 0 waits without limit, as a command time-out of 0 does.
+    sqlite3_busy_timeout(db_, seconds <= 0 ? INT_MAX : (seconds > INT_MAX / 1000 ? INT_MAX : seconds * 1000));
+}
+
+void SqliteConnection::raise(const Error& e) {
+    errors_.push_back({e.Number, e.Source, e.Description});
+    throw e;
+}
+
+void SqliteConnection::fail(int rc, const QString& context) {
+    QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+    if (msg.isEmpty() || rc == SQLITE_OK) msg = QString::fromUtf8(sqlite3_errstr(rc));
+    if (!context.isEmpty()) msg += QStringLiteral(" (%1)").arg(context);
+    raise(Error(StatementError, Source, msg));
+}
+
+sqlite3_stmt* SqliteConnection::nextStatement(const QByteArray& text, qsizetype& offset, const QString& context) {
+    const char* base = text.constData();
+    const char* tail = base + offset;
+    const char* end = base + text.size();
+    sqlite3_stmt* st = nullptr;
+    while (!st && tail < end) {
+        const int rc = sqlite3_prepare_v3(db_, tail, static_cast<int>(end - tail), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+        if (rc != SQLITE_OK) fail(rc, context);
+    }
+    offset = tail - base;
+    return st;
+}
+
+void SqliteConnection::simple(const char* sql) {
+    // The few fixed statements of transactions are kept prepared; they run on every procedure call.
+    static const char* const fixed[] = {"BEGIN", "BEGIN IMMEDIATE", "COMMIT", "ROLLBACK"};
+    for (size_t k = 0; k < std::size(fixed); ++k) {
+        if (std::strcmp(sql, fixed[k]) != 0) continue;
+        if (!control_[k] && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &control_[k], nullptr) != SQLITE_OK)
+            fail(sqlite3_errcode(db_));
+        const int rc = sqlite3_step(control_[k]);
+        sqlite3_reset(control_[k]);
+        if (rc != SQLITE_DONE) fail(rc);
+        return;
+    }
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(err);
+        raise(Error(StatementError, Source, msg));
+    }
+}
+
+SqliteConnection::Compiled& SqliteConnection::compile(const QString& sql) {
+    auto c = std::make_shared<Compiled>();
+    c->exec = sqltext::parseExec(sql);
+    if (!c->exec) c->text = sqltext::rewrite(sql, defaultDatabase_).toUtf8();
+    else c->complete = true;
+    if (cache_.size() > 500) { // keep the cache bounded; entries in use stay
+        for (auto it = cache_.begin(); it != cache_.end();)
+            it = it.value()->inUse ? std::next(it) : cache_.erase(it);
+    }
+    auto& slot = cache_[sql];
+    if (slot && slot->inUse) { // a nested use of the same text: a private copy, kept alive by the cache
+        cache_.insert(sql + QStringLiteral("\n-- nested %1").arg(reinterpret_cast<quintptr>(c.get())), c);
+        return *c;
+    }
+    slot = c;
+    return *c;
+}
+
+long SqliteConnection::run(const QString& sql, const Params* positional, const NamedParams* named, Recordset* rows) {
+    errors_.clear();
+    auto it = cache_.find(sql);
+    Compiled& c = (it != cache_.end() && !it.value()->inUse) ? *it.value() : compile(sql);
+    InUse<Compiled> busy(c);
+
+    size_t pos = 0;
+    auto nextPositional = [&]() -> const Value& {
+        if (!positional || pos >= positional->size())
+            raise(Error(ParameterError, Source, QStringLiteral("No value given for one or more required parameters.")));
+        return (*positional)[pos++];
+    };
+
+    if (c.exec) {
+        std::vector<Value> args;
+        for (const auto& a : c.exec->args) {
+            if (a.kind == sqltext::ExecArg::Kind::Positional) args.push_back(nextPositional());
+            else if (a.kind == sqltext::ExecArg::Kind::Literal) args.push_back(a.value);
+            else if (const Value* v = named ? findNamed(*named, a.name) : nullptr) args.push_back(*v);
+            else raise(Error(137, Source, QStringLiteral("Must declare the scalar variable \"@%1\".").arg(a.name)));
+        }
+        if (positional && pos < positional->size())
+            raise(Error(ParameterError, Source, QStringLiteral("Too many parameters were supplied.")));
+        Recordset rs = runProcedure(procedure(c.exec->procedure), args);
+        if (rows) *rows = std::move(rs);
+        return -1;
+    }
+
+    long changed = 0;
+    bool haveRows = false;
+    for (size_t k = 0;; ++k) {
+        if (k == c.stmts.size()) {
+            if (c.complete) break;
+            sqlite3_stmt* next = nextStatement(c.text, c.nextOffset);
+            if (!next) {
+                c.complete = true;
+                break;
+            }
+            c.stmts.push_back(next);
+        }
+        sqlite3_stmt* st = c.stmts[k];
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        const int n = sqlite3_bind_parameter_count(st);
+        for (int i = 1; i <= n; ++i) {
+            const char* marker = sqlite3_bind_parameter_name(st, i);
+            const Value* v = nullptr;
+            if (named) {
+                const QString name = bareName(marker ? QByteArray(marker) : QByteArray());
+                v = name.isEmpty() ? nullptr : findNamed(*named, name);
+                if (!v)
+                    raise(Error(137, Source,
+                                QStringLiteral("Must declare the scalar variable \"@%1\".")
+                                    .arg(name.isEmpty() ? QStringLiteral("?") : name)));
+            } else {
+                v = &nextPositional();
+            }
+            const int rc = bindValue(st, i, *v);
+            if (rc != SQLITE_OK) fail(rc);
+        }
+        int rc = SQLITE_OK;
+        if (sqlite3_column_count(st) > 0) {
+            Recordset rs = readRows(st, rc);
+            if (rc != SQLITE_DONE) {
+                sqlite3_reset(st);
+                fail(rc);
+            }
+            if (rows) *rows = std::move(rs);
+            haveRows = true;
+        } else {
+            rc = sqlite3_step(st);
+            while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+            if (rc != SQLITE_DONE) {
+                sqlite3_reset(st);
+                fail(rc);
+            }
+        }
+        if (!sqlite3_stmt_readonly(st)) changed += sqlite3_changes(db_);
+        sqlite3_reset(st);
+    }
+    if (positional && pos < positional->size())
+        raise(Error(ParameterError, Source, QStringLiteral("Too many parameters were supplied.")));
+    if (rows && !haveRows) *rows = Recordset();
+    return changed;
+}
+
+long SqliteConnection::execute(const QString& sql, const Params& params) { return run(sql, &params, nullptr, nullptr); }
+long SqliteConnection::execute(const QString& sql, const NamedParams& params) {
+    return run(sql, nullptr, &params, nullptr);
+}
+
+Recordset SqliteConnection::open(const QString& sql, const Params& params) {
+    Recordset rs;
+    run(sql, &params, nullptr, &rs);
+    return rs;
+}
+
+Recordset SqliteConnection::openNamed(const QString& sql, const NamedParams& params) {
+    Recordset rs;
+    run(sql, nullptr, &params, &rs);
+    return rs;
+}
+
+Recordset SqliteConnection::exec(const QString& name, const Params& params) {
+    errors_.clear();
+    return runProcedure(procedure(name), params);
+}
+
+SqliteConnection::ProcEntry& SqliteConnection::procedure(const QString& name) {
+    if (auto byName = procNames_.find(name); byName != procNames_.end() && byName.value().lock() &&
+                                              !byName.value().lock()->inUse)
+        return *byName.value().lock();
+    const QString key = sqltext::objectKey(name, defaultDatabase_);
+    auto it = procs_.find(key);
+    if (it != procs_.end() && !it.value()->inUse) {
+        procNames_.insert(name, it.value());
+        return *it.value();
+    }
+    sqlite3_stmt* st = nullptr;
+    const QByteArray q = QStringLiteral("SELECT source FROM %1 WHERE name = ?1 AND kind = 'P'").arg(CatalogTable).toUtf8();
+    QString source;
+    if (sqlite3_prepare_v2(db_, q.constData(), -1, &st, nullptr) == SQLITE_OK) {
+        const QByteArray k = key.toUtf8();
+        sqlite3_bind_text(st, 1, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            source = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    if (source.isEmpty())
+        raise(Error(MissingProcedure, Source, QStringLiteral("Could not find stored procedure '%1'.").arg(name)));
+    auto e = std::make_shared<ProcEntry>();
+    e->def = ProcedureDef::parse(source);
+    e->body = sqltext::rewrite(e->def.body, defaultDatabase_).toUtf8();
+    if (it != procs_.end()) { // the cached one is running (a nested call): keep both alive
+        procs_.insert(key + QStringLiteral("#%1").arg(reinterpret_cast<quintptr>(e.get())), e);
+        return *e;
+    }
+    procs_.insert(key, e);
+    procNames_.insert(name, e);
+    return *e;
+}
+
+Recordset SqliteConnection::runProcedure(ProcEntry& proc, const std::vector<Value>& args) {
+    InUse<ProcEntry> busy(proc);
+    std::vector<Value> values;
+    try {
+        values = proc.def.bindArguments(args);
+    } catch (const Error& e) {
+        raise(e);
+    }
+
+    // All or nothing: a transaction of its own, or a savepoint inside the caller's. A procedure of one
+    // statement is atomic by itself.
+    const bool single = proc.complete && proc.stmts.size() == 1;
+    const bool outer = level_ == 0;
+    const bool guard = !(single && outer);
+    QByteArray sp;
+    if (!guard) {
+    } else if (outer) {
+        simple(proc.complete && proc.readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
+    } else {
+        sp = "gc_proc_" + QByteArray::number(++savepointSeq_);
+        simple(("SAVEPOINT " + sp).constData());
+    }
+
+    Recordset result;
+    try {
+        size_t k = 0;
+        for (;; ++k) {
+            if (k == proc.stmts.size()) {
+                if (proc.complete) break;
+                sqlite3_stmt* st = nextStatement(proc.body, proc.nextOffset, proc.def.name);
+                if (!st) {
+                    proc.complete = true;
+                    proc.readOnly = true;
+                    for (auto* s : proc.stmts) proc.readOnly = proc.readOnly && sqlite3_stmt_readonly(s);
+                    break;
+                }
+                std::vector<int> map;
+                const int n = sqlite3_bind_parameter_count(st);
+                for (int i = 1; i <= n; ++i) {
+                    const char* marker = sqlite3_bind_parameter_name(st, i);
+                    const QString name = bareName(marker ? QByteArray(marker) : QByteArray());
+                    const int idx = proc.def.paramIndex(name);
+                    if (idx < 0) {
+                        sqlite3_finalize(st);
+                        raise(Error(137, Source,
+                                    QStringLiteral("Must declare the scalar variable \"@%1\".").arg(name)));
+                    }
+                    map.push_back(idx);
+                }
+                proc.stmts.push_back(st);
+                proc.paramMaps.push_back(std::move(map));
+            }
+            sqlite3_stmt* st = proc.stmts[k];
+            sqlite3_reset(st);
+            const auto& map = proc.paramMaps[k];
+            for (size_t i = 0; i < map.size(); ++i) {
+                const int rc = bindValue(st, static_cast<int>(i) + 1, values[static_cast<size_t>(map[i])]);
+                if (rc != SQLITE_OK) fail(rc, proc.def.name);
+            }
+            int rc = SQLITE_OK;
+            if (sqlite3_column_count(st) > 0) {
+                Recordset rs = readRows(st, rc);
+                if (rc == SQLITE_DONE) result = std::move(rs);
+            } else {
+                do rc = sqlite3_step(st);
+                while (rc == SQLITE_ROW);
+            }
+            sqlite3_reset(st);
+            if (rc != SQLITE_DONE) fail(rc, proc.def.name);
+        }
+        if (!guard) {
+        } else if (outer) {
+            simple("COMMIT");
+        } else {
+            simple(("RELEASE " + sp).constData());
+        }
+    } catch (...) {
+        if (!guard) {
+        } else if (outer) {
+            if (!sqlite3_get_autocommit(db_)) {
+                try {
+                    simple("ROLLBACK");
+                } catch (...) {
+                }
+            }
+        } else {
+            sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+    return result;
+}
+
+Value SqliteConnection::callFunction(const ProcedureDef& def, const std::vector<Value>& args) {
+    const std::vector<Value> values = def.bindArguments(args);
+    NamedParams named;
+    named.reserve(values.size());
+    for (size_t k = 0; k < values.size(); ++k) named.emplace_back(def.params[k].name, values[k]);
+    const auto saved = errors_;
+    Recordset rs;
+    run(def.body, nullptr, &named, &rs);
+    errors_ = saved;
+    if (rs.RecordCount() == 0 || rs.FieldCount() == 0) return {};
+    rs.MoveFirst();
+    return convertToType(rs.Fields(0), def.returns);
+}
+
+void SqliteConnection::registerCatalogFunctions() {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray q = QStringLiteral("SELECT source FROM %1 WHERE kind = 'F'").arg(CatalogTable).toUtf8();
+    if (sqlite3_prepare_v2(db_, q.constData(), -1, &st, nullptr) != SQLITE_OK) { // no catalog yet
+        sqlite3_finalize(st);
+        return;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString source = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        auto* data = new FunctionData{this, ProcedureDef::parse(source)};
+        // The name as statements call it after the rewrite: "Db.fn" ("fn" in the default database).
+        const QString key = sqltext::objectKey(data->def.name, defaultDatabase_);
+        const QByteArray fname = key.toUtf8();
+        sqlite3_create_function_v2(
+            db_, fname.constData(), -1, SQLITE_UTF8, data, catalogFunction, nullptr, nullptr,
+            [](void* p) { delete static_cast<FunctionData*>(p); });
+    }
+    sqlite3_finalize(st);
+}
+
+void SqliteConnection::storeObject(const ProcedureDef& def, const QString& source) {
+    simple(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY COLLATE NOCASE, kind TEXT NOT NULL, "
+                          "source TEXT NOT NULL)")
+               .arg(CatalogTable)
+               .toUtf8()
+               .constData());
+    execute(QStringLiteral("INSERT OR REPLACE INTO %1 (name, kind, source) VALUES (?, ?, ?)").arg(CatalogTable),
+            Params{sqltext::objectKey(def.name, defaultDatabase_),
+                   def.kind == ProcedureDef::Kind::Function ? "F" : "P", source});
+    procs_.remove(sqltext::objectKey(def.name, defaultDatabase_));
+}
+
+void SqliteConnection::BeginTrans() {
+    errors_.clear();
+    if (level_ == 0) simple("BEGIN IMMEDIATE"); // a save takes the write lock at once, so it never deadlocks
+    else simple(("SAVEPOINT gc_level_" + QByteArray::number(level_ + 1)).constData());
+    ++level_;
+}
+
+void SqliteConnection::CommitTrans() {
+    errors_.clear();
+    if (level_ == 0) raise(Error(TransactionError, Source, QStringLiteral("No transaction is active.")));
+    if (level_ == 1) {
+        if (sqlite3_get_autocommit(db_)) { // the database ended it after an error
+            level_ = 0;
+            raise(Error(TransactionError, Source, QStringLiteral("The transaction has been rolled back.")));
+        }
+        simple("COMMIT");
+    } else {
+        simple(("RELEASE gc_level_" + QByteArray::number(level_)).constData());
+    }
+    --level_;
+}
+
+void SqliteConnection::RollbackTrans() {
+    errors_.clear();
+    if (level_ == 0) raise(Error(TransactionError, Source, QStringLiteral("No transaction is active.")));
+    if (level_ == 1) {
+        level_ = 0;
+        if (!sqlite3_get_autocommit(db_)) simple("ROLLBACK");
+        return;
+    }
+    const QByteArray name = "gc_level_" + QByteArray::number(level_);
+    --level_;
+    if (!sqlite3_get_autocommit(db_)) simple(("ROLLBACK TO " + name + "; RELEASE " + name).constData());
+    else level_ = 0;
+}
+
+} // namespace db

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/Procedure.h"
+
+#include <QByteArray>
+#include <QHash>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+// The embedded driver: all of the hospital's databases in one SQLite file (or in memory).
+class SqliteConnection final : public Connection {
+public:
+    // Opens a file (WAL journal, busy timeout) or ":memory:"; throws db::Error when it cannot.
+    explicit SqliteConnection(const QString& connectionString);
+    // Opens a private in-memory database holding a copy of an image made by snapshot().
+    static std::unique_ptr<SqliteConnection> fromSnapshot(const QByteArray& image);
+    ~SqliteConnection() override;
+
+    long execute(const QString& sql, const Params& params = {}) override;
+    long execute(const QString& sql, const NamedParams& params) override;
+    using Connection::open;
+    Recordset open(const QString& sql, const Params& params) override;
+    Recordset openNamed(const QString& sql, const NamedParams& params) override;
+    Recordset exec(const QString& procedure, const Params& params = {}) override;
+
+    void BeginTrans() override;
+    void CommitTrans() override;
+    void RollbackTrans() override;
+    int TransactionLevel() const override { return level_; }
+
+    const std::vector<ErrorInfo>& Errors() const override { return errors_; }
+
+    int CommandTimeout() const override { return timeout_; }
+    void setCommandTimeout(int seconds) override;
+    QString ConnectionString() const override { return connectionString_; }
+    QString DefaultDatabase() const override { return defaultDatabase_; }
+    void setDefaultDatabase(const QString& name) override { defaultDatabase_ = name; }
+
+    // The whole database as one image (for copying a prepared database quickly).
+    QByteArray snapshot() const;
+
+    // Registers the stand-in's functions stored in the catalog (done on open; again after a load).
+    void registerCatalogFunctions();
+    // Stores a parsed procedure or function in the catalog (inside the caller's transaction).
+    void storeObject(const ProcedureDef& def, const QString& source);
+
+    sqlite3* handle() const { return db_; }
+
+    // Runs a function of the catalog on behalf of SQLite; public for the driver's callback.
+    Value callFunction(const ProcedureDef& def, const std::vector<Value>& args);
+
+private:
+    struct Prepared;
+    struct Compiled;
+    struct ProcEntry;
+
+    SqliteConnection() = default;
+    void init();
+    Compiled& compile(const QString& sql);
+    ProcEntry& procedure(const QString& name);
+    long run(const QString& sql, const Params* positional, const NamedParams* named, Recordset* rows);
+    Recordset runProcedure(ProcEntry& proc, const std::vector<Value>& args);
+    [[noreturn]] void fail(int rc, const QString& context = {});
+    [[noreturn]] void raise(const Error& e);
+    void simple(const char* sql);
+    sqlite3_stmt* nextStatement(const QByteArray& text, qsizetype& offset, const QString& context = {});
+
+    sqlite3* db_ = nullptr;
+    QString connectionString_;
+    QString defaultDatabase_;
+    int timeout_ = 30;
+    int level_ = 0;
+    int savepointSeq_ = 0;
+    std::vector<ErrorInfo> errors_;
+    sqlite3_stmt* control_[4] = {};
+    QHash<QString, std::shared_ptr<Compiled>> cache_;
+    QHash<QString, std::shared_ptr<ProcEntry>> procs_;
+    QHash<QString, std::weak_ptr<ProcEntry>> procNames_; // as callers spell the names, to skip the key work
+};
+
+} // namespace db

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/db/Value.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace fmt {
+
+// Formats a value with a pattern as the classic formatter did:
+// - numbers: "0.00", "#####0.00", "###,###.00" (0 -> ".00", 1234.5 -> "1,234.50", -5 -> "-5.00"), "0",
+//   sections "pos;neg;zero", named "Fixed", "Standard", "General Number", "Percent"; rounding half away
+//   from zero on the shown digits;
+// - dates: "mm/dd/yyyy", "MM/DD/YYYY hh:mm:ss AM/PM", "hh:mm AM/PM", "mmmm dd, yyyy", "yyyy/mm/dd",
+//   "HH:MM:SS" (m after an hour or before seconds is minutes; h is 12-hour when AM/PM is present),
+//   named "Short Date", "Long Date", "General Date", "Short Time", "Long Time";
+// - a text is formatted as the number or date it reads as, and returned unchanged otherwise; null -> "".
+QString Format(const db::Value& value, const QString& pattern = {});
+QString Format(double value, const QString& pattern = {});
+QString Format(const QDateTime& value, const QString& pattern = {});
+
+// Formats an exact decimal given as digits ("-1234.5678" form, as Money gives it) with a number pattern.
+QString FormatDecimal(const QString& decimalText, const QString& pattern);
+
+// The leading number of a text, as Val reads it: blanks anywhere are skipped, reading stops at the first
+// character that cannot continue a number ("12abc" -> 12, "" -> 0, " 1 2" -> 12, "1,234" -> 1).
+double Val(const QString& text);
+
+// Whether a text reads as a number: blanks around, a sign, thousands commas, decimals, an exponent.
+bool IsNumeric(const QString& text);
+bool IsNumeric(const db::Value& value);
+
+// Reads a date-time written "MM/DD/YYYY hh:mm:ss AM/PM", "mm/dd/yyyy" (one-digit parts too), ISO
+// "yyyy-MM-dd[ HH:mm:ss[.zzz]]", "yyyy/mm/dd" or "MM/DD/YYYY HH:mm[:ss]"; invalid when it cannot.
+QDateTime parseDateTime(const QString& text);
+
+// The same reading, into parts (no time zone work), for the database layer's hot path.
+struct DateParts {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+    QString iso() const; // "yyyy-MM-dd HH:mm:ss"
+};
+bool parseDateParts(QStringView text, DateParts& parts);
+
+// Rounds half away from zero to the given number of decimals, on the value's shortest decimal form
+// (so 1.005 rounds to 1.01, as it is written, not as the binary double holds it).
+double roundHalfAway(double value, int decimals);
+
+} // namespace fmt

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/db/Value.h"
+
+#include <QString>
+
+#include <compare>
+#include <cstdint>
+
+// An exact amount of money: four decimals in a 64-bit integer, as the classic currency type held it.
+// Amounts are parsed from the grid's texts and formatted back; never a binary double for money.
+class Money {
+public:
+    static constexpr std::int64_t Scale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromUnits(std::int64_t tenThousandths) {
+        Money m;
+        m.units_ = tenThousandths;
+        return m;
+    }
+    // Rounded half away from zero to four decimals, on the value as it is written (0.125 stays 0.125).
+    static Money fromDouble(double value);
+    // Reads a typed or shown amount: blanks around, a sign, thousands commas, any number of decimals
+    // (rounded to four): "1,234.50", " -5 ", ".5"; "" reads as 0. Text that is not an amount gives 0 and
+    // sets *ok to false.
+    static Money parse(const QString& text, bool* ok = nullptr);
+    // A database value: numbers exactly as written, texts as parse() reads them, null as 0.
+    static Money fromValue(const db::Value& value);
+
+    constexpr std::int64_t units() const { return units_; }
+    double toDouble() const { return static_cast<double>(units_) / Scale; }
+    db::Value toValue() const { return db::Value(toDouble()); }
+    // Plain decimal form without trailing zeros: "1234.5", "-0.25", "0".
+    QString toPlain() const;
+    // Formatted with a number pattern ("###,###.00", "#####0.00", "0.00"), rounding half away from zero.
+    QString toString(const QString& pattern = QStringLiteral("0.00")) const;
+
+    // Rounded half away from zero to the given number of decimals (0 to 4).
+    Money rounded(int decimals) const;
+
+    constexpr Money operator-() const { return fromUnits(-units_); }
+    constexpr Money operator+(Money o) const { return fromUnits(units_ + o.units_); }
+    constexpr Money operator-(Money o) const { return fromUnits(units_ - o.units_); }
+    constexpr Money& operator+=(Money o) { units_ += o.units_; return *this; }
+    constexpr Money& operator-=(Money o) { units_ -= o.units_; return *this; }
+    constexpr Money operator*(std::int64_t n) const { return fromUnits(units_ * n); }
+    constexpr Money operator*(int n) const { return fromUnits(units_ * n); }
+    // Times a rate or a percentage, rounded half away from zero to four decimals.
+    Money operator*(double factor) const;
+    // Divided, rounded half away from zero to four decimals.
+    Money operator/(std::int64_t n) const;
+
+    constexpr auto operator<=>(const Money&) const = default;
+    constexpr bool isZero() const { return units_ == 0; }
+
+private:
+    std::int64_t units_ = 0;
+};

@@ -1,0 +1,149 @@
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+namespace ui {
+
+namespace {
+
+DialogService* current = nullptr;
+
+QtDialogService& qtService() {
+    static QtDialogService service;
+    return service;
+}
+
+// Ends a modal loop when its window hides, closes or goes away.
+class ModalWatch : public QObject {
+public:
+    ModalWatch(QWidget* window, QEventLoop* loop) : loop_(loop) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() == QEvent::Hide || e->type() == QEvent::Close) {
+            auto* w = static_cast<QWidget*>(obj);
+            // A close that the window refuses leaves it open; only a real hide ends the loop.
+            if (e->type() == QEvent::Hide || !w->isVisible()) loop_->quit();
+        }
+        return false;
+    }
+
+private:
+    QEventLoop* loop_;
+};
+
+QMessageBox::StandardButton standardButton(int answer) {
+    switch (answer) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+} // namespace
+
+QList<int> answersOf(int flags) {
+    switch (buttonsOf(flags)) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+    }
+}
+
+QString shownTitle(const QString& title) {
+    return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+}
+
+DialogService& dialogService() { return current ? *current : qtService(); }
+
+DialogService* setDialogService(DialogService* service) {
+    DialogService* before = current;
+    current = service == &qtService() ? nullptr : service;
+    return before;
+}
+
+int QtDialogService::msgBox(const QString& prompt, int buttons, const QString& title) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(shownTitle(title));
+    box.setText(prompt);
+    switch (iconOf(buttons)) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    const QList<int> answers = answersOf(buttons);
+    QList<QPushButton*> shown;
+    for (int a : answers) shown << box.addButton(standardButton(a));
+    const int def = defaultButtonOf(buttons) / vbDefaultButton2;
+    box.setDefaultButton(shown.value(def < shown.size() ? def : 0));
+    // Esc answers as the window's close box would: Cancel where there is one, OK on a plain message.
+    if (answers.contains(vbCancel)) box.setEscapeButton(shown[answers.indexOf(vbCancel)]);
+    else if (answers.size() == 1) box.setEscapeButton(shown[0]);
+    box.exec();
+    const int i = shown.indexOf(box.clickedButton());
+    if (i >= 0) return answers[i];
+    return answers.contains(vbCancel) ? vbCancel : answers.last();
+}
+
+QString QtDialogService::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), shownTitle(title), prompt,
+                                               QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+int QtDialogService::showModal(QWidget* window, QWidget* owner) {
+    if (!window) return 0;
+    if (auto* dialog = qobject_cast<QDialog*>(window)) return dialog->exec();
+
+    QPointer<QWidget> guard(window);
+    const Qt::WindowModality before = window->windowModality();
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    ModalWatch watch(window, &loop);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    if (owner && window->windowHandle() && owner->window()->windowHandle()) {
+        window->windowHandle()->setTransientParent(owner->window()->windowHandle());
+        const QRect o = owner->window()->frameGeometry();
+        window->move(o.center() - window->rect().center());
+    }
+    window->raise();
+    window->activateWindow();
+    if (window->isVisible()) loop.exec(QEventLoop::DialogExec);
+    if (guard) {
+        guard->removeEventFilter(&watch);
+        if (!guard->isVisible()) guard->setWindowModality(before);
+    }
+    return 0;
+}
+
+int MsgBox(const QString& prompt, int buttons, const QString& title) {
+    return dialogService().msgBox(prompt, buttons, title);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    return dialogService().inputBox(prompt, title, defaultText);
+}
+
+int showModal(QWidget* window, QWidget* owner) { return dialogService().showModal(window, owner); }
+
+} // namespace ui

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+// Buttons, icons and default button of a message box, with the original toolkit's values
+// (they are added together: vbYesNo + vbQuestion + vbDefaultButton2).
+enum : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+
+// Answers of a message box.
+enum : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// How a window is shown.
+enum : int { vbModeless = 0, vbModal = 1 };
+
+// Parts of a MsgBox buttons value.
+inline int buttonsOf(int flags) { return flags & 0x7; }
+inline int iconOf(int flags) { return flags & 0x70; }
+inline int defaultButtonOf(int flags) { return flags & 0x300; }
+// The answers a set of buttons can give, in the order the buttons are shown.
+QList<int> answersOf(int flags);
+// The title a message box shows: its own, or the program's title when it has none.
+QString shownTitle(const QString& title);
+
+// Every message box, input box and modal window of the program goes through one service, so that
+// tests can answer them from a script instead of blocking.
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // Shows a message box and returns the answer (vbOK, vbYes, ...). `title` is as the caller gave it;
+    // an empty title means the program's title.
+    virtual int msgBox(const QString& prompt, int buttons, const QString& title) = 0;
+    // Asks for a text; Cancel answers "".
+    virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    // Shows a window modally and returns when it hides, closes or is destroyed.
+    virtual int showModal(QWidget* window, QWidget* owner) = 0;
+};
+
+// The service in use (the program's Qt service unless another was set).
+DialogService& dialogService();
+// Sets the service; nullptr goes back to the program's Qt service. Returns the one it replaces
+// (nullptr when that was the Qt service).
+DialogService* setDialogService(DialogService* service);
+
+// The program's service: real Qt dialogs.
+class QtDialogService : public DialogService {
+public:
+    int msgBox(const QString& prompt, int buttons, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    int showModal(QWidget* window, QWidget* owner) override;
+};
+
+int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
+QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
+// Runs until the window hides, closes or is destroyed. A QDialog returns its result code, any other
+// window 0.
+int showModal(QWidget* window, QWidget* owner = nullptr);
+
+} // namespace ui

@@ -1,0 +1,658 @@
+#include "platform/ui/FlexGrid.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Twips.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+constexpr int BackRole = Qt::UserRole + 1;  // the cell's own back colour, as set
+constexpr int ForeRole = Qt::UserRole + 2;  // the cell's own fore colour, as set
+constexpr int AlignRole = Qt::UserRole + 3; // the cell's own alignment, as set
+
+constexpr int DefaultColWidth = 960; // twips
+constexpr int DefaultRowHeight = 255;
+
+Qt::Alignment qtAlignment(int a, const QString& text) {
+    if (a == flexAlignGeneral || a < 0 || a > flexAlignGeneral) {
+        QString t = text.trimmed();
+        t.remove(QLatin1Char(','));
+        bool number = false;
+        if (!t.isEmpty()) t.toDouble(&number);
+        return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+    const Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    const Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return h[a / 3] | v[a % 3];
+}
+
+} // namespace
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone); // a narrow column cuts its text off, as the grid always did
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setSelectionMode(flexSelectionFree);
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(twipsToPx(DefaultColWidth));
+    verticalHeader()->setDefaultSectionSize(twipsToPxY(DefaultRowHeight));
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A click on a title cell does not select the column or row: it only raises Click.
+    disconnect(horizontalHeader(), SIGNAL(sectionPressed(int)), this, nullptr);
+    disconnect(horizontalHeader(), SIGNAL(sectionEntered(int)), this, nullptr);
+    disconnect(verticalHeader(), SIGNAL(sectionPressed(int)), this, nullptr);
+    disconnect(verticalHeader(), SIGNAL(sectionEntered(int)), this, nullptr);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        mouseRow_ = 0;
+        mouseCol_ = c + hc();
+        emit Click();
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int c) {
+        mouseRow_ = 0;
+        mouseCol_ = c + hc();
+        emit DblClick();
+    });
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int r) {
+        mouseRow_ = r + hr();
+        mouseCol_ = 0;
+        emit Click();
+    });
+    connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int r) {
+        mouseRow_ = r + hr();
+        mouseCol_ = 0;
+        emit DblClick();
+    });
+    connect(this, &QTableWidget::currentCellChanged, this,
+            [this](int r, int c, int, int) { onCurrentChanged(r, c); });
+    connect(this, &QTableWidget::cellClicked, this, [this](int r, int c) {
+        mouseRow_ = r + hr();
+        mouseCol_ = c + hc();
+        emit Click();
+    });
+    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
+        mouseRow_ = r + hr();
+        mouseCol_ = c + hc();
+        emit DblClick();
+    });
+    connect(this, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (syncing_) return;
+        const auto ranges = selectedRanges();
+        if (ranges.isEmpty()) return;
+        const auto& s = ranges.first();
+        rowSel_ = (s.topRow() + hr() == row_) ? s.bottomRow() + hr() : s.topRow() + hr();
+        colSel_ = (s.leftColumn() + hc() == col_) ? s.rightColumn() + hc() : s.leftColumn() + hc();
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
+
+    widths_.assign(cols_, -1);
+    alignments_.assign(cols_, flexAlignGeneral);
+    setRowCount(rows_ - hr());
+    setColumnCount(cols_ - hc());
+    syncHeaders();
+    syncView();
+}
+
+FlexGrid::~FlexGrid() = default;
+
+void FlexGrid::check(int row, int col) const {
+    checkRow(row);
+    checkCol(col);
+}
+
+void FlexGrid::checkRow(int row) const {
+    if (row < 0 || row >= rows_) throw GridError(381, "Subscript out of range");
+}
+
+void FlexGrid::checkCol(int col) const {
+    if (col < 0 || col >= cols_) throw GridError(381, "Subscript out of range");
+}
+
+QTableWidgetItem* FlexGrid::cell(int row, int col) const {
+    if (row < hr() && col < hc()) return corner_.get();
+    if (row < hr()) return horizontalHeaderItem(col - hc());
+    if (col < hc()) return verticalHeaderItem(row - hr());
+    return item(row - hr(), col - hc());
+}
+
+QTableWidgetItem* FlexGrid::makeCell(int row, int col) {
+    if (QTableWidgetItem* it = cell(row, col)) return it;
+    auto* it = new QTableWidgetItem;
+    if (row < hr() && col < hc()) corner_.reset(it);
+    else if (row < hr()) setHorizontalHeaderItem(col - hc(), it);
+    else if (col < hc()) setVerticalHeaderItem(row - hr(), it);
+    else setItem(row - hr(), col - hc(), it);
+    styleCell(it, row, col);
+    return it;
+}
+
+void FlexGrid::styleCell(QTableWidgetItem* it, int row, int col) const {
+    const bool inBody = row >= hr() && col >= hc();
+    if (inBody) {
+        it->setFlags(isFixed(row, col) ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (!it->data(BackRole).isValid())
+            it->setData(Qt::BackgroundRole, isFixed(row, col) ? QVariant(bgr(vbButtonFace)) : QVariant());
+    }
+    alignCell(it, col);
+}
+
+void FlexGrid::alignCell(QTableWidgetItem* it, int col) const {
+    const QVariant own = it->data(AlignRole);
+    const int a = own.isValid() ? own.toInt() : alignments_[col];
+    it->setTextAlignment(qtAlignment(a, it->text()));
+}
+
+void FlexGrid::syncHeaders() {
+    horizontalHeader()->setVisible(fixedRows_ > 0);
+    for (int c = 0; c < columnCount(); ++c)
+        if (!horizontalHeaderItem(c)) makeCell(0, c + hc());
+    if (fixedCols_ > 0) {
+        for (int r = 0; r < rowCount(); ++r)
+            if (!verticalHeaderItem(r)) makeCell(r + hr(), 0);
+    } else {
+        for (int r = 0; r < rowCount(); ++r)
+            if (!verticalHeaderItem(r)) setVerticalHeaderItem(r, new QTableWidgetItem);
+    }
+    if (fixedRows_ == 0)
+        for (int c = 0; c < columnCount(); ++c)
+            if (!horizontalHeaderItem(c)) setHorizontalHeaderItem(c, new QTableWidgetItem);
+    // Fixed cells beyond the first fixed row or column stand in the body, painted as fixed.
+    if (fixedRows_ > 1 || fixedCols_ > 1)
+        for (int r = hr(); r < rows_; ++r)
+            for (int c = hc(); c < cols_; ++c)
+                if (isFixed(r, c)) makeCell(r, c);
+    for (int c = 0; c < cols_; ++c) applyWidth(c);
+}
+
+void FlexGrid::applyWidth(int col) {
+    const int tw = widths_[col];
+    const int px = tw < 0 ? twipsToPx(DefaultColWidth) : twipsToPx(tw);
+    if (col < hc()) {
+        verticalHeader()->setVisible(tw != 0);
+        if (tw != 0) verticalHeader()->setFixedWidth(px);
+        return;
+    }
+    const int vc = col - hc();
+    setColumnHidden(vc, tw == 0);
+    if (tw != 0) setColumnWidth(vc, px);
+}
+
+void FlexGrid::restructure(int rows, int cols, int fixedRows, int fixedCols) {
+    // Take every cell out under the old layout, then put it back under the new one.
+    std::vector<std::vector<QTableWidgetItem*>> cells(rows_, std::vector<QTableWidgetItem*>(cols_, nullptr));
+    const int oh = hr(), oc = hc();
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < cols_; ++c) {
+            if (r < oh && c < oc) cells[r][c] = corner_.release();
+            else if (r < oh) cells[r][c] = takeHorizontalHeaderItem(c - oc);
+            else if (c < oc) cells[r][c] = takeVerticalHeaderItem(r - oh);
+            else cells[r][c] = takeItem(r - oh, c - oc);
+        }
+    const int oldRows = rows_, oldCols = cols_;
+    rows_ = rows;
+    cols_ = cols;
+    fixedRows_ = fixedRows;
+    fixedCols_ = fixedCols;
+    widths_.resize(cols_, -1);
+    alignments_.resize(cols_, flexAlignGeneral);
+    setRowCount(rows_ - hr());
+    setColumnCount(cols_ - hc());
+    for (int c = 0; c < columnCount(); ++c) setHorizontalHeaderItem(c, nullptr);
+    for (int r = 0; r < rowCount(); ++r) setVerticalHeaderItem(r, nullptr);
+    for (int r = 0; r < oldRows; ++r)
+        for (int c = 0; c < oldCols; ++c) {
+            QTableWidgetItem* it = cells[r][c];
+            if (!it) continue;
+            if (r >= rows_ || c >= cols_) {
+                delete it;
+                continue;
+            }
+            if (r < hr() && c < hc()) corner_.reset(it);
+            else if (r < hr()) setHorizontalHeaderItem(c - hc(), it);
+            else if (c < hc()) setVerticalHeaderItem(r - hr(), it);
+            else setItem(r - hr(), c - hc(), it);
+            styleCell(it, r, c);
+        }
+    syncHeaders();
+    row_ = std::clamp(row_, 0, std::max(rows_ - 1, 0));
+    col_ = std::clamp(col_, 0, std::max(cols_ - 1, 0));
+    rowSel_ = std::clamp(rowSel_, 0, std::max(rows_ - 1, 0));
+    colSel_ = std::clamp(colSel_, 0, std::max(cols_ - 1, 0));
+    syncView();
+}
+
+void FlexGrid::setRows(int rows) {
+    if (rows < 0) throw GridError(30009, "Invalid Row value");
+    if (rows < fixedRows_) {
+        restructure(rows, cols_, std::min(fixedRows_, rows), fixedCols_);
+        return;
+    }
+    rows_ = rows;
+    setRowCount(rows_ - hr());
+    syncHeaders();
+    row_ = std::min(row_, std::max(rows_ - 1, 0));
+    rowSel_ = std::min(rowSel_, std::max(rows_ - 1, 0));
+    syncView();
+}
+
+void FlexGrid::setCols(int cols) {
+    if (cols < 0) throw GridError(30010, "Invalid Col value");
+    if (cols < fixedCols_) {
+        restructure(rows_, cols, fixedRows_, std::min(fixedCols_, cols));
+        return;
+    }
+    cols_ = cols;
+    widths_.resize(cols_, -1);
+    alignments_.resize(cols_, flexAlignGeneral);
+    setColumnCount(cols_ - hc());
+    syncHeaders();
+    col_ = std::min(col_, std::max(cols_ - 1, 0));
+    colSel_ = std::min(colSel_, std::max(cols_ - 1, 0));
+    syncView();
+}
+
+void FlexGrid::setFixedRows(int n) {
+    if (n < 0 || n > rows_) throw GridError(30009, "Invalid Row value");
+    if (n != fixedRows_) restructure(rows_, cols_, n, fixedCols_);
+}
+
+void FlexGrid::setFixedCols(int n) {
+    if (n < 0 || n > cols_) throw GridError(30010, "Invalid Col value");
+    if (n != fixedCols_) restructure(rows_, cols_, fixedRows_, n);
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const {
+    check(row, col);
+    const QTableWidgetItem* it = cell(row, col);
+    return it ? it->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
+    check(row, col);
+    QTableWidgetItem* it = makeCell(row, col);
+    it->setText(text);
+    alignCell(it, col);
+}
+
+int FlexGrid::ColWidth(int col) const {
+    checkCol(col);
+    return widths_[col] < 0 ? DefaultColWidth : widths_[col];
+}
+
+void FlexGrid::setColWidth(int col, int twips) {
+    if (col == -1) {
+        for (int c = 0; c < cols_; ++c) setColWidth(c, twips);
+        return;
+    }
+    if (col < 0 || col >= cols_) throw GridError(381, "Subscript out of range");
+    widths_[col] = std::max(twips, 0);
+    applyWidth(col);
+}
+
+int FlexGrid::RowHeight(int row) const {
+    checkRow(row);
+    if (row < hr()) return pxToTwipsY(horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0);
+    return isRowHidden(row - hr()) ? 0 : pxToTwipsY(rowHeight(row - hr()));
+}
+
+void FlexGrid::setRowHeight(int row, int twips) {
+    if (row == -1) {
+        for (int r = 0; r < rows_; ++r) setRowHeight(r, twips);
+        return;
+    }
+    checkRow(row);
+    const int px = twipsToPxY(std::max(twips, 0));
+    if (row < hr()) {
+        horizontalHeader()->setFixedHeight(px);
+        return;
+    }
+    setRowHidden(row - hr(), px == 0);
+    if (px > 0) QTableWidget::setRowHeight(row - hr(), px);
+}
+
+int FlexGrid::ColAlignment(int col) const {
+    checkCol(col);
+    return alignments_[col];
+}
+
+void FlexGrid::setColAlignment(int col, int alignment) {
+    if (col == -1) {
+        for (int c = 0; c < cols_; ++c) setColAlignment(c, alignment);
+        return;
+    }
+    checkCol(col);
+    alignments_[col] = alignment;
+    for (int r = 0; r < rows_; ++r)
+        if (QTableWidgetItem* it = cell(r, col)) alignCell(it, col);
+}
+
+void FlexGrid::setFormatString(const QString& format) {
+    formatString_ = format;
+    const QStringList parts = format.section(QLatin1Char(';'), 0, 0).split(QLatin1Char('|'));
+    if (parts.size() > cols_) setCols(static_cast<int>(parts.size()));
+    const QFontMetrics fm(font());
+    for (int c = 0; c < parts.size(); ++c) {
+        QString text = parts[c];
+        int align = flexAlignGeneral;
+        if (text.startsWith(QLatin1Char('<'))) align = flexAlignLeftCenter;
+        else if (text.startsWith(QLatin1Char('^'))) align = flexAlignCenterCenter;
+        else if (text.startsWith(QLatin1Char('>'))) align = flexAlignRightCenter;
+        if (align != flexAlignGeneral) text.remove(0, 1);
+        setColAlignment(c, align);
+        if (rows_ > 0) setTextMatrix(0, c, text);
+        // Each column is as wide as its title, with a small margin on both sides.
+        setColWidth(c, pxToTwips(fm.horizontalAdvance(text) + 8));
+    }
+}
+
+void FlexGrid::syncView() {
+    syncing_ = true;
+    const int vr = row_ - hr(), vc = col_ - hc();
+    if (vr >= 0 && vc >= 0 && vr < rowCount() && vc < columnCount()) {
+        setCurrentCell(vr, vc);
+        clearSelection();
+        const int top = std::max(std::min(row_, rowSel_) - hr(), 0);
+        const int bottom = std::max(row_, rowSel_) - hr();
+        const int left = std::max(std::min(col_, colSel_) - hc(), 0);
+        const int right = std::max(col_, colSel_) - hc();
+        if (selectionMode_ == flexSelectionByRow)
+            setRangeSelected(QTableWidgetSelectionRange(top, 0, bottom, columnCount() - 1), true);
+        else if (selectionMode_ == flexSelectionByColumn)
+            setRangeSelected(QTableWidgetSelectionRange(0, left, rowCount() - 1, right), true);
+        else if (bottom >= 0 && right >= 0)
+            setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
+    }
+    syncing_ = false;
+}
+
+void FlexGrid::moveTo(int row, int col, bool events) {
+    if (row == row_ && col == col_) {
+        rowSel_ = row;
+        colSel_ = col;
+        syncView();
+        return;
+    }
+    if (events) emit LeaveCell();
+    row_ = row;
+    col_ = col;
+    rowSel_ = row;
+    colSel_ = col;
+    syncView();
+    if (events) {
+        emit EnterCell();
+        emit RowColChange();
+    }
+}
+
+void FlexGrid::onCurrentChanged(int viewRow, int viewCol) {
+    if (syncing_ || viewRow < 0 || viewCol < 0) return;
+    const int r = viewRow + hr(), c = viewCol + hc();
+    if (r == row_ && c == col_) return;
+    if (isFixed(r, c)) {
+        syncView();
+        return;
+    }
+    moveTo(r, c, true);
+}
+
+void FlexGrid::setRow(int row) {
+    if (row < 0 || row >= rows_) throw GridError(30009, "Invalid Row value");
+    moveTo(row, col_, true);
+}
+
+void FlexGrid::setCol(int col) {
+    if (col < 0 || col >= cols_) throw GridError(30010, "Invalid Col value");
+    moveTo(row_, col, true);
+}
+
+void FlexGrid::setRowSel(int row) {
+    if (row < 0 || row >= rows_) throw GridError(30009, "Invalid Row value");
+    rowSel_ = row;
+    syncView();
+}
+
+void FlexGrid::setColSel(int col) {
+    if (col < 0 || col >= cols_) throw GridError(30010, "Invalid Col value");
+    colSel_ = col;
+    syncView();
+}
+
+void FlexGrid::setSelectionMode(int mode) {
+    selectionMode_ = mode;
+    setSelectionBehavior(mode == flexSelectionByRow      ? QAbstractItemView::SelectRows
+                         : mode == flexSelectionByColumn ? QAbstractItemView::SelectColumns
+                                                         : QAbstractItemView::SelectItems);
+    QTableWidget::setSelectionMode(QAbstractItemView::ContiguousSelection);
+    syncView();
+}
+
+int FlexGrid::TopRow() const {
+    const int first = rowAt(0);
+    return (first < 0 ? verticalScrollBar()->value() : first) + hr();
+}
+
+void FlexGrid::setTopRow(int row) {
+    if (row < 0 || row >= rows_) throw GridError(30009, "Invalid Row value");
+    verticalScrollBar()->setValue(std::max(row - hr(), 0));
+}
+
+QRect FlexGrid::cellRect() {
+    const int vr = row_ - hr(), vc = col_ - hc();
+    if (vr >= 0 && vc >= 0) scrollTo(model()->index(vr, vc));
+    QRect r;
+    if (vc < 0) {
+        r.setLeft(verticalHeader()->geometry().x());
+        r.setWidth(verticalHeader()->isVisible() ? verticalHeader()->width() : 0);
+    } else {
+        r.setLeft(viewport()->geometry().x() + columnViewportPosition(vc));
+        r.setWidth(columnWidth(vc));
+    }
+    if (vr < 0) {
+        r.setTop(horizontalHeader()->geometry().y());
+        r.setHeight(horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0);
+    } else {
+        r.setTop(viewport()->geometry().y() + rowViewportPosition(vr));
+        r.setHeight(rowHeight(vr));
+    }
+    return r;
+}
+
+int FlexGrid::CellLeft() { return pxToTwips(cellRect().x()); }
+int FlexGrid::CellTop() { return pxToTwipsY(cellRect().y()); }
+int FlexGrid::CellWidth() { return pxToTwips(cellRect().width()); }
+int FlexGrid::CellHeight() { return pxToTwipsY(cellRect().height()); }
+
+
+int FlexGrid::CellBackColor() const {
+    const QTableWidgetItem* it = cell(row_, col_);
+    if (it && it->data(BackRole).isValid()) return it->data(BackRole).toInt();
+    return isFixed(row_, col_) ? vbButtonFace : vbWindowBackground;
+}
+
+void FlexGrid::setCellBackColor(int color) {
+    QTableWidgetItem* it = current();
+    it->setData(BackRole, color);
+    it->setData(Qt::BackgroundRole, bgr(color));
+}
+
+int FlexGrid::CellForeColor() const {
+    const QTableWidgetItem* it = cell(row_, col_);
+    if (it && it->data(ForeRole).isValid()) return it->data(ForeRole).toInt();
+    return vbWindowText;
+}
+
+void FlexGrid::setCellForeColor(int color) {
+    QTableWidgetItem* it = current();
+    it->setData(ForeRole, color);
+    it->setData(Qt::ForegroundRole, bgr(color));
+}
+
+bool FlexGrid::CellFontBold() const {
+    const QTableWidgetItem* it = cell(row_, col_);
+    return it && it->data(Qt::FontRole).isValid() && it->font().bold();
+}
+
+void FlexGrid::setCellFontBold(bool bold) {
+    QTableWidgetItem* it = current();
+    QFont f = it->data(Qt::FontRole).isValid() ? it->font() : font();
+    f.setBold(bold);
+    it->setFont(f);
+}
+
+bool FlexGrid::CellFontUnderline() const {
+    const QTableWidgetItem* it = cell(row_, col_);
+    return it && it->data(Qt::FontRole).isValid() && it->font().underline();
+}
+
+void FlexGrid::setCellFontUnderline(bool underline) {
+    QTableWidgetItem* it = current();
+    QFont f = it->data(Qt::FontRole).isValid() ? it->font() : font();
+    f.setUnderline(underline);
+    it->setFont(f);
+}
+
+int FlexGrid::CellAlignment() const {
+    const QTableWidgetItem* it = cell(row_, col_);
+    return it && it->data(AlignRole).isValid() ? it->data(AlignRole).toInt() : alignments_[col_];
+}
+
+void FlexGrid::setCellAlignment(int alignment) {
+    QTableWidgetItem* it = current();
+    it->setData(AlignRole, alignment);
+    alignCell(it, col_);
+}
+
+QPixmap FlexGrid::CellPicture() const {
+    const QTableWidgetItem* it = cell(row_, col_);
+    return it ? it->data(Qt::DecorationRole).value<QPixmap>() : QPixmap();
+}
+
+void FlexGrid::setCellPicture(const QPixmap& picture) {
+    current()->setData(Qt::DecorationRole, picture.isNull() ? QVariant() : QVariant(picture));
+}
+
+void FlexGrid::AddItem(const QString& text, int index) {
+    if (index < 0) index = rows_;
+    if (index > rows_ || index < hr()) throw GridError(30009, "Invalid Row value");
+    insertRow(index - hr());
+    ++rows_;
+    if (fixedCols_ > 0) makeCell(index, 0);
+    else setVerticalHeaderItem(index - hr(), new QTableWidgetItem);
+    const QStringList parts = text.split(QLatin1Char('\t'));
+    for (int c = 0; c < std::min(static_cast<int>(parts.size()), cols_); ++c)
+        if (!parts[c].isEmpty() || isFixed(index, c)) setTextMatrix(index, c, parts[c]);
+    syncView();
+}
+
+void FlexGrid::RemoveItem(int row) {
+    if (row < fixedRows_ || row >= rows_) throw GridError(30009, "Invalid Row value");
+    if (rows_ - fixedRows_ <= 1) throw GridError(30015, "Cannot remove last non-fixed row");
+    removeRow(row - hr());
+    --rows_;
+    row_ = std::min(row_, rows_ - 1);
+    rowSel_ = std::min(rowSel_, rows_ - 1);
+    syncView();
+}
+
+void FlexGrid::Clear() {
+    clearContents();
+    corner_.reset();
+    for (int c = 0; c < columnCount(); ++c) setHorizontalHeaderItem(c, nullptr);
+    for (int r = 0; r < rowCount(); ++r) setVerticalHeaderItem(r, nullptr);
+    syncHeaders();
+    syncView();
+}
+
+void FlexGrid::setRedraw(bool on) {
+    redraw_ = on;
+    setUpdatesEnabled(on);
+    if (on) viewport()->update();
+}
+
+void FlexGrid::bind(const db::Recordset& rs) {
+    const bool wasDrawing = updatesEnabled();
+    setUpdatesEnabled(false);
+    const int fields = rs.FieldCount();
+    const int records = static_cast<int>(rs.RecordCount());
+    setCols(fixedCols_ + fields);
+    setRows(fixedRows_ + records);
+    Clear();
+    if (fixedRows_ > 0)
+        for (int f = 0; f < fields; ++f) setTextMatrix(0, fixedCols_ + f, rs.FieldNames().at(f));
+    const auto& data = rs.rows();
+    for (int i = 0; i < records; ++i) {
+        const auto& values = data[static_cast<size_t>(i)];
+        for (int f = 0; f < fields && f < static_cast<int>(values.size()); ++f) {
+            const QString text = values[static_cast<size_t>(f)].toString();
+            if (!text.isEmpty()) setTextMatrix(fixedRows_ + i, fixedCols_ + f, text);
+        }
+    }
+    row_ = rowSel_ = std::min(fixedRows_, std::max(rows_ - 1, 0));
+    col_ = colSel_ = std::min(fixedCols_, std::max(cols_ - 1, 0));
+    syncView();
+    setUpdatesEnabled(wasDrawing && redraw_);
+}
+
+void FlexGrid::userClick(int row, int col) {
+    check(row, col);
+    mouseRow_ = row;
+    mouseCol_ = col;
+    if (!isFixed(row, col)) moveTo(row, col, true);
+    emit Click();
+}
+
+void FlexGrid::userDblClick(int row, int col) {
+    userClick(row, col);
+    emit DblClick();
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* e) {
+    const int original = keyCodeOf(e);
+    int code = original;
+    emit KeyDown(code, shiftOf(e));
+    int ascii = keyAsciiOf(e);
+    if (code == 0 && original != 0 && ascii == 0) return;
+    if (ascii != 0) {
+        emit KeyPress(ascii);
+        return;
+    }
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: QTableWidget::keyPressEvent(e); break;
+    default: e->ignore(); break;
+    }
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* e) {
+    QTableWidget::focusInEvent(e);
+    emit GotFocus();
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* e) {
+    QTableWidget::focusOutEvent(e);
+    emit LostFocus();
+}
+
+} // namespace ui

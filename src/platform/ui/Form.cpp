@@ -1,0 +1,169 @@
+#include "platform/ui/Form.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+std::vector<FormBase*>& registry() {
+    static std::vector<FormBase*> forms;
+    return forms;
+}
+
+void forget(FormBase* f) {
+    auto& r = registry();
+    r.erase(std::remove(r.begin(), r.end(), f), r.end());
+}
+
+// The window whose Activate ran last: Activate runs again only when another window was active in
+// between, not when the program comes back from another program or a message box.
+FormBase* lastActive = nullptr;
+
+QPointer<QMdiArea> area;
+
+struct Flag {
+    bool& f;
+    explicit Flag(bool& flag) : f(flag) { f = true; }
+    ~Flag() { f = false; }
+};
+
+} // namespace
+
+void setMdiArea(QMdiArea* a) {
+    area = a;
+}
+
+QMdiArea* mdiArea() { return area.data(); }
+
+std::vector<FormBase*> Forms() { return registry(); }
+
+bool UnloadAll() {
+    bool all = true;
+    auto forms = registry();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+        const auto& r = registry();
+        if (std::find(r.begin(), r.end(), *it) == r.end()) continue; // went with an earlier one
+        if (!(*it)->unload(vbFormCode)) all = false;
+    }
+    return all;
+}
+
+FormBase::FormBase(QWidget* parent) : QWidget(parent) { registry().push_back(this); }
+
+FormBase::~FormBase() {
+    forget(this);
+    if (lastActive == this) lastActive = nullptr;
+}
+
+void FormBase::runLoad() {
+    try {
+        Form_Load();
+    } catch (...) {
+        unloading_ = true;
+        forget(this);
+        forgetInstance();
+        deleteLater();
+        throw;
+    }
+}
+
+void FormBase::activated() {
+    if (lastActive == this) return;
+    lastActive = this;
+    Form_Activate();
+}
+
+void FormBase::Show(int modal, QWidget* owner) {
+    if (modal == vbModal) {
+        QPointer<FormBase> before = lastActive;
+        ui::showModal(this, owner);
+        // The window under a closed modal one becomes active again, and its Activate runs.
+        if (before && before != this && before->isVisible()) before->activated();
+        return;
+    }
+    if (mdiChild_ && area) {
+        if (!subWindow_) {
+            subWindow_ = area->addSubWindow(this);
+            connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+                if (sub && sub == subWindow_) activated();
+            });
+        }
+        QWidget::show();
+        subWindow_->show();
+        area->setActiveSubWindow(subWindow_);
+        activated();
+        return;
+    }
+    QWidget::show();
+    if (owner && windowHandle() && owner->window()->windowHandle())
+        windowHandle()->setTransientParent(owner->window()->windowHandle());
+    raise();
+    activateWindow();
+    activated();
+}
+
+void FormBase::Hide() {
+    if (subWindow_) subWindow_->hide();
+    QWidget::hide();
+}
+
+bool FormBase::unload(int mode) {
+    if (unloading_) return true;
+    {
+        Flag busy(unloading_);
+        unloadMode_ = mode;
+        int cancel = 0;
+        Form_QueryUnload(cancel);
+        if (!cancel) Form_Unload(cancel);
+        if (cancel) return false;
+    }
+    unloading_ = true; // stays set: the window is on its way out
+    if (lastActive == this) lastActive = nullptr;
+    forget(this);
+    forgetInstance();
+    QWidget::hide();
+    if (subWindow_) {
+        subWindow_->hide();
+        subWindow_->deleteLater(); // takes this window with it
+    } else {
+        deleteLater();
+    }
+    return true;
+}
+
+void FormBase::closeEvent(QCloseEvent* e) {
+    if (unloading_ || unload(vbFormControlMenu)) e->accept();
+    else e->ignore();
+}
+
+void FormBase::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+bool FormBase::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::Show:
+        // Showing a window makes it the active one (a modal window too).
+        if (!unloading_) activated();
+        break;
+    case QEvent::WindowActivate:
+        if (!unloading_ && isVisible() && !subWindow_) activated();
+        break;
+    case QEvent::Hide:
+        // A window inside the MDI area that hides itself takes its frame with it.
+        if (subWindow_ && !isVisible() && subWindow_->isVisible()) subWindow_->hide();
+        break;
+    default: break;
+    }
+    return QWidget::event(e);
+}
+
+} // namespace ui

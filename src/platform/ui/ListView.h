@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QListWidget>
+#include <QTreeWidget>
+
+namespace ui {
+
+// A report-view list (the list view): columns with titles, one item per row with sub-items, small
+// icons, a selected item, and sorting by a column's text.
+class ListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit ListView(QWidget* parent = nullptr);
+
+    // Adds a column title with its width in twips.
+    void addColumn(const QString& title, int widthTwips, Qt::Alignment alignment = Qt::AlignLeft);
+    // Adds an item: its text (column 0), sub-items (columns 1...) and small icon.
+    QTreeWidgetItem* addItem(const QString& text, const QStringList& subItems = {}, const QIcon& icon = {});
+    int count() const { return topLevelItemCount(); }
+    QTreeWidgetItem* item(int index) const { return topLevelItem(index); }
+    QTreeWidgetItem* SelectedItem() const { return currentItem(); }
+    void clearItems() { clear(); }
+
+    // Sorting: when Sorted, the items are kept in the order of the SortKey column's text (ignoring
+    // letter case), ascending or descending.
+    bool Sorted() const { return sorted_; }
+    void setSorted(bool on);
+    int SortKey() const { return sortKey_; }
+    void setSortKey(int column);
+    bool SortDescending() const { return descending_; }
+    void setSortDescending(bool descending);
+
+    // What a click or double-click on an item does (also used by tests): selects it, then the event.
+    void userClick(QTreeWidgetItem* item);
+    void userDblClick(QTreeWidgetItem* item);
+    void userColumnClick(int column);
+
+signals:
+    void Click();
+    void DblClick();
+    void ColumnClick(int column);
+    void KeyPress(int& KeyAscii);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void resort();
+    bool sorted_ = false;
+    int sortKey_ = 0;
+    bool descending_ = false;
+};
+
+// A list whose lines carry check boxes, kept sorted by text when Sorted. Clicking a line toggles its
+// box before Click runs; adding and removing lines raises no event.
+class CheckList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit CheckList(QWidget* parent = nullptr);
+
+    bool Sorted() const { return sorted_; }
+    void setSorted(bool on);
+    // Adds a line (in its sorted place when Sorted) with an empty box; returns its index.
+    int AddItem(const QString& text, int index = -1);
+    void RemoveItem(int index);
+    void Clear() { clear(); }
+    int ListCount() const { return count(); }
+    QString List(int index) const;
+    // Index of the current line, -1 when none.
+    int ListIndex() const { return currentRow(); }
+    void setListIndex(int index);
+    // Whether the line's box is ticked.
+    bool Selected(int index) const;
+    void setSelected(int index, bool ticked);
+
+    // What a click on a line does (also used by tests): the line becomes current, its box toggles,
+    // then ItemCheck and Click.
+    void userClick(int index);
+
+signals:
+    void Click();
+    void ItemCheck(int index);
+    void DblClick();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool sorted_ = true;
+    bool quiet_ = false;
+};
+
+} // namespace ui

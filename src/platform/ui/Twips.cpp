@@ -1,0 +1,77 @@
+#include "platform/ui/Twips.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+double dpiX() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->logicalDotsPerInchX() : 96.0;
+}
+
+double dpiY() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->logicalDotsPerInchY() : 96.0;
+}
+
+int round(double v) { return static_cast<int>(std::lround(v)); }
+
+} // namespace
+
+int twipsToPx(int twips) { return round(twips * dpiX() / 1440.0); }
+int twipsToPxY(int twips) { return round(twips * dpiY() / 1440.0); }
+int pxToTwips(int px) { return round(px * 1440.0 / dpiX()); }
+int pxToTwipsY(int px) { return round(px * 1440.0 / dpiY()); }
+
+void place(QWidget* w, int left, int top, int width, int height) {
+    if (!w) return;
+    const QRect r(twipsToPx(left), twipsToPxY(top), twipsToPx(width), twipsToPxY(height));
+    if (w->isWindow()) {
+        w->move(r.topLeft());
+        w->resize(r.size());
+    } else {
+        w->setGeometry(r);
+    }
+}
+
+void setSize(QWidget* w, int width, int height) {
+    if (w) w->resize(twipsToPx(width), twipsToPxY(height));
+}
+
+QString fontFamilyFor(const QString& name) {
+    if (QFontDatabase::hasFamily(name)) return name;
+    const QString n = name.trimmed().toLower();
+    auto first = [](std::initializer_list<const char*> families, const QString& fallback) {
+        for (const char* f : families)
+            if (QFontDatabase::hasFamily(QString::fromLatin1(f))) return QString::fromLatin1(f);
+        return fallback;
+    };
+    if (n == "courier new" || n == "courier" || n == "lucida console" || n == "fixedsys" || n == "terminal")
+        return first({"Liberation Mono", "DejaVu Sans Mono"}, name);
+    if (n == "times new roman" || n == "times" || n == "ms serif" || n == "georgia")
+        return first({"Liberation Serif", "DejaVu Serif"}, name);
+    if (n == "ms sans serif" || n == "microsoft sans serif" || n == "tahoma" || n == "arial" ||
+        n == "verdana" || n == "segoe ui" || n == "system" || n == "small fonts")
+        return first({"Liberation Sans", "DejaVu Sans"}, name);
+    return name;
+}
+
+QFont makeFont(const QString& name, double points, bool bold) {
+    QFont f(fontFamilyFor(name));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+void setFont(QWidget* w, const QString& name, double points, bool bold) {
+    if (w) w->setFont(makeFont(name, points, bold));
+}
+
+} // namespace ui

@@ -1,0 +1,136 @@
+#include "platform/ui/Keys.h"
+#include "support/Drive.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using testsupport::type;
+
+TEST(Keys, FiltersChangeOrDropTypedKeys) {
+    struct Case {
+        const char* name;
+        std::function<void(QLineEdit*)> setUp;
+        QString typed;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"upper-case", [](QLineEdit* e) { ui::upperCase(e); }, "lb-x1", "LB-X1"},
+        {"digits only, Backspace passes", [](QLineEdit* e) { ui::digitsOnly(e); }, "1a2 .3\b4", "124"},
+        {"apostrophe to back-quote",
+         [](QLineEdit* e) { ui::onKeyPress(e, [](int& k) { if (k == '\'') k = '`'; }); }, "o'neil", "o`neil"},
+        {"handlers chain in order",
+         [](QLineEdit* e) {
+             ui::onKeyPress(e, [](int& k) { if (k == 'x') k = 'y'; });
+             ui::upperCase(e);
+         },
+         "xa", "YA"},
+        {"no handler", [](QLineEdit*) {}, "aB1", "aB1"},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        auto* e = new QLineEdit(&window);
+        c.setUp(e);
+        type(e, c.typed);
+        EXPECT_EQ(e->text(), c.expected) << c.name;
+    }
+}
+
+TEST(Keys, KeyDownGivesTheOriginalKeyCodes) {
+    QLineEdit e;
+    QList<int> codes;
+    QList<int> shifts;
+    ui::onKeyDown(&e, [&](int& code, int shift) {
+        codes << code;
+        shifts << shift;
+        if (code == ui::vbKeyDelete) code = 0; // stops the key
+    });
+    e.setText("abc");
+    e.setCursorPosition(0);
+    testsupport::pressKey(&e, Qt::Key_Return);
+    testsupport::pressKey(&e, Qt::Key_Escape);
+    testsupport::pressKey(&e, Qt::Key_F3);
+    testsupport::pressKey(&e, Qt::Key_Up);
+    testsupport::pressKey(&e, Qt::Key_Delete);
+    testsupport::pressKey(&e, 'A', Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(codes, (QList<int>{13, 27, 114, 38, 46, 65}));
+    EXPECT_EQ(shifts.last(), ui::vbShiftMask | ui::vbCtrlMask);
+    EXPECT_EQ(e.text(), "abc"); // Delete was stopped
+}
+
+TEST(Keys, EnterMovesTheFocusLikeTab) {
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    auto* third = new QLineEdit(&window);
+    ui::enterMovesFocus(first);
+    ui::enterMovesFocus(second);
+    // The control's own handler sees Enter first and may keep the focus by dropping it.
+    bool keep = true;
+    ui::onKeyPress(second, [&](int& k) { if (k == ui::vbKeyReturn && keep) k = 0; });
+    window.show();
+    window.activateWindow();
+    first->setFocus();
+    testsupport::pressEnter(first);
+    EXPECT_EQ(window.focusWidget(), second);
+    testsupport::pressEnter(second);
+    EXPECT_EQ(window.focusWidget(), second);
+    keep = false;
+    testsupport::pressEnter(second);
+    EXPECT_EQ(window.focusWidget(), third);
+}
+
+TEST(Keys, DefaultAndCancelButtonsTakeEnterAndEsc) {
+    QWidget window;
+    auto* txt = new QLineEdit(&window);
+    auto* memo = new QTextEdit(&window);
+    auto* cmdSave = new QPushButton("&Save", &window);
+    auto* cmdOther = new QPushButton("&Other", &window);
+    auto* cmdExit = new QPushButton("E&xit", &window);
+    ui::setDefault(cmdSave);
+    ui::setCancel(cmdExit);
+    QStringList clicked;
+    for (auto* b : {cmdSave, cmdOther, cmdExit})
+        QObject::connect(b, &QPushButton::clicked, [&clicked, b] { clicked << b->text(); });
+    int enterSeenByBox = 0;
+    ui::onKeyPress(txt, [&](int& k) { if (k == ui::vbKeyReturn) ++enterSeenByBox; });
+
+    testsupport::pressEnter(txt);   // the default button
+    testsupport::pressEsc(txt);     // the cancel button
+    testsupport::pressEnter(cmdOther); // Enter on a button clicks that button
+    testsupport::pressEnter(memo);  // a multi-line box keeps its Enter
+    cmdSave->setEnabled(false);
+    testsupport::pressEnter(txt);   // a disabled default button does not take it; the box sees it
+    EXPECT_EQ(clicked, (QStringList{"&Save", "E&xit", "&Other"}));
+    EXPECT_EQ(enterSeenByBox, 1);
+    EXPECT_EQ(memo->toPlainText(), "\n");
+}
+
+TEST(Keys, TheWindowSeesKeysFirstWithKeyPreview) {
+    QWidget window;
+    auto* txt = new QLineEdit(&window);
+    QStringList order;
+    ui::setKeyPreview(&window);
+    ui::onKeyPress(&window, [&](int& k) { order << "window"; if (k == 'q') k = 0; });
+    ui::onKeyPress(txt, [&](int&) { order << "box"; });
+    type(txt, "aq");
+    EXPECT_EQ(order, (QStringList{"window", "box", "window"}));
+    EXPECT_EQ(txt->text(), "a");
+}
+
+TEST(Keys, AWindowOverTheFormKeepsItsOwnEnter) {
+    QWidget form;
+    auto* cmdSave = new QPushButton("&Save", &form);
+    ui::setDefault(cmdSave);
+    int saves = 0;
+    QObject::connect(cmdSave, &QPushButton::clicked, [&] { ++saves; });
+    // A box of its own over the form (as a message box or a drop-down list is).
+    QWidget box(&form, Qt::Dialog);
+    auto* answer = new QLineEdit(&box);
+    int seen = 0;
+    ui::onKeyPress(answer, [&](int& k) { if (k == ui::vbKeyReturn) ++seen; });
+    testsupport::pressEnter(answer);
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(seen, 1);
+}

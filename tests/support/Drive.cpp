@@ -1,0 +1,121 @@
+#include "Drive.h"
+
+#include "platform/settings/Settings.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+namespace {
+
+// The original's key codes of keys that type no letter, as Qt keys.
+int qtKey(int key) {
+    switch (key) {
+    case 8: return Qt::Key_Backspace;
+    case 9: return Qt::Key_Tab;
+    case 13: return Qt::Key_Return;
+    case 27: return Qt::Key_Escape;
+    case 33: return Qt::Key_PageUp;
+    case 34: return Qt::Key_PageDown;
+    case 35: return Qt::Key_End;
+    case 36: return Qt::Key_Home;
+    case 37: return Qt::Key_Left;
+    case 38: return Qt::Key_Up;
+    case 39: return Qt::Key_Right;
+    case 40: return Qt::Key_Down;
+    case 45: return Qt::Key_Insert;
+    case 46: return Qt::Key_Delete;
+    default: break;
+    }
+    if (key >= 112 && key <= 123) return Qt::Key_F1 + (key - 112);
+    return key;
+}
+
+QString textOf(int key) {
+    switch (key) {
+    case Qt::Key_Backspace: return QStringLiteral("\b");
+    case Qt::Key_Tab: return QStringLiteral("\t");
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QStringLiteral("\r");
+    case Qt::Key_Escape: return QStringLiteral("\x1b");
+    case Qt::Key_Space: return QStringLiteral(" ");
+    default: break;
+    }
+    if (key > 32 && key < 127) return QString(QChar(key)).toLower();
+    return {};
+}
+
+void send(QWidget* w, int key, Qt::KeyboardModifiers mods, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+void type(QWidget* w, const QString& text) {
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+            pressKey(w, Qt::Key_Return);
+        } else if (ch == QLatin1Char('\b')) {
+            pressKey(w, Qt::Key_Backspace);
+        } else {
+            const char16_t u = ch.toUpper().unicode();
+            const int key = u < 127 ? u : Qt::Key_unknown;
+            send(w, key, ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(ch));
+        }
+    }
+}
+
+void pressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers) {
+    const int k = qtKey(key);
+    send(w, k, modifiers, textOf(k));
+}
+
+void click(QAbstractButton* button) {
+    if (!button->isEnabled()) {
+        ADD_FAILURE() << "the button \"" << button->text().toStdString() << "\" is disabled";
+        return;
+    }
+    button->click();
+}
+
+void clickCell(ui::FlexGrid* grid, int row, int col) { grid->userClick(row, col); }
+void dblClickCell(ui::FlexGrid* grid, int row, int col) { grid->userDblClick(row, col); }
+QString cell(const ui::FlexGrid* grid, int row, int col) { return grid->TextMatrix(row, col); }
+void setCell(ui::FlexGrid* grid, int row, int col, const QString& text) { grid->setTextMatrix(row, col, text); }
+
+QStringList gridRow(const ui::FlexGrid* grid, int row) {
+    QStringList out;
+    for (int c = 0; c < grid->Cols(); ++c) out << grid->TextMatrix(row, c);
+    return out;
+}
+
+std::vector<QStringList> gridRows(const ui::FlexGrid* grid) {
+    std::vector<QStringList> out;
+    for (int r = 0; r < grid->Rows(); ++r) out.push_back(gridRow(grid, r));
+    return out;
+}
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+TempSettings::TempSettings() { settings::setStorageFolder(dir_.path()); }
+TempSettings::~TempSettings() { settings::setStorageFolder(QString()); }
+
+} // namespace testsupport
+
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '{';
+    for (int i = 0; i < list.size(); ++i) {
+        if (i) *os << ", ";
+        PrintTo(list[i], os);
+    }
+    *os << '}';
+}

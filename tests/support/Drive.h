@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <ostream>
+#include <vector>
+
+class QAbstractButton;
+class QWidget;
+
+namespace ui {
+class FlexGrid;
+}
+
+namespace testsupport {
+
+// Types the text into the control key by key, through its key handlers (so key filters and Enter
+// handling apply). "\r" presses Enter, "\b" Backspace.
+void type(QWidget* w, const QString& text);
+// Presses one key: a Qt key (Qt::Key_F3) or the original's key code (13 Enter, 27 Esc, 46 Delete, 38 Up).
+void pressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+inline void pressEnter(QWidget* w) { pressKey(w, Qt::Key_Return); }
+inline void pressEsc(QWidget* w) { pressKey(w, Qt::Key_Escape); }
+// Clicks a button as a user would; clicking a disabled button fails the test.
+void click(QAbstractButton* button);
+
+// The grid as a user sees it and clicks it.
+void clickCell(ui::FlexGrid* grid, int row, int col);
+void dblClickCell(ui::FlexGrid* grid, int row, int col);
+QString cell(const ui::FlexGrid* grid, int row, int col);
+void setCell(ui::FlexGrid* grid, int row, int col, const QString& text);
+QStringList gridRow(const ui::FlexGrid* grid, int row);
+// Every row of the grid, titles included.
+std::vector<QStringList> gridRows(const ui::FlexGrid* grid);
+
+// Lets windows that were unloaded go away (they are deleted once control is back in the event loop).
+void flushDeletes();
+
+// Settings go to a fresh temporary folder while it lives.
+class TempSettings {
+public:
+    TempSettings();
+    ~TempSettings();
+    QString folder() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace testsupport
+
+// Readable texts in test failures.
+void PrintTo(const QString& s, std::ostream* os);
+void PrintTo(const QStringList& list, std::ostream* os);
