@@ -1,3 +1,4 @@
+#include "core/DischargeClearing.h"
 #include "core/PendingCheck.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ public:
     long execute(const QString&, const db::Params&) override { return 0; }
     long execute(const QString&, const db::NamedParams&) override { return 0; }
     db::Recordset open(const QString&, const db::Params&) override { return {}; }
-    db::Recordset open(const QString&, const db::NamedParams&) override { return {}; }
+    db::Recordset openNamed(const QString&, const db::NamedParams&) override { return {}; }
     void BeginTrans() override {}
     void CommitTrans() override {}
     void RollbackTrans() override {}
@@ -117,4 +118,17 @@ TEST(PendingCheck, FailureIsShownOnceUntilTheNextSuccess) {
     EXPECT_FALSE(shown[2].second.isEmpty()); // failed, quietly
     EXPECT_EQ(shown[3], std::make_pair(false, QString()));
     EXPECT_EQ(shown[4], std::make_pair(true, QString("Timeout expired")));
+}
+
+// The notice check asks for the working revenue without its trailing blanks; a null count is none.
+TEST(DischargeNoticeCount, SendsTheRevenueRightTrimmed) {
+    ScriptedConnection c;
+    c.answers.push_back([] { return db::Recordset({"recCount"}, {{db::Value(2)}}); });
+    c.answers.push_back([] { return db::Recordset({"recCount"}, {{db::Value()}}); });
+    EXPECT_EQ(DischargeClearing::noticeCount(c, "LB   "), 2);
+    EXPECT_EQ(DischargeClearing::noticeCount(c, " XR"), 0);
+    ASSERT_EQ(c.calls.size(), 2u);
+    EXPECT_EQ(c.calls[0].first, "Clinical_Area..spGeneric_LoadDischargeNoticeCount");
+    EXPECT_EQ(c.calls[0].second, db::Params{"LB"});
+    EXPECT_EQ(c.calls[1].second, db::Params{" XR"});
 }
