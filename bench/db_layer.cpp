@@ -29,8 +29,12 @@ INSERT INTO Clinical_Area..tbGenericCharges VALUES (@HospNum, @IDNum, @TransDate
 )";
 
 // The values as the charge window passes them: grid texts and the server's date-time text.
-const db::Params Values{"000123", "4567", "12/14/2026 01:05:09 PM", "LB", "LB0012", "COMPLETE BLOOD COUNT", "2",
-                        "150.00", "300.00", "G1234C", "NURSE1", "DR001", "N", "0.00", "20", "", "D1"};
+const db::Params Values{"000123", "4567",   "12/14/2026 01:05:09 PM",
+                        "LB",     "LB0012", "COMPLETE BLOOD COUNT",
+                        "2",      "150.00", "300.00",
+                        "G1234C", "NURSE1", "DR001",
+                        "N",      "0.00",   "20",
+                        "",       "D1"};
 
 std::unique_ptr<db::SqliteConnection> layerDb() {
     auto c = std::make_unique<db::SqliteConnection>(QStringLiteral(":memory:"));
@@ -44,12 +48,13 @@ struct Raw {
     sqlite3_stmt* insert = nullptr;
     Raw() {
         sqlite3_open(":memory:", &db);
-        sqlite3_exec(db,
-                     "CREATE TABLE \"Clinical_Area.tbGenericCharges\" (HospNum TEXT, IDNum TEXT, TransDate DATETIME, "
-                     "RevenueID TEXT, ItemID TEXT, Description TEXT, Quantity INTEGER, UnitPrice NUMERIC, Amount "
-                     "NUMERIC, RefNum TEXT, UserID TEXT, DoctorID TEXT, StatFlag TEXT, Discount NUMERIC, LocationID "
-                     "TEXT, RequestNum TEXT, DosageID TEXT)",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            db,
+            "CREATE TABLE \"Clinical_Area.tbGenericCharges\" (HospNum TEXT, IDNum TEXT, TransDate DATETIME, "
+            "RevenueID TEXT, ItemID TEXT, Description TEXT, Quantity INTEGER, UnitPrice NUMERIC, Amount "
+            "NUMERIC, RefNum TEXT, UserID TEXT, DoctorID TEXT, StatFlag TEXT, Discount NUMERIC, LocationID "
+            "TEXT, RequestNum TEXT, DosageID TEXT)",
+            nullptr, nullptr, nullptr);
         sqlite3_prepare_v2(db,
                            "INSERT INTO \"Clinical_Area.tbGenericCharges\" VALUES "
                            "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
@@ -78,27 +83,32 @@ struct Raw {
         sqlite3_bind_text(insert, 15, "20", -1, SQLITE_STATIC);
         sqlite3_bind_text(insert, 16, "", -1, SQLITE_STATIC);
         sqlite3_bind_text(insert, 17, "D1", -1, SQLITE_STATIC);
-        if (sqlite3_step(insert) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(db));
     }
 };
 
 void BM_RawInsert(benchmark::State& state) {
     Raw raw;
-    for (auto _ : state) raw.write();
+    for (auto _ : state)
+        raw.write();
 }
 BENCHMARK(BM_RawInsert);
 
 void BM_LayerProcedure(benchmark::State& state) {
     auto c = layerDb();
-    for (auto _ : state) c->exec(QStringLiteral("Clinical_Area..spGeneric_AppendCharging"), Values);
+    for (auto _ : state)
+        c->exec(QStringLiteral("Clinical_Area..spGeneric_AppendCharging"), Values);
 }
 BENCHMARK(BM_LayerProcedure);
 
 void BM_LayerExecStatement(benchmark::State& state) {
     auto c = layerDb();
-    const QString sql = QStringLiteral("EXEC Clinical_Area..spGeneric_AppendCharging ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                       "?, ?, ?, ?, ?, ?");
-    for (auto _ : state) c->execute(sql, Values);
+    const QString sql =
+        QStringLiteral("EXEC Clinical_Area..spGeneric_AppendCharging ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?, ?, ?, ?");
+    for (auto _ : state)
+        c->execute(sql, Values);
 }
 BENCHMARK(BM_LayerExecStatement);
 

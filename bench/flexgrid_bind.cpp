@@ -32,7 +32,8 @@ void BM_AddItem(benchmark::State& state) {
         ui::FlexGrid g;
         g.setCols(7);
         g.setRows(1);
-        for (int i = 0; i < state.range(0); ++i) g.AddItem(QString("\t%1\tA-1\tPATIENT\t01/02/2026\t\tI").arg(i));
+        for (int i = 0; i < state.range(0); ++i)
+            g.AddItem(QString("\t%1\tA-1\tPATIENT\t01/02/2026\t\tI").arg(i));
         benchmark::DoNotOptimize(g.Rows());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -42,7 +43,8 @@ BENCHMARK(BM_AddItem)->Arg(100)->Arg(2000);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

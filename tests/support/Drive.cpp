@@ -2,6 +2,7 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,27 +16,43 @@ namespace {
 // The original's key codes of keys that type no letter, as Qt keys.
 int qtKey(int key) {
     switch (key) {
-    case 8: return Qt::Key_Backspace;
-    case 9: return Qt::Key_Tab;
-    case 13: return Qt::Key_Return;
-    case 27: return Qt::Key_Escape;
-    case 33: return Qt::Key_PageUp;
-    case 34: return Qt::Key_PageDown;
-    case 35: return Qt::Key_End;
-    case 36: return Qt::Key_Home;
-    case 37: return Qt::Key_Left;
-    case 38: return Qt::Key_Up;
-    case 39: return Qt::Key_Right;
-    case 40: return Qt::Key_Down;
-    case 45: return Qt::Key_Insert;
-    case 46: return Qt::Key_Delete;
-    default: break;
+    case 8:
+        return Qt::Key_Backspace;
+    case 9:
+        return Qt::Key_Tab;
+    case 13:
+        return Qt::Key_Return;
+    case 27:
+        return Qt::Key_Escape;
+    case 33:
+        return Qt::Key_PageUp;
+    case 34:
+        return Qt::Key_PageDown;
+    case 35:
+        return Qt::Key_End;
+    case 36:
+        return Qt::Key_Home;
+    case 37:
+        return Qt::Key_Left;
+    case 38:
+        return Qt::Key_Up;
+    case 39:
+        return Qt::Key_Right;
+    case 40:
+        return Qt::Key_Down;
+    case 45:
+        return Qt::Key_Insert;
+    case 46:
+        return Qt::Key_Delete;
+    default:
+        break;
     }
-    if (key >= 112 && key <= 123) return Qt::Key_F1 + (key - 112);
+    if (key >= 112 && key <= 123)
+        return Qt::Key_F1 + (key - 112);
     return key;
 }
 
-QString textOf(int key) {
+QString textOf(int key, Qt::KeyboardModifiers mods) {
     switch (key) {
     case Qt::Key_Backspace: return QStringLiteral("\b");
     case Qt::Key_Tab: return QStringLiteral("\t");
@@ -45,7 +62,12 @@ QString textOf(int key) {
     case Qt::Key_Space: return QStringLiteral(" ");
     default: break;
     }
-    if (key > 32 && key < 127) return QString(QChar(key)).toLower();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z && (mods & Qt::ControlModifier))
+        return QString(QChar(key - Qt::Key_A + 1)); // Ctrl+A types character 1
+    if (key > 32 && key < 127) {
+        const QString t(QChar(static_cast<char16_t>(key)));
+        return (mods & Qt::ShiftModifier) ? t : t.toLower();
+    }
     return {};
 }
 
@@ -74,7 +96,7 @@ void type(QWidget* w, const QString& text) {
 
 void pressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers) {
     const int k = qtKey(key);
-    send(w, k, modifiers, textOf(k));
+    send(w, k, modifiers, textOf(k, modifiers));
 }
 
 void click(QAbstractButton* button) {
@@ -85,36 +107,74 @@ void click(QAbstractButton* button) {
     button->click();
 }
 
-void clickCell(ui::FlexGrid* grid, int row, int col) { grid->userClick(row, col); }
-void dblClickCell(ui::FlexGrid* grid, int row, int col) { grid->userDblClick(row, col); }
-QString cell(const ui::FlexGrid* grid, int row, int col) { return grid->TextMatrix(row, col); }
-void setCell(ui::FlexGrid* grid, int row, int col, const QString& text) { grid->setTextMatrix(row, col, text); }
+void clickCell(ui::FlexGrid* grid, int row, int col) {
+    grid->userClick(row, col);
+}
+void dblClickCell(ui::FlexGrid* grid, int row, int col) {
+    grid->userDblClick(row, col);
+}
+QString cell(const ui::FlexGrid* grid, int row, int col) {
+    return grid->TextMatrix(row, col);
+}
+void setCell(ui::FlexGrid* grid, int row, int col, const QString& text) {
+    grid->setTextMatrix(row, col, text);
+}
 
 QStringList gridRow(const ui::FlexGrid* grid, int row) {
     QStringList out;
-    for (int c = 0; c < grid->Cols(); ++c) out << grid->TextMatrix(row, c);
+    for (int c = 0; c < grid->Cols(); ++c)
+        out << grid->TextMatrix(row, c);
     return out;
 }
 
 std::vector<QStringList> gridRows(const ui::FlexGrid* grid) {
     std::vector<QStringList> out;
-    for (int r = 0; r < grid->Rows(); ++r) out.push_back(gridRow(grid, r));
+    for (int r = 0; r < grid->Rows(); ++r)
+        out.push_back(gridRow(grid, r));
     return out;
 }
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
-TempSettings::TempSettings() { settings::setStorageFolder(dir_.path()); }
-TempSettings::~TempSettings() { settings::setStorageFolder(QString()); }
+void closeAllWindows() {
+    ui::UnloadAll();
+    for (ui::FormBase* f : ui::Forms()) delete f; // refused its unload
+    flushDeletes();
+}
+
+namespace {
+class WindowCleanup : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { closeAllWindows(); }
+};
+} // namespace
+
+void installWindowCleanup() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    ::testing::UnitTest::GetInstance()->listeners().Append(new WindowCleanup); // gtest owns it
+}
+
+TempSettings::TempSettings() {
+    settings::setStorageFolder(dir_.path());
+}
+TempSettings::~TempSettings() {
+    settings::setStorageFolder(QString());
+}
 
 } // namespace testsupport
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 void PrintTo(const QStringList& list, std::ostream* os) {
     *os << '{';
     for (int i = 0; i < list.size(); ++i) {
-        if (i) *os << ", ";
+        if (i)
+            *os << ", ";
         PrintTo(list[i], os);
     }
     *os << '}';

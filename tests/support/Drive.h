@@ -19,10 +19,15 @@ namespace testsupport {
 // Types the text into the control key by key, through its key handlers (so key filters and Enter
 // handling apply). "\r" presses Enter, "\b" Backspace.
 void type(QWidget* w, const QString& text);
-// Presses one key: a Qt key (Qt::Key_F3) or the original's key code (13 Enter, 27 Esc, 46 Delete, 38 Up).
+// Presses one key: a Qt key (Qt::Key_F3) or the original's key code (13 Enter, 27 Esc, 46 Delete, 38 Up;
+// so 46 is Delete, not ".": characters are typed with type()).
 void pressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-inline void pressEnter(QWidget* w) { pressKey(w, Qt::Key_Return); }
-inline void pressEsc(QWidget* w) { pressKey(w, Qt::Key_Escape); }
+inline void pressEnter(QWidget* w) {
+    pressKey(w, Qt::Key_Return);
+}
+inline void pressEsc(QWidget* w) {
+    pressKey(w, Qt::Key_Escape);
+}
 // Clicks a button as a user would; clicking a disabled button fails the test.
 void click(QAbstractButton* button);
 
@@ -37,15 +42,20 @@ std::vector<QStringList> gridRows(const ui::FlexGrid* grid);
 
 // Lets windows that were unloaded go away (they are deleted once control is back in the event loop).
 void flushDeletes();
+// Unloads every loaded window (one that refuses is destroyed anyway) and lets them go: a test leaves
+// no window behind for the next one.
+void closeAllWindows();
+// Runs closeAllWindows after every test of the program (call once, from main).
+void installWindowCleanup();
 
 // Settings go to a fresh temporary folder while it lives.
 class TempSettings {
-public:
+  public:
     TempSettings();
     ~TempSettings();
     QString folder() const { return dir_.path(); }
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 

@@ -10,20 +10,29 @@ namespace {
 
 const char* answerName(int a) {
     switch (a) {
-    case ui::vbOK: return "OK";
-    case ui::vbCancel: return "Cancel";
-    case ui::vbAbort: return "Abort";
-    case ui::vbRetry: return "Retry";
-    case ui::vbIgnore: return "Ignore";
-    case ui::vbYes: return "Yes";
-    case ui::vbNo: return "No";
+    case ui::vbOK:
+        return "OK";
+    case ui::vbCancel:
+        return "Cancel";
+    case ui::vbAbort:
+        return "Abort";
+    case ui::vbRetry:
+        return "Retry";
+    case ui::vbIgnore:
+        return "Ignore";
+    case ui::vbYes:
+        return "Yes";
+    case ui::vbNo:
+        return "No";
     }
     return "?";
 }
 
 } // namespace
 
-ScriptedDialogs::ScriptedDialogs() { previous_ = ui::setDialogService(this); }
+ScriptedDialogs::ScriptedDialogs() {
+    previous_ = ui::setDialogService(this);
+}
 
 ScriptedDialogs::~ScriptedDialogs() {
     ui::setDialogService(previous_);
@@ -33,7 +42,8 @@ ScriptedDialogs::~ScriptedDialogs() {
     if (!inputs_.empty())
         ADD_FAILURE() << inputs_.size() << " scripted input(s) left unused; the first is \""
                       << inputs_.front().toStdString() << "\"";
-    if (!modals_.empty()) ADD_FAILURE() << modals_.size() << " scripted modal window(s) never shown";
+    if (!modals_.empty())
+        ADD_FAILURE() << modals_.size() << " scripted modal window(s) never shown";
 }
 
 ScriptedDialogs& ScriptedDialogs::answer(int a) {
@@ -54,7 +64,8 @@ ScriptedDialogs& ScriptedDialogs::onModal(std::function<void(QWidget*)> drive) {
 QStringList ScriptedDialogs::prompts() const {
     QStringList out;
     for (const auto& m : messages_)
-        if (m.kind != Kind::Modal) out << m.prompt;
+        if (m.kind != Kind::Modal)
+            out << m.prompt;
     return out;
 }
 
@@ -115,7 +126,8 @@ int ScriptedDialogs::showModal(QWidget* window, QWidget* owner) {
     m.kind = Kind::Modal;
     m.prompt = window ? window->windowTitle() : QString();
     messages_.push_back(m);
-    if (!window) return 0;
+    if (!window)
+        return 0;
     if (modals_.empty()) {
         ADD_FAILURE() << "unexpected modal window: \"" << m.prompt.toStdString() << "\" ("
                       << window->metaObject()->className() << ")";
@@ -127,7 +139,8 @@ int ScriptedDialogs::showModal(QWidget* window, QWidget* owner) {
     QPointer<QWidget> alive(window);
     window->show();
     drive(window);
-    if (alive && alive->isVisible()) alive->hide();
+    if (alive && alive->isVisible())
+        alive->hide();
     return 0;
 }
 

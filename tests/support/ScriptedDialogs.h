@@ -26,17 +26,17 @@ namespace testsupport {
 // (No where there is no Cancel, "" for an input box). Answers left unused when the service goes fail
 // the test too.
 class ScriptedDialogs : public ui::DialogService {
-public:
+  public:
     enum class Kind { Message, Input, Modal };
     struct Message {
         Kind kind = Kind::Message;
-        QString prompt; // for a modal window: its title
+        QString prompt;  // for a modal window: its title
         int buttons = 0; // ui::vbOKOnly ... ui::vbRetryCancel
         int icon = 0;    // 0, ui::vbCritical, vbQuestion, vbExclamation, vbInformation
         int defaultButton = 0;
-        QString title;   // as given: empty means the program's title
-        int answer = 0;  // what the script answered (ui::vbOK ...)
-        QString input;   // what an input box answered
+        QString title;  // as given: empty means the program's title
+        int answer = 0; // what the script answered (ui::vbOK ...)
+        QString input;  // what an input box answered
     };
 
     ScriptedDialogs();
@@ -62,7 +62,7 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     int showModal(QWidget* window, QWidget* owner) override;
 
-private:
+  private:
     std::vector<Message> messages_;
     std::deque<int> answers_;
     std::deque<QString> inputs_;

@@ -18,7 +18,8 @@ const QByteArray& standInImage() {
 
 std::unique_ptr<db::Connection> freshDb(const QString& fixtureSql) {
     std::unique_ptr<db::Connection> c = db::SqliteConnection::fromSnapshot(standInImage());
-    if (!fixtureSql.trimmed().isEmpty()) c->execute(fixtureSql);
+    if (!fixtureSql.trimmed().isEmpty())
+        c->execute(fixtureSql);
     return c;
 }
 

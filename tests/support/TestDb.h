@@ -23,4 +23,6 @@ inline void PrintTo(const Value& v, std::ostream* os) {
 }
 } // namespace db
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}

@@ -26,7 +26,7 @@ using NamedParams = std::vector<std::pair<QString, Value>>;
 // The program's one database connection. Every value goes in as a bound parameter (? or @name);
 // object names are written as the hospital's server spells them (Build_File..tbCoRevenueCode).
 class Connection {
-public:
+  public:
     virtual ~Connection() = default;
 
     // Opens the embedded database named by the connection string ("Data Source=<file>" or a bare file path;
@@ -34,7 +34,12 @@ public:
     // A file is shared through SQLite's WAL journal; a locked file is waited for CommandTimeout seconds.
     static std::unique_ptr<Connection> open(const QString& connectionString);
 
-    // Runs a statement that returns no rows; returns the number of rows it changed.
+    // Values: ? markers take positional values in order (across all statements of the text), @name markers
+    // take named values (any letter case, with or without the @); a value missing or left over is an error.
+    // Columns declared DATETIME or DATE (and expressions giving "yyyy-MM-dd HH:mm:ss") read as date-times,
+    // BIT columns as Booleans; date-time values are stored as "yyyy-MM-dd HH:mm:ss".
+
+    // Runs a statement (or several separated by ';') that returns no rows; returns the rows it changed.
     virtual long execute(const QString& sql, const Params& params = {}) = 0;
     virtual long execute(const QString& sql, const NamedParams& params) = 0;
 
@@ -43,8 +48,7 @@ public:
     virtual Recordset open(const QString& sql, const Params& params) = 0;
     // Values by name. A template only so that open(sql, {}) picks the positional form.
     template <class P = NamedParams>
-        requires std::same_as<P, NamedParams>
-    Recordset open(const QString& sql, const P& params) {
+    requires std::same_as<P, NamedParams> Recordset open(const QString& sql, const P& params) {
         return openNamed(sql, params);
     }
     virtual Recordset openNamed(const QString& sql, const NamedParams& params) = 0;
@@ -71,18 +75,24 @@ public:
 
 // Begins a transaction; rolls it back when it leaves scope unless commit() was called.
 class Transaction {
-public:
+  public:
     explicit Transaction(Connection& c) : c_(c) { c_.BeginTrans(); }
     ~Transaction() {
         if (!done_) {
-            try { c_.RollbackTrans(); } catch (...) {}
+            try {
+                c_.RollbackTrans();
+            } catch (...) {
+            }
         }
     }
-    void commit() { c_.CommitTrans(); done_ = true; }
+    void commit() {
+        c_.CommitTrans();
+        done_ = true;
+    }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-private:
+  private:
     Connection& c_;
     bool done_ = false;
 };

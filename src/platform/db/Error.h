@@ -8,7 +8,7 @@ namespace db {
 
 // A failing statement, as the connection reports it: number, source and description.
 class Error : public std::runtime_error {
-public:
+  public:
     Error(long number, QString source, QString description)
         : std::runtime_error(description.toStdString()), Number(number), Source(std::move(source)),
           Description(std::move(description)) {}
@@ -20,7 +20,7 @@ public:
 
 // Reading a field with no current record (EOF or BOF).
 class NoCurrentRecord : public Error {
-public:
+  public:
     static constexpr long ErrorNumber = 3021;
     NoCurrentRecord()
         : Error(ErrorNumber, "ADODB.Recordset",

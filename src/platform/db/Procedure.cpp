@@ -16,7 +16,6 @@ constexpr long ConversionError = 8114; // the server's numbers, so a window show
 constexpr long TooManyArguments = 8144;
 constexpr long SyntaxError = 102;
 
-
 Error conversionError(const QString& from, const SqlType& to) {
     const QString target = to.base == QLatin1String("decimal") ? QStringLiteral("numeric") : to.base;
     return Error(ConversionError, QStringLiteral("Database"),
@@ -25,11 +24,16 @@ Error conversionError(const QString& from, const SqlType& to) {
 
 QString sourceTypeName(const Value& v) {
     switch (v.type()) {
-    case Value::Type::Bool: return QStringLiteral("bit");
-    case Value::Type::Int: return QStringLiteral("int");
-    case Value::Type::Double: return QStringLiteral("float");
-    case Value::Type::DateTime: return QStringLiteral("datetime");
-    default: return QStringLiteral("varchar");
+    case Value::Type::Bool:
+        return QStringLiteral("bit");
+    case Value::Type::Int:
+        return QStringLiteral("int");
+    case Value::Type::Double:
+        return QStringLiteral("float");
+    case Value::Type::DateTime:
+        return QStringLiteral("datetime");
+    default:
+        return QStringLiteral("varchar");
     }
 }
 
@@ -38,28 +42,40 @@ QString sourceTypeName(const Value& v) {
 SqlType SqlType::parse(const QString& declared) {
     SqlType t;
     t.text = declared.simplified();
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z_]+)\s*(?:\(\s*(\w+)\s*(?:,\s*(\d+)\s*)?\))?)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*([A-Za-z_]+)\s*(?:\(\s*(\w+)\s*(?:,\s*(\d+)\s*)?\))?)"));
     const auto m = re.match(declared);
-    if (!m.hasMatch()) return t;
+    if (!m.hasMatch())
+        return t;
     t.base = m.captured(1).toLower();
     bool ok = false;
     const int len = m.captured(2).toInt(&ok);
-    if (ok) t.length = len;
+    if (ok)
+        t.length = len;
     const int sc = m.captured(3).toInt(&ok);
-    if (ok) t.scale = sc;
+    if (ok)
+        t.scale = sc;
     auto is = [&](std::initializer_list<const char*> names) {
         for (const char* n : names)
-            if (t.base == QLatin1String(n)) return true;
+            if (t.base == QLatin1String(n))
+                return true;
         return false;
     };
-    if (is({"varchar", "char", "nvarchar", "nchar", "text", "ntext", "sysname"})) t.category = Category::Text;
-    else if (is({"int", "bigint", "smallint", "tinyint"})) t.category = Category::Integer;
-    else if (is({"bit"})) t.category = Category::Bit;
-    else if (is({"numeric", "decimal", "money", "smallmoney", "float", "real"})) t.category = Category::Number;
-    else if (is({"datetime", "smalldatetime", "datetime2"})) t.category = Category::DateTime;
-    else if (is({"date"})) t.category = Category::Date;
+    if (is({"varchar", "char", "nvarchar", "nchar", "text", "ntext", "sysname"}))
+        t.category = Category::Text;
+    else if (is({"int", "bigint", "smallint", "tinyint"}))
+        t.category = Category::Integer;
+    else if (is({"bit"}))
+        t.category = Category::Bit;
+    else if (is({"numeric", "decimal", "money", "smallmoney", "float", "real"}))
+        t.category = Category::Number;
+    else if (is({"datetime", "smalldatetime", "datetime2"}))
+        t.category = Category::DateTime;
+    else if (is({"date"}))
+        t.category = Category::Date;
     if (t.base == QLatin1String("numeric") || t.base == QLatin1String("decimal")) {
-        if (t.scale < 0) t.scale = 0; // the server's default scale
+        if (t.scale < 0)
+            t.scale = 0; // the server's default scale
     } else if (t.base == QLatin1String("money") || t.base == QLatin1String("smallmoney")) {
         t.scale = 4;
         t.commas = true;
@@ -71,11 +87,14 @@ namespace {
 
 // "[+-]digits" after trimming; false for anything else.
 bool readInteger(QStringView t, long long& out) {
-    if (t.isEmpty()) return false;
+    if (t.isEmpty())
+        return false;
     qsizetype i = (t[0] == u'+' || t[0] == u'-') ? 1 : 0;
-    if (i == t.size()) return false;
+    if (i == t.size())
+        return false;
     for (qsizetype k = i; k < t.size(); ++k)
-        if (t[k] < u'0' || t[k] > u'9') return false;
+        if (t[k] < u'0' || t[k] > u'9')
+            return false;
     bool ok = false;
     out = t.toLongLong(&ok);
     return ok;
@@ -84,24 +103,32 @@ bool readInteger(QStringView t, long long& out) {
 // "[+-]digits[.digits][e[+-]digits]" after trimming; the number of decimals written in fracDigits.
 bool readNumber(QStringView t, double& out, int& fracDigits) {
     qsizetype i = 0;
-    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
     int intDigits = 0;
     fracDigits = 0;
-    while (i < t.size() && t[i].isDigit()) ++i, ++intDigits;
+    while (i < t.size() && t[i].isDigit())
+        ++i, ++intDigits;
     if (i < t.size() && t[i] == u'.') {
         ++i;
-        while (i < t.size() && t[i].isDigit()) ++i, ++fracDigits;
+        while (i < t.size() && t[i].isDigit())
+            ++i, ++fracDigits;
     }
-    if (intDigits + fracDigits == 0) return false;
+    if (intDigits + fracDigits == 0)
+        return false;
     if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
         ++i;
-        if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
+        if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+            ++i;
         const qsizetype e0 = i;
-        while (i < t.size() && t[i].isDigit()) ++i;
-        if (i == e0) return false;
+        while (i < t.size() && t[i].isDigit())
+            ++i;
+        if (i == e0)
+            return false;
         fracDigits = 99; // rounded in any case
     }
-    if (i != t.size()) return false;
+    if (i != t.size())
+        return false;
     bool ok = false;
     out = t.toDouble(&ok);
     return ok;
@@ -111,14 +138,19 @@ bool readNumber(QStringView t, double& out, int& fracDigits) {
 
 Value convertToType(const Value& v, const SqlType& type, bool truncateText) {
     using C = SqlType::Category;
-    if (v.isNull()) return v;
+    if (v.isNull())
+        return v;
     switch (type.category) {
     case C::Text: {
         QString s;
-        if (v.type() == Value::Type::Bool) s = v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-        else if (v.type() == Value::Type::DateTime) s = fmt::Format(v.toDateTime(), "MM/DD/YYYY hh:mm:ss AM/PM");
-        else s = v.toString();
-        if (truncateText && type.length > 0 && s.size() > type.length) s.truncate(type.length);
+        if (v.type() == Value::Type::Bool)
+            s = v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        else if (v.type() == Value::Type::DateTime)
+            s = fmt::Format(v.toDateTime(), "MM/DD/YYYY hh:mm:ss AM/PM");
+        else
+            s = v.toString();
+        if (truncateText && type.length > 0 && s.size() > type.length)
+            s.truncate(type.length);
         return s;
     }
     case C::Integer:
@@ -126,19 +158,28 @@ Value convertToType(const Value& v, const SqlType& type, bool truncateText) {
         long long n = 0;
         switch (v.type()) {
         case Value::Type::Bool:
-        case Value::Type::Int: n = v.toInt(); break;
-        case Value::Type::Double: n = static_cast<long long>(std::trunc(v.toDouble())); break;
+        case Value::Type::Int:
+            n = v.toInt();
+            break;
+        case Value::Type::Double:
+            n = static_cast<long long>(std::trunc(v.toDouble()));
+            break;
         case Value::Type::Text: {
             const QString text = v.toString();
             const QStringView t = QStringView(text).trimmed();
-            if (type.category == C::Bit && t.compare(u"true", Qt::CaseInsensitive) == 0) n = 1;
-            else if (type.category == C::Bit && t.compare(u"false", Qt::CaseInsensitive) == 0) n = 0;
-            else if (!t.isEmpty() && !readInteger(t, n)) throw conversionError(QStringLiteral("varchar"), type);
+            if (type.category == C::Bit && t.compare(u"true", Qt::CaseInsensitive) == 0)
+                n = 1;
+            else if (type.category == C::Bit && t.compare(u"false", Qt::CaseInsensitive) == 0)
+                n = 0;
+            else if (!t.isEmpty() && !readInteger(t, n))
+                throw conversionError(QStringLiteral("varchar"), type);
             break;
         }
-        default: throw conversionError(sourceTypeName(v), type);
+        default:
+            throw conversionError(sourceTypeName(v), type);
         }
-        if (type.category == C::Bit) n = n != 0 ? 1 : 0;
+        if (type.category == C::Bit)
+            n = n != 0 ? 1 : 0;
         return Value(n);
     }
     case C::Number: {
@@ -148,21 +189,29 @@ Value convertToType(const Value& v, const SqlType& type, bool truncateText) {
         switch (v.type()) {
         case Value::Type::Bool:
         case Value::Type::Int:
-            if (exact && type.scale == 0) return Value(static_cast<long long>(v.toInt()));
+            if (exact && type.scale == 0)
+                return Value(static_cast<long long>(v.toInt()));
             return Value(static_cast<double>(v.toInt()));
-        case Value::Type::Double: d = v.toDouble(); break;
+        case Value::Type::Double:
+            d = v.toDouble();
+            break;
         case Value::Type::Text: {
             QString text = v.toString();
-            if (type.commas) text.remove(u',');
+            if (type.commas)
+                text.remove(u',');
             if (!readNumber(QStringView(text).trimmed(), d, written))
                 throw conversionError(QStringLiteral("varchar"), type);
             break;
         }
-        default: throw conversionError(sourceTypeName(v), type);
+        default:
+            throw conversionError(sourceTypeName(v), type);
         }
-        if (!exact) return Value(d);
-        if (written > type.scale) d = fmt::roundHalfAway(d, type.scale);
-        if (type.scale == 0 && std::fabs(d) < 9.0e15) return Value(static_cast<long long>(d));
+        if (!exact)
+            return Value(d);
+        if (written > type.scale)
+            d = fmt::roundHalfAway(d, type.scale);
+        if (type.scale == 0 && std::fabs(d) < 9.0e15)
+            return Value(static_cast<long long>(d));
         return Value(d);
     }
     case C::DateTime:
@@ -171,16 +220,24 @@ Value convertToType(const Value& v, const SqlType& type, bool truncateText) {
         switch (v.type()) {
         case Value::Type::DateTime: {
             const QDateTime dt = v.toDateTime();
-            if (!dt.isValid()) return {};
-            p = {dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(), dt.time().minute(),
-                 dt.time().second(), 0};
+            if (!dt.isValid())
+                return {};
+            p = {dt.date().year(),
+                 dt.date().month(),
+                 dt.date().day(),
+                 dt.time().hour(),
+                 dt.time().minute(),
+                 dt.time().second(),
+                 0};
             break;
         }
         case Value::Type::Text: {
             const QString text = v.toString();
             const QStringView t = QStringView(text).trimmed();
-            if (t.isEmpty()) p = {1900, 1, 1, 0, 0, 0, 0}; // what the server makes of ''
-            else if (!fmt::parseDateParts(t, p)) throw conversionError(QStringLiteral("varchar"), type);
+            if (t.isEmpty())
+                p = {1900, 1, 1, 0, 0, 0, 0}; // what the server makes of ''
+            else if (!fmt::parseDateParts(t, p))
+                throw conversionError(QStringLiteral("varchar"), type);
             break;
         }
         case Value::Type::Int:
@@ -192,12 +249,15 @@ Value convertToType(const Value& v, const SqlType& type, bool truncateText) {
             p = {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), 0};
             break;
         }
-        default: throw conversionError(sourceTypeName(v), type);
+        default:
+            throw conversionError(sourceTypeName(v), type);
         }
-        if (type.category == C::Date) p.hour = p.minute = p.second = 0;
+        if (type.category == C::Date)
+            p.hour = p.minute = p.second = 0;
         return p.iso();
     }
-    case C::Other: break;
+    case C::Other:
+        break;
     }
     return v;
 }
@@ -211,9 +271,11 @@ struct HeaderReader {
 
     void skip() {
         for (;;) {
-            while (i < s.size() && s[i].isSpace()) ++i;
+            while (i < s.size() && s[i].isSpace())
+                ++i;
             if (i + 1 < s.size() && s[i] == u'-' && s[i + 1] == u'-') {
-                while (i < s.size() && s[i] != u'\n') ++i;
+                while (i < s.size() && s[i] != u'\n')
+                    ++i;
             } else if (i + 1 < s.size() && s[i] == u'/' && s[i + 1] == u'*') {
                 const qsizetype e = s.indexOf(QStringLiteral("*/"), i + 2);
                 i = e < 0 ? s.size() : e + 2;
@@ -234,7 +296,8 @@ struct HeaderReader {
         skip();
         const qsizetype save = i;
         const QString w = word();
-        if (w.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0) return true;
+        if (w.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0)
+            return true;
         i = save;
         return false;
     }
@@ -255,9 +318,11 @@ struct HeaderReader {
     }
     Value literal() {
         skip();
-        if (i >= s.size()) return {};
+        if (i >= s.size())
+            return {};
         if (s[i] == u'\'' || ((s[i] == u'N' || s[i] == u'n') && i + 1 < s.size() && s[i + 1] == u'\'')) {
-            if (s[i] != u'\'') ++i;
+            if (s[i] != u'\'')
+                ++i;
             QString text;
             ++i;
             while (i < s.size()) {
@@ -275,18 +340,23 @@ struct HeaderReader {
             return text;
         }
         const qsizetype b = i;
-        while (i < s.size() && (s[i].isLetterOrNumber() || s[i] == u'.' || s[i] == u'-' || s[i] == u'+')) ++i;
+        while (i < s.size() && (s[i].isLetterOrNumber() || s[i] == u'.' || s[i] == u'-' || s[i] == u'+'))
+            ++i;
         const QString w = s.mid(b, i - b);
-        if (w.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) return {};
+        if (w.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+            return {};
         bool ok = false;
-        if (const long long n = w.toLongLong(&ok); ok) return Value(n);
-        if (const double d = w.toDouble(&ok); ok) return Value(d);
+        if (const long long n = w.toLongLong(&ok); ok)
+            return Value(n);
+        if (const double d = w.toDouble(&ok); ok)
+            return Value(d);
         return w;
     }
 };
 
 Error headerError(const QString& what) {
-    return Error(SyntaxError, QStringLiteral("StandIn"), QStringLiteral("Incorrect procedure header: %1").arg(what));
+    return Error(SyntaxError, QStringLiteral("StandIn"),
+                 QStringLiteral("Incorrect procedure header: %1").arg(what));
 }
 
 } // namespace
@@ -294,21 +364,28 @@ Error headerError(const QString& what) {
 ProcedureDef ProcedureDef::parse(const QString& text) {
     ProcedureDef def;
     HeaderReader r{text};
-    if (!r.keyword("CREATE")) throw headerError(QStringLiteral("CREATE expected"));
-    if (r.keyword("PROCEDURE") || r.keyword("PROC")) def.kind = Kind::Procedure;
-    else if (r.keyword("FUNCTION")) def.kind = Kind::Function;
-    else throw headerError(QStringLiteral("PROCEDURE or FUNCTION expected"));
+    if (!r.keyword("CREATE"))
+        throw headerError(QStringLiteral("CREATE expected"));
+    if (r.keyword("PROCEDURE") || r.keyword("PROC"))
+        def.kind = Kind::Procedure;
+    else if (r.keyword("FUNCTION"))
+        def.kind = Kind::Function;
+    else
+        throw headerError(QStringLiteral("PROCEDURE or FUNCTION expected"));
     def.name = r.word();
-    if (def.name.isEmpty()) throw headerError(QStringLiteral("name expected"));
+    if (def.name.isEmpty())
+        throw headerError(QStringLiteral("name expected"));
     const bool paren = r.peek(u'(');
-    if (paren) ++r.i;
+    if (paren)
+        ++r.i;
     while (r.peek(u'@')) {
         ++r.i;
         Param p;
         p.name = r.word();
         r.keyword("AS");
         p.type = SqlType::parse(r.typeText());
-        if (p.type.base.isEmpty()) throw headerError(QStringLiteral("type of @%1").arg(p.name));
+        if (p.type.base.isEmpty())
+            throw headerError(QStringLiteral("type of @%1").arg(p.name));
         if (r.peek(u'=')) {
             ++r.i;
             p.hasDefault = true;
@@ -317,18 +394,22 @@ ProcedureDef ProcedureDef::parse(const QString& text) {
         while (r.keyword("OUTPUT") || r.keyword("OUT") || r.keyword("READONLY")) {
         }
         def.params.push_back(std::move(p));
-        if (!r.peek(u',')) break;
+        if (!r.peek(u','))
+            break;
         ++r.i;
     }
     if (paren) {
-        if (!r.peek(u')')) throw headerError(QStringLiteral(") expected"));
+        if (!r.peek(u')'))
+            throw headerError(QStringLiteral(") expected"));
         ++r.i;
     }
     if (def.kind == Kind::Function) {
-        if (!r.keyword("RETURNS")) throw headerError(QStringLiteral("RETURNS expected"));
+        if (!r.keyword("RETURNS"))
+            throw headerError(QStringLiteral("RETURNS expected"));
         def.returns = SqlType::parse(r.typeText());
     }
-    if (!r.keyword("AS")) throw headerError(QStringLiteral("AS expected"));
+    if (!r.keyword("AS"))
+        throw headerError(QStringLiteral("AS expected"));
     def.body = text.mid(r.i).trimmed();
     return def;
 }
@@ -336,7 +417,8 @@ ProcedureDef ProcedureDef::parse(const QString& text) {
 int ProcedureDef::paramIndex(const QString& n) const {
     const QString bare = n.startsWith(u'@') || n.startsWith(u':') || n.startsWith(u'$') ? n.mid(1) : n;
     for (size_t k = 0; k < params.size(); ++k)
-        if (params[k].name.compare(bare, Qt::CaseInsensitive) == 0) return static_cast<int>(k);
+        if (params[k].name.compare(bare, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(k);
     return -1;
 }
 
@@ -344,7 +426,8 @@ std::vector<Value> ProcedureDef::bindArguments(const std::vector<Value>& args) c
     if (args.size() > params.size()) {
         QString bare = name;
         const qsizetype dot = bare.lastIndexOf(u'.');
-        if (dot >= 0) bare = bare.mid(dot + 1);
+        if (dot >= 0)
+            bare = bare.mid(dot + 1);
         throw Error(TooManyArguments, QStringLiteral("Database"),
                     QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(bare));
     }

@@ -12,11 +12,11 @@ namespace db {
 struct SqlType {
     enum class Category { Text, Integer, Bit, Number, DateTime, Date, Other };
     Category category = Category::Other;
-    QString base;      // "varchar", "int", "numeric", "datetime", ...
-    int length = -1;   // varchar(n), numeric(p, s): p
-    int scale = -1;    // numeric(p, s): s
+    QString base;        // "varchar", "int", "numeric", "datetime", ...
+    int length = -1;     // varchar(n), numeric(p, s): p
+    int scale = -1;      // numeric(p, s): s
     bool commas = false; // money reads "1,234.50"
-    QString text;      // as declared, e.g. "varchar(15)"
+    QString text;        // as declared, e.g. "varchar(15)"
 
     static SqlType parse(const QString& declared);
     bool isText() const { return category == Category::Text; }

@@ -7,7 +7,8 @@ Recordset::Recordset(QStringList fieldNames, std::vector<std::vector<Value>> row
 
 int Recordset::indexOf(const QString& name) const {
     for (int i = 0; i < names_.size(); ++i)
-        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+        if (names_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
     return -1;
 }
 
@@ -20,7 +21,8 @@ const Value& Recordset::Fields(const QString& name) const {
 }
 
 const Value& Recordset::Fields(int index) const {
-    if (Eof() || Bof()) throw NoCurrentRecord();
+    if (Eof() || Bof())
+        throw NoCurrentRecord();
     if (index < 0 || index >= FieldCount())
         throw Error(3265, "ADODB.Recordset",
                     "Item cannot be found in the collection corresponding to the requested name or ordinal.");

@@ -11,7 +11,7 @@ namespace db {
 
 // A client-side recordset: every row is read when it opens, then navigated freely.
 class Recordset {
-public:
+  public:
     Recordset() = default;
     Recordset(QStringList fieldNames, std::vector<std::vector<Value>> rows);
 
@@ -21,8 +21,14 @@ public:
     bool empty() const { return rows_.empty(); }
 
     void MoveFirst() { pos_ = 0; }
-    void MoveNext() { if (!Eof()) ++pos_; }
-    void MovePrevious() { if (pos_ >= 0) --pos_; }
+    void MoveNext() {
+        if (!Eof())
+            ++pos_;
+    }
+    void MovePrevious() {
+        if (pos_ >= 0)
+            --pos_;
+    }
     void MoveLast() { pos_ = rows_.empty() ? 0 : static_cast<long>(rows_.size()) - 1; }
     long AbsolutePosition() const { return pos_; } // 0-based index of the current row
 
@@ -37,7 +43,7 @@ public:
     const QStringList& FieldNames() const { return names_; }
     const std::vector<std::vector<Value>>& rows() const { return rows_; }
 
-private:
+  private:
     QStringList names_;
     std::vector<std::vector<Value>> rows_;
     long pos_ = 0;

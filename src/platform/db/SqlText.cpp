@@ -4,18 +4,25 @@ namespace db::sqltext {
 
 namespace {
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#'; }
+bool isIdentStart(QChar c) {
+    return c.isLetter() || c == u'_' || c == u'#';
+}
+bool isIdentChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
 
 // Index just past the identifier starting at i (i itself if none starts there).
 qsizetype identEnd(const QString& s, qsizetype i) {
-    if (i >= s.size() || !isIdentStart(s[i])) return i;
-    while (i < s.size() && isIdentChar(s[i])) ++i;
+    if (i >= s.size() || !isIdentStart(s[i]))
+        return i;
+    while (i < s.size() && isIdentChar(s[i]))
+        ++i;
     return i;
 }
 
 qsizetype skipSpaces(const QString& s, qsizetype i) {
-    while (i < s.size() && s[i].isSpace()) ++i;
+    while (i < s.size() && s[i].isSpace())
+        ++i;
     return i;
 }
 
@@ -38,7 +45,8 @@ qsizetype quotedEnd(const QString& s, qsizetype i, QChar close) {
 // Index just past a comment starting at i, or i when none starts there.
 qsizetype commentEnd(const QString& s, qsizetype i) {
     if (i + 1 < s.size() && s[i] == u'-' && s[i + 1] == u'-') {
-        while (i < s.size() && s[i] != u'\n') ++i;
+        while (i < s.size() && s[i] != u'\n')
+            ++i;
         return i;
     }
     if (i + 1 < s.size() && s[i] == u'/' && s[i + 1] == u'*') {
@@ -61,8 +69,9 @@ QString quoteLiteral(const QString& text) {
 }
 
 bool isDatePartFunction(const QString& id) {
-    for (const char* f : {"DATEDIFF", "DATEADD", "DATEPART", "DATENAME"})
-        if (id.compare(QLatin1String(f), Qt::CaseInsensitive) == 0) return true;
+    for (const char* f : {"DATEDIFF", "DATEADD", "DATEPART"})
+        if (id.compare(QLatin1String(f), Qt::CaseInsensitive) == 0)
+            return true;
     return false;
 }
 
@@ -89,14 +98,16 @@ QString rewrite(const QString& sql, const QString& defaultDatabase) {
         }
         if (c == u'@' || c == u':' || c == u'$') { // a parameter name is never a database name
             qsizetype e = i + 1;
-            while (e < n && isIdentChar(sql[e])) ++e;
+            while (e < n && isIdentChar(sql[e]))
+                ++e;
             out += QStringView(sql).mid(i, e - i);
             i = e;
             continue;
         }
         if (c.isDigit()) { // numbers such as 1e5 or 12.50 are not names
             qsizetype e = i;
-            while (e < n && (sql[e].isLetterOrNumber() || sql[e] == u'.' || sql[e] == u'_')) ++e;
+            while (e < n && (sql[e].isLetterOrNumber() || sql[e] == u'.' || sql[e] == u'_'))
+                ++e;
             out += QStringView(sql).mid(i, e - i);
             i = e;
             continue;
@@ -113,21 +124,21 @@ QString rewrite(const QString& sql, const QString& defaultDatabase) {
             const qsizetype oe = identEnd(sql, e + 2);
             if (oe > e + 2) {
                 const QString obj = sql.mid(e + 2, oe - e - 2);
-                const bool inDefault = !defaultDatabase.isEmpty() &&
-                                       ident.compare(defaultDatabase, Qt::CaseInsensitive) == 0;
+                const bool inDefault =
+                    !defaultDatabase.isEmpty() && ident.compare(defaultDatabase, Qt::CaseInsensitive) == 0;
                 out += quoteIdent(inDefault ? obj : ident + u'.' + obj);
                 i = oe;
                 continue;
             }
         }
         // Db.dbo.obj
-        if (e + 5 < n && sql[e] == u'.' && QStringView(sql).mid(e + 1, 3).compare(u"dbo", Qt::CaseInsensitive) == 0 &&
-            sql[e + 4] == u'.') {
+        if (e + 5 < n && sql[e] == u'.' &&
+            QStringView(sql).mid(e + 1, 3).compare(u"dbo", Qt::CaseInsensitive) == 0 && sql[e + 4] == u'.') {
             const qsizetype oe = identEnd(sql, e + 5);
             if (oe > e + 5) {
                 const QString obj = sql.mid(e + 5, oe - e - 5);
-                const bool inDefault = !defaultDatabase.isEmpty() &&
-                                       ident.compare(defaultDatabase, Qt::CaseInsensitive) == 0;
+                const bool inDefault =
+                    !defaultDatabase.isEmpty() && ident.compare(defaultDatabase, Qt::CaseInsensitive) == 0;
                 out += quoteIdent(inDefault ? obj : ident + u'.' + obj);
                 i = oe;
                 continue;
@@ -142,7 +153,8 @@ QString rewrite(const QString& sql, const QString& defaultDatabase) {
         }
         if (call && (ident.compare(QLatin1String("LEFT"), Qt::CaseInsensitive) == 0 ||
                      ident.compare(QLatin1String("RIGHT"), Qt::CaseInsensitive) == 0)) {
-            out += quoteIdent(ident.toUpper()); // LEFT/RIGHT are join words to SQLite; quoted they are functions
+            out +=
+                quoteIdent(ident.toUpper()); // LEFT/RIGHT are join words to SQLite; quoted they are functions
             i = e;
             continue;
         }
@@ -164,8 +176,10 @@ QString rewrite(const QString& sql, const QString& defaultDatabase) {
                 qsizetype k = ts;
                 int depth = 0;
                 while (k < n && !(depth == 0 && (sql[k] == u',' || sql[k] == u')'))) {
-                    if (sql[k] == u'(') ++depth;
-                    else if (sql[k] == u')') --depth;
+                    if (sql[k] == u'(')
+                        ++depth;
+                    else if (sql[k] == u')')
+                        --depth;
                     ++k;
                 }
                 if (k < n && sql[k] == u',') {
@@ -211,7 +225,8 @@ std::optional<ExecCall> parseExec(const QString& sql) {
         for (;;) {
             i = skipSpaces(sql, i);
             const qsizetype e = commentEnd(sql, i);
-            if (e == i) return i;
+            if (e == i)
+                return i;
             i = e;
         }
     };
@@ -223,27 +238,32 @@ std::optional<ExecCall> parseExec(const QString& sql) {
         return std::nullopt;
     i = skip(ke);
     const qsizetype ns = i;
-    while (i < n && (isIdentChar(sql[i]) || sql[i] == u'.' || sql[i] == u'[' || sql[i] == u']')) ++i;
-    if (i == ns) return std::nullopt;
+    while (i < n && (isIdentChar(sql[i]) || sql[i] == u'.' || sql[i] == u'[' || sql[i] == u']'))
+        ++i;
+    if (i == ns)
+        return std::nullopt;
     ExecCall call;
     call.procedure = sql.mid(ns, i - ns);
     i = skip(i);
     bool first = true;
     while (i < n && sql[i] != u';') {
         if (!first) {
-            if (sql[i] != u',') return std::nullopt;
+            if (sql[i] != u',')
+                return std::nullopt;
             i = skip(i + 1);
         }
         first = false;
         ExecArg arg;
-        if (i >= n) return std::nullopt;
+        if (i >= n)
+            return std::nullopt;
         const QChar c = sql[i];
         if (c == u'?') {
             arg.kind = ExecArg::Kind::Positional;
             ++i;
         } else if (c == u'@') {
             const qsizetype e = identEnd(sql, i + 1);
-            if (e == i + 1) return std::nullopt;
+            if (e == i + 1)
+                return std::nullopt;
             arg.kind = ExecArg::Kind::Named;
             arg.name = sql.mid(i + 1, e - i - 1);
             i = e;
@@ -254,23 +274,29 @@ std::optional<ExecCall> parseExec(const QString& sql) {
             i = e;
         } else if (c.isDigit() || c == u'-' || c == u'+' || c == u'.') {
             qsizetype e = i + 1;
-            while (e < n && (sql[e].isDigit() || sql[e] == u'.')) ++e;
+            while (e < n && (sql[e].isDigit() || sql[e] == u'.'))
+                ++e;
             const QString num = sql.mid(i, e - i);
             bool ok = false;
-            if (num.contains(u'.')) arg.value = num.toDouble(&ok);
-            else arg.value = num.toLongLong(&ok);
-            if (!ok) return std::nullopt;
+            if (num.contains(u'.'))
+                arg.value = num.toDouble(&ok);
+            else
+                arg.value = num.toLongLong(&ok);
+            if (!ok)
+                return std::nullopt;
             i = e;
         } else {
             const qsizetype e = identEnd(sql, i);
-            if (sql.mid(i, e - i).compare(QLatin1String("NULL"), Qt::CaseInsensitive) != 0) return std::nullopt;
+            if (sql.mid(i, e - i).compare(QLatin1String("NULL"), Qt::CaseInsensitive) != 0)
+                return std::nullopt;
             i = e;
         }
         call.args.push_back(std::move(arg));
         i = skip(i);
     }
     if (i < n) { // only blanks may follow the closing semicolon
-        if (skip(i + 1) != n) return std::nullopt;
+        if (skip(i + 1) != n)
+            return std::nullopt;
     }
     return call;
 }

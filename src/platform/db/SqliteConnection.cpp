@@ -7,8 +7,8 @@
 #include <sqlite3.h>
 
 #include <climits>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 
 namespace db {
 
@@ -25,25 +25,32 @@ const QString CatalogTable = QStringLiteral("gc_objects");
 enum class ColumnKind { Plain, DateTime, Bit, Expression };
 
 ColumnKind columnKind(const char* decl) {
-    if (!decl) return ColumnKind::Expression;
+    if (!decl)
+        return ColumnKind::Expression;
     const QByteArray d = QByteArray(decl).toUpper();
-    if (d.contains("DATE")) return ColumnKind::DateTime;
-    if (d == "BIT") return ColumnKind::Bit;
+    if (d.contains("DATE"))
+        return ColumnKind::DateTime;
+    if (d == "BIT")
+        return ColumnKind::Bit;
     return ColumnKind::Plain;
 }
 
 bool isIsoDateTime(const unsigned char* t, int len) {
     // "yyyy-MM-dd HH:mm:ss", as the database stores date-times
-    if (len != 19) return false;
+    if (len != 19)
+        return false;
     for (int i = 0; i < 19; ++i) {
         const char c = static_cast<char>(t[i]);
         const bool digit = c >= '0' && c <= '9';
         if (i == 4 || i == 7) {
-            if (c != '-') return false;
+            if (c != '-')
+                return false;
         } else if (i == 10) {
-            if (c != ' ') return false;
+            if (c != ' ')
+                return false;
         } else if (i == 13 || i == 16) {
-            if (c != ':') return false;
+            if (c != ':')
+                return false;
         } else if (!digit) {
             return false;
         }
@@ -53,20 +60,24 @@ bool isIsoDateTime(const unsigned char* t, int len) {
 
 Value columnValue(sqlite3_stmt* st, int i, ColumnKind kind) {
     switch (sqlite3_column_type(st, i)) {
-    case SQLITE_NULL: return {};
+    case SQLITE_NULL:
+        return {};
     case SQLITE_INTEGER: {
         const auto n = static_cast<long long>(sqlite3_column_int64(st, i));
-        if (kind == ColumnKind::Bit) return Value(n != 0);
+        if (kind == ColumnKind::Bit)
+            return Value(n != 0);
         return Value(n);
     }
-    case SQLITE_FLOAT: return Value(sqlite3_column_double(st, i));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(st, i));
     default: {
         const auto* t = sqlite3_column_text(st, i);
         const int len = sqlite3_column_bytes(st, i);
         if (kind == ColumnKind::DateTime || (kind == ColumnKind::Expression && isIsoDateTime(t, len))) {
             const QString s = QString::fromUtf8(reinterpret_cast<const char*>(t), len);
             const QDateTime dt = fmt::parseDateTime(s);
-            if (dt.isValid()) return Value(dt);
+            if (dt.isValid())
+                return Value(dt);
             return Value(s);
         }
         return Value(QString::fromUtf8(reinterpret_cast<const char*>(t), len));
@@ -76,25 +87,32 @@ Value columnValue(sqlite3_stmt* st, int i, ColumnKind kind) {
 
 int bindValue(sqlite3_stmt* st, int i, const Value& v) {
     switch (v.type()) {
-    case Value::Type::Null: return sqlite3_bind_null(st, i);
-    case Value::Type::Bool: return sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
-    case Value::Type::Int: return sqlite3_bind_int64(st, i, v.toInt());
-    case Value::Type::Double: return sqlite3_bind_double(st, i, v.toDouble());
+    case Value::Type::Null:
+        return sqlite3_bind_null(st, i);
+    case Value::Type::Bool:
+        return sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
+    case Value::Type::Int:
+        return sqlite3_bind_int64(st, i, v.toInt());
+    case Value::Type::Double:
+        return sqlite3_bind_double(st, i, v.toDouble());
     case Value::Type::Text: {
         const QString& s = std::get<QString>(v.raw());
         // Short plain texts (codes, amounts, dates) go without a heap copy of their own.
         char buf[128];
         if (s.size() <= static_cast<qsizetype>(sizeof buf)) {
             qsizetype k = 0;
-            for (; k < s.size() && s[k].unicode() < 0x80; ++k) buf[k] = static_cast<char>(s[k].unicode());
-            if (k == s.size()) return sqlite3_bind_text(st, i, buf, static_cast<int>(k), SQLITE_TRANSIENT);
+            for (; k < s.size() && s[k].unicode() < 0x80; ++k)
+                buf[k] = static_cast<char>(s[k].unicode());
+            if (k == s.size())
+                return sqlite3_bind_text(st, i, buf, static_cast<int>(k), SQLITE_TRANSIENT);
         }
         const QByteArray u = s.toUtf8();
         return sqlite3_bind_text(st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
     }
     case Value::Type::DateTime: {
         const QDateTime d = v.toDateTime();
-        if (!d.isValid()) return sqlite3_bind_null(st, i);
+        if (!d.isValid())
+            return sqlite3_bind_null(st, i);
         const QByteArray u = d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
         return sqlite3_bind_text(st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
     }
@@ -104,11 +122,15 @@ int bindValue(sqlite3_stmt* st, int i, const Value& v) {
 
 Value fromSqliteValue(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT: return Value(sqlite3_value_double(v));
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return Value(static_cast<long long>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_value_double(v));
     default:
-        return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+        return Value(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
     }
 }
 
@@ -125,23 +147,27 @@ Recordset readRows(sqlite3_stmt* st, int& rc) {
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         std::vector<Value> row;
         row.reserve(static_cast<size_t>(cols));
-        for (int c = 0; c < cols; ++c) row.push_back(columnValue(st, c, kinds[static_cast<size_t>(c)]));
+        for (int c = 0; c < cols; ++c)
+            row.push_back(columnValue(st, c, kinds[static_cast<size_t>(c)]));
         rows.push_back(std::move(row));
     }
     return Recordset(std::move(names), std::move(rows));
 }
 
 QString bareName(const QByteArray& marker) {
-    if (marker.isEmpty()) return {};
+    if (marker.isEmpty())
+        return {};
     const char first = marker[0];
-    if (first == '@' || first == ':' || first == '$') return QString::fromUtf8(marker.mid(1));
+    if (first == '@' || first == ':' || first == '$')
+        return QString::fromUtf8(marker.mid(1));
     return QString::fromUtf8(marker);
 }
 
 const Value* findNamed(const NamedParams& named, const QString& name) {
     for (const auto& [n, v] : named) {
         const QString b = n.startsWith(u'@') || n.startsWith(u':') || n.startsWith(u'$') ? n.mid(1) : n;
-        if (b.compare(name, Qt::CaseInsensitive) == 0) return &v;
+        if (b.compare(name, Qt::CaseInsensitive) == 0)
+            return &v;
     }
     return nullptr;
 }
@@ -155,7 +181,8 @@ void catalogFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto* data = static_cast<FunctionData*>(sqlite3_user_data(ctx));
     std::vector<Value> args;
     args.reserve(static_cast<size_t>(argc));
-    for (int i = 0; i < argc; ++i) args.push_back(fromSqliteValue(argv[i]));
+    for (int i = 0; i < argc; ++i)
+        args.push_back(fromSqliteValue(argv[i]));
     try {
         sqlfunctions::setResult(ctx, data->conn->callFunction(data->def, args));
     } catch (const std::exception& e) {
@@ -169,12 +196,13 @@ void catalogFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 struct SqliteConnection::Compiled {
     std::vector<sqlite3_stmt*> stmts;
     std::optional<sqltext::ExecCall> exec;
-    QByteArray text;           // after the rewrite; statements are prepared as they are reached, since a
-    qsizetype nextOffset = 0;  // statement may use a table that an earlier one of the same text creates
+    QByteArray text;          // after the rewrite; statements are prepared as they are reached, since a
+    qsizetype nextOffset = 0; // statement may use a table that an earlier one of the same text creates
     bool complete = false;
     bool inUse = false;
     ~Compiled() {
-        for (auto* s : stmts) sqlite3_finalize(s);
+        for (auto* s : stmts)
+            sqlite3_finalize(s);
     }
 };
 
@@ -190,7 +218,8 @@ struct SqliteConnection::ProcEntry {
     std::vector<sqlite3_stmt*> stmts;
     std::vector<std::vector<int>> paramMaps; // marker index - 1 -> declared parameter
     ~ProcEntry() {
-        for (auto* s : stmts) sqlite3_finalize(s);
+        for (auto* s : stmts)
+            sqlite3_finalize(s);
     }
 };
 
@@ -211,18 +240,22 @@ SqliteConnection::SqliteConnection(const QString& connectionString) : connection
         path.clear();
         for (const QString& part : connectionString.split(u';', Qt::SkipEmptyParts)) {
             const qsizetype eq = part.indexOf(u'=');
-            if (eq < 0) continue;
+            if (eq < 0)
+                continue;
             const QString key = part.left(eq).trimmed();
             const QString value = part.mid(eq + 1).trimmed();
-            if (key.compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0) path = value;
+            if (key.compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0)
+                path = value;
             else if (key.compare(QLatin1String("Initial Catalog"), Qt::CaseInsensitive) == 0 ||
                      key.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0)
                 defaultDatabase_ = value;
         }
     }
-    if (path.isEmpty()) throw Error(StatementError, Source, QStringLiteral("No database file is named."));
+    if (path.isEmpty())
+        throw Error(StatementError, Source, QStringLiteral("No database file is named."));
     const QByteArray file = path.toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
         sqlite3_close_v2(db_);
@@ -240,15 +273,18 @@ SqliteConnection::SqliteConnection(const QString& connectionString) : connection
 std::unique_ptr<SqliteConnection> SqliteConnection::fromSnapshot(const QByteArray& image) {
     std::unique_ptr<SqliteConnection> c(new SqliteConnection());
     c->connectionString_ = QStringLiteral(":memory:");
-    if (sqlite3_open_v2(":memory:", &c->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(":memory:", &c->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
         throw Error(StatementError, Source, QStringLiteral("Cannot open an in-memory database."));
     const auto size = static_cast<sqlite3_int64>(image.size());
     auto* buf = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size)));
-    if (!buf) throw Error(StatementError, Source, QStringLiteral("out of memory"));
+    if (!buf)
+        throw Error(StatementError, Source, QStringLiteral("out of memory"));
     std::memcpy(buf, image.constData(), static_cast<size_t>(size));
     const int rc = sqlite3_deserialize(c->db_, "main", buf, size, size,
                                        SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
-    if (rc != SQLITE_OK) c->fail(rc);
+    if (rc != SQLITE_OK)
+        c->fail(rc);
     c->init();
     return c;
 }
@@ -256,8 +292,10 @@ std::unique_ptr<SqliteConnection> SqliteConnection::fromSnapshot(const QByteArra
 SqliteConnection::~SqliteConnection() {
     procs_.clear();
     cache_.clear();
-    for (auto* st : control_) sqlite3_finalize(st);
-    if (db_) sqlite3_close_v2(db_);
+    for (auto* st : control_)
+        sqlite3_finalize(st);
+    if (db_)
+        sqlite3_close_v2(db_);
 }
 
 void SqliteConnection::init() {
@@ -270,7 +308,8 @@ void SqliteConnection::init() {
 QByteArray SqliteConnection::snapshot() const {
     sqlite3_int64 size = 0;
     unsigned char* data = sqlite3_serialize(db_, "main", &size, 0);
-    if (!data) return {};
+    if (!data)
+        return {};
     QByteArray out(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     sqlite3_free(data);
     return out;
@@ -289,19 +328,34 @@ void SqliteConnection::raise(const Error& e) {
 
 void SqliteConnection::fail(int rc, const QString& context) {
     QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
-    if (msg.isEmpty() || rc == SQLITE_OK) msg = QString::fromUtf8(sqlite3_errstr(rc));
-    if (!context.isEmpty()) msg += QStringLiteral(" (%1)").arg(context);
+    if (msg.isEmpty() || rc == SQLITE_OK)
+        msg = QString::fromUtf8(sqlite3_errstr(rc));
+    if (!context.isEmpty())
+        msg += QStringLiteral(" (%1)").arg(context);
     raise(Error(StatementError, Source, msg));
 }
 
-sqlite3_stmt* SqliteConnection::nextStatement(const QByteArray& text, qsizetype& offset, const QString& context) {
+sqlite3_stmt* SqliteConnection::nextStatement(const QByteArray& text, qsizetype& offset,
+                                              const QString& context) {
     const char* base = text.constData();
     const char* tail = base + offset;
     const char* end = base + text.size();
     sqlite3_stmt* st = nullptr;
+    bool refreshed = false;
     while (!st && tail < end) {
-        const int rc = sqlite3_prepare_v3(db_, tail, static_cast<int>(end - tail), SQLITE_PREPARE_PERSISTENT, &st, &tail);
-        if (rc != SQLITE_OK) fail(rc, context);
+        const char* start = tail;
+        const int rc = sqlite3_prepare_v3(db_, tail, static_cast<int>(end - tail), SQLITE_PREPARE_PERSISTENT,
+                                          &st, &tail);
+        if (rc == SQLITE_OK)
+            continue;
+        // Another connection may have built the stand-in since this one opened: learn its functions once.
+        if (!refreshed && std::strncmp(sqlite3_errmsg(db_), "no such function", 16) == 0) {
+            refreshed = true;
+            registerCatalogFunctions();
+            tail = start;
+            continue;
+        }
+        fail(rc, context);
     }
     offset = tail - base;
     return st;
@@ -311,12 +365,15 @@ void SqliteConnection::simple(const char* sql) {
     // The few fixed statements of transactions are kept prepared; they run on every procedure call.
     static const char* const fixed[] = {"BEGIN", "BEGIN IMMEDIATE", "COMMIT", "ROLLBACK"};
     for (size_t k = 0; k < std::size(fixed); ++k) {
-        if (std::strcmp(sql, fixed[k]) != 0) continue;
-        if (!control_[k] && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &control_[k], nullptr) != SQLITE_OK)
+        if (std::strcmp(sql, fixed[k]) != 0)
+            continue;
+        if (!control_[k] &&
+            sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &control_[k], nullptr) != SQLITE_OK)
             fail(sqlite3_errcode(db_));
         const int rc = sqlite3_step(control_[k]);
         sqlite3_reset(control_[k]);
-        if (rc != SQLITE_DONE) fail(rc);
+        if (rc != SQLITE_DONE)
+            fail(rc);
         return;
     }
     char* err = nullptr;
@@ -331,8 +388,10 @@ void SqliteConnection::simple(const char* sql) {
 SqliteConnection::Compiled& SqliteConnection::compile(const QString& sql) {
     auto c = std::make_shared<Compiled>();
     c->exec = sqltext::parseExec(sql);
-    if (!c->exec) c->text = sqltext::rewrite(sql, defaultDatabase_).toUtf8();
-    else c->complete = true;
+    if (!c->exec)
+        c->text = sqltext::rewrite(sql, defaultDatabase_).toUtf8();
+    else
+        c->complete = true;
     if (cache_.size() > 500) { // keep the cache bounded; entries in use stay
         for (auto it = cache_.begin(); it != cache_.end();)
             it = it.value()->inUse ? std::next(it) : cache_.erase(it);
@@ -346,7 +405,8 @@ SqliteConnection::Compiled& SqliteConnection::compile(const QString& sql) {
     return *c;
 }
 
-long SqliteConnection::run(const QString& sql, const Params* positional, const NamedParams* named, Recordset* rows) {
+long SqliteConnection::run(const QString& sql, const Params* positional, const NamedParams* named,
+                           Recordset* rows) {
     errors_.clear();
     auto it = cache_.find(sql);
     Compiled& c = (it != cache_.end() && !it.value()->inUse) ? *it.value() : compile(sql);
@@ -355,22 +415,29 @@ long SqliteConnection::run(const QString& sql, const Params* positional, const N
     size_t pos = 0;
     auto nextPositional = [&]() -> const Value& {
         if (!positional || pos >= positional->size())
-            raise(Error(ParameterError, Source, QStringLiteral("No value given for one or more required parameters.")));
+            raise(Error(ParameterError, Source,
+                        QStringLiteral("No value given for one or more required parameters.")));
         return (*positional)[pos++];
     };
 
     if (c.exec) {
         std::vector<Value> args;
         for (const auto& a : c.exec->args) {
-            if (a.kind == sqltext::ExecArg::Kind::Positional) args.push_back(nextPositional());
-            else if (a.kind == sqltext::ExecArg::Kind::Literal) args.push_back(a.value);
-            else if (const Value* v = named ? findNamed(*named, a.name) : nullptr) args.push_back(*v);
-            else raise(Error(137, Source, QStringLiteral("Must declare the scalar variable \"@%1\".").arg(a.name)));
+            if (a.kind == sqltext::ExecArg::Kind::Positional)
+                args.push_back(nextPositional());
+            else if (a.kind == sqltext::ExecArg::Kind::Literal)
+                args.push_back(a.value);
+            else if (const Value* v = named ? findNamed(*named, a.name) : nullptr)
+                args.push_back(*v);
+            else
+                raise(Error(137, Source,
+                            QStringLiteral("Must declare the scalar variable \"@%1\".").arg(a.name)));
         }
         if (positional && pos < positional->size())
             raise(Error(ParameterError, Source, QStringLiteral("Too many parameters were supplied.")));
         Recordset rs = runProcedure(procedure(c.exec->procedure), args);
-        if (rows) *rows = std::move(rs);
+        if (rows)
+            *rows = std::move(rs);
         return -1;
     }
 
@@ -378,7 +445,8 @@ long SqliteConnection::run(const QString& sql, const Params* positional, const N
     bool haveRows = false;
     for (size_t k = 0;; ++k) {
         if (k == c.stmts.size()) {
-            if (c.complete) break;
+            if (c.complete)
+                break;
             sqlite3_stmt* next = nextStatement(c.text, c.nextOffset);
             if (!next) {
                 c.complete = true;
@@ -404,7 +472,8 @@ long SqliteConnection::run(const QString& sql, const Params* positional, const N
                 v = &nextPositional();
             }
             const int rc = bindValue(st, i, *v);
-            if (rc != SQLITE_OK) fail(rc);
+            if (rc != SQLITE_OK)
+                fail(rc);
         }
         int rc = SQLITE_OK;
         if (sqlite3_column_count(st) > 0) {
@@ -413,26 +482,32 @@ long SqliteConnection::run(const QString& sql, const Params* positional, const N
                 sqlite3_reset(st);
                 fail(rc);
             }
-            if (rows) *rows = std::move(rs);
+            if (rows)
+                *rows = std::move(rs);
             haveRows = true;
         } else {
             rc = sqlite3_step(st);
-            while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+            while (rc == SQLITE_ROW)
+                rc = sqlite3_step(st);
             if (rc != SQLITE_DONE) {
                 sqlite3_reset(st);
                 fail(rc);
             }
         }
-        if (!sqlite3_stmt_readonly(st)) changed += sqlite3_changes(db_);
+        if (!sqlite3_stmt_readonly(st))
+            changed += sqlite3_changes(db_);
         sqlite3_reset(st);
     }
     if (positional && pos < positional->size())
         raise(Error(ParameterError, Source, QStringLiteral("Too many parameters were supplied.")));
-    if (rows && !haveRows) *rows = Recordset();
+    if (rows && !haveRows)
+        *rows = Recordset();
     return changed;
 }
 
-long SqliteConnection::execute(const QString& sql, const Params& params) { return run(sql, &params, nullptr, nullptr); }
+long SqliteConnection::execute(const QString& sql, const Params& params) {
+    return run(sql, &params, nullptr, nullptr);
+}
 long SqliteConnection::execute(const QString& sql, const NamedParams& params) {
     return run(sql, nullptr, &params, nullptr);
 }
@@ -455,8 +530,8 @@ Recordset SqliteConnection::exec(const QString& name, const Params& params) {
 }
 
 SqliteConnection::ProcEntry& SqliteConnection::procedure(const QString& name) {
-    if (auto byName = procNames_.find(name); byName != procNames_.end() && byName.value().lock() &&
-                                              !byName.value().lock()->inUse)
+    if (auto byName = procNames_.find(name);
+        byName != procNames_.end() && byName.value().lock() && !byName.value().lock()->inUse)
         return *byName.value().lock();
     const QString key = sqltext::objectKey(name, defaultDatabase_);
     auto it = procs_.find(key);
@@ -465,7 +540,8 @@ SqliteConnection::ProcEntry& SqliteConnection::procedure(const QString& name) {
         return *it.value();
     }
     sqlite3_stmt* st = nullptr;
-    const QByteArray q = QStringLiteral("SELECT source FROM %1 WHERE name = ?1 AND kind = 'P'").arg(CatalogTable).toUtf8();
+    const QByteArray q =
+        QStringLiteral("SELECT source FROM %1 WHERE name = ?1 AND kind = 'P'").arg(CatalogTable).toUtf8();
     QString source;
     if (sqlite3_prepare_v2(db_, q.constData(), -1, &st, nullptr) == SQLITE_OK) {
         const QByteArray k = key.toUtf8();
@@ -475,7 +551,8 @@ SqliteConnection::ProcEntry& SqliteConnection::procedure(const QString& name) {
     }
     sqlite3_finalize(st);
     if (source.isEmpty())
-        raise(Error(MissingProcedure, Source, QStringLiteral("Could not find stored procedure '%1'.").arg(name)));
+        raise(Error(MissingProcedure, Source,
+                    QStringLiteral("Could not find stored procedure '%1'.").arg(name)));
     auto e = std::make_shared<ProcEntry>();
     e->def = ProcedureDef::parse(source);
     e->body = sqltext::rewrite(e->def.body, defaultDatabase_).toUtf8();
@@ -516,12 +593,14 @@ Recordset SqliteConnection::runProcedure(ProcEntry& proc, const std::vector<Valu
         size_t k = 0;
         for (;; ++k) {
             if (k == proc.stmts.size()) {
-                if (proc.complete) break;
+                if (proc.complete)
+                    break;
                 sqlite3_stmt* st = nextStatement(proc.body, proc.nextOffset, proc.def.name);
                 if (!st) {
                     proc.complete = true;
                     proc.readOnly = true;
-                    for (auto* s : proc.stmts) proc.readOnly = proc.readOnly && sqlite3_stmt_readonly(s);
+                    for (auto* s : proc.stmts)
+                        proc.readOnly = proc.readOnly && sqlite3_stmt_readonly(s);
                     break;
                 }
                 std::vector<int> map;
@@ -545,18 +624,22 @@ Recordset SqliteConnection::runProcedure(ProcEntry& proc, const std::vector<Valu
             const auto& map = proc.paramMaps[k];
             for (size_t i = 0; i < map.size(); ++i) {
                 const int rc = bindValue(st, static_cast<int>(i) + 1, values[static_cast<size_t>(map[i])]);
-                if (rc != SQLITE_OK) fail(rc, proc.def.name);
+                if (rc != SQLITE_OK)
+                    fail(rc, proc.def.name);
             }
             int rc = SQLITE_OK;
             if (sqlite3_column_count(st) > 0) {
                 Recordset rs = readRows(st, rc);
-                if (rc == SQLITE_DONE) result = std::move(rs);
+                if (rc == SQLITE_DONE)
+                    result = std::move(rs);
             } else {
-                do rc = sqlite3_step(st);
+                do
+                    rc = sqlite3_step(st);
                 while (rc == SQLITE_ROW);
             }
             sqlite3_reset(st);
-            if (rc != SQLITE_DONE) fail(rc, proc.def.name);
+            if (rc != SQLITE_DONE)
+                fail(rc, proc.def.name);
         }
         if (!guard) {
         } else if (outer) {
@@ -574,7 +657,8 @@ Recordset SqliteConnection::runProcedure(ProcEntry& proc, const std::vector<Valu
                 }
             }
         } else {
-            sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
+            sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr,
+                         nullptr);
         }
         throw;
     }
@@ -585,12 +669,14 @@ Value SqliteConnection::callFunction(const ProcedureDef& def, const std::vector<
     const std::vector<Value> values = def.bindArguments(args);
     NamedParams named;
     named.reserve(values.size());
-    for (size_t k = 0; k < values.size(); ++k) named.emplace_back(def.params[k].name, values[k]);
+    for (size_t k = 0; k < values.size(); ++k)
+        named.emplace_back(def.params[k].name, values[k]);
     const auto saved = errors_;
     Recordset rs;
     run(def.body, nullptr, &named, &rs);
     errors_ = saved;
-    if (rs.RecordCount() == 0 || rs.FieldCount() == 0) return {};
+    if (rs.RecordCount() == 0 || rs.FieldCount() == 0)
+        return {};
     rs.MoveFirst();
     return convertToType(rs.Fields(0), def.returns);
 }
@@ -608,35 +694,39 @@ void SqliteConnection::registerCatalogFunctions() {
         // The name as statements call it after the rewrite: "Db.fn" ("fn" in the default database).
         const QString key = sqltext::objectKey(data->def.name, defaultDatabase_);
         const QByteArray fname = key.toUtf8();
-        sqlite3_create_function_v2(
-            db_, fname.constData(), -1, SQLITE_UTF8, data, catalogFunction, nullptr, nullptr,
-            [](void* p) { delete static_cast<FunctionData*>(p); });
+        sqlite3_create_function_v2(db_, fname.constData(), -1, SQLITE_UTF8, data, catalogFunction, nullptr,
+                                   nullptr, [](void* p) { delete static_cast<FunctionData*>(p); });
     }
     sqlite3_finalize(st);
 }
 
 void SqliteConnection::storeObject(const ProcedureDef& def, const QString& source) {
-    simple(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY COLLATE NOCASE, kind TEXT NOT NULL, "
-                          "source TEXT NOT NULL)")
+    simple(QStringLiteral(
+               "CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY COLLATE NOCASE, kind TEXT NOT NULL, "
+               "source TEXT NOT NULL)")
                .arg(CatalogTable)
                .toUtf8()
                .constData());
-    execute(QStringLiteral("INSERT OR REPLACE INTO %1 (name, kind, source) VALUES (?, ?, ?)").arg(CatalogTable),
-            Params{sqltext::objectKey(def.name, defaultDatabase_),
-                   def.kind == ProcedureDef::Kind::Function ? "F" : "P", source});
+    execute(
+        QStringLiteral("INSERT OR REPLACE INTO %1 (name, kind, source) VALUES (?, ?, ?)").arg(CatalogTable),
+        Params{sqltext::objectKey(def.name, defaultDatabase_),
+               def.kind == ProcedureDef::Kind::Function ? "F" : "P", source});
     procs_.remove(sqltext::objectKey(def.name, defaultDatabase_));
 }
 
 void SqliteConnection::BeginTrans() {
     errors_.clear();
-    if (level_ == 0) simple("BEGIN IMMEDIATE"); // a save takes the write lock at once, so it never deadlocks
-    else simple(("SAVEPOINT gc_level_" + QByteArray::number(level_ + 1)).constData());
+    if (level_ == 0)
+        simple("BEGIN IMMEDIATE"); // a save takes the write lock at once, so it never deadlocks
+    else
+        simple(("SAVEPOINT gc_level_" + QByteArray::number(level_ + 1)).constData());
     ++level_;
 }
 
 void SqliteConnection::CommitTrans() {
     errors_.clear();
-    if (level_ == 0) raise(Error(TransactionError, Source, QStringLiteral("No transaction is active.")));
+    if (level_ == 0)
+        raise(Error(TransactionError, Source, QStringLiteral("No transaction is active.")));
     if (level_ == 1) {
         if (sqlite3_get_autocommit(db_)) { // the database ended it after an error
             level_ = 0;
@@ -651,16 +741,20 @@ void SqliteConnection::CommitTrans() {
 
 void SqliteConnection::RollbackTrans() {
     errors_.clear();
-    if (level_ == 0) raise(Error(TransactionError, Source, QStringLiteral("No transaction is active.")));
+    if (level_ == 0)
+        raise(Error(TransactionError, Source, QStringLiteral("No transaction is active.")));
     if (level_ == 1) {
         level_ = 0;
-        if (!sqlite3_get_autocommit(db_)) simple("ROLLBACK");
+        if (!sqlite3_get_autocommit(db_))
+            simple("ROLLBACK");
         return;
     }
     const QByteArray name = "gc_level_" + QByteArray::number(level_);
     --level_;
-    if (!sqlite3_get_autocommit(db_)) simple(("ROLLBACK TO " + name + "; RELEASE " + name).constData());
-    else level_ = 0;
+    if (!sqlite3_get_autocommit(db_))
+        simple(("ROLLBACK TO " + name + "; RELEASE " + name).constData());
+    else
+        level_ = 0;
 }
 
 } // namespace db

@@ -15,7 +15,7 @@ namespace db {
 
 // The embedded driver: all of the hospital's databases in one SQLite file (or in memory).
 class SqliteConnection final : public Connection {
-public:
+  public:
     // Opens a file (WAL journal, busy timeout) or ":memory:"; throws db::Error when it cannot.
     explicit SqliteConnection(const QString& connectionString);
     // Opens a private in-memory database holding a copy of an image made by snapshot().
@@ -55,7 +55,7 @@ public:
     // Runs a function of the catalog on behalf of SQLite; public for the driver's callback.
     Value callFunction(const ProcedureDef& def, const std::vector<Value>& args);
 
-private:
+  private:
     struct Prepared;
     struct Compiled;
     struct ProcEntry;

@@ -17,21 +17,29 @@ std::vector<StandInFile> standInFiles() {
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) continue;
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
         files.push_back({path.mid(root.size()), QString::fromUtf8(f.readAll())});
     }
     return files;
 }
 
-void loadStandIn(Connection& conn) { loadStandInFrom(conn, standInFiles()); }
+void loadStandIn(Connection& conn) {
+    loadStandInFrom(conn, standInFiles());
+}
 
 void loadStandInFrom(Connection& conn, std::vector<StandInFile> files) {
     auto* sqlite = dynamic_cast<SqliteConnection*>(&conn);
-    if (!sqlite) throw Error(0, QStringLiteral("StandIn"), QStringLiteral("The stand-in needs the embedded database."));
+    if (!sqlite)
+        throw Error(0, QStringLiteral("StandIn"),
+                    QStringLiteral("The stand-in needs the embedded database."));
     auto rank = [](const StandInFile& f) {
-        if (f.path.startsWith(QLatin1String("schema/"))) return 0;
-        if (f.path.startsWith(QLatin1String("functions/"))) return 1;
-        if (f.path.startsWith(QLatin1String("procedures/"))) return 2;
+        if (f.path.startsWith(QLatin1String("schema/")))
+            return 0;
+        if (f.path.startsWith(QLatin1String("functions/")))
+            return 1;
+        if (f.path.startsWith(QLatin1String("procedures/")))
+            return 2;
         return 3;
     };
     std::sort(files.begin(), files.end(), [&](const StandInFile& a, const StandInFile& b) {
@@ -42,7 +50,8 @@ void loadStandInFrom(Connection& conn, std::vector<StandInFile> files) {
     bool functionsRegistered = false;
     for (const StandInFile& f : files) {
         const int r = rank(f);
-        if (r == 3) continue;
+        if (r == 3)
+            continue;
         try {
             if (r == 0) {
                 conn.execute(f.text);
@@ -64,10 +73,11 @@ void loadStandInFrom(Connection& conn, std::vector<StandInFile> files) {
 }
 
 bool isStandInBuilt(Connection& conn) {
-    Recordset rs =
-        conn.open(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'gc_standin'"),
-                  {});
-    if (rs.Fields(0).toInt() == 0) return false;
+    Recordset rs = conn.open(
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'gc_standin'"),
+        {});
+    if (rs.Fields(0).toInt() == 0)
+        return false;
     return conn.open(QStringLiteral("SELECT COUNT(*) FROM gc_standin"), {}).Fields(0).toInt() > 0;
 }
 

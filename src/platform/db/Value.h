@@ -12,7 +12,7 @@ namespace db {
 // One value of a field or a parameter: null, Boolean, integer, double, text or date-time,
 // converted the way the original's variants converted (a null reads as "" or 0).
 class Value {
-public:
+  public:
     enum class Type { Null, Bool, Int, Double, Text, DateTime };
 
     Value() = default;
@@ -43,7 +43,7 @@ public:
 
     const auto& raw() const { return v_; }
 
-private:
+  private:
     std::variant<std::monostate, bool, std::int64_t, double, QString, QDateTime> v_;
 };
 

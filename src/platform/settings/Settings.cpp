@@ -17,24 +17,31 @@ std::unique_ptr<QSettings> open() {
     return std::make_unique<QSettings>(storageFile(), QSettings::IniFormat);
 }
 
-QString keyOf(const SettingDecl& d) { return d.app + QLatin1Char('/') + d.section + QLatin1Char('/') + d.key; }
+QString keyOf(const SettingDecl& d) {
+    return d.app + QLatin1Char('/') + d.section + QLatin1Char('/') + d.key;
+}
 
 } // namespace
 
-void setStorageFolder(const QString& f) { folder = f; }
+void setStorageFolder(const QString& f) {
+    folder = f;
+}
 
 QString storageFile() {
     QString dir = folder;
-    if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/gc-client";
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/gc-client";
     return QDir(dir).filePath(QStringLiteral("settings.ini"));
 }
 
 QVariant GetSetting(const SettingDecl& decl) {
     const QVariant v = open()->value(keyOf(decl));
-    if (!v.isValid()) return decl.defaultValue;
+    if (!v.isValid())
+        return decl.defaultValue;
     if (decl.defaultValue.isValid()) {
         QVariant typed = v;
-        if (typed.convert(decl.defaultValue.metaType())) return typed;
+        if (typed.convert(decl.defaultValue.metaType()))
+            return typed;
     }
     return v;
 }

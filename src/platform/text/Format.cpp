@@ -19,23 +19,27 @@ struct Decimal {
 
     bool isZero() const {
         for (QChar c : intDigits)
-            if (c != u'0') return false;
+            if (c != u'0')
+                return false;
         for (QChar c : fracDigits)
-            if (c != u'0') return false;
+            if (c != u'0')
+                return false;
         return true;
     }
 };
 
 void normalise(Decimal& d) {
     qsizetype k = 0;
-    while (k < d.intDigits.size() && d.intDigits[k] == u'0') ++k;
+    while (k < d.intDigits.size() && d.intDigits[k] == u'0')
+        ++k;
     d.intDigits.remove(0, k);
 }
 
 // A double by its shortest faithful decimal form (15 significant digits, as the classic runtime used).
 Decimal fromDouble(double v) {
     Decimal d;
-    if (!std::isfinite(v)) return d;
+    if (!std::isfinite(v))
+        return d;
     d.negative = v < 0;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
@@ -43,7 +47,8 @@ Decimal fromDouble(double v) {
     QString digits;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') digits += QLatin1Char(*p);
+        if (*p >= '0' && *p <= '9')
+            digits += QLatin1Char(*p);
     const int exp = *p == 'e' ? std::atoi(p + 1) : 0;
     // value = 0.digits * 10^(exp+1)
     const int pointAt = exp + 1;
@@ -55,9 +60,11 @@ Decimal fromDouble(double v) {
         d.intDigits = digits.left(pointAt);
         d.fracDigits = digits.mid(pointAt);
     }
-    while (d.fracDigits.endsWith(u'0')) d.fracDigits.chop(1);
+    while (d.fracDigits.endsWith(u'0'))
+        d.fracDigits.chop(1);
     normalise(d);
-    if (d.isZero()) d.negative = false;
+    if (d.isZero())
+        d.negative = false;
     return d;
 }
 
@@ -65,7 +72,8 @@ Decimal fromInteger(long long v) {
     Decimal d;
     d.negative = v < 0;
     d.intDigits = QString::number(v);
-    if (d.negative) d.intDigits.remove(0, 1);
+    if (d.negative)
+        d.intDigits.remove(0, 1);
     normalise(d);
     return d;
 }
@@ -73,12 +81,14 @@ Decimal fromInteger(long long v) {
 bool parseDecimal(const QString& text, Decimal& d) {
     static const QRegularExpression re(QStringLiteral(R"(^\s*([+-])?(\d*)(?:\.(\d*))?\s*$)"));
     const auto m = re.match(text);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) return false;
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+        return false;
     d.negative = m.captured(1) == QLatin1String("-");
     d.intDigits = m.captured(2);
     d.fracDigits = m.captured(3);
     normalise(d);
-    if (d.isZero()) d.negative = false;
+    if (d.isZero())
+        d.negative = false;
     return true;
 }
 
@@ -97,21 +107,26 @@ void roundTo(Decimal& d, int decimals) {
             all[k] = u'0';
             --k;
         }
-        if (k >= 0) all[k] = QChar(all[k].unicode() + 1);
-        else all.prepend(u'1');
+        if (k >= 0)
+            all[k] = QChar(all[k].unicode() + 1);
+        else
+            all.prepend(u'1');
         d.intDigits = all.left(all.size() - decimals);
         d.fracDigits = all.right(decimals);
     }
     normalise(d);
-    if (d.isZero()) d.negative = false;
+    if (d.isZero())
+        d.negative = false;
 }
 
 QString plain(const Decimal& d) {
     QString s = d.negative ? QStringLiteral("-") : QString();
     s += d.intDigits.isEmpty() ? QStringLiteral("0") : d.intDigits;
     QString frac = d.fracDigits;
-    while (frac.endsWith(u'0')) frac.chop(1);
-    if (!frac.isEmpty()) s += u'.' + frac;
+    while (frac.endsWith(u'0'))
+        frac.chop(1);
+    if (!frac.isEmpty())
+        s += u'.' + frac;
     return s;
 }
 
@@ -122,7 +137,8 @@ QStringList sections(const QString& pattern) {
     bool quoted = false;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern[i];
-        if (c == u'"') quoted = !quoted;
+        if (c == u'"')
+            quoted = !quoted;
         if (c == u'\\' && i + 1 < pattern.size()) {
             cur += c;
             cur += pattern[++i];
@@ -143,7 +159,8 @@ QString unescape(const QString& literal) {
     QString out;
     for (qsizetype i = 0; i < literal.size(); ++i) {
         const QChar c = literal[i];
-        if (c == u'"') continue;
+        if (c == u'"')
+            continue;
         if (c == u'\\' && i + 1 < literal.size()) {
             out += literal[++i];
             continue;
@@ -159,17 +176,20 @@ QString formatSection(Decimal d, const QString& section, bool showSign) {
     bool quoted = false;
     for (qsizetype i = 0; i < section.size(); ++i) {
         const QChar c = section[i];
-        if (c == u'"') quoted = !quoted;
+        if (c == u'"')
+            quoted = !quoted;
         if (c == u'\\') {
             ++i;
             continue;
         }
         if (!quoted && (c == u'0' || c == u'#' || c == u'.')) {
-            if (first < 0) first = i;
+            if (first < 0)
+                first = i;
             last = i;
         }
     }
-    if (first < 0) return unescape(section);
+    if (first < 0)
+        return unescape(section);
     const QString prefix = unescape(section.left(first));
     const QString suffix = unescape(section.mid(last + 1));
     const QString body = section.mid(first, last - first + 1);
@@ -190,36 +210,45 @@ QString formatSection(Decimal d, const QString& section, bool showSign) {
 
     roundTo(d, fracTotal);
     QString frac = d.fracDigits;
-    while (frac.size() > fracZeros && frac.endsWith(u'0')) frac.chop(1);
+    while (frac.size() > fracZeros && frac.endsWith(u'0'))
+        frac.chop(1);
     QString integer = d.intDigits;
-    if (integer.size() < minInt) integer.prepend(QString(minInt - integer.size(), u'0'));
+    if (integer.size() < minInt)
+        integer.prepend(QString(minInt - integer.size(), u'0'));
     if (thousands)
-        for (qsizetype k = integer.size() - 3; k > 0; k -= 3) integer.insert(k, u',');
+        for (qsizetype k = integer.size() - 3; k > 0; k -= 3)
+            integer.insert(k, u',');
 
     QString out;
-    if (showSign && d.negative) out += u'-';
+    if (showSign && d.negative)
+        out += u'-';
     out += prefix + integer;
-    if (dot >= 0) out += u'.' + frac;
+    if (dot >= 0)
+        out += u'.' + frac;
     out += suffix;
     return out;
 }
 
 QString namedNumberPattern(const QString& p) {
-    static const std::array<std::pair<const char*, const char*>, 5> named{{{"fixed", "0.00"},
-                                                                          {"standard", "#,##0.00"},
-                                                                          {"percent", "0.00%"},
-                                                                          {"currency", "$#,##0.00;($#,##0.00)"},
-                                                                          {"general number", ""}}};
+    static const std::array<std::pair<const char*, const char*>, 5> named{
+        {{"fixed", "0.00"},
+         {"standard", "#,##0.00"},
+         {"percent", "0.00%"},
+         {"currency", "$#,##0.00;($#,##0.00)"},
+         {"general number", ""}}};
     for (const auto& [name, pat] : named)
-        if (p.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return QString::fromLatin1(pat);
+        if (p.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(pat);
     return p;
 }
 
 QString formatNumber(const Decimal& value, const QString& pattern) {
     const QString pat = namedNumberPattern(pattern);
-    if (pat.isEmpty()) return plain(value);
+    if (pat.isEmpty())
+        return plain(value);
     const QStringList secs = sections(pat);
-    if (value.isZero() && secs.size() >= 3 && !secs[2].isEmpty()) return formatSection(value, secs[2], false);
+    if (value.isZero() && secs.size() >= 3 && !secs[2].isEmpty())
+        return formatSection(value, secs[2], false);
     if (value.negative && secs.size() >= 2 && !secs[1].isEmpty()) {
         Decimal abs = value;
         abs.negative = false;
@@ -230,15 +259,17 @@ QString formatNumber(const Decimal& value, const QString& pattern) {
 
 // ---- dates ----
 
-const std::array<const char*, 12> MonthNames{"January", "February", "March",     "April",   "May",      "June",
-                                             "July",    "August",   "September", "October", "November", "December"};
-const std::array<const char*, 7> DayNames{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+const std::array<const char*, 12> MonthNames{"January",   "February", "March",    "April",
+                                             "May",       "June",     "July",     "August",
+                                             "September", "October",  "November", "December"};
+const std::array<const char*, 7> DayNames{"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                          "Friday", "Saturday", "Sunday"};
 
 struct DateToken {
     enum Kind { Literal, Part, AmPm } kind = Literal;
     QChar letter; // d m y h n s q w c t (lower case)
     int count = 0;
-    QString text;  // literal text, or the AM/PM token as written
+    QString text; // literal text, or the AM/PM token as written
 };
 
 std::vector<DateToken> tokenizeDate(const QString& p) {
@@ -275,7 +306,8 @@ std::vector<DateToken> tokenizeDate(const QString& p) {
         }
         if (QStringLiteral("dmyhnsqwct").contains(lc)) {
             qsizetype e = i;
-            while (e < p.size() && p[e].toLower() == lc) ++e;
+            while (e < p.size() && p[e].toLower() == lc)
+                ++e;
             toks.push_back({DateToken::Part, lc, static_cast<int>(e - i), {}});
             i = e;
             continue;
@@ -285,7 +317,8 @@ std::vector<DateToken> tokenizeDate(const QString& p) {
     }
     // "m" next to an hour or before seconds means minutes.
     for (size_t k = 0; k < toks.size(); ++k) {
-        if (toks[k].kind != DateToken::Part || toks[k].letter != u'm' || toks[k].count > 2) continue;
+        if (toks[k].kind != DateToken::Part || toks[k].letter != u'm' || toks[k].count > 2)
+            continue;
         const DateToken* prev = nullptr;
         for (size_t j = k; j-- > 0;)
             if (toks[j].kind == DateToken::Part) {
@@ -298,7 +331,8 @@ std::vector<DateToken> tokenizeDate(const QString& p) {
                 next = &toks[j];
                 break;
             }
-        if ((prev && prev->letter == u'h') || (next && next->letter == u's')) toks[k].letter = u'n';
+        if ((prev && prev->letter == u'h') || (next && next->letter == u's'))
+            toks[k].letter = u'n';
     }
     return toks;
 }
@@ -306,17 +340,22 @@ std::vector<DateToken> tokenizeDate(const QString& p) {
 QString namedNumberPattern(const QString& p);
 
 bool isDatePattern(const QString& pattern) {
-    if (namedNumberPattern(pattern) != pattern || pattern.compare(QLatin1String("general number"), Qt::CaseInsensitive) == 0)
+    if (namedNumberPattern(pattern) != pattern ||
+        pattern.compare(QLatin1String("general number"), Qt::CaseInsensitive) == 0)
         return false;
-    for (const char* named : {"general date", "long date", "medium date", "short date", "long time", "medium time",
-                              "short time"})
-        if (pattern.compare(QLatin1String(named), Qt::CaseInsensitive) == 0) return true;
+    for (const char* named :
+         {"general date", "long date", "medium date", "short date", "long time", "medium time", "short time"})
+        if (pattern.compare(QLatin1String(named), Qt::CaseInsensitive) == 0)
+            return true;
     for (const DateToken& t : tokenizeDate(pattern))
-        if (t.kind != DateToken::Literal) return true;
+        if (t.kind != DateToken::Literal)
+            return true;
     return false;
 }
 
-QString pad2(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString pad2(int v) {
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
 QString formatDate(const QDateTime& dt, const QString& pattern);
 
@@ -330,23 +369,28 @@ QString namedDatePattern(const QString& p) {
          {"medium time", "hh:nn AM/PM"},
          {"short time", "hh:nn"}}};
     for (const auto& [name, pat] : named)
-        if (p.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return QString::fromLatin1(pat);
+        if (p.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(pat);
     return p;
 }
 
 QString generalDate(const QDateTime& dt) {
-    if (dt.time() == QTime(0, 0)) return formatDate(dt, QStringLiteral("m/d/yyyy"));
+    if (dt.time() == QTime(0, 0))
+        return formatDate(dt, QStringLiteral("m/d/yyyy"));
     return formatDate(dt, QStringLiteral("m/d/yyyy h:nn:ss AM/PM"));
 }
 
 QString formatDate(const QDateTime& dt, const QString& patternIn) {
-    if (!dt.isValid()) return {};
+    if (!dt.isValid())
+        return {};
     const QString pattern = namedDatePattern(patternIn);
-    if (pattern.isEmpty()) return generalDate(dt);
+    if (pattern.isEmpty())
+        return generalDate(dt);
     const auto toks = tokenizeDate(pattern);
     bool twelve = false;
     for (const auto& t : toks)
-        if (t.kind == DateToken::AmPm) twelve = true;
+        if (t.kind == DateToken::AmPm)
+            twelve = true;
     const QDate d = dt.date();
     const QTime t = dt.time();
     QString out;
@@ -366,43 +410,70 @@ QString formatDate(const QDateTime& dt, const QString& patternIn) {
         const int n = tok.count;
         switch (tok.letter.unicode()) {
         case u'd':
-            if (n == 1) out += QString::number(d.day());
-            else if (n == 2) out += pad2(d.day());
-            else if (n == 3) out += QString::fromLatin1(DayNames[d.dayOfWeek() - 1]).left(3);
-            else if (n == 4) out += QString::fromLatin1(DayNames[d.dayOfWeek() - 1]);
-            else if (n == 5) out += formatDate(dt, QStringLiteral("m/d/yyyy"));
-            else out += formatDate(dt, QStringLiteral("dddd, mmmm dd, yyyy"));
+            if (n == 1)
+                out += QString::number(d.day());
+            else if (n == 2)
+                out += pad2(d.day());
+            else if (n == 3)
+                out += QString::fromLatin1(DayNames[d.dayOfWeek() - 1]).left(3);
+            else if (n == 4)
+                out += QString::fromLatin1(DayNames[d.dayOfWeek() - 1]);
+            else if (n == 5)
+                out += formatDate(dt, QStringLiteral("m/d/yyyy"));
+            else
+                out += formatDate(dt, QStringLiteral("dddd, mmmm dd, yyyy"));
             break;
         case u'm':
-            if (n == 1) out += QString::number(d.month());
-            else if (n == 2) out += pad2(d.month());
-            else if (n == 3) out += QString::fromLatin1(MonthNames[d.month() - 1]).left(3);
-            else out += QString::fromLatin1(MonthNames[d.month() - 1]);
+            if (n == 1)
+                out += QString::number(d.month());
+            else if (n == 2)
+                out += pad2(d.month());
+            else if (n == 3)
+                out += QString::fromLatin1(MonthNames[d.month() - 1]).left(3);
+            else
+                out += QString::fromLatin1(MonthNames[d.month() - 1]);
             break;
-        case u'n': out += n == 1 ? QString::number(t.minute()) : pad2(t.minute()); break;
-        case u's': out += n == 1 ? QString::number(t.second()) : pad2(t.second()); break;
+        case u'n':
+            out += n == 1 ? QString::number(t.minute()) : pad2(t.minute());
+            break;
+        case u's':
+            out += n == 1 ? QString::number(t.second()) : pad2(t.second());
+            break;
         case u'h': {
             int h = t.hour();
             if (twelve) {
                 h %= 12;
-                if (h == 0) h = 12;
+                if (h == 0)
+                    h = 12;
             }
             out += n == 1 ? QString::number(h) : pad2(h);
             break;
         }
         case u'y':
-            if (n == 1) out += QString::number(d.dayOfYear());
-            else if (n == 2) out += pad2(d.year() % 100);
-            else out += QString::number(d.year());
+            if (n == 1)
+                out += QString::number(d.dayOfYear());
+            else if (n == 2)
+                out += pad2(d.year() % 100);
+            else
+                out += QString::number(d.year());
             break;
-        case u'q': out += QString::number((d.month() - 1) / 3 + 1); break;
+        case u'q':
+            out += QString::number((d.month() - 1) / 3 + 1);
+            break;
         case u'w':
-            if (n == 1) out += QString::number(d.dayOfWeek() % 7 + 1); // Sunday is 1
-            else out += QString::number(d.weekNumber());
+            if (n == 1)
+                out += QString::number(d.dayOfWeek() % 7 + 1); // Sunday is 1
+            else
+                out += QString::number(d.weekNumber());
             break;
-        case u'c': out += generalDate(dt); break;
-        case u't': out += formatDate(dt, QStringLiteral("h:nn:ss AM/PM")); break;
-        default: break;
+        case u'c':
+            out += generalDate(dt);
+            break;
+        case u't':
+            out += formatDate(dt, QStringLiteral("h:nn:ss AM/PM"));
+            break;
+        default:
+            break;
         }
     }
     return out;
@@ -418,46 +489,60 @@ QDateTime fromSerial(double days) {
 }
 
 double toSerial(const QDateTime& dt) {
-    return static_cast<double>(DayZero.date().daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+    return static_cast<double>(DayZero.date().daysTo(dt.date())) +
+           dt.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
 } // namespace
 
 QString Format(double value, const QString& pattern) {
-    if (isDatePattern(pattern)) return formatDate(fromSerial(value), pattern);
+    if (isDatePattern(pattern))
+        return formatDate(fromSerial(value), pattern);
     return formatNumber(fromDouble(value), pattern);
 }
 
 QString Format(const QDateTime& value, const QString& pattern) {
-    if (!value.isValid()) return {};
-    if (!pattern.isEmpty() && !isDatePattern(pattern)) return Format(toSerial(value), pattern);
+    if (!value.isValid())
+        return {};
+    if (!pattern.isEmpty() && !isDatePattern(pattern))
+        return Format(toSerial(value), pattern);
     return formatDate(value, pattern);
 }
 
 QString Format(const db::Value& value, const QString& pattern) {
     using T = db::Value::Type;
     switch (value.type()) {
-    case T::Null: return {};
-    case T::DateTime: return Format(value.toDateTime(), pattern);
+    case T::Null:
+        return {};
+    case T::DateTime:
+        return Format(value.toDateTime(), pattern);
     case T::Int:
-        if (isDatePattern(pattern)) return Format(static_cast<double>(value.toInt()), pattern);
+        if (isDatePattern(pattern))
+            return Format(static_cast<double>(value.toInt()), pattern);
         return formatNumber(fromInteger(value.toInt()), pattern);
     case T::Bool:
-        if (pattern.isEmpty()) return value.toString();
+        if (pattern.isEmpty())
+            return value.toString();
         return formatNumber(fromInteger(value.toBool() ? -1 : 0), pattern);
-    case T::Double: return Format(value.toDouble(), pattern);
+    case T::Double:
+        return Format(value.toDouble(), pattern);
     case T::Text: {
         const QString text = value.toString();
-        if (pattern.isEmpty()) return text;
+        if (pattern.isEmpty())
+            return text;
         if (isDatePattern(pattern)) {
             const QDateTime dt = parseDateTime(text);
-            if (dt.isValid()) return formatDate(dt, pattern);
-            if (IsNumeric(text)) return Format(Val(QString(text).remove(u',')), pattern);
+            if (dt.isValid())
+                return formatDate(dt, pattern);
+            if (IsNumeric(text))
+                return Format(Val(QString(text).remove(u',')), pattern);
             return text;
         }
-        if (!IsNumeric(text)) return text;
+        if (!IsNumeric(text))
+            return text;
         Decimal d;
-        if (parseDecimal(QString(text).remove(u','), d)) return formatNumber(d, pattern);
+        if (parseDecimal(QString(text).remove(u','), d))
+            return formatNumber(d, pattern);
         return formatNumber(fromDouble(Val(QString(text).remove(u','))), pattern);
     }
     }
@@ -466,7 +551,8 @@ QString Format(const db::Value& value, const QString& pattern) {
 
 QString FormatDecimal(const QString& decimalText, const QString& pattern) {
     Decimal d;
-    if (!parseDecimal(decimalText, d)) return decimalText;
+    if (!parseDecimal(decimalText, d))
+        return decimalText;
     return formatNumber(d, pattern);
 }
 
@@ -475,7 +561,8 @@ double Val(const QString& text) {
     bool seenDot = false, seenDigit = false, seenExp = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') continue;
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
         if ((c == u'-' || c == u'+') && num.isEmpty()) {
             num += c;
             continue;
@@ -494,9 +581,12 @@ double Val(const QString& text) {
             // an exponent counts only when digits follow it
             QString rest;
             qsizetype j = i + 1;
-            while (j < text.size() && text[j] == u' ') ++j;
-            if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) rest += text[j++];
-            while (j < text.size() && text[j] == u' ') ++j;
+            while (j < text.size() && text[j] == u' ')
+                ++j;
+            if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
+                rest += text[j++];
+            while (j < text.size() && text[j] == u' ')
+                ++j;
             if (j < text.size() && text[j].isDigit()) {
                 seenExp = true;
                 num += u'e' + rest;
@@ -506,7 +596,8 @@ double Val(const QString& text) {
         }
         break;
     }
-    if (!seenDigit) return 0.0;
+    if (!seenDigit)
+        return 0.0;
     return num.toDouble();
 }
 
@@ -520,9 +611,12 @@ bool IsNumeric(const db::Value& value) {
     switch (value.type()) {
     case db::Value::Type::Int:
     case db::Value::Type::Double:
-    case db::Value::Type::Bool: return true;
-    case db::Value::Type::Text: return IsNumeric(value.toString());
-    default: return false;
+    case db::Value::Type::Bool:
+        return true;
+    case db::Value::Type::Text:
+        return IsNumeric(value.toString());
+    default:
+        return false;
     }
 }
 
@@ -549,7 +643,8 @@ bool expect(QStringView t, qsizetype& i, QChar c) {
 }
 
 void blanks(QStringView t, qsizetype& i) {
-    while (i < t.size() && t[i].isSpace()) ++i;
+    while (i < t.size() && t[i].isSpace())
+        ++i;
 }
 
 } // namespace
@@ -559,53 +654,71 @@ bool parseDateParts(QStringView textIn, DateParts& p) {
     p = DateParts{};
     qsizetype i = 0;
     int a = 0;
-    if (!digits(t, i, 1, 4, a)) return false;
+    if (!digits(t, i, 1, 4, a))
+        return false;
     bool iso = false;
     if (i == 4 && i < t.size() && (t[i] == u'-' || t[i] == u'/')) { // yyyy-MM-dd, yyyy/mm/dd
         const QChar sep = t[i++];
         iso = true;
         p.year = a;
-        if (!digits(t, i, 1, 2, p.month) || !expect(t, i, sep) || !digits(t, i, 1, 2, p.day)) return false;
+        if (!digits(t, i, 1, 2, p.month) || !expect(t, i, sep) || !digits(t, i, 1, 2, p.day))
+            return false;
     } else { // MM/DD/YYYY
-        if (i > 2 || !expect(t, i, u'/')) return false;
+        if (i > 2 || !expect(t, i, u'/'))
+            return false;
         p.month = a;
-        if (!digits(t, i, 1, 2, p.day) || !expect(t, i, u'/')) return false;
+        if (!digits(t, i, 1, 2, p.day) || !expect(t, i, u'/'))
+            return false;
         const qsizetype y0 = i;
-        if (!digits(t, i, 4, 4, p.year) || i - y0 != 4) return false;
+        if (!digits(t, i, 4, 4, p.year) || i - y0 != 4)
+            return false;
     }
     if (i < t.size()) {
-        if (iso && t[i] == u'T') ++i;
-        else if (t[i].isSpace()) blanks(t, i);
-        else return false;
-        if (!digits(t, i, 1, 2, p.hour) || !expect(t, i, u':') || !digits(t, i, 2, 2, p.minute)) return false;
+        if (iso && t[i] == u'T')
+            ++i;
+        else if (t[i].isSpace())
+            blanks(t, i);
+        else
+            return false;
+        if (!digits(t, i, 1, 2, p.hour) || !expect(t, i, u':') || !digits(t, i, 2, 2, p.minute))
+            return false;
         if (expect(t, i, u':')) {
-            if (!digits(t, i, 2, 2, p.second)) return false;
+            if (!digits(t, i, 2, 2, p.second))
+                return false;
             if (iso && expect(t, i, u'.')) {
                 const qsizetype m0 = i;
-                if (!digits(t, i, 1, 3, p.msec)) return false;
-                for (qsizetype k = i - m0; k < 3; ++k) p.msec *= 10;
+                if (!digits(t, i, 1, 3, p.msec))
+                    return false;
+                for (qsizetype k = i - m0; k < 3; ++k)
+                    p.msec *= 10;
             }
         }
         if (!iso) {
             blanks(t, i);
             if (i < t.size()) {
                 const QChar ap = t[i].toUpper();
-                if ((ap != u'A' && ap != u'P') || i + 1 >= t.size() || t[i + 1].toUpper() != u'M') return false;
-                if (p.hour < 1 || p.hour > 12) return false;
-                if (p.hour == 12) p.hour = 0;
-                if (ap == u'P') p.hour += 12;
+                if ((ap != u'A' && ap != u'P') || i + 1 >= t.size() || t[i + 1].toUpper() != u'M')
+                    return false;
+                if (p.hour < 1 || p.hour > 12)
+                    return false;
+                if (p.hour == 12)
+                    p.hour = 0;
+                if (ap == u'P')
+                    p.hour += 12;
                 i += 2;
             }
         }
     }
-    if (i != t.size()) return false;
+    if (i != t.size())
+        return false;
     return QDate::isValid(p.year, p.month, p.day) && QTime::isValid(p.hour, p.minute, p.second, p.msec);
 }
 
 QString DateParts::iso() const {
     QString s(19, u'0');
     auto put = [&](qsizetype at, int v, int width) {
-        for (qsizetype k = at + width - 1; k >= at; --k, v /= 10) s[k] = QChar(u'0' + v % 10);
+        for (qsizetype k = at + width - 1; k >= at; --k, v /= 10)
+            s[k] = QChar(u'0' + v % 10);
     };
     put(0, year, 4);
     s[4] = u'-';
@@ -623,7 +736,8 @@ QString DateParts::iso() const {
 
 QDateTime parseDateTime(const QString& text) {
     DateParts p;
-    if (!parseDateParts(text, p)) return {};
+    if (!parseDateParts(text, p))
+        return {};
     return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second, p.msec));
 }
 

@@ -10,7 +10,7 @@
 // An exact amount of money: four decimals in a 64-bit integer, as the classic currency type held it.
 // Amounts are parsed from the grid's texts and formatted back; never a binary double for money.
 class Money {
-public:
+  public:
     static constexpr std::int64_t Scale = 10000;
 
     constexpr Money() = default;
@@ -42,8 +42,14 @@ public:
     constexpr Money operator-() const { return fromUnits(-units_); }
     constexpr Money operator+(Money o) const { return fromUnits(units_ + o.units_); }
     constexpr Money operator-(Money o) const { return fromUnits(units_ - o.units_); }
-    constexpr Money& operator+=(Money o) { units_ += o.units_; return *this; }
-    constexpr Money& operator-=(Money o) { units_ -= o.units_; return *this; }
+    constexpr Money& operator+=(Money o) {
+        units_ += o.units_;
+        return *this;
+    }
+    constexpr Money& operator-=(Money o) {
+        units_ -= o.units_;
+        return *this;
+    }
     constexpr Money operator*(std::int64_t n) const { return fromUnits(units_ * n); }
     constexpr Money operator*(int n) const { return fromUnits(units_ * n); }
     // Times a rate or a percentage, rounded half away from zero to four decimals.
@@ -54,6 +60,6 @@ public:
     constexpr auto operator<=>(const Money&) const = default;
     constexpr bool isZero() const { return units_ == 0; }
 
-private:
+  private:
     std::int64_t units_ = 0;
 };

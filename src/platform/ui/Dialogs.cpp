@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -23,32 +24,40 @@ QtDialogService& qtService() {
 
 // Ends a modal loop when its window hides, closes or goes away.
 class ModalWatch : public QObject {
-public:
+  public:
     ModalWatch(QWidget* window, QEventLoop* loop) : loop_(loop) { window->installEventFilter(this); }
 
-protected:
+  protected:
     bool eventFilter(QObject* obj, QEvent* e) override {
         if (e->type() == QEvent::Hide || e->type() == QEvent::Close) {
             auto* w = static_cast<QWidget*>(obj);
             // A close that the window refuses leaves it open; only a real hide ends the loop.
-            if (e->type() == QEvent::Hide || !w->isVisible()) loop_->quit();
+            if (e->type() == QEvent::Hide || !w->isVisible())
+                loop_->quit();
         }
         return false;
     }
 
-private:
+  private:
     QEventLoop* loop_;
 };
 
 QMessageBox::StandardButton standardButton(int answer) {
     switch (answer) {
-    case vbOK: return QMessageBox::Ok;
-    case vbCancel: return QMessageBox::Cancel;
-    case vbAbort: return QMessageBox::Abort;
-    case vbRetry: return QMessageBox::Retry;
-    case vbIgnore: return QMessageBox::Ignore;
-    case vbYes: return QMessageBox::Yes;
-    case vbNo: return QMessageBox::No;
+    case vbOK:
+        return QMessageBox::Ok;
+    case vbCancel:
+        return QMessageBox::Cancel;
+    case vbAbort:
+        return QMessageBox::Abort;
+    case vbRetry:
+        return QMessageBox::Retry;
+    case vbIgnore:
+        return QMessageBox::Ignore;
+    case vbYes:
+        return QMessageBox::Yes;
+    case vbNo:
+        return QMessageBox::No;
     }
     return QMessageBox::NoButton;
 }
@@ -57,12 +66,18 @@ QMessageBox::StandardButton standardButton(int answer) {
 
 QList<int> answersOf(int flags) {
     switch (buttonsOf(flags)) {
-    case vbOKCancel: return {vbOK, vbCancel};
-    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
-    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
-    case vbYesNo: return {vbYes, vbNo};
-    case vbRetryCancel: return {vbRetry, vbCancel};
-    default: return {vbOK};
+    case vbOKCancel:
+        return {vbOK, vbCancel};
+    case vbAbortRetryIgnore:
+        return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel:
+        return {vbYes, vbNo, vbCancel};
+    case vbYesNo:
+        return {vbYes, vbNo};
+    case vbRetryCancel:
+        return {vbRetry, vbCancel};
+    default:
+        return {vbOK};
     }
 }
 
@@ -70,7 +85,9 @@ QString shownTitle(const QString& title) {
     return title.isEmpty() ? QApplication::applicationDisplayName() : title;
 }
 
-DialogService& dialogService() { return current ? *current : qtService(); }
+DialogService& dialogService() {
+    return current ? *current : qtService();
+}
 
 DialogService* setDialogService(DialogService* service) {
     DialogService* before = current;
@@ -81,38 +98,60 @@ DialogService* setDialogService(DialogService* service) {
 int QtDialogService::msgBox(const QString& prompt, int buttons, const QString& title) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(shownTitle(title));
-    box.setText(prompt);
+    // Prompts are plain text (a name with "<" in it is not markup); line breaks may come as CR LF.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString(prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     switch (iconOf(buttons)) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case vbCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case vbQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case vbExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case vbInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     const QList<int> answers = answersOf(buttons);
     QList<QPushButton*> shown;
-    for (int a : answers) shown << box.addButton(standardButton(a));
+    for (int a : answers)
+        shown << box.addButton(standardButton(a));
     const int def = defaultButtonOf(buttons) / vbDefaultButton2;
     box.setDefaultButton(shown.value(def < shown.size() ? def : 0));
     // Esc answers as the window's close box would: Cancel where there is one, OK on a plain message.
-    if (answers.contains(vbCancel)) box.setEscapeButton(shown[answers.indexOf(vbCancel)]);
-    else if (answers.size() == 1) box.setEscapeButton(shown[0]);
+    if (answers.contains(vbCancel))
+        box.setEscapeButton(shown[answers.indexOf(vbCancel)]);
+    else if (answers.size() == 1)
+        box.setEscapeButton(shown[0]);
     box.exec();
     const int i = shown.indexOf(box.clickedButton());
-    if (i >= 0) return answers[i];
+    if (i >= 0)
+        return answers[i];
     return answers.contains(vbCancel) ? vbCancel : answers.last();
 }
 
 QString QtDialogService::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), shownTitle(title), prompt,
-                                               QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog d(QApplication::activeWindow());
+    d.setWindowTitle(shownTitle(title));
+    d.setInputMode(QInputDialog::TextInput);
+    d.setLabelText(QString(prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    for (QLabel* l : d.findChildren<QLabel*>())
+        l->setTextFormat(Qt::PlainText);
+    d.setTextValue(defaultText);
+    return d.exec() == QDialog::Accepted ? d.textValue() : QString();
 }
 
 int QtDialogService::showModal(QWidget* window, QWidget* owner) {
-    if (!window) return 0;
-    if (auto* dialog = qobject_cast<QDialog*>(window)) return dialog->exec();
+    if (!window)
+        return 0;
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        return dialog->exec();
 
     QPointer<QWidget> guard(window);
     const Qt::WindowModality before = window->windowModality();
@@ -128,10 +167,12 @@ int QtDialogService::showModal(QWidget* window, QWidget* owner) {
     }
     window->raise();
     window->activateWindow();
-    if (window->isVisible()) loop.exec(QEventLoop::DialogExec);
+    if (window->isVisible())
+        loop.exec(QEventLoop::DialogExec);
     if (guard) {
         guard->removeEventFilter(&watch);
-        if (!guard->isVisible()) guard->setWindowModality(before);
+        if (!guard->isVisible())
+            guard->setWindowModality(before);
     }
     return 0;
 }
@@ -144,6 +185,8 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return dialogService().inputBox(prompt, title, defaultText);
 }
 
-int showModal(QWidget* window, QWidget* owner) { return dialogService().showModal(window, owner); }
+int showModal(QWidget* window, QWidget* owner) {
+    return dialogService().showModal(window, owner);
+}
 
 } // namespace ui

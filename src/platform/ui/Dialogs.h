@@ -31,10 +31,16 @@ enum : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbY
 // How a window is shown.
 enum : int { vbModeless = 0, vbModal = 1 };
 
-// Parts of a MsgBox buttons value.
-inline int buttonsOf(int flags) { return flags & 0x7; }
-inline int iconOf(int flags) { return flags & 0x70; }
-inline int defaultButtonOf(int flags) { return flags & 0x300; }
+// What a MsgBox buttons value is made of.
+inline int buttonsOf(int flags) {
+    return flags & 0x7;
+}
+inline int iconOf(int flags) {
+    return flags & 0x70;
+}
+inline int defaultButtonOf(int flags) {
+    return flags & 0x300;
+}
 // The answers a set of buttons can give, in the order the buttons are shown.
 QList<int> answersOf(int flags);
 // The title a message box shows: its own, or the program's title when it has none.
@@ -43,7 +49,7 @@ QString shownTitle(const QString& title);
 // Every message box, input box and modal window of the program goes through one service, so that
 // tests can answer them from a script instead of blocking.
 class DialogService {
-public:
+  public:
     virtual ~DialogService() = default;
     // Shows a message box and returns the answer (vbOK, vbYes, ...). `title` is as the caller gave it;
     // an empty title means the program's title.
@@ -62,7 +68,7 @@ DialogService* setDialogService(DialogService* service);
 
 // The program's service: real Qt dialogs.
 class QtDialogService : public DialogService {
-public:
+  public:
     int msgBox(const QString& prompt, int buttons, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     int showModal(QWidget* window, QWidget* owner) override;

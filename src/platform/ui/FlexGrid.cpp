@@ -26,7 +26,8 @@ Qt::Alignment qtAlignment(int a, const QString& text) {
         QString t = text.trimmed();
         t.remove(QLatin1Char(','));
         bool number = false;
-        if (!t.isEmpty()) t.toDouble(&number);
+        if (!t.isEmpty())
+            t.toDouble(&number);
         return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     }
     const Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
@@ -91,9 +92,11 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
         emit DblClick();
     });
     connect(this, &QTableWidget::itemSelectionChanged, this, [this] {
-        if (syncing_) return;
+        if (syncing_)
+            return;
         const auto ranges = selectedRanges();
-        if (ranges.isEmpty()) return;
+        if (ranges.isEmpty())
+            return;
         const auto& s = ranges.first();
         rowSel_ = (s.topRow() + hr() == row_) ? s.bottomRow() + hr() : s.topRow() + hr();
         colSel_ = (s.leftColumn() + hc() == col_) ? s.rightColumn() + hc() : s.leftColumn() + hc();
@@ -117,27 +120,37 @@ void FlexGrid::check(int row, int col) const {
 }
 
 void FlexGrid::checkRow(int row) const {
-    if (row < 0 || row >= rows_) throw GridError(381, "Subscript out of range");
+    if (row < 0 || row >= rows_)
+        throw GridError(381, "Subscript out of range");
 }
 
 void FlexGrid::checkCol(int col) const {
-    if (col < 0 || col >= cols_) throw GridError(381, "Subscript out of range");
+    if (col < 0 || col >= cols_)
+        throw GridError(381, "Subscript out of range");
 }
 
 QTableWidgetItem* FlexGrid::cell(int row, int col) const {
-    if (row < hr() && col < hc()) return corner_.get();
-    if (row < hr()) return horizontalHeaderItem(col - hc());
-    if (col < hc()) return verticalHeaderItem(row - hr());
+    if (row < hr() && col < hc())
+        return corner_.get();
+    if (row < hr())
+        return horizontalHeaderItem(col - hc());
+    if (col < hc())
+        return verticalHeaderItem(row - hr());
     return item(row - hr(), col - hc());
 }
 
 QTableWidgetItem* FlexGrid::makeCell(int row, int col) {
-    if (QTableWidgetItem* it = cell(row, col)) return it;
+    if (QTableWidgetItem* it = cell(row, col))
+        return it;
     auto* it = new QTableWidgetItem;
-    if (row < hr() && col < hc()) corner_.reset(it);
-    else if (row < hr()) setHorizontalHeaderItem(col - hc(), it);
-    else if (col < hc()) setVerticalHeaderItem(row - hr(), it);
-    else setItem(row - hr(), col - hc(), it);
+    if (row < hr() && col < hc())
+        corner_.reset(it);
+    else if (row < hr())
+        setHorizontalHeaderItem(col - hc(), it);
+    else if (col < hc())
+        setVerticalHeaderItem(row - hr(), it);
+    else
+        setItem(row - hr(), col - hc(), it);
     styleCell(it, row, col);
     return it;
 }
@@ -160,24 +173,32 @@ void FlexGrid::alignCell(QTableWidgetItem* it, int col) const {
 
 void FlexGrid::syncHeaders() {
     horizontalHeader()->setVisible(fixedRows_ > 0);
+    if (fixedCols_ == 0)
+        verticalHeader()->setVisible(false);
     for (int c = 0; c < columnCount(); ++c)
-        if (!horizontalHeaderItem(c)) makeCell(0, c + hc());
+        if (!horizontalHeaderItem(c))
+            makeCell(0, c + hc());
     if (fixedCols_ > 0) {
         for (int r = 0; r < rowCount(); ++r)
-            if (!verticalHeaderItem(r)) makeCell(r + hr(), 0);
+            if (!verticalHeaderItem(r))
+                makeCell(r + hr(), 0);
     } else {
         for (int r = 0; r < rowCount(); ++r)
-            if (!verticalHeaderItem(r)) setVerticalHeaderItem(r, new QTableWidgetItem);
+            if (!verticalHeaderItem(r))
+                setVerticalHeaderItem(r, new QTableWidgetItem);
     }
     if (fixedRows_ == 0)
         for (int c = 0; c < columnCount(); ++c)
-            if (!horizontalHeaderItem(c)) setHorizontalHeaderItem(c, new QTableWidgetItem);
+            if (!horizontalHeaderItem(c))
+                setHorizontalHeaderItem(c, new QTableWidgetItem);
     // Fixed cells beyond the first fixed row or column stand in the body, painted as fixed.
     if (fixedRows_ > 1 || fixedCols_ > 1)
         for (int r = hr(); r < rows_; ++r)
             for (int c = hc(); c < cols_; ++c)
-                if (isFixed(r, c)) makeCell(r, c);
-    for (int c = 0; c < cols_; ++c) applyWidth(c);
+                if (isFixed(r, c))
+                    makeCell(r, c);
+    for (int c = 0; c < cols_; ++c)
+        applyWidth(c);
 }
 
 void FlexGrid::applyWidth(int col) {
@@ -185,12 +206,14 @@ void FlexGrid::applyWidth(int col) {
     const int px = tw < 0 ? twipsToPx(DefaultColWidth) : twipsToPx(tw);
     if (col < hc()) {
         verticalHeader()->setVisible(tw != 0);
-        if (tw != 0) verticalHeader()->setFixedWidth(px);
+        if (tw != 0)
+            verticalHeader()->setFixedWidth(px);
         return;
     }
     const int vc = col - hc();
     setColumnHidden(vc, tw == 0);
-    if (tw != 0) setColumnWidth(vc, px);
+    if (tw != 0)
+        setColumnWidth(vc, px);
 }
 
 void FlexGrid::restructure(int rows, int cols, int fixedRows, int fixedCols) {
@@ -199,10 +222,14 @@ void FlexGrid::restructure(int rows, int cols, int fixedRows, int fixedCols) {
     const int oh = hr(), oc = hc();
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < cols_; ++c) {
-            if (r < oh && c < oc) cells[r][c] = corner_.release();
-            else if (r < oh) cells[r][c] = takeHorizontalHeaderItem(c - oc);
-            else if (c < oc) cells[r][c] = takeVerticalHeaderItem(r - oh);
-            else cells[r][c] = takeItem(r - oh, c - oc);
+            if (r < oh && c < oc)
+                cells[r][c] = corner_.release();
+            else if (r < oh)
+                cells[r][c] = takeHorizontalHeaderItem(c - oc);
+            else if (c < oc)
+                cells[r][c] = takeVerticalHeaderItem(r - oh);
+            else
+                cells[r][c] = takeItem(r - oh, c - oc);
         }
     const int oldRows = rows_, oldCols = cols_;
     rows_ = rows;
@@ -213,20 +240,27 @@ void FlexGrid::restructure(int rows, int cols, int fixedRows, int fixedCols) {
     alignments_.resize(cols_, flexAlignGeneral);
     setRowCount(rows_ - hr());
     setColumnCount(cols_ - hc());
-    for (int c = 0; c < columnCount(); ++c) setHorizontalHeaderItem(c, nullptr);
-    for (int r = 0; r < rowCount(); ++r) setVerticalHeaderItem(r, nullptr);
+    for (int c = 0; c < columnCount(); ++c)
+        setHorizontalHeaderItem(c, nullptr);
+    for (int r = 0; r < rowCount(); ++r)
+        setVerticalHeaderItem(r, nullptr);
     for (int r = 0; r < oldRows; ++r)
         for (int c = 0; c < oldCols; ++c) {
             QTableWidgetItem* it = cells[r][c];
-            if (!it) continue;
+            if (!it)
+                continue;
             if (r >= rows_ || c >= cols_) {
                 delete it;
                 continue;
             }
-            if (r < hr() && c < hc()) corner_.reset(it);
-            else if (r < hr()) setHorizontalHeaderItem(c - hc(), it);
-            else if (c < hc()) setVerticalHeaderItem(r - hr(), it);
-            else setItem(r - hr(), c - hc(), it);
+            if (r < hr() && c < hc())
+                corner_.reset(it);
+            else if (r < hr())
+                setHorizontalHeaderItem(c - hc(), it);
+            else if (c < hc())
+                setVerticalHeaderItem(r - hr(), it);
+            else
+                setItem(r - hr(), c - hc(), it);
             styleCell(it, r, c);
         }
     syncHeaders();
@@ -238,7 +272,8 @@ void FlexGrid::restructure(int rows, int cols, int fixedRows, int fixedCols) {
 }
 
 void FlexGrid::setRows(int rows) {
-    if (rows < 0) throw GridError(30009, "Invalid Row value");
+    if (rows < 0)
+        throw GridError(30009, "Invalid Row value");
     if (rows < fixedRows_) {
         restructure(rows, cols_, std::min(fixedRows_, rows), fixedCols_);
         return;
@@ -252,7 +287,8 @@ void FlexGrid::setRows(int rows) {
 }
 
 void FlexGrid::setCols(int cols) {
-    if (cols < 0) throw GridError(30010, "Invalid Col value");
+    if (cols < 0)
+        throw GridError(30010, "Invalid Col value");
     if (cols < fixedCols_) {
         restructure(rows_, cols, fixedRows_, std::min(fixedCols_, cols));
         return;
@@ -268,13 +304,17 @@ void FlexGrid::setCols(int cols) {
 }
 
 void FlexGrid::setFixedRows(int n) {
-    if (n < 0 || n > rows_) throw GridError(30009, "Invalid Row value");
-    if (n != fixedRows_) restructure(rows_, cols_, n, fixedCols_);
+    if (n < 0 || n > rows_)
+        throw GridError(30009, "Invalid Row value");
+    if (n != fixedRows_)
+        restructure(rows_, cols_, n, fixedCols_);
 }
 
 void FlexGrid::setFixedCols(int n) {
-    if (n < 0 || n > cols_) throw GridError(30010, "Invalid Col value");
-    if (n != fixedCols_) restructure(rows_, cols_, fixedRows_, n);
+    if (n < 0 || n > cols_)
+        throw GridError(30010, "Invalid Col value");
+    if (n != fixedCols_)
+        restructure(rows_, cols_, fixedRows_, n);
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const {
@@ -297,23 +337,27 @@ int FlexGrid::ColWidth(int col) const {
 
 void FlexGrid::setColWidth(int col, int twips) {
     if (col == -1) {
-        for (int c = 0; c < cols_; ++c) setColWidth(c, twips);
+        for (int c = 0; c < cols_; ++c)
+            setColWidth(c, twips);
         return;
     }
-    if (col < 0 || col >= cols_) throw GridError(381, "Subscript out of range");
+    if (col < 0 || col >= cols_)
+        throw GridError(381, "Subscript out of range");
     widths_[col] = std::max(twips, 0);
     applyWidth(col);
 }
 
 int FlexGrid::RowHeight(int row) const {
     checkRow(row);
-    if (row < hr()) return pxToTwipsY(horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0);
+    if (row < hr())
+        return pxToTwipsY(horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0);
     return isRowHidden(row - hr()) ? 0 : pxToTwipsY(rowHeight(row - hr()));
 }
 
 void FlexGrid::setRowHeight(int row, int twips) {
     if (row == -1) {
-        for (int r = 0; r < rows_; ++r) setRowHeight(r, twips);
+        for (int r = 0; r < rows_; ++r)
+            setRowHeight(r, twips);
         return;
     }
     checkRow(row);
@@ -323,7 +367,8 @@ void FlexGrid::setRowHeight(int row, int twips) {
         return;
     }
     setRowHidden(row - hr(), px == 0);
-    if (px > 0) QTableWidget::setRowHeight(row - hr(), px);
+    if (px > 0)
+        QTableWidget::setRowHeight(row - hr(), px);
 }
 
 int FlexGrid::ColAlignment(int col) const {
@@ -333,29 +378,37 @@ int FlexGrid::ColAlignment(int col) const {
 
 void FlexGrid::setColAlignment(int col, int alignment) {
     if (col == -1) {
-        for (int c = 0; c < cols_; ++c) setColAlignment(c, alignment);
+        for (int c = 0; c < cols_; ++c)
+            setColAlignment(c, alignment);
         return;
     }
     checkCol(col);
     alignments_[col] = alignment;
     for (int r = 0; r < rows_; ++r)
-        if (QTableWidgetItem* it = cell(r, col)) alignCell(it, col);
+        if (QTableWidgetItem* it = cell(r, col))
+            alignCell(it, col);
 }
 
 void FlexGrid::setFormatString(const QString& format) {
     formatString_ = format;
     const QStringList parts = format.section(QLatin1Char(';'), 0, 0).split(QLatin1Char('|'));
-    if (parts.size() > cols_) setCols(static_cast<int>(parts.size()));
+    if (parts.size() > cols_)
+        setCols(static_cast<int>(parts.size()));
     const QFontMetrics fm(font());
     for (int c = 0; c < parts.size(); ++c) {
         QString text = parts[c];
         int align = flexAlignGeneral;
-        if (text.startsWith(QLatin1Char('<'))) align = flexAlignLeftCenter;
-        else if (text.startsWith(QLatin1Char('^'))) align = flexAlignCenterCenter;
-        else if (text.startsWith(QLatin1Char('>'))) align = flexAlignRightCenter;
-        if (align != flexAlignGeneral) text.remove(0, 1);
+        if (text.startsWith(QLatin1Char('<')))
+            align = flexAlignLeftCenter;
+        else if (text.startsWith(QLatin1Char('^')))
+            align = flexAlignCenterCenter;
+        else if (text.startsWith(QLatin1Char('>')))
+            align = flexAlignRightCenter;
+        if (align != flexAlignGeneral)
+            text.remove(0, 1);
         setColAlignment(c, align);
-        if (rows_ > 0) setTextMatrix(0, c, text);
+        if (rows_ > 0)
+            setTextMatrix(0, c, text);
         // Each column is as wide as its title, with a small margin on both sides.
         setColWidth(c, pxToTwips(fm.horizontalAdvance(text) + 8));
     }
@@ -388,7 +441,8 @@ void FlexGrid::moveTo(int row, int col, bool events) {
         syncView();
         return;
     }
-    if (events) emit LeaveCell();
+    if (events)
+        emit LeaveCell();
     row_ = row;
     col_ = col;
     rowSel_ = row;
@@ -401,9 +455,11 @@ void FlexGrid::moveTo(int row, int col, bool events) {
 }
 
 void FlexGrid::onCurrentChanged(int viewRow, int viewCol) {
-    if (syncing_ || viewRow < 0 || viewCol < 0) return;
+    if (syncing_ || viewRow < 0 || viewCol < 0)
+        return;
     const int r = viewRow + hr(), c = viewCol + hc();
-    if (r == row_ && c == col_) return;
+    if (r == row_ && c == col_)
+        return;
     if (isFixed(r, c)) {
         syncView();
         return;
@@ -412,23 +468,27 @@ void FlexGrid::onCurrentChanged(int viewRow, int viewCol) {
 }
 
 void FlexGrid::setRow(int row) {
-    if (row < 0 || row >= rows_) throw GridError(30009, "Invalid Row value");
+    if (row < 0 || row >= rows_)
+        throw GridError(30009, "Invalid Row value");
     moveTo(row, col_, true);
 }
 
 void FlexGrid::setCol(int col) {
-    if (col < 0 || col >= cols_) throw GridError(30010, "Invalid Col value");
+    if (col < 0 || col >= cols_)
+        throw GridError(30010, "Invalid Col value");
     moveTo(row_, col, true);
 }
 
 void FlexGrid::setRowSel(int row) {
-    if (row < 0 || row >= rows_) throw GridError(30009, "Invalid Row value");
+    if (row < 0 || row >= rows_)
+        throw GridError(30009, "Invalid Row value");
     rowSel_ = row;
     syncView();
 }
 
 void FlexGrid::setColSel(int col) {
-    if (col < 0 || col >= cols_) throw GridError(30010, "Invalid Col value");
+    if (col < 0 || col >= cols_)
+        throw GridError(30010, "Invalid Col value");
     colSel_ = col;
     syncView();
 }
@@ -448,13 +508,15 @@ int FlexGrid::TopRow() const {
 }
 
 void FlexGrid::setTopRow(int row) {
-    if (row < 0 || row >= rows_) throw GridError(30009, "Invalid Row value");
+    if (row < 0 || row >= rows_)
+        throw GridError(30009, "Invalid Row value");
     verticalScrollBar()->setValue(std::max(row - hr(), 0));
 }
 
 QRect FlexGrid::cellRect() {
     const int vr = row_ - hr(), vc = col_ - hc();
-    if (vr >= 0 && vc >= 0) scrollTo(model()->index(vr, vc));
+    if (vr >= 0 && vc >= 0)
+        scrollTo(model()->index(vr, vc));
     QRect r;
     if (vc < 0) {
         r.setLeft(verticalHeader()->geometry().x());
@@ -473,15 +535,23 @@ QRect FlexGrid::cellRect() {
     return r;
 }
 
-int FlexGrid::CellLeft() { return pxToTwips(cellRect().x()); }
-int FlexGrid::CellTop() { return pxToTwipsY(cellRect().y()); }
-int FlexGrid::CellWidth() { return pxToTwips(cellRect().width()); }
-int FlexGrid::CellHeight() { return pxToTwipsY(cellRect().height()); }
-
+int FlexGrid::CellLeft() {
+    return pxToTwips(cellRect().x());
+}
+int FlexGrid::CellTop() {
+    return pxToTwipsY(cellRect().y());
+}
+int FlexGrid::CellWidth() {
+    return pxToTwips(cellRect().width());
+}
+int FlexGrid::CellHeight() {
+    return pxToTwipsY(cellRect().height());
+}
 
 int FlexGrid::CellBackColor() const {
     const QTableWidgetItem* it = cell(row_, col_);
-    if (it && it->data(BackRole).isValid()) return it->data(BackRole).toInt();
+    if (it && it->data(BackRole).isValid())
+        return it->data(BackRole).toInt();
     return isFixed(row_, col_) ? vbButtonFace : vbWindowBackground;
 }
 
@@ -493,7 +563,8 @@ void FlexGrid::setCellBackColor(int color) {
 
 int FlexGrid::CellForeColor() const {
     const QTableWidgetItem* it = cell(row_, col_);
-    if (it && it->data(ForeRole).isValid()) return it->data(ForeRole).toInt();
+    if (it && it->data(ForeRole).isValid())
+        return it->data(ForeRole).toInt();
     return vbWindowText;
 }
 
@@ -548,21 +619,28 @@ void FlexGrid::setCellPicture(const QPixmap& picture) {
 }
 
 void FlexGrid::AddItem(const QString& text, int index) {
-    if (index < 0) index = rows_;
-    if (index > rows_ || index < hr()) throw GridError(30009, "Invalid Row value");
+    if (index < 0)
+        index = rows_;
+    if (index > rows_ || index < hr())
+        throw GridError(30009, "Invalid Row value");
     insertRow(index - hr());
     ++rows_;
-    if (fixedCols_ > 0) makeCell(index, 0);
-    else setVerticalHeaderItem(index - hr(), new QTableWidgetItem);
+    if (fixedCols_ > 0)
+        makeCell(index, 0);
+    else
+        setVerticalHeaderItem(index - hr(), new QTableWidgetItem);
     const QStringList parts = text.split(QLatin1Char('\t'));
     for (int c = 0; c < std::min(static_cast<int>(parts.size()), cols_); ++c)
-        if (!parts[c].isEmpty() || isFixed(index, c)) setTextMatrix(index, c, parts[c]);
+        if (!parts[c].isEmpty() || isFixed(index, c))
+            setTextMatrix(index, c, parts[c]);
     syncView();
 }
 
 void FlexGrid::RemoveItem(int row) {
-    if (row < fixedRows_ || row >= rows_) throw GridError(30009, "Invalid Row value");
-    if (rows_ - fixedRows_ <= 1) throw GridError(30015, "Cannot remove last non-fixed row");
+    if (row < fixedRows_ || row >= rows_)
+        throw GridError(30009, "Invalid Row value");
+    if (rows_ - fixedRows_ <= 1)
+        throw GridError(30015, "Cannot remove last non-fixed row");
     removeRow(row - hr());
     --rows_;
     row_ = std::min(row_, rows_ - 1);
@@ -573,8 +651,10 @@ void FlexGrid::RemoveItem(int row) {
 void FlexGrid::Clear() {
     clearContents();
     corner_.reset();
-    for (int c = 0; c < columnCount(); ++c) setHorizontalHeaderItem(c, nullptr);
-    for (int r = 0; r < rowCount(); ++r) setVerticalHeaderItem(r, nullptr);
+    for (int c = 0; c < columnCount(); ++c)
+        setHorizontalHeaderItem(c, nullptr);
+    for (int r = 0; r < rowCount(); ++r)
+        setVerticalHeaderItem(r, nullptr);
     syncHeaders();
     syncView();
 }
@@ -582,7 +662,8 @@ void FlexGrid::Clear() {
 void FlexGrid::setRedraw(bool on) {
     redraw_ = on;
     setUpdatesEnabled(on);
-    if (on) viewport()->update();
+    if (on)
+        viewport()->update();
 }
 
 void FlexGrid::bind(const db::Recordset& rs) {
@@ -594,13 +675,15 @@ void FlexGrid::bind(const db::Recordset& rs) {
     setRows(fixedRows_ + records);
     Clear();
     if (fixedRows_ > 0)
-        for (int f = 0; f < fields; ++f) setTextMatrix(0, fixedCols_ + f, rs.FieldNames().at(f));
+        for (int f = 0; f < fields; ++f)
+            setTextMatrix(0, fixedCols_ + f, rs.FieldNames().at(f));
     const auto& data = rs.rows();
     for (int i = 0; i < records; ++i) {
         const auto& values = data[static_cast<size_t>(i)];
         for (int f = 0; f < fields && f < static_cast<int>(values.size()); ++f) {
             const QString text = values[static_cast<size_t>(f)].toString();
-            if (!text.isEmpty()) setTextMatrix(fixedRows_ + i, fixedCols_ + f, text);
+            if (!text.isEmpty())
+                setTextMatrix(fixedRows_ + i, fixedCols_ + f, text);
         }
     }
     row_ = rowSel_ = std::min(fixedRows_, std::max(rows_ - 1, 0));
@@ -613,7 +696,8 @@ void FlexGrid::userClick(int row, int col) {
     check(row, col);
     mouseRow_ = row;
     mouseCol_ = col;
-    if (!isFixed(row, col)) moveTo(row, col, true);
+    if (!isFixed(row, col))
+        moveTo(row, col, true);
     emit Click();
 }
 
@@ -627,7 +711,8 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
     int code = original;
     emit KeyDown(code, shiftOf(e));
     int ascii = keyAsciiOf(e);
-    if (code == 0 && original != 0 && ascii == 0) return;
+    if (code == 0 && original != 0 && ascii == 0)
+        return;
     if (ascii != 0) {
         emit KeyPress(ascii);
         return;
@@ -640,8 +725,12 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown: QTableWidget::keyPressEvent(e); break;
-    default: e->ignore(); break;
+    case Qt::Key_PageDown:
+        QTableWidget::keyPressEvent(e);
+        break;
+    default:
+        e->ignore();
+        break;
     }
 }
 

@@ -34,7 +34,7 @@ enum : int { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionByColum
 
 // A row or column outside the grid, or a row that cannot be removed; Number is the original's.
 class GridError : public std::runtime_error {
-public:
+  public:
     GridError(int number, const QString& description)
         : std::runtime_error(description.toStdString()), Number(number), Description(description) {}
     int Number;
@@ -47,7 +47,7 @@ public:
 // (CellLeft/CellTop/CellWidth/CellHeight). Sizes are in twips.
 class FlexGrid : public QTableWidget {
     Q_OBJECT
-public:
+  public:
     explicit FlexGrid(QWidget* parent = nullptr);
     ~FlexGrid() override;
 
@@ -139,7 +139,7 @@ public:
     void userClick(int row, int col);
     void userDblClick(int row, int col);
 
-signals:
+  signals:
     void Click();
     void DblClick();
     void KeyPress(int& KeyAscii);
@@ -151,20 +151,20 @@ signals:
     void LostFocus();
     void Scroll();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
-private:
+  private:
     int hr() const { return fixedRows_ > 0 ? 1 : 0; } // rows kept in the column titles
     int hc() const { return fixedCols_ > 0 ? 1 : 0; } // columns kept in the row titles
     bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
     void check(int row, int col) const;
     void checkRow(int row) const;
     void checkCol(int col) const;
-    QTableWidgetItem* cell(int row, int col) const;         // nullptr when the cell holds nothing yet
-    QTableWidgetItem* makeCell(int row, int col);           // the cell's item, made when missing
+    QTableWidgetItem* cell(int row, int col) const; // nullptr when the cell holds nothing yet
+    QTableWidgetItem* makeCell(int row, int col);   // the cell's item, made when missing
     QTableWidgetItem* current() { return makeCell(row_, col_); }
     void styleCell(QTableWidgetItem* it, int row, int col) const;
     void alignCell(QTableWidgetItem* it, int col) const;
@@ -183,8 +183,8 @@ private:
     bool redraw_ = true;
     bool syncing_ = false;
     QString formatString_;
-    std::vector<int> widths_;     // twips per column, -1: default width
-    std::vector<int> alignments_; // per column
+    std::vector<int> widths_;                  // twips per column, -1: default width
+    std::vector<int> alignments_;              // per column
     std::unique_ptr<QTableWidgetItem> corner_; // cell (0, 0) when both a fixed row and column exist
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Form.h"
 
+#include "platform/ui/Twips.h"
+
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -40,26 +42,37 @@ void setMdiArea(QMdiArea* a) {
     area = a;
 }
 
-QMdiArea* mdiArea() { return area.data(); }
+QMdiArea* mdiArea() {
+    return area.data();
+}
 
-std::vector<FormBase*> Forms() { return registry(); }
+std::vector<FormBase*> Forms() {
+    return registry();
+}
 
 bool UnloadAll() {
     bool all = true;
     auto forms = registry();
     for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
         const auto& r = registry();
-        if (std::find(r.begin(), r.end(), *it) == r.end()) continue; // went with an earlier one
-        if (!(*it)->unload(vbFormCode)) all = false;
+        if (std::find(r.begin(), r.end(), *it) == r.end())
+            continue; // went with an earlier one
+        if (!(*it)->unload(vbFormCode))
+            all = false;
     }
     return all;
 }
 
-FormBase::FormBase(QWidget* parent) : QWidget(parent) { registry().push_back(this); }
+FormBase::FormBase(QWidget* parent) : QWidget(parent) {
+    // Windows start in the standard font of the original toolkit; a window sets another where it uses one.
+    setFont(makeFont(QStringLiteral("MS Sans Serif"), 8.25));
+    registry().push_back(this);
+}
 
 FormBase::~FormBase() {
     forget(this);
-    if (lastActive == this) lastActive = nullptr;
+    if (lastActive == this)
+        lastActive = nullptr;
 }
 
 void FormBase::runLoad() {
@@ -75,7 +88,8 @@ void FormBase::runLoad() {
 }
 
 void FormBase::activated() {
-    if (lastActive == this) return;
+    if (lastActive == this)
+        return;
     lastActive = this;
     Form_Activate();
 }
@@ -85,14 +99,16 @@ void FormBase::Show(int modal, QWidget* owner) {
         QPointer<FormBase> before = lastActive;
         ui::showModal(this, owner);
         // The window under a closed modal one becomes active again, and its Activate runs.
-        if (before && before != this && before->isVisible()) before->activated();
+        if (before && before != this && before->isVisible())
+            before->activated();
         return;
     }
     if (mdiChild_ && area) {
         if (!subWindow_) {
             subWindow_ = area->addSubWindow(this);
             connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-                if (sub && sub == subWindow_) activated();
+                if (sub && sub == subWindow_)
+                    activated();
             });
         }
         QWidget::show();
@@ -110,22 +126,27 @@ void FormBase::Show(int modal, QWidget* owner) {
 }
 
 void FormBase::Hide() {
-    if (subWindow_) subWindow_->hide();
+    if (subWindow_)
+        subWindow_->hide();
     QWidget::hide();
 }
 
 bool FormBase::unload(int mode) {
-    if (unloading_) return true;
+    if (unloading_)
+        return true;
     {
         Flag busy(unloading_);
         unloadMode_ = mode;
         int cancel = 0;
         Form_QueryUnload(cancel);
-        if (!cancel) Form_Unload(cancel);
-        if (cancel) return false;
+        if (!cancel)
+            Form_Unload(cancel);
+        if (cancel)
+            return false;
     }
     unloading_ = true; // stays set: the window is on its way out
-    if (lastActive == this) lastActive = nullptr;
+    if (lastActive == this)
+        lastActive = nullptr;
     forget(this);
     forgetInstance();
     QWidget::hide();
@@ -139,8 +160,10 @@ bool FormBase::unload(int mode) {
 }
 
 void FormBase::closeEvent(QCloseEvent* e) {
-    if (unloading_ || unload(vbFormControlMenu)) e->accept();
-    else e->ignore();
+    if (unloading_ || unload(vbFormControlMenu))
+        e->accept();
+    else
+        e->ignore();
 }
 
 void FormBase::resizeEvent(QResizeEvent* e) {
@@ -152,16 +175,20 @@ bool FormBase::event(QEvent* e) {
     switch (e->type()) {
     case QEvent::Show:
         // Showing a window makes it the active one (a modal window too).
-        if (!unloading_) activated();
+        if (!unloading_)
+            activated();
         break;
     case QEvent::WindowActivate:
-        if (!unloading_ && isVisible() && !subWindow_) activated();
+        if (!unloading_ && isVisible() && !subWindow_)
+            activated();
         break;
     case QEvent::Hide:
         // A window inside the MDI area that hides itself takes its frame with it.
-        if (subWindow_ && !isVisible() && subWindow_->isVisible()) subWindow_->hide();
+        if (subWindow_ && !isVisible() && subWindow_->isVisible())
+            subWindow_->hide();
         break;
-    default: break;
+    default:
+        break;
     }
     return QWidget::event(e);
 }

@@ -12,13 +12,19 @@ class QMdiSubWindow;
 namespace ui {
 
 // Why a window is being unloaded (Form_QueryUnload's UnloadMode).
-enum : int { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskManager = 3, vbFormMDIForm = 4 };
+enum : int {
+    vbFormControlMenu = 0,
+    vbFormCode = 1,
+    vbAppWindows = 2,
+    vbAppTaskManager = 3,
+    vbFormMDIForm = 4
+};
 
 // The part of every window that does not depend on its type: load and unload steps, showing,
 // activation, MDI hosting and the registry of loaded windows. Windows derive from Form<T> below.
 class FormBase : public QWidget {
     Q_OBJECT
-public:
+  public:
     ~FormBase() override;
 
     // Shows the window: modeless (returns at once) or vbModal (returns when it hides or unloads).
@@ -32,7 +38,10 @@ public:
     // MDI children are shown inside the main window's area (setMdiArea).
     void setMdiChild(bool on) { mdiChild_ = on; }
     bool isMdiChild() const { return mdiChild_; }
-    void ShowAsMdiChild() { mdiChild_ = true; Show(); }
+    void ShowAsMdiChild() {
+        mdiChild_ = true;
+        Show();
+    }
     QMdiSubWindow* mdiSubWindow() const { return subWindow_; }
 
     // Runs the unload steps (Form_QueryUnload, Form_Unload) and destroys the window unless a step
@@ -41,7 +50,7 @@ public:
     // Why the window is being unloaded; valid inside Form_QueryUnload and Form_Unload.
     int UnloadMode() const { return unloadMode_; }
 
-protected:
+  protected:
     explicit FormBase(QWidget* parent = nullptr);
 
     // Hooks of the window's life, as the original's events.
@@ -58,15 +67,13 @@ protected:
     void runLoad();
     virtual void forgetInstance() = 0;
 
-private:
+  private:
     void activated();
 
     bool mdiChild_ = false;
     bool unloading_ = false;
     int unloadMode_ = vbFormControlMenu;
     QMdiSubWindow* subWindow_ = nullptr;
-
-    friend std::vector<FormBase*> Forms();
 };
 
 // Every window exists once: T::get() creates and loads its default instance on first use,
@@ -76,9 +83,8 @@ private:
 // Form_Load. An error thrown by Form_Load reaches the caller of get(), and the window is not loaded.
 // Windows live on the heap (get(), or new for a window of which there are several): unloading deletes
 // them.
-template <class T>
-class Form : public FormBase {
-public:
+template <class T> class Form : public FormBase {
+  public:
     static T& get() {
         if (!instance_) {
             auto* w = new T(); // owned by the registry of loaded windows; Unload destroys it
@@ -91,15 +97,16 @@ public:
     // Unloads the default instance (nothing when it is not loaded). False when a step cancelled.
     static bool Unload() { return instance_ ? instance_->unload(vbFormCode) : true; }
 
-protected:
+  protected:
     explicit Form(QWidget* parent = nullptr) : FormBase(parent) {}
     ~Form() override { forgetInstance(); }
 
     void forgetInstance() override {
-        if (instance_ == this) instance_ = nullptr;
+        if (instance_ == this)
+            instance_ = nullptr;
     }
 
-private:
+  private:
     static inline Form* instance_ = nullptr;
 };
 

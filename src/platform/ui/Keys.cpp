@@ -17,7 +17,7 @@ namespace {
 
 // What a control (or window) asked of its keys; a child object of the control.
 class KeyHooks : public QObject {
-public:
+  public:
     explicit KeyHooks(QWidget* w) : QObject(w) {}
     std::vector<KeyPressHandler> press;
     std::vector<KeyDownHandler> down;
@@ -37,24 +37,28 @@ QEvent* handledEvent = nullptr;
 // Runs the key handlers before a control receives a key, then hands the (possibly changed) key to the
 // control. Only controls with handlers, or inside a window with handlers, are touched.
 class KeyDispatcher : public QObject {
-protected:
+  protected:
     bool eventFilter(QObject* obj, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress || e == handledEvent || !obj->isWidgetType()) return false;
+        if (e->type() != QEvent::KeyPress || e == handledEvent || !obj->isWidgetType())
+            return false;
         auto* w = static_cast<QWidget*>(obj);
         // The control first, then its ancestors up to its window: a message box or a drop-down list
         // over a window is a window of its own and keeps its keys.
         std::vector<KeyHooks*> chain;
         for (QWidget* p = w; p; p = p->parentWidget()) {
-            if (KeyHooks* h = hooksOf(p)) chain.push_back(h);
-            if (p->isWindow()) break;
+            if (KeyHooks* h = hooksOf(p))
+                chain.push_back(h);
+            if (p->isWindow())
+                break;
         }
-        if (chain.empty()) return false;
+        if (chain.empty())
+            return false;
         dispatch(w, chain, static_cast<QKeyEvent*>(e));
         e->accept();
         return true;
     }
 
-private:
+  private:
     static bool canTake(QPushButton* b) { return b && b->isEnabled() && b->isVisibleTo(b->window()); }
 
     static void send(QWidget* w, QKeyEvent* e) {
@@ -74,7 +78,8 @@ private:
         // Default and cancel buttons take Enter and Esc before the control sees them.
         if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             for (KeyHooks* h : chain) {
-                if (!h->defaultButton && !h->cancelButton) continue;
+                if (!h->defaultButton && !h->cancelButton)
+                    continue;
                 if (originalCode == vbKeyReturn && h->defaultButton) {
                     if (auto* b = qobject_cast<QPushButton*>(w); b && b->isEnabled()) {
                         b->click();
@@ -96,29 +101,36 @@ private:
 
         std::vector<KeyHooks*> order; // windows that preview, outermost first, then the control
         for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-            if ((*it)->preview && *it != own) order.push_back(*it);
-        if (own) order.push_back(own);
+            if ((*it)->preview && *it != own)
+                order.push_back(*it);
+        if (own)
+            order.push_back(own);
 
         // A handler that sets the key to 0 ends it: the handlers after it do not see it.
         int code = originalCode;
         for (KeyHooks* h : order) {
             const auto handlers = h->down; // a handler may add handlers
             for (const auto& f : handlers) {
-                if (code == 0 && originalCode != 0) break;
+                if (code == 0 && originalCode != 0)
+                    break;
                 f(code, shift);
-                if (!alive) return;
+                if (!alive)
+                    return;
             }
         }
-        if (originalCode != 0 && code == 0 && originalAscii == 0) return;
+        if (originalCode != 0 && code == 0 && originalAscii == 0)
+            return;
 
         int ascii = originalAscii;
         if (ascii != 0) {
             for (KeyHooks* h : order) {
                 const auto handlers = h->press;
                 for (const auto& f : handlers) {
-                    if (ascii == 0) break;
+                    if (ascii == 0)
+                        break;
                     f(ascii);
-                    if (!alive) return;
+                    if (!alive)
+                        return;
                 }
             }
             if (ascii == vbKeyReturn && own && own->enterMoves) {
@@ -126,7 +138,8 @@ private:
                 send(w, &tab);
                 return;
             }
-            if (ascii == 0) return;
+            if (ascii == 0)
+                return;
         }
 
         if (ascii == originalAscii) {
@@ -138,11 +151,18 @@ private:
         int key = Qt::Key_unknown;
         QString text(QChar(static_cast<char16_t>(ascii)));
         switch (ascii) {
-        case vbKeyReturn: key = Qt::Key_Return; break;
-        case vbKeyBack: key = Qt::Key_Backspace; break;
-        case vbKeyEscape: key = Qt::Key_Escape; break;
+        case vbKeyReturn:
+            key = Qt::Key_Return;
+            break;
+        case vbKeyBack:
+            key = Qt::Key_Backspace;
+            break;
+        case vbKeyEscape:
+            key = Qt::Key_Escape;
+            break;
         default:
-            if (ascii < 128) key = QChar(static_cast<char16_t>(ascii)).toUpper().unicode();
+            if (ascii < 128)
+                key = QChar(static_cast<char16_t>(ascii)).toUpper().unicode();
         }
         QKeyEvent changed(QEvent::KeyPress, key, e->modifiers(), text, e->isAutoRepeat(), e->count());
         send(w, &changed);
@@ -166,7 +186,8 @@ KeyHooks& hooks(QWidget* w) {
 // The window a button belongs to: its form, or its top-level window.
 QWidget* ownerWindow(QWidget* w) {
     for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (qobject_cast<FormBase*>(p) || p->isWindow()) return p;
+        if (qobject_cast<FormBase*>(p) || p->isWindow())
+            return p;
     return w->window();
 }
 
@@ -176,84 +197,121 @@ int keyCodeOf(const QKeyEvent* e) {
     const int k = e->key();
     switch (k) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return vbKeyReturn;
-    case Qt::Key_Escape: return vbKeyEscape;
-    case Qt::Key_Backspace: return vbKeyBack;
+    case Qt::Key_Enter:
+        return vbKeyReturn;
+    case Qt::Key_Escape:
+        return vbKeyEscape;
+    case Qt::Key_Backspace:
+        return vbKeyBack;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return vbKeyTab;
-    case Qt::Key_Space: return vbKeySpace;
-    case Qt::Key_PageUp: return vbKeyPageUp;
-    case Qt::Key_PageDown: return vbKeyPageDown;
-    case Qt::Key_End: return vbKeyEnd;
-    case Qt::Key_Home: return vbKeyHome;
-    case Qt::Key_Left: return vbKeyLeft;
-    case Qt::Key_Up: return vbKeyUp;
-    case Qt::Key_Right: return vbKeyRight;
-    case Qt::Key_Down: return vbKeyDown;
-    case Qt::Key_Insert: return vbKeyInsert;
-    case Qt::Key_Delete: return vbKeyDelete;
-    case Qt::Key_Shift: return vbKeyShift;
-    case Qt::Key_Control: return vbKeyControl;
-    case Qt::Key_Alt: return vbKeyMenu;
-    default: break;
+    case Qt::Key_Backtab:
+        return vbKeyTab;
+    case Qt::Key_Space:
+        return vbKeySpace;
+    case Qt::Key_PageUp:
+        return vbKeyPageUp;
+    case Qt::Key_PageDown:
+        return vbKeyPageDown;
+    case Qt::Key_End:
+        return vbKeyEnd;
+    case Qt::Key_Home:
+        return vbKeyHome;
+    case Qt::Key_Left:
+        return vbKeyLeft;
+    case Qt::Key_Up:
+        return vbKeyUp;
+    case Qt::Key_Right:
+        return vbKeyRight;
+    case Qt::Key_Down:
+        return vbKeyDown;
+    case Qt::Key_Insert:
+        return vbKeyInsert;
+    case Qt::Key_Delete:
+        return vbKeyDelete;
+    case Qt::Key_Shift:
+        return vbKeyShift;
+    case Qt::Key_Control:
+        return vbKeyControl;
+    case Qt::Key_Alt:
+        return vbKeyMenu;
+    default:
+        break;
     }
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return vbKeyF1 + (k - Qt::Key_F1);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return vbKeyF1 + (k - Qt::Key_F1);
     if (k >= Qt::Key_0 && k <= Qt::Key_9)
         return (e->modifiers() & Qt::KeypadModifier) ? vbKeyNumpad0 + (k - Qt::Key_0) : k;
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;
-    if (k > 32 && k < 127) return k;
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return k;
+    if (k > 32 && k < 127)
+        return k;
     return 0;
 }
 
 int shiftOf(const QKeyEvent* e) {
     int s = 0;
-    if (e->modifiers() & Qt::ShiftModifier) s |= vbShiftMask;
-    if (e->modifiers() & Qt::ControlModifier) s |= vbCtrlMask;
-    if (e->modifiers() & Qt::AltModifier) s |= vbAltMask;
+    if (e->modifiers() & Qt::ShiftModifier)
+        s |= vbShiftMask;
+    if (e->modifiers() & Qt::ControlModifier)
+        s |= vbCtrlMask;
+    if (e->modifiers() & Qt::AltModifier)
+        s |= vbAltMask;
     return s;
 }
 
 int keyAsciiOf(const QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return vbKeyReturn;
-    case Qt::Key_Escape: return vbKeyEscape;
-    case Qt::Key_Backspace: return vbKeyBack;
+    case Qt::Key_Enter:
+        return vbKeyReturn;
+    case Qt::Key_Escape:
+        return vbKeyEscape;
+    case Qt::Key_Backspace:
+        return vbKeyBack;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-    case Qt::Key_Delete: return 0;
-    default: break;
+    case Qt::Key_Delete:
+        return 0;
+    default:
+        break;
     }
     const QString t = e->text();
-    if (t.isEmpty()) return 0;
+    if (t.isEmpty())
+        return 0;
     const int c = t.at(0).unicode();
     return c == 127 ? 0 : c;
 }
 
 void onKeyPress(QWidget* w, KeyPressHandler handler) {
-    if (w && handler) hooks(w).press.push_back(std::move(handler));
+    if (w && handler)
+        hooks(w).press.push_back(std::move(handler));
 }
 
 void onKeyDown(QWidget* w, KeyDownHandler handler) {
-    if (w && handler) hooks(w).down.push_back(std::move(handler));
+    if (w && handler)
+        hooks(w).down.push_back(std::move(handler));
 }
 
 void setKeyPreview(QWidget* window, bool on) {
-    if (window) hooks(window).preview = on;
+    if (window)
+        hooks(window).preview = on;
 }
 
 void enterMovesFocus(QWidget* w) {
-    if (w) hooks(w).enterMoves = true;
+    if (w)
+        hooks(w).enterMoves = true;
 }
 
 int upperCaseKey(int KeyAscii) {
-    if (KeyAscii <= 0) return KeyAscii;
+    if (KeyAscii <= 0)
+        return KeyAscii;
     const QString up = QString(QChar(static_cast<char16_t>(KeyAscii))).toUpper();
     return up.size() == 1 ? up.at(0).unicode() : KeyAscii;
 }
 
 int digitsOnlyKey(int KeyAscii) {
-    if (KeyAscii >= 32 && (KeyAscii < '0' || KeyAscii > '9')) return 0;
+    if (KeyAscii >= 32 && (KeyAscii < '0' || KeyAscii > '9'))
+        return 0;
     return KeyAscii;
 }
 
@@ -266,13 +324,15 @@ void digitsOnly(QWidget* w) {
 }
 
 void setDefault(QPushButton* button) {
-    if (!button) return;
+    if (!button)
+        return;
     hooks(ownerWindow(button)).defaultButton = button;
     button->setDefault(true);
 }
 
 void setCancel(QPushButton* button) {
-    if (button) hooks(ownerWindow(button)).cancelButton = button;
+    if (button)
+        hooks(ownerWindow(button)).cancelButton = button;
 }
 
 } // namespace ui

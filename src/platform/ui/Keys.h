@@ -34,7 +34,17 @@ enum : int {
     vbKeyA = 65,
     vbKeyNumpad0 = 96,
     vbKeyF1 = 112,
-    vbKeyF2, vbKeyF3, vbKeyF4, vbKeyF5, vbKeyF6, vbKeyF7, vbKeyF8, vbKeyF9, vbKeyF10, vbKeyF11, vbKeyF12,
+    vbKeyF2,
+    vbKeyF3,
+    vbKeyF4,
+    vbKeyF5,
+    vbKeyF6,
+    vbKeyF7,
+    vbKeyF8,
+    vbKeyF9,
+    vbKeyF10,
+    vbKeyF11,
+    vbKeyF12,
 };
 // Shift argument of KeyDown.
 enum : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };

@@ -13,7 +13,7 @@ namespace {
 
 // Items compare by the text of the sort column, ignoring letter case, as the list view sorted.
 class ListViewItem : public QTreeWidgetItem {
-public:
+  public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem& other) const override {
         const int col = treeWidget() ? treeWidget()->sortColumn() : 0;
@@ -23,7 +23,7 @@ public:
 
 // Lines compare by text ignoring letter case, as the sorted lists did.
 class CheckListItem : public QListWidgetItem {
-public:
+  public:
     using QListWidgetItem::QListWidgetItem;
     bool operator<(const QListWidgetItem& other) const override {
         return text().compare(other.text(), Qt::CaseInsensitive) < 0;
@@ -60,27 +60,34 @@ void ListView::addColumn(const QString& title, int widthTwips, Qt::Alignment ali
 QTreeWidgetItem* ListView::addItem(const QString& text, const QStringList& subItems, const QIcon& icon) {
     auto* it = new ListViewItem;
     it->setText(0, text);
-    for (int i = 0; i < subItems.size(); ++i) it->setText(i + 1, subItems[i]);
-    if (!icon.isNull()) it->setIcon(0, icon);
-    for (int c = 0; c < columnCount(); ++c) it->setTextAlignment(c, Qt::Alignment(headerItem()->data(c, Qt::TextAlignmentRole).toInt()));
+    for (int i = 0; i < subItems.size(); ++i)
+        it->setText(i + 1, subItems[i]);
+    if (!icon.isNull())
+        it->setIcon(0, icon);
+    for (int c = 0; c < columnCount(); ++c)
+        it->setTextAlignment(c, Qt::Alignment(headerItem()->data(c, Qt::TextAlignmentRole).toInt()));
     addTopLevelItem(it); // a sorted list puts it in its place
     return it;
 }
 
 void ListView::setSorted(bool on) {
     sorted_ = on;
-    if (on) resort();
-    else setSortingEnabled(false);
+    if (on)
+        resort();
+    else
+        setSortingEnabled(false);
 }
 
 void ListView::setSortKey(int column) {
     sortKey_ = column;
-    if (sorted_) resort();
+    if (sorted_)
+        resort();
 }
 
 void ListView::setSortDescending(bool descending) {
     descending_ = descending;
-    if (sorted_) resort();
+    if (sorted_)
+        resort();
 }
 
 void ListView::resort() {
@@ -92,7 +99,8 @@ void ListView::resort() {
 }
 
 void ListView::userClick(QTreeWidgetItem* item) {
-    if (!item) return;
+    if (!item)
+        return;
     setCurrentItem(item);
     emit Click();
 }
@@ -102,13 +110,16 @@ void ListView::userDblClick(QTreeWidgetItem* item) {
     emit DblClick();
 }
 
-void ListView::userColumnClick(int column) { emit ColumnClick(column); }
+void ListView::userColumnClick(int column) {
+    emit ColumnClick(column);
+}
 
 void ListView::keyPressEvent(QKeyEvent* e) {
     int ascii = keyAsciiOf(e);
     if (ascii != 0) {
         emit KeyPress(ascii);
-        if (ascii == 0 || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
+        if (ascii == 0 || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            return;
     }
     QTreeWidget::keyPressEvent(e);
 }
@@ -121,7 +132,8 @@ CheckList::CheckList(QWidget* parent) : QListWidget(parent) {
 void CheckList::setSorted(bool on) {
     sorted_ = on;
     setSortingEnabled(on);
-    if (on) sortItems();
+    if (on)
+        sortItems();
 }
 
 int CheckList::AddItem(const QString& text, int index) {
@@ -129,14 +141,17 @@ int CheckList::AddItem(const QString& text, int index) {
     auto* it = new CheckListItem(text);
     it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     it->setCheckState(Qt::Unchecked);
-    if (!sorted_ && index >= 0 && index <= count()) insertItem(index, it);
-    else addItem(it);
+    if (!sorted_ && index >= 0 && index <= count())
+        insertItem(index, it);
+    else
+        addItem(it);
     quiet_ = false;
     return row(it);
 }
 
 void CheckList::RemoveItem(int index) {
-    if (index < 0 || index >= count()) return;
+    if (index < 0 || index >= count())
+        return;
     quiet_ = true;
     delete takeItem(index);
     quiet_ = false;
@@ -158,12 +173,14 @@ bool CheckList::Selected(int index) const {
 }
 
 void CheckList::setSelected(int index, bool ticked) {
-    if (QListWidgetItem* it = item(index)) it->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    if (QListWidgetItem* it = item(index))
+        it->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
 void CheckList::userClick(int index) {
     QListWidgetItem* it = item(index);
-    if (!it) return;
+    if (!it)
+        return;
     setCurrentRow(index);
     it->setCheckState(it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     emit ItemCheck(index);
@@ -181,12 +198,14 @@ void CheckList::mousePressEvent(QMouseEvent* e) {
 
 void CheckList::mouseReleaseEvent(QMouseEvent* e) {
     // The press already toggled the box; the release must not toggle it back.
-    if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint())) return;
+    if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint()))
+        return;
     QListWidget::mouseReleaseEvent(e);
 }
 
 void CheckList::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (itemAt(e->position().toPoint())) emit DblClick();
+    if (itemAt(e->position().toPoint()))
+        emit DblClick();
 }
 
 void CheckList::keyPressEvent(QKeyEvent* e) {

@@ -9,7 +9,7 @@ namespace ui {
 // icons, a selected item, and sorting by a column's text.
 class ListView : public QTreeWidget {
     Q_OBJECT
-public:
+  public:
     explicit ListView(QWidget* parent = nullptr);
 
     // Adds a column title with its width in twips.
@@ -35,16 +35,16 @@ public:
     void userDblClick(QTreeWidgetItem* item);
     void userColumnClick(int column);
 
-signals:
+  signals:
     void Click();
     void DblClick();
     void ColumnClick(int column);
     void KeyPress(int& KeyAscii);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override;
 
-private:
+  private:
     void resort();
     bool sorted_ = false;
     int sortKey_ = 0;
@@ -55,7 +55,7 @@ private:
 // box before Click runs; adding and removing lines raises no event.
 class CheckList : public QListWidget {
     Q_OBJECT
-public:
+  public:
     explicit CheckList(QWidget* parent = nullptr);
 
     bool Sorted() const { return sorted_; }
@@ -77,18 +77,18 @@ public:
     // then ItemCheck and Click.
     void userClick(int index);
 
-signals:
+  signals:
     void Click();
     void ItemCheck(int index);
     void DblClick();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
-private:
+  private:
     bool sorted_ = true;
     bool quiet_ = false;
 };

@@ -21,17 +21,28 @@ double dpiY() {
     return s ? s->logicalDotsPerInchY() : 96.0;
 }
 
-int round(double v) { return static_cast<int>(std::lround(v)); }
+int round(double v) {
+    return static_cast<int>(std::lround(v));
+}
 
 } // namespace
 
-int twipsToPx(int twips) { return round(twips * dpiX() / 1440.0); }
-int twipsToPxY(int twips) { return round(twips * dpiY() / 1440.0); }
-int pxToTwips(int px) { return round(px * 1440.0 / dpiX()); }
-int pxToTwipsY(int px) { return round(px * 1440.0 / dpiY()); }
+int twipsToPx(int twips) {
+    return round(twips * dpiX() / 1440.0);
+}
+int twipsToPxY(int twips) {
+    return round(twips * dpiY() / 1440.0);
+}
+int pxToTwips(int px) {
+    return round(px * 1440.0 / dpiX());
+}
+int pxToTwipsY(int px) {
+    return round(px * 1440.0 / dpiY());
+}
 
 void place(QWidget* w, int left, int top, int width, int height) {
-    if (!w) return;
+    if (!w)
+        return;
     const QRect r(twipsToPx(left), twipsToPxY(top), twipsToPx(width), twipsToPxY(height));
     if (w->isWindow()) {
         w->move(r.topLeft());
@@ -42,15 +53,18 @@ void place(QWidget* w, int left, int top, int width, int height) {
 }
 
 void setSize(QWidget* w, int width, int height) {
-    if (w) w->resize(twipsToPx(width), twipsToPxY(height));
+    if (w)
+        w->resize(twipsToPx(width), twipsToPxY(height));
 }
 
 QString fontFamilyFor(const QString& name) {
-    if (QFontDatabase::hasFamily(name)) return name;
+    if (QFontDatabase::hasFamily(name))
+        return name;
     const QString n = name.trimmed().toLower();
     auto first = [](std::initializer_list<const char*> families, const QString& fallback) {
         for (const char* f : families)
-            if (QFontDatabase::hasFamily(QString::fromLatin1(f))) return QString::fromLatin1(f);
+            if (QFontDatabase::hasFamily(QString::fromLatin1(f)))
+                return QString::fromLatin1(f);
         return fallback;
     };
     if (n == "courier new" || n == "courier" || n == "lucida console" || n == "fixedsys" || n == "terminal")
@@ -71,7 +85,8 @@ QFont makeFont(const QString& name, double points, bool bold) {
 }
 
 void setFont(QWidget* w, const QString& name, double points, bool bold) {
-    if (w) w->setFont(makeFont(name, points, bold));
+    if (w)
+        w->setFont(makeFont(name, points, bold));
 }
 
 } // namespace ui

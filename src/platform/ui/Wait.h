@@ -4,7 +4,7 @@ namespace ui {
 
 // The hourglass pointer for the program while it lives.
 class WaitCursor {
-public:
+  public:
     WaitCursor();
     ~WaitCursor();
     WaitCursor(const WaitCursor&) = delete;

@@ -41,20 +41,24 @@ TEST(NameRewrite, QualifiedNamesBecomeOneFileTablesOutsideLiteralsAndComments) {
         {"SELECT t.Amount, 12.50 FROM t WHERE t.dbox = 1", "SELECT t.Amount, 12.50 FROM t WHERE t.dbox = 1"},
         {"SELECT Clinical_Area.dbo.fn_IsHMO(?)", R"(SELECT "Clinical_Area.fn_IsHMO"(?))"},
         {"SELECT ISNULL(SUM(Amount), 0) FROM t", "SELECT IFNULL(SUM(Amount), 0) FROM t"},
-        {"SELECT DATEDIFF(day, a, b), DATEADD( month , 1, d)", "SELECT DATEDIFF('day', a, b), DATEADD( 'month' , 1, d)"},
+        {"SELECT DATEDIFF(day, a, b), DATEADD( month , 1, d)",
+         "SELECT DATEDIFF('day', a, b), DATEADD( 'month' , 1, d)"},
         {"SELECT CONVERT(varchar(10), GETDATE(), 101)", "SELECT CONVERT('varchar(10)', GETDATE(), 101)"},
         {"SELECT LEFT(a, 2) FROM t LEFT JOIN u ON 1", R"(SELECT "LEFT"(a, 2) FROM t LEFT JOIN u ON 1)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(db::sqltext::rewrite(c.in), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(db::sqltext::rewrite(c.in), c.out) << c.in;
     // The connection's default database holds its objects unqualified.
-    EXPECT_EQ(db::sqltext::rewrite("SELECT * FROM ECG..tbECGRequest", "ECG"), R"(SELECT * FROM "tbECGRequest")");
+    EXPECT_EQ(db::sqltext::rewrite("SELECT * FROM ECG..tbECGRequest", "ECG"),
+              R"(SELECT * FROM "tbECGRequest")");
 }
 
 TEST(Connection, NamesInAnyLetterCaseReachTheSameTable) {
     auto c = tinyDb();
     c->execute("INSERT INTO Build_File.dbo.tbCoRevenueCode (RevenueID, Description) VALUES (?, ?)",
                Params{"US", "ULTRASOUND"});
-    auto rs = c->open("SELECT Description FROM build_file..TBCOREVENUECODE WHERE RevenueID = ?", Params{"us"});
+    auto rs =
+        c->open("SELECT Description FROM build_file..TBCOREVENUECODE WHERE RevenueID = ?", Params{"us"});
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.Fields("description").toString(), "ULTRASOUND");
     EXPECT_EQ(c->open("SELECT COUNT(*) FROM BUILD_FILE..tbcoRevenueCode", {}).Fields(0).toInt(), 3);
@@ -62,16 +66,20 @@ TEST(Connection, NamesInAnyLetterCaseReachTheSameTable) {
 
 TEST(Connection, HostileTextIsStoredVerbatimThroughParametersAndProcedures) {
     auto c = tinyDb();
-    const QString texts[] = {"O'Brien", "'); DROP TABLE x;--", "a\"b", "DROP TABLE Build_File..tbCoRevenueCode"};
+    const QString texts[] = {"O'Brien", "'); DROP TABLE x;--", "a\"b",
+                             "DROP TABLE Build_File..tbCoRevenueCode"};
     for (const QString& t : texts) {
         c->execute("INSERT INTO Build_File..tbCoRevenueCode (RevenueID, Description) VALUES (?, ?)",
                    Params{t.left(5), t});
-        c->exec("Clinical_Area..spGeneric_AppendCharging", Params{"H1", t, "G1C", "LB", t, 1, "10.00", "12/14/2026"});
+        c->exec("Clinical_Area..spGeneric_AppendCharging",
+                Params{"H1", t, "G1C", "LB", t, 1, "10.00", "12/14/2026"});
     }
-    auto codes = c->open("SELECT Description FROM Build_File..tbCoRevenueCode WHERE RevenueID NOT IN ('LB', 'XR') "
-                         "ORDER BY rowid",
-                         {});
-    auto lines = c->open("SELECT ItemID, Description FROM Clinical_Area..tbGenericCharges ORDER BY rowid", {});
+    auto codes =
+        c->open("SELECT Description FROM Build_File..tbCoRevenueCode WHERE RevenueID NOT IN ('LB', 'XR') "
+                "ORDER BY rowid",
+                {});
+    auto lines =
+        c->open("SELECT ItemID, Description FROM Clinical_Area..tbGenericCharges ORDER BY rowid", {});
     ASSERT_EQ(codes.RecordCount(), 4);
     ASSERT_EQ(lines.RecordCount(), 4);
     for (const QString& t : texts) {
@@ -101,11 +109,26 @@ TEST(Connection, ProceduresBindInOrderFillDefaultsAndConvertToDeclaredTypes) {
         {{}, "none", Value(), Value(0.0), "", "", Value()},
         {{"x", "12", "1234.56789"}, "x", Value(12LL), Value(1234.5679), "", "", Value()},
         {{7, 3.9, 5, "12/14/2026 01:05:09 PM", "2/3/2026 11:00:00 PM", "12.345"},
-         "7", Value(3LL), Value(5.0), "2026-12-14 13:05:09", "2026-02-03 00:00:00", Value(12.35)},
+         "7",
+         Value(3LL),
+         Value(5.0),
+         "2026-12-14 13:05:09",
+         "2026-02-03 00:00:00",
+         Value(12.35)},
         {{"", "", "-0.00005", "12/14/2026", "2026-12-14T08:00:00", "-2.5"},
-         "", Value(0LL), Value(-0.0001), "2026-12-14 00:00:00", "2026-12-14 00:00:00", Value(-2.5)},
+         "",
+         Value(0LL),
+         Value(-0.0001),
+         "2026-12-14 00:00:00",
+         "2026-12-14 00:00:00",
+         Value(-2.5)},
         {{Value(), Value(), Value(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)), "", " 7 "},
-         "", Value(), Value(), "2026-01-02 03:04:05", "1900-01-01 00:00:00", Value(7.0)},
+         "",
+         Value(),
+         Value(),
+         "2026-01-02 03:04:05",
+         "1900-01-01 00:00:00",
+         Value(7.0)},
     };
     for (const auto& k : cases) {
         auto rs = c->exec("Clinical_Area.dbo.spGeneric_Echo", k.args);
@@ -132,7 +155,8 @@ TEST(Connection, ProcedureArgumentErrorsAreWordedAsTheServerWordsThem) {
         {{"a", 1, 0, "12/14/2026 13:00:00 PM"}, "Error converting data type varchar to datetime."},
         {{"a", 1, 0, Value(), "soon"}, "Error converting data type varchar to date."},
         {{"a", 1, 0, Value(), Value(), "12.5.1"}, "Error converting data type varchar to numeric."},
-        {{"a", 1, 0, Value(), Value(), 1, 2}, "Procedure or function spGeneric_Echo has too many arguments specified."},
+        {{"a", 1, 0, Value(), Value(), 1, 2},
+         "Procedure or function spGeneric_Echo has too many arguments specified."},
     };
     for (const auto& k : cases) {
         EXPECT_EQ(errorOf([&] { c->exec("Clinical_Area..spGeneric_Echo", k.args); }), k.message);
@@ -147,7 +171,8 @@ TEST(Connection, ProcedureArgumentErrorsAreWordedAsTheServerWordsThem) {
 
 TEST(Connection, ExecInStatementTextCallsTheProcedure) {
     auto c = tinyDb();
-    auto rs = c->open("EXEC Clinical_Area..spGeneric_Echo 'it''s', 5, ?, ?", Params{"2.5", "01/31/2026 12:00:00 AM"});
+    auto rs = c->open("EXEC Clinical_Area..spGeneric_Echo 'it''s', 5, ?, ?",
+                      Params{"2.5", "01/31/2026 12:00:00 AM"});
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.Fields("Text").toString(), "it's");
     EXPECT_EQ(rs.Fields("Number").toInt(), 5);
@@ -165,7 +190,10 @@ TEST(Connection, ExecInStatementTextCallsTheProcedure) {
 
 TEST(Connection, AProcedureIsAllOrNothingAndReturnsItsLastSelect) {
     auto c = tinyDb();
-    EXPECT_NE(errorOf([&] { c->exec("Clinical_Area..spGeneric_TwoWrites", Params{"H1", Value()}); }), "<no error>");
+    EXPECT_NE(errorOf([&] {
+                  c->exec("Clinical_Area..spGeneric_TwoWrites", Params{"H1", Value()});
+              }),
+              "<no error>");
     auto count = [&] {
         return c->open("SELECT COUNT(*) FROM Clinical_Area..tbGenericCharges", {}).Fields(0).toInt();
     };
@@ -204,7 +232,8 @@ TEST(Connection, TransactionsNestAsSavepoints) {
     auto codes = [&] {
         QStringList out;
         auto rs = c->open("SELECT RevenueID FROM Build_File..tbCoRevenueCode ORDER BY RevenueID", {});
-        for (; !rs.Eof(); rs.MoveNext()) out << rs.Fields(0).toString();
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs.Fields(0).toString();
         return out.join(',');
     };
     auto add = [&](const char* code) {
@@ -250,19 +279,25 @@ TEST(Connection, TwoWorkstationsNeverDrawTheSameNumber) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = "Data Source=" + dir.filePath("shared.db");
+    auto early = db::Connection::open(file); // open before the stand-in exists, as a second workstation may
     tinyDb(file);
     auto a = db::Connection::open(file);
     auto b = db::Connection::open(file);
-    // The catalog's functions exist on a connection that opens the built file.
+    // The catalog's functions exist on every connection to the built file.
     EXPECT_EQ(b->open("SELECT Clinical_Area.dbo.fn_IsHMO(?)", Params{"H1"}).Fields(0).toString(), "Y");
+    EXPECT_EQ(early->open("SELECT Clinical_Area..fn_IsHMO(?)", Params{"X1"}).Fields(0).toString(), "N");
+    EXPECT_TRUE(db::isStandInBuilt(*early));
+    EXPECT_EQ(early->open("PRAGMA journal_mode", {}).Fields(0).toString(), "wal");
 
     std::vector<long long> drawnA, drawnB;
     auto draw = [](db::Connection& c, std::vector<long long>& out, bool viaProcedure) {
         for (int i = 0; i < 1000; ++i) {
-            auto rs = viaProcedure ? c.exec("Clinical_Area..spGeneric_NextSlip")
-                                   : c.open("UPDATE Clinical_Area..tbGenericChargeslip SET ChargeSlip = ChargeSlip + 1 "
-                                            "RETURNING ChargeSlip - 1 AS ChargeSlip",
-                                            {});
+            auto rs =
+                viaProcedure
+                    ? c.exec("Clinical_Area..spGeneric_NextSlip")
+                    : c.open("UPDATE Clinical_Area..tbGenericChargeslip SET ChargeSlip = ChargeSlip + 1 "
+                             "RETURNING ChargeSlip - 1 AS ChargeSlip",
+                             {});
             out.push_back(rs.Fields("ChargeSlip").toInt());
         }
     };
@@ -281,10 +316,15 @@ TEST(Connection, StatementErrorsAreRaisedAndListed) {
     auto c = tinyDb();
     EXPECT_THROW(c->execute("INSERT INTO Nowhere..tbX VALUES (1)"), db::Error);
     ASSERT_EQ(c->Errors().size(), 1u);
-    EXPECT_TRUE(c->Errors()[0].Description.contains("Nowhere.tbX")) << c->Errors()[0].Description.toStdString();
-    EXPECT_EQ(errorOf([&] { c->execute("DELETE FROM tbECGRequest WHERE IDNum = ? AND RequestNum = ?", Params{"x"}); }),
+    EXPECT_TRUE(c->Errors()[0].Description.contains("Nowhere.tbX"))
+        << c->Errors()[0].Description.toStdString();
+    EXPECT_EQ(errorOf([&] {
+                  c->execute("DELETE FROM tbECGRequest WHERE IDNum = ? AND RequestNum = ?", Params{"x"});
+              }),
               "No value given for one or more required parameters.");
-    EXPECT_EQ(errorOf([&] { c->execute("DELETE FROM tbECGRequest WHERE IDNum = ?", Params{"x", 1}); }),
+    EXPECT_EQ(errorOf([&] {
+                  c->execute("DELETE FROM tbECGRequest WHERE IDNum = ?", Params{"x", 1});
+              }),
               "Too many parameters were supplied.");
     EXPECT_EQ(c->execute("DELETE FROM tbECGRequest WHERE IDNum = ?", Params{"x"}), 0);
     EXPECT_TRUE(c->Errors().empty());
@@ -323,4 +363,29 @@ TEST(Connection, ServerFunctionsAnswerAsTheServerDoes) {
     }
     EXPECT_EQ(errorOf([&] { c->open("SELECT DATEADD(day, 1, 'tomorrow')", {}); }),
               "Error converting data type varchar to datetime.");
+}
+
+TEST(StandIn, ABadFileIsNamedAndLeavesNothingBuilt) {
+    db::SqliteConnection c(":memory:");
+    EXPECT_FALSE(db::isStandInBuilt(c));
+    auto files = tinyStandIn();
+    files.push_back(
+        {"procedures/Clinical_Area/spBroken.sql", "CREATE PROCEDURE Clinical_Area..spBroken @a varchar(5)"});
+    const QString message = errorOf([&] { db::loadStandInFrom(c, files); });
+    EXPECT_TRUE(message.startsWith("procedures/Clinical_Area/spBroken.sql: ")) << message.toStdString();
+    EXPECT_FALSE(db::isStandInBuilt(c));
+    EXPECT_EQ(c.open("SELECT COUNT(*) FROM sqlite_master", {}).Fields(0).toInt(), 0);
+    EXPECT_EQ(c.TransactionLevel(), 0);
+}
+
+TEST(StandIn, EachTestDatabaseIsFreshWithItsFixture) {
+    const QString fixture = "CREATE TABLE Clinical_Area..tbFixture (Code TEXT COLLATE NOCASE);"
+                            "INSERT INTO Clinical_Area..tbFixture VALUES ('a'); INSERT INTO "
+                            "Clinical_Area..tbFixture VALUES ('B');";
+    auto first = testsupport::freshDb(fixture);
+    first->execute("DELETE FROM Clinical_Area..tbFixture WHERE Code = ?", Params{"A"});
+    auto second = testsupport::freshDb(fixture);
+    EXPECT_EQ(first->open("SELECT COUNT(*) FROM Clinical_Area..tbFixture", {}).Fields(0).toInt(), 1);
+    EXPECT_EQ(second->open("SELECT COUNT(*) FROM Clinical_Area..tbFixture", {}).Fields(0).toInt(), 2);
+    EXPECT_TRUE(db::isStandInBuilt(*second));
 }

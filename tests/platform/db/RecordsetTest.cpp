@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 TEST(Recordset, NavigatesAndRaisesNoCurrentRecordPastTheEnd) {
-    db::Recordset rs({"Code", "Name"}, {{db::Value("LB"), db::Value("LABORATORY")}, {db::Value("XR"), db::Value("X-RAY")}});
+    db::Recordset rs({"Code", "Name"},
+                     {{db::Value("LB"), db::Value("LABORATORY")}, {db::Value("XR"), db::Value("X-RAY")}});
     ASSERT_EQ(rs.RecordCount(), 2);
     EXPECT_EQ(rs.Fields("code").toString(), "LB");
     rs.MoveNext();
@@ -11,7 +12,12 @@ TEST(Recordset, NavigatesAndRaisesNoCurrentRecordPastTheEnd) {
     rs.MoveNext();
     EXPECT_TRUE(rs.Eof());
     EXPECT_THROW(rs.Fields("Code"), db::NoCurrentRecord);
-    EXPECT_THROW({ rs.MoveFirst(); rs.Fields("Missing"); }, db::Error);
+    EXPECT_THROW(
+        {
+            rs.MoveFirst();
+            rs.Fields("Missing");
+        },
+        db::Error);
 }
 
 TEST(Recordset, MovesBothWaysAndKnowsItsEnds) {
@@ -38,7 +44,8 @@ TEST(Recordset, MovesBothWaysAndKnowsItsEnds) {
     }
     rs.MoveFirst();
     long sum = 0;
-    for (; !rs.Eof(); rs.MoveNext()) sum += rs.Fields(0).toInt();
+    for (; !rs.Eof(); rs.MoveNext())
+        sum += rs.Fields(0).toInt();
     EXPECT_EQ(sum, 6);
     EXPECT_EQ(rs.FieldNames(), QStringList({"N"}));
 }

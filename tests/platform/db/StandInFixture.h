@@ -51,7 +51,8 @@ SELECT COUNT(*) AS Lines, SUM(Amount) AS Total FROM Clinical_Area..tbGenericChar
 AS
 SELECT @Text AS Text, @Number AS Number, @Amount AS Amount, @When AS WhenText, @Day AS DayText, @Price AS Price;
 )"},
-        {"procedures/Clinical_Area/spGeneric_TwoWrites.sql", R"(-- The second insert fails on a NOT NULL column when
+        {"procedures/Clinical_Area/spGeneric_TwoWrites.sql",
+         R"(-- The second insert fails on a NOT NULL column when
 -- no description is given, which must undo the first.
 CREATE PROCEDURE Clinical_Area..spGeneric_TwoWrites @IDNum varchar(15), @Description varchar(20)
 AS
@@ -60,7 +61,8 @@ CREATE TEMP TABLE IF NOT EXISTS gc_strict (Description TEXT NOT NULL);
 INSERT INTO temp.gc_strict (Description) VALUES (@Description);
 DELETE FROM temp.gc_strict;
 )"},
-        {"procedures/Clinical_Area/spGeneric_NextSlip.sql", R"(CREATE PROCEDURE Clinical_Area..spGeneric_NextSlip
+        {"procedures/Clinical_Area/spGeneric_NextSlip.sql",
+         R"(CREATE PROCEDURE Clinical_Area..spGeneric_NextSlip
 AS
 UPDATE Clinical_Area..tbGenericChargeslip SET ChargeSlip = ChargeSlip + 1 RETURNING ChargeSlip - 1 AS ChargeSlip;
 )"},

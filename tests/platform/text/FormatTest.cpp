@@ -20,7 +20,7 @@ TEST(Format, NumbersAsTheClassicFormatterShowsThem) {
         {1234.5, "#####0.00", "1234.50"},
         {0, "#####0.00", "0.00"},
         {-0.125, "######0.00", "-0.13"},
-        {2.675, "0.00", "2.68"},   // half away from zero on the written value, not the binary double
+        {2.675, "0.00", "2.68"}, // half away from zero on the written value, not the binary double
         {1.005, "0.00", "1.01"},
         {-2.5, "0", "-3"},
         {2.5, "0", "3"},
@@ -39,7 +39,8 @@ TEST(Format, NumbersAsTheClassicFormatterShowsThem) {
         {12, "", "12"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(fmt::Format(c.value, c.pattern), c.shown) << c.value.toString().toStdString() << " / " << c.pattern;
+        EXPECT_EQ(fmt::Format(c.value, c.pattern), c.shown)
+            << c.value.toString().toStdString() << " / " << c.pattern;
     EXPECT_EQ(fmt::Format(1234.5, "###,###.00"), "1,234.50");
 }
 
@@ -70,7 +71,8 @@ TEST(Format, DatesAsTheClassicFormatterShowsThem) {
         {"not a date", "mm/dd/yyyy", "not a date"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(fmt::Format(c.value, c.pattern), c.shown) << c.value.toString().toStdString() << " / " << c.pattern;
+        EXPECT_EQ(fmt::Format(c.value, c.pattern), c.shown)
+            << c.value.toString().toStdString() << " / " << c.pattern;
 }
 
 TEST(Format, ValAndIsNumericReadTypedNumbers) {
@@ -79,10 +81,10 @@ TEST(Format, ValAndIsNumericReadTypedNumbers) {
         double val;
         bool numeric;
     } cases[] = {
-        {"12abc", 12, false}, {"", 0, false},       {" 1 2", 12, false},     {"-3.5", -3.5, true},
-        {"1,234", 1, true},   {".5", 0.5, true},    {"abc", 0, false},      {"1.2.3", 1.2, false},
-        {"1e3", 1000, true},  {"  7  ", 7, true},   {"+4", 4, true},        {"-", 0, false},
-        {"12-", 12, false},   {"0x1", 0, false},    {"2 e 2", 200, false},  {".", 0, false},
+        {"12abc", 12, false}, {"", 0, false},     {" 1 2", 12, false},   {"-3.5", -3.5, true},
+        {"1,234", 1, true},   {".5", 0.5, true},  {"abc", 0, false},     {"1.2.3", 1.2, false},
+        {"1e3", 1000, true},  {"  7  ", 7, true}, {"+4", 4, true},       {"-", 0, false},
+        {"12-", 12, false},   {"0x1", 0, false},  {"2 e 2", 200, false}, {".", 0, false},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(fmt::Val(c.text), c.val) << c.text;
@@ -106,7 +108,8 @@ TEST(Format, DateTimesAreReadInTheProgramsForms) {
         {"12/14/2026 13:00:00 PM", QDateTime()},
         {"tomorrow", QDateTime()},
     };
-    for (const auto& c : cases) EXPECT_EQ(fmt::parseDateTime(c.text), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(fmt::parseDateTime(c.text), c.expected) << c.text;
 }
 
 TEST(Money, IsExactAndRoundsHalfAwayFromZeroWhenShown) {
@@ -121,7 +124,8 @@ TEST(Money, IsExactAndRoundsHalfAwayFromZeroWhenShown) {
 
     // Ten lines of 0.10 make exactly 1.00, as a double sum would not.
     Money total;
-    for (int i = 0; i < 10; ++i) total += Money::parse("0.10");
+    for (int i = 0; i < 10; ++i)
+        total += Money::parse("0.10");
     EXPECT_EQ(total, Money::parse("1"));
     EXPECT_EQ(total.toString("###,###.00"), "1.00");
 
@@ -142,7 +146,8 @@ TEST(Money, IsExactAndRoundsHalfAwayFromZeroWhenShown) {
         {Money::fromValue(Value("1,000.255")), "0.00", "1000.26"},
         {Money::fromValue(Value(7LL)) - Money::parse("0.5"), "0.00", "6.50"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.amount.toString(c.pattern), c.shown) << c.amount.toPlain().toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(c.amount.toString(c.pattern), c.shown) << c.amount.toPlain().toStdString();
     EXPECT_EQ(Money::parse("1234.5").toPlain(), "1234.5");
     EXPECT_EQ(Money::parse("-0.125").rounded(2), Money::parse("-0.13"));
     EXPECT_LT(Money::parse("-1"), Money());

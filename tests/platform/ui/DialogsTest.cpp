@@ -3,27 +3,60 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <memory>
 
 using testsupport::ScriptedDialogs;
+
+namespace {
+
+// Stands in for the user of a real modal window: once the window is up and the ticker has fired a few
+// times meanwhile (or after five seconds, when the test then fails on the count), acts on it.
+void whenModal(const int& ticks, std::function<void(QWidget*)> act) {
+    auto* poll = new QTimer;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, &ticks, act, started] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || (ticks < 5 && started->elapsed() < 5000))
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QPointer<QWidget> alive(w);
+        act(w);
+        if (alive && alive->isVisible()) { // the act failed: never leave the test waiting
+            if (auto* d = qobject_cast<QDialog*>(alive.data()))
+                d->reject();
+            else
+                alive->hide();
+        }
+    });
+    poll->start(10);
+}
+
+} // namespace
 
 TEST(ScriptedDialogs, RecordsEveryMessageAndAnswersFromTheScript) {
     ScriptedDialogs dialogs;
     dialogs.answer(ui::vbNo).answerInput("42");
     ui::MsgBox("Saved.");
-    const int a = ui::MsgBox("Delete the row?", ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, "Message");
+    const int a =
+        ui::MsgBox("Delete the row?", ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, "Message");
     const QString text = ui::InputBox("How many?", "Quantity", "1");
     ui::MsgBox("Item does not exists.", ui::vbCritical, "Notification");
 
     EXPECT_EQ(a, ui::vbNo);
     EXPECT_EQ(text, "42");
-    EXPECT_EQ(dialogs.prompts(), (QStringList{"Saved.", "Delete the row?", "How many?", "Item does not exists."}));
+    EXPECT_EQ(dialogs.prompts(),
+              (QStringList{"Saved.", "Delete the row?", "How many?", "Item does not exists."}));
     const auto& m = dialogs.messages();
     ASSERT_EQ(m.size(), 4u);
     EXPECT_EQ(m[0].buttons, ui::vbOKOnly);
@@ -75,7 +108,12 @@ TEST(ScriptedDialogs, AnUnexpectedQuestionFailsTheTestAndAnswersCancelOrNo) {
 }
 
 TEST(ScriptedDialogs, UnusedOrWrongAnswersFailTheTest) {
-    EXPECT_NONFATAL_FAILURE({ ScriptedDialogs dialogs; dialogs.answer(ui::vbYes); }, "left unused");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs dialogs;
+            dialogs.answer(ui::vbYes);
+        },
+        "left unused");
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedDialogs dialogs;
@@ -128,21 +166,26 @@ TEST(QtDialogService, ShowsMessageBoxesAndKeepsTimersRunning) {
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QStringList buttons;
         QString defaultButton;
+        Qt::TextFormat format = Qt::AutoText;
     } seen;
-    QTimer::singleShot(100, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    whenModal(ticks, [&](QWidget* shown) {
+        auto* box = qobject_cast<QMessageBox*>(shown);
         ASSERT_NE(box, nullptr);
         seen.title = box->windowTitle();
         seen.text = box->text();
+        seen.format = box->textFormat();
         seen.icon = box->icon();
-        for (auto* b : box->buttons()) seen.buttons << b->text();
+        for (auto* b : box->buttons())
+            seen.buttons << b->text();
         seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
         box->button(QMessageBox::No)->click();
     });
-    const int a = qt.msgBox("Are you sure?", ui::vbYesNoCancel + ui::vbExclamation + ui::vbDefaultButton2, "");
+    const int a = qt.msgBox("<b>Cruz</b>, are you sure?\r\nReally?",
+                            ui::vbYesNoCancel + ui::vbExclamation + ui::vbDefaultButton2, "");
     EXPECT_EQ(a, ui::vbNo);
     EXPECT_EQ(seen.title, "Generic Charging"); // an empty title shows the program's title
-    EXPECT_EQ(seen.text, "Are you sure?");
+    EXPECT_EQ(seen.text, "<b>Cruz</b>, are you sure?\nReally?");
+    EXPECT_EQ(seen.format, Qt::PlainText);
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_EQ(seen.buttons.size(), 3);
     EXPECT_EQ(seen.defaultButton.remove('&'), "No");
@@ -151,21 +194,22 @@ TEST(QtDialogService, ShowsMessageBoxesAndKeepsTimersRunning) {
     // A modal window runs until it hides; the timer goes on meanwhile.
     ticks = 0;
     QWidget w;
-    QTimer::singleShot(100, [&] { w.hide(); });
+    whenModal(ticks, [&](QWidget*) { w.hide(); });
     qt.showModal(&w, nullptr);
     EXPECT_FALSE(w.isVisible());
     EXPECT_GE(ticks, 5);
 
     // Cancel on an input box gives "".
-    QTimer::singleShot(50, [&] {
-        auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    whenModal(ticks, [&](QWidget* shown) {
+        auto* d = qobject_cast<QInputDialog*>(shown);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), "Quantity");
+        EXPECT_EQ(d->textValue(), "1");
         d->reject();
     });
     EXPECT_EQ(qt.inputBox("How many?", "Quantity", "1"), "");
-    QTimer::singleShot(50, [&] {
-        auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    whenModal(ticks, [&](QWidget* shown) {
+        auto* d = qobject_cast<QInputDialog*>(shown);
         ASSERT_NE(d, nullptr);
         d->setTextValue("7");
         d->accept();

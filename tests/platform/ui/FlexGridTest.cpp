@@ -1,5 +1,5 @@
-#include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/Twips.h"
 #include "support/Drive.h"
 
@@ -31,8 +31,8 @@ TEST(FlexGrid, FixedCellsAreCellsLikeTheOthers) {
     g.setTextMatrix(0, 0, "#");
     g.setTextMatrix(1, 0, " 1");
     g.setTextMatrix(1, 1, "LB");
-    EXPECT_EQ(gridRows(&g), (std::vector<QStringList>{{"#", "Department", "Code", "Description"},
-                                                      {" 1", "LB", "", ""}}));
+    EXPECT_EQ(gridRows(&g),
+              (std::vector<QStringList>{{"#", "Department", "Code", "Description"}, {" 1", "LB", "", ""}}));
     // Changing the fixed layout keeps every cell's text where it was.
     g.setFixedRows(0);
     g.setFixedCols(0);
@@ -151,9 +151,11 @@ TEST(FlexGrid, FormatStringSetsTitlesAlignmentsAndWidths) {
         std::vector<int> alignments;
     };
     const std::vector<Case> cases = {
-        {"|<Code |Employee Name", {"", "Code ", "Employee Name"},
+        {"|<Code |Employee Name",
+         {"", "Code ", "Employee Name"},
          {ui::flexAlignGeneral, ui::flexAlignLeftCenter, ui::flexAlignGeneral}},
-        {"^No.|>Amount|<Name", {"No.", "Amount", "Name"},
+        {"^No.|>Amount|<Name",
+         {"No.", "Amount", "Name"},
          {ui::flexAlignCenterCenter, ui::flexAlignRightCenter, ui::flexAlignLeftCenter}},
     };
     for (const auto& c : cases) {
@@ -161,7 +163,8 @@ TEST(FlexGrid, FormatStringSetsTitlesAlignmentsAndWidths) {
         g.setFormatString(c.format);
         EXPECT_EQ(g.Cols(), c.titles.size());
         EXPECT_EQ(gridRow(&g, 0), c.titles) << c.format.toStdString();
-        for (int col = 0; col < g.Cols(); ++col) EXPECT_EQ(g.ColAlignment(col), c.alignments[col]);
+        for (int col = 0; col < g.Cols(); ++col)
+            EXPECT_EQ(g.ColAlignment(col), c.alignments[col]);
         EXPECT_EQ(g.FormatString(), c.format);
     }
     // A longer title makes a wider column.
@@ -204,6 +207,7 @@ TEST(FlexGrid, BindShowsFieldNamesAndOneRowPerRecord) {
     plain.setFixedCols(0);
     plain.bind(db::Recordset({"Code", "Name"}, {}));
     EXPECT_EQ(plain.Rows(), 1);
+    EXPECT_TRUE(plain.verticalHeader()->isHidden()); // no row titles without a fixed column
     EXPECT_EQ(gridRow(&plain, 0), (QStringList{"Code", "Name"}));
 }
 
@@ -212,10 +216,13 @@ TEST(FlexGrid, CurrentCellRaisesCellEventsAndCarriesFormatting) {
     entryLayout(g);
     g.setRows(4);
     QStringList events;
-    QObject::connect(&g, &FlexGrid::LeaveCell, [&] { events << QString("leave %1,%2").arg(g.Row()).arg(g.Col()); });
-    QObject::connect(&g, &FlexGrid::EnterCell, [&] { events << QString("enter %1,%2").arg(g.Row()).arg(g.Col()); });
+    QObject::connect(&g, &FlexGrid::LeaveCell,
+                     [&] { events << QString("leave %1,%2").arg(g.Row()).arg(g.Col()); });
+    QObject::connect(&g, &FlexGrid::EnterCell,
+                     [&] { events << QString("enter %1,%2").arg(g.Row()).arg(g.Col()); });
     QObject::connect(&g, &FlexGrid::RowColChange, [&] { events << "change"; });
-    QObject::connect(&g, &FlexGrid::Click, [&] { events << QString("click %1,%2").arg(g.MouseRow()).arg(g.MouseCol()); });
+    QObject::connect(&g, &FlexGrid::Click,
+                     [&] { events << QString("click %1,%2").arg(g.MouseRow()).arg(g.MouseCol()); });
     QObject::connect(&g, &FlexGrid::DblClick, [&] { events << "dblclick"; });
 
     g.setRow(2);
@@ -292,7 +299,8 @@ TEST(FlexGrid, KeysRaiseKeyDownThenKeyPress) {
     entryLayout(g);
     g.setRows(3);
     QStringList seen;
-    QObject::connect(&g, &FlexGrid::KeyDown, [&](int& code, int shift) { seen << QString("down %1/%2").arg(code).arg(shift); });
+    QObject::connect(&g, &FlexGrid::KeyDown,
+                     [&](int& code, int shift) { seen << QString("down %1/%2").arg(code).arg(shift); });
     QObject::connect(&g, &FlexGrid::KeyPress, [&](int& ascii) { seen << QString("press %1").arg(ascii); });
     testsupport::type(&g, "a");
     testsupport::pressEnter(&g);

@@ -12,7 +12,7 @@ namespace {
 QStringList steps; // what the windows below ran, in order
 
 class frmSample : public ui::Form<frmSample> {
-public:
+  public:
     frmSample() {
         setCaption("Sample");
         cmdExit = new QPushButton("E&xit", this);
@@ -23,7 +23,7 @@ public:
     int CancelQueryUnload = 0;
     bool HideOnClose = false;
 
-protected:
+  protected:
     void Form_Load() override { steps << "load"; }
     void Form_Activate() override { steps << "activate"; }
     void Form_QueryUnload(int& Cancel) override {
@@ -39,8 +39,8 @@ protected:
 };
 
 class frmDialog : public ui::Form<frmDialog> {
-public:
-    frmDialog() {
+    Q_OBJECT // windows may have signals and slots of their own
+        public : frmDialog() {
         setCaption("Remarks");
         cmdOK = new QPushButton("&OK", this);
         QObject::connect(cmdOK, &QPushButton::clicked, this, [this] {
@@ -51,17 +51,14 @@ public:
     QPushButton* cmdOK;
     QString Answer;
 
-protected:
+  protected:
     void Form_Activate() override { steps << "dialog activate"; }
 };
 
 class FormTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { steps.clear(); }
-    void TearDown() override {
-        ui::UnloadAll();
-        testsupport::flushDeletes();
-    }
+    void TearDown() override { testsupport::closeAllWindows(); }
 };
 
 } // namespace
@@ -129,6 +126,12 @@ TEST_F(FormTest, UnloadAllUnloadsEveryWindowUnlessOneRefuses) {
     frmSample::get().CancelQueryUnload = 0;
     EXPECT_TRUE(ui::UnloadAll());
     EXPECT_FALSE(frmSample::loaded());
+
+    // Between tests even a window that refuses goes.
+    frmSample::get().CancelQueryUnload = 1;
+    testsupport::closeAllWindows();
+    EXPECT_FALSE(frmSample::loaded());
+    EXPECT_TRUE(ui::Forms().empty());
 }
 
 TEST_F(FormTest, MdiChildrenLiveInTheMainWindowsArea) {
@@ -155,13 +158,14 @@ TEST_F(FormTest, MdiChildrenLiveInTheMainWindowsArea) {
 
 namespace {
 class frmFailing : public ui::Form<frmFailing> {
-public:
+  public:
     static inline bool Fail = true;
 
-protected:
+  protected:
     void Form_Load() override {
         steps << "load";
-        if (Fail) throw std::runtime_error("Invalid object name");
+        if (Fail)
+            throw std::runtime_error("Invalid object name");
     }
 };
 } // namespace
@@ -175,3 +179,5 @@ TEST_F(FormTest, AFailingLoadReachesTheCallerAndLeavesNoWindow) {
     EXPECT_TRUE(frmFailing::loaded());
     EXPECT_EQ(steps, (QStringList{"load", "load"}));
 }
+
+#include "FormTest.moc"

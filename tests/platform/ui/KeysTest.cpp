@@ -19,10 +19,19 @@ TEST(Keys, FiltersChangeOrDropTypedKeys) {
         {"upper-case", [](QLineEdit* e) { ui::upperCase(e); }, "lb-x1", "LB-X1"},
         {"digits only, Backspace passes", [](QLineEdit* e) { ui::digitsOnly(e); }, "1a2 .3\b4", "124"},
         {"apostrophe to back-quote",
-         [](QLineEdit* e) { ui::onKeyPress(e, [](int& k) { if (k == '\'') k = '`'; }); }, "o'neil", "o`neil"},
+         [](QLineEdit* e) {
+             ui::onKeyPress(e, [](int& k) {
+                 if (k == '\'')
+                     k = '`';
+             });
+         },
+         "o'neil", "o`neil"},
         {"handlers chain in order",
          [](QLineEdit* e) {
-             ui::onKeyPress(e, [](int& k) { if (k == 'x') k = 'y'; });
+             ui::onKeyPress(e, [](int& k) {
+                 if (k == 'x')
+                     k = 'y';
+             });
              ui::upperCase(e);
          },
          "xa", "YA"},
@@ -44,7 +53,8 @@ TEST(Keys, KeyDownGivesTheOriginalKeyCodes) {
     ui::onKeyDown(&e, [&](int& code, int shift) {
         codes << code;
         shifts << shift;
-        if (code == ui::vbKeyDelete) code = 0; // stops the key
+        if (code == ui::vbKeyDelete)
+            code = 0; // stops the key
     });
     e.setText("abc");
     e.setCursorPosition(0);
@@ -68,7 +78,10 @@ TEST(Keys, EnterMovesTheFocusLikeTab) {
     ui::enterMovesFocus(second);
     // The control's own handler sees Enter first and may keep the focus by dropping it.
     bool keep = true;
-    ui::onKeyPress(second, [&](int& k) { if (k == ui::vbKeyReturn && keep) k = 0; });
+    ui::onKeyPress(second, [&](int& k) {
+        if (k == ui::vbKeyReturn && keep)
+            k = 0;
+    });
     window.show();
     window.activateWindow();
     first->setFocus();
@@ -94,14 +107,17 @@ TEST(Keys, DefaultAndCancelButtonsTakeEnterAndEsc) {
     for (auto* b : {cmdSave, cmdOther, cmdExit})
         QObject::connect(b, &QPushButton::clicked, [&clicked, b] { clicked << b->text(); });
     int enterSeenByBox = 0;
-    ui::onKeyPress(txt, [&](int& k) { if (k == ui::vbKeyReturn) ++enterSeenByBox; });
+    ui::onKeyPress(txt, [&](int& k) {
+        if (k == ui::vbKeyReturn)
+            ++enterSeenByBox;
+    });
 
-    testsupport::pressEnter(txt);   // the default button
-    testsupport::pressEsc(txt);     // the cancel button
+    testsupport::pressEnter(txt);      // the default button
+    testsupport::pressEsc(txt);        // the cancel button
     testsupport::pressEnter(cmdOther); // Enter on a button clicks that button
-    testsupport::pressEnter(memo);  // a multi-line box keeps its Enter
+    testsupport::pressEnter(memo);     // a multi-line box keeps its Enter
     cmdSave->setEnabled(false);
-    testsupport::pressEnter(txt);   // a disabled default button does not take it; the box sees it
+    testsupport::pressEnter(txt); // a disabled default button does not take it; the box sees it
     EXPECT_EQ(clicked, (QStringList{"&Save", "E&xit", "&Other"}));
     EXPECT_EQ(enterSeenByBox, 1);
     EXPECT_EQ(memo->toPlainText(), "\n");
@@ -112,7 +128,11 @@ TEST(Keys, TheWindowSeesKeysFirstWithKeyPreview) {
     auto* txt = new QLineEdit(&window);
     QStringList order;
     ui::setKeyPreview(&window);
-    ui::onKeyPress(&window, [&](int& k) { order << "window"; if (k == 'q') k = 0; });
+    ui::onKeyPress(&window, [&](int& k) {
+        order << "window";
+        if (k == 'q')
+            k = 0;
+    });
     ui::onKeyPress(txt, [&](int&) { order << "box"; });
     type(txt, "aq");
     EXPECT_EQ(order, (QStringList{"window", "box", "window"}));
@@ -129,7 +149,10 @@ TEST(Keys, AWindowOverTheFormKeepsItsOwnEnter) {
     QWidget box(&form, Qt::Dialog);
     auto* answer = new QLineEdit(&box);
     int seen = 0;
-    ui::onKeyPress(answer, [&](int& k) { if (k == ui::vbKeyReturn) ++seen; });
+    ui::onKeyPress(answer, [&](int& k) {
+        if (k == ui::vbKeyReturn)
+            ++seen;
+    });
     testsupport::pressEnter(answer);
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(seen, 1);

@@ -7,13 +7,15 @@ namespace {
 
 QStringList column(const ui::ListView& lv, int c) {
     QStringList out;
-    for (int i = 0; i < lv.count(); ++i) out << lv.item(i)->text(c);
+    for (int i = 0; i < lv.count(); ++i)
+        out << lv.item(i)->text(c);
     return out;
 }
 
 QStringList lines(const ui::CheckList& l) {
     QStringList out;
-    for (int i = 0; i < l.ListCount(); ++i) out << (l.Selected(i) ? "[x] " : "[ ] ") + l.List(i);
+    for (int i = 0; i < l.ListCount(); ++i)
+        out << (l.Selected(i) ? "[x] " : "[ ] ") + l.List(i);
     return out;
 }
 
@@ -35,7 +37,8 @@ TEST(ListView, ColumnClickSortsByThatColumnFlippingTheOrder) {
     });
     lv.setSortDescending(true);
     lv.userColumnClick(1);
-    EXPECT_EQ(column(lv, 1), (QStringList{"abad, carlo", "Bautista, Ben", "cruz, ana"})); // letter case ignored
+    EXPECT_EQ(column(lv, 1),
+              (QStringList{"abad, carlo", "Bautista, Ben", "cruz, ana"})); // letter case ignored
     lv.userColumnClick(1);
     EXPECT_EQ(column(lv, 1), (QStringList{"cruz, ana", "Bautista, Ben", "abad, carlo"}));
     lv.userColumnClick(0);
@@ -55,7 +58,8 @@ TEST(ListView, ColumnClickSortsByThatColumnFlippingTheOrder) {
 
 TEST(CheckList, SortedLinesAndUntickingByRemovingAndAddingBack) {
     ui::CheckList l;
-    for (const char* t : {"Urinalysis", "CBC", "fecalysis", "Blood typing"}) l.AddItem(t);
+    for (const char* t : {"Urinalysis", "CBC", "fecalysis", "Blood typing"})
+        l.AddItem(t);
     EXPECT_EQ(lines(l), (QStringList{"[ ] Blood typing", "[ ] CBC", "[ ] fecalysis", "[ ] Urinalysis"}));
 
     QStringList events;

@@ -3,9 +3,9 @@
 #include "support/Drive.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,7 +52,8 @@ TEST(Twips, MissingFontsFallBackToMetricCompatibleOnes) {
     for (const auto& c : {Case{"MS Sans Serif", "Liberation Sans"}, Case{"Tahoma", "Liberation Sans"},
                           Case{"Arial", "Liberation Sans"}, Case{"Courier New", "Liberation Mono"},
                           Case{"Times New Roman", "Liberation Serif"}}) {
-        if (QFontDatabase::hasFamily(c.asked)) continue; // installed: used as it is
+        if (QFontDatabase::hasFamily(c.asked))
+            continue; // installed: used as it is
         EXPECT_EQ(ui::fontFamilyFor(c.asked), c.expected) << c.asked.toStdString();
     }
     EXPECT_EQ(ui::fontFamilyFor("DejaVu Sans"), "DejaVu Sans");

@@ -1,0 +1,20 @@
+-- The items of a paid receipt of the patient, each with its credit-memo state: "0" open,
+-- "2" advice pending at the cashier, "1" processed. Columns by position: 1 transaction
+-- number, 2 department, 3 item, 4 description, 5 quantity, 6 amount, 7 state, 8 selection
+-- mark (empty), 9 credit-memo number.
+CREATE PROCEDURE Patient_Data..sp_TULV_Get_CreditMemo_Details
+    @IdNum varchar(20),
+    @CMPrefix varchar(5),
+    @ORNumber varchar(20)
+AS
+SELECT a.TransNum AS TransNum, a.RevenueID AS RevenueID, a.ItemID AS ItemID,
+       coalesce(x.Description, a.ItemID) AS Description, a.Quantity AS Quantity, a.Amount AS Amount,
+       coalesce(c.Status, '0') AS State, '' AS Mark, c.CMNum AS CMNum
+  FROM Billing..tbCashAssessment a
+  LEFT JOIN Billing..tbBillExamListing x ON x.RevenueID = a.RevenueID AND x.ItemID = a.ItemID
+  LEFT JOIN Billing..tbCMAdvise c
+         ON c.CMAdviseID = (SELECT MAX(c2.CMAdviseID) FROM Billing..tbCMAdvise c2
+                             WHERE c2.ORNumber = a.ORNumber AND c2.RevenueID = a.RevenueID
+                               AND c2.ItemID = a.ItemID AND c2.CMNum LIKE TRIM(@CMPrefix) || '%')
+ WHERE a.IdNum = TRIM(@IdNum) AND a.ORNumber = TRIM(@ORNumber) AND coalesce(a.RecordStatus, '1') = '1'
+ ORDER BY a.TransNum;

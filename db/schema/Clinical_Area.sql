@@ -1,0 +1,262 @@
+-- Clinical_Area: the module's own tables (settings, rights, counters, charges, results).
+
+-- Module settings: one row. Start-up flags, premium switches, rates (whole percentages) and the weekend window.
+CREATE TABLE Clinical_Area..tbGenericModuleSettings (
+    AllowSingleRevenue INTEGER DEFAULT 0,
+    IsAllowShowLabSpecimen INTEGER DEFAULT 0,
+    IsAllowShowDiscount INTEGER DEFAULT 0,
+    isAllowNewStatRate INTEGER DEFAULT 0,
+    IsAllowHMORate INTEGER DEFAULT 0,
+    IsAllowAssessmentRateG INTEGER DEFAULT 0,
+    AllowHmoSocializedPricing INTEGER DEFAULT 0,
+    isAllowHolidayRate INTEGER DEFAULT 0,
+    isAllowAfterFivePMRate INTEGER DEFAULT 0,
+    isAllowWeekendRate INTEGER DEFAULT 0,
+    STATRATE NUMERIC DEFAULT 0,
+    HolidayRate NUMERIC DEFAULT 0,
+    AfterFivePmRate NUMERIC DEFAULT 0,
+    WeekendRate NUMERIC DEFAULT 0,
+    MaxMarkupRate NUMERIC DEFAULT 0,
+    StatAndAfterFivePmRate NUMERIC DEFAULT 0,
+    StatAndWeekendRate NUMERIC DEFAULT 0,
+    HolidayAndWeekend NUMERIC DEFAULT 0,
+    HolidayAndAfterFivePmRate NUMERIC DEFAULT 0,
+    WeekendAfterFive NUMERIC DEFAULT 0,
+    dtWeekendStartMarkup DATETIME,
+    dtWeekendEndMarkup DATETIME,
+    NurseRequestCtr INTEGER DEFAULT 1
+);
+
+-- Hospital switches: one row (not the hospital record of Patient_Data).
+CREATE TABLE Clinical_Area..tbHospitalInfo (
+    AllowZeroOnHand INTEGER DEFAULT 0,
+    IsAllowHMORate INTEGER DEFAULT 0,
+    IsAllowHMOPriceToAllPatients INTEGER DEFAULT 0,
+    ActivatePNF INTEGER DEFAULT 0,
+    isForBIR INTEGER DEFAULT 0
+);
+
+-- Generic switches: '2' cash credit memo allowed, '3' personal-account charging.
+CREATE TABLE Clinical_Area..tblGenericSettings (
+    ID TEXT COLLATE NOCASE PRIMARY KEY,
+    Description TEXT COLLATE NOCASE,
+    Status INTEGER DEFAULT 0
+);
+
+-- Rights offered in the rights editor: kind A/B, group 1/2.
+CREATE TABLE Clinical_Area..tbGenericUserMenu (
+    MenuID TEXT COLLATE NOCASE NOT NULL,
+    Description TEXT COLLATE NOCASE,
+    Kind TEXT COLLATE NOCASE NOT NULL,
+    MenuGroup TEXT COLLATE NOCASE NOT NULL,
+    PRIMARY KEY (MenuID, Kind, MenuGroup)
+);
+
+-- Menu rights: one row per user and code.
+CREATE TABLE Clinical_Area..tbGenericUserSetting (
+    employeeid TEXT COLLATE NOCASE NOT NULL,
+    menuid TEXT COLLATE NOCASE NOT NULL,
+    Status INTEGER DEFAULT 0,
+    PRIMARY KEY (employeeid, menuid)
+);
+
+-- Revenue access: RevTransSetting D Default, Y Can Access, I Immediate, N No Access.
+CREATE TABLE Clinical_Area..tbGenericAccess (
+    UserID TEXT COLLATE NOCASE NOT NULL,
+    RevenueID TEXT COLLATE NOCASE NOT NULL,
+    RevenueName TEXT COLLATE NOCASE,
+    RevTransSetting TEXT COLLATE NOCASE DEFAULT 'D',
+    Status INTEGER DEFAULT 1,
+    PRIMARY KEY (UserID, RevenueID)
+);
+CREATE INDEX ix_genericaccess_revenue ON Clinical_Area..tbGenericAccess (RevenueID);
+
+-- Counters, one row each.
+CREATE TABLE Clinical_Area..tbGenericChargeslip (ChargeSlip INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE Clinical_Area..tbChargeSlipSetUp (
+    DepartmentCode TEXT COLLATE NOCASE PRIMARY KEY,
+    IPDSlip INTEGER NOT NULL DEFAULT 1,
+    OPDSlip INTEGER NOT NULL DEFAULT 1
+);
+CREATE TABLE Clinical_Area..tbEndoSlip (requestnum INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE Clinical_Area..tbPulmoSlip (RequestNum INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE Clinical_Area..TbearCareChargeSlip (ChargeSlip INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE Clinical_Area..tbEMGChargeSlip (ChargeSlip INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE Clinical_Area..tbEyeCareChargeSlip (ChargeSlip INTEGER NOT NULL DEFAULT 1);
+
+-- The module's master of charges: X = charged awaiting a result, W = result written.
+CREATE TABLE Clinical_Area..tbGenericMaster (
+    HospNum TEXT COLLATE NOCASE,
+    IdNum TEXT COLLATE NOCASE,
+    TransDate DATETIME,
+    RevenueID TEXT COLLATE NOCASE,
+    ItemID TEXT COLLATE NOCASE,
+    Quantity NUMERIC,
+    RefNum TEXT COLLATE NOCASE,
+    Amount NUMERIC,
+    UserID TEXT COLLATE NOCASE,
+    RoomID TEXT COLLATE NOCASE,
+    DoctorID TEXT COLLATE NOCASE,
+    PatientType TEXT COLLATE NOCASE,
+    RequestNum TEXT COLLATE NOCASE,
+    ResultID INTEGER,
+    RecordStatus TEXT COLLATE NOCASE
+);
+CREATE UNIQUE INDEX ux_genericmaster_resultid ON Clinical_Area..tbGenericMaster (ResultID);
+CREATE INDEX ix_genericmaster_idnum ON Clinical_Area..tbGenericMaster (IdNum, RevenueID);
+CREATE INDEX ix_genericmaster_status ON Clinical_Area..tbGenericMaster (RecordStatus, RevenueID);
+CREATE INDEX ix_genericmaster_refnum ON Clinical_Area..tbGenericMaster (RefNum, IdNum, RevenueID, ItemID);
+
+-- Remarks typed on a charge slip.
+CREATE TABLE Clinical_Area..tbGenericChargeRemarks (
+    IDNum TEXT COLLATE NOCASE NOT NULL,
+    ChargeSlip TEXT COLLATE NOCASE NOT NULL,
+    Remarks TEXT,
+    TransDate DATETIME,
+    PRIMARY KEY (IDNum, ChargeSlip)
+);
+
+-- Print lines of the generic charge slip; UserID and ChargeSlip scope a workstation's lines.
+CREATE TABLE Clinical_Area..tbGenericChargePrint (
+    PrintID INTEGER PRIMARY KEY AUTOINCREMENT,
+    ItemID TEXT COLLATE NOCASE,
+    Amount NUMERIC,
+    Quantity NUMERIC,
+    RevenueID TEXT COLLATE NOCASE,
+    Description TEXT COLLATE NOCASE,
+    UserID TEXT COLLATE NOCASE,
+    ChargeSlip TEXT COLLATE NOCASE,
+    PrintDate DATETIME
+);
+CREATE INDEX ix_genericchargeprint_user ON Clinical_Area..tbGenericChargePrint (UserID, ChargeSlip);
+
+-- Audit trail of the module (and of the other departments that log through it).
+CREATE TABLE Clinical_Area..tbGenericAuditTrail (
+    LogID INTEGER PRIMARY KEY AUTOINCREMENT,
+    DepartmentID TEXT COLLATE NOCASE NOT NULL,
+    UserID TEXT COLLATE NOCASE NOT NULL,
+    remarks TEXT,
+    TransDate DATETIME NOT NULL
+);
+CREATE INDEX ix_generictrail_user ON Clinical_Area..tbGenericAuditTrail (DepartmentID, UserID, TransDate);
+
+-- Requests of the departments with their own request files (PA, EY, HC, EC, HS).
+CREATE TABLE Clinical_Area..tbGenericDeptRequest (
+    RequestID INTEGER PRIMARY KEY AUTOINCREMENT,
+    RevenueID TEXT COLLATE NOCASE NOT NULL,
+    RequestNum TEXT COLLATE NOCASE,
+    HospNum TEXT COLLATE NOCASE,
+    IDNum TEXT COLLATE NOCASE,
+    ItemID TEXT COLLATE NOCASE,
+    Quantity NUMERIC,
+    Amount NUMERIC,
+    DoctorID TEXT COLLATE NOCASE,
+    PatientType TEXT COLLATE NOCASE,
+    ChargeSlip TEXT COLLATE NOCASE,
+    UserID TEXT COLLATE NOCASE,
+    Stat TEXT COLLATE NOCASE,
+    TransDate DATETIME,
+    RecordStatus TEXT COLLATE NOCASE
+);
+CREATE INDEX ix_genericdeptrequest_idnum ON Clinical_Area..tbGenericDeptRequest (IDNum, RevenueID);
+
+-- Result staff and templates.
+CREATE TABLE Clinical_Area..tbgenericaudiometrist (
+    AudioMetristID TEXT COLLATE NOCASE PRIMARY KEY,
+    StaffName TEXT COLLATE NOCASE
+);
+CREATE TABLE Clinical_Area..tbGenericMedTech (
+    Userid TEXT COLLATE NOCASE PRIMARY KEY,
+    isActive TEXT COLLATE NOCASE DEFAULT '1'
+);
+CREATE TABLE Clinical_Area..tbGenericResultFormats (
+    FormatID INTEGER,
+    Interpretation TEXT,
+    Description TEXT COLLATE NOCASE,
+    RevenueID TEXT COLLATE NOCASE,
+    ExamID TEXT COLLATE NOCASE,
+    Status INTEGER
+);
+CREATE UNIQUE INDEX ux_resultformats_id ON Clinical_Area..tbGenericResultFormats (FormatID);
+CREATE INDEX ix_resultformats_revenue ON Clinical_Area..tbGenericResultFormats (RevenueID);
+CREATE TABLE Clinical_Area..tbGenericAssignedFormats (
+    ExamID TEXT COLLATE NOCASE,
+    FormatID INTEGER,
+    Status INTEGER,
+    RevenueID TEXT COLLATE NOCASE,
+    UserID TEXT COLLATE NOCASE
+);
+CREATE INDEX ix_assignedformats_exam ON Clinical_Area..tbGenericAssignedFormats (ExamID);
+
+-- Written results, one table per kind, keyed by result number.
+CREATE TABLE Clinical_Area..tbGenericResults (
+    HospNum TEXT COLLATE NOCASE,
+    Idnum TEXT COLLATE NOCASE,
+    ResultID TEXT COLLATE NOCASE,
+    Refnum TEXT COLLATE NOCASE,
+    RevenueID TEXT COLLATE NOCASE,
+    ExamID TEXT COLLATE NOCASE,
+    VerifiedDate DATETIME,
+    Result TEXT,
+    ReadersID TEXT COLLATE NOCASE,
+    UserID TEXT COLLATE NOCASE,
+    FormatId INTEGER,
+    Resultrtf TEXT,
+    CaseNum TEXT COLLATE NOCASE
+);
+CREATE INDEX ix_genericresults_result ON Clinical_Area..tbGenericResults (ResultID, FormatId);
+CREATE INDEX ix_genericresults_patient ON Clinical_Area..tbGenericResults (HospNum, Idnum, FormatId, ExamID, Refnum);
+CREATE TABLE Clinical_Area..tbGenericOAEResults (
+    ResultID INTEGER PRIMARY KEY,
+    RefNum TEXT COLLATE NOCASE,
+    HospNum TEXT COLLATE NOCASE,
+    IDNum TEXT COLLATE NOCASE,
+    ItemID TEXT COLLATE NOCASE,
+    ReadersID TEXT COLLATE NOCASE,
+    AudiometristID TEXT COLLATE NOCASE,
+    FirstRightEar INTEGER,
+    SecondRightEar INTEGER,
+    FirstLeftEar INTEGER,
+    SecondLeftEar INTEGER,
+    Comments TEXT,
+    VerifiedDate DATETIME
+);
+CREATE TABLE Clinical_Area..tbGenericEMGResults (
+    ResultID INTEGER PRIMARY KEY,
+    RefNum TEXT COLLATE NOCASE,
+    HospNum TEXT COLLATE NOCASE,
+    IDNum TEXT COLLATE NOCASE,
+    ItemID TEXT COLLATE NOCASE,
+    ReadersID TEXT COLLATE NOCASE,
+    AudiometristID TEXT COLLATE NOCASE,
+    Findings1 TEXT,
+    Findings2 TEXT,
+    Findings3 TEXT,
+    Findings4 TEXT,
+    Interpretation TEXT,
+    ReportDate DATETIME
+);
+CREATE TABLE Clinical_Area..tbGenericEEGResults (
+    ResultID INTEGER PRIMARY KEY,
+    RefNum TEXT COLLATE NOCASE,
+    HospNum TEXT COLLATE NOCASE,
+    IDNum TEXT COLLATE NOCASE,
+    ItemID TEXT COLLATE NOCASE,
+    ReadersID TEXT COLLATE NOCASE,
+    AudiometristID TEXT COLLATE NOCASE,
+    Findings TEXT,
+    Interpretation TEXT,
+    ReportDate DATETIME
+);
+CREATE TABLE Clinical_Area..tbGenericStandardResults (
+    ResultID INTEGER PRIMARY KEY,
+    RefNum TEXT COLLATE NOCASE,
+    HospNum TEXT COLLATE NOCASE,
+    IDNum TEXT COLLATE NOCASE,
+    ItemID TEXT COLLATE NOCASE,
+    ReadersID TEXT COLLATE NOCASE,
+    AudiometristID TEXT COLLATE NOCASE,
+    Findings TEXT,
+    Interpretation TEXT,
+    VerifiedDate DATETIME
+);

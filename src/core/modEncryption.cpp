@@ -1,0 +1,111 @@
+#include "core/modEncryption.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+
+#include <array>
+
+namespace modEncryption {
+
+namespace {
+
+// Windows-1252, the code page the hospital's workstations encipher in: 0x80-0x9F differ from Latin-1.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+int ansiCode(QChar ch) {
+    const char16_t u = ch.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == u)
+            return 0x80 + i;
+    return '?'; // not in the code page, as the workstation converts it
+}
+
+QChar ansiChar(int code) {
+    if (code >= 0x80 && code < 0xA0)
+        return QChar(kCp1252High[code - 0x80]);
+    return QChar(static_cast<char16_t>(code));
+}
+
+// Key positions run 1..length, 1..length, …
+int keyCode(const QString& key, int& position) {
+    position = position < key.size() ? position + 1 : 1;
+    return position <= key.size() ? ansiCode(key.at(position - 1)) : 0;
+}
+
+QString hexPair(int v) {
+    const QString hex = QString::number(v, 16).toUpper();
+    return hex.size() < 2 ? QStringLiteral(" ") + hex : hex;
+}
+
+QString encipher(const QString& key, const QString& text, int start) {
+    QString out = QString::number(start, 16).toUpper();
+    int previous = start;
+    int position = 0;
+    for (QChar ch : text) {
+        int v = (ansiCode(ch) + previous) % 255;
+        v ^= keyCode(key, position);
+        out += hexPair(v);
+        previous = v;
+    }
+    return out;
+}
+
+QString decipher(const QString& key, const QString& text) {
+    // A start value below 16 is written with one digit; the pairs that follow are always two characters.
+    const int prefix = text.size() % 2 == 1 ? 1 : 2;
+    bool ok = false;
+    int previous = text.left(prefix).trimmed().toInt(&ok, 16);
+    QString out;
+    int position = 0;
+    for (qsizetype i = prefix; i < text.size(); i += 2) {
+        const int v = text.mid(i, 2).trimmed().toInt(&ok, 16);
+        int c = keyCode(key, position) ^ v;
+        c = c <= previous ? 255 + c - previous : c - previous;
+        out += ansiChar(c);
+        previous = v;
+    }
+    return out;
+}
+
+} // namespace
+
+QString EncryptDecrypt(const QString& mode, const QString& key, const QString& text, int startValue) {
+    if (mode == QLatin1String("E"))
+        return encipher(key, text, startValue & 0xFF);
+    if (mode == QLatin1String("D"))
+        return decipher(key, text);
+    return {};
+}
+
+QString EncryptDecrypt(const QString& mode, const QString& key, const QString& text) {
+    return EncryptDecrypt(mode, key, text, DeploymentSettings::current().AccessCodeStartValue);
+}
+
+DeploymentSettings DeploymentSettings::load(const QString& iniFile) {
+    DeploymentSettings s;
+    QSettings ini(iniFile, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("AccessCode"));
+    s.AccessCodeKey = ini.value(QStringLiteral("AccessCodeKey"), s.AccessCodeKey).toString();
+    bool ok = false;
+    const int start = ini.value(QStringLiteral("AccessCodeStartValue")).toInt(&ok);
+    if (ok && start >= 0 && start <= 255)
+        s.AccessCodeStartValue = start;
+    return s;
+}
+
+QString DeploymentSettings::defaultFile() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("gc-client.ini"));
+}
+
+const DeploymentSettings& DeploymentSettings::current() {
+    static const DeploymentSettings settings = load(defaultFile());
+    return settings;
+}
+
+} // namespace modEncryption
