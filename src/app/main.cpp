@@ -1,12 +1,12 @@
+#include "core/Module1.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName("VARNEX");
     QApplication::setApplicationName("gc-client");
-    QMainWindow w;
-    w.setWindowTitle("Generic Charging");
-    w.resize(1024, 700);
-    w.show();
+    // Start-up returns without a main window when the sign-in was given up or start-up failed.
+    if (!Module1.Main()) return 0;
     return QApplication::exec();
 }

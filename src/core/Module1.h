@@ -1,8 +1,181 @@
 #pragma once
 
+#include "core/clsUserSetting.h"
+#include "platform/components/DrugListComponent.h"
+#include "platform/components/KeyPress.h"
+#include "platform/components/clsCodeSearch.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/components/clsDrug.h"
+#include "platform/components/clsPatientSearch.h"
+#include "platform/components/clsRequest.h"
+#include "platform/db/Recordset.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+// A shared object that is created the first time it is used.
+template <class T>
+class OnFirstUse {
+public:
+    T* operator->() { return &get(); }
+    T& operator*() { return get(); }
+    T& get() {
+        if (!p_) p_ = std::make_unique<T>();
+        return *p_;
+    }
+    bool created() const { return p_ != nullptr; }
+
+private:
+    std::unique_ptr<T> p_;
+};
+
 // The shared state of the program: values that several windows set and read, and the operations that
 // work on them. One global object, resettable for tests with `Module1 = {}`.
 struct Module1State {
+    // In-house components, created at start-up and kept for the whole run.
+    std::unique_ptr<Varnex_User::clsCurrentUser> CurrentUser;
+    std::unique_ptr<Tolmera::clsDrug> DrugComponent;
+    std::unique_ptr<Vistrel::clsCodeSearch> CodeSearch;
+    std::unique_ptr<Karbeno::clsPatientSearch> PatientSearch;
+    std::unique_ptr<Quendix::KeyPress> KeyPressHelper;
+    std::unique_ptr<Obrelan::clsRequest> NursingRequests;
+    std::unique_ptr<Obrelan::clsResults> NursingResults;
+    // Senfaril.clsListGeneric when the hospital lists drugs by generic name, else Pemboral.clsListDrugs.
+    std::unique_ptr<components::DrugListComponent> DrugList;
+    std::unique_ptr<components::DrugListComponent> PlainDrugList;
+
+    OnFirstUse<clsUserSetting> UserSetting;
+    bool RegistrationCreated = false;
+
+    // A scratch recordset that a reader opens, reads and closes.
+    db::Recordset SharedRecordset;
+
+    // The hospital record.
+    QString HospitalCompany;
+    QString HospitalAddress;
+    QString ClientName;
+    QString MTSServerName;
+    bool IsHmoRate = false;
+    bool ByGeneric = false;
+
+    // The module settings.
+    bool AllowSingleRevenue = false;
+    bool AllowShowLabSpecimen = false;
+    bool AllowShowDiscount = false;
+    bool AllowNewStatRate = false;
+    bool AllowHMORate = false;
+    bool AllowAssessmentRateG = false;
+    bool AllowHmoSocializedPricing = false;
+
+    // The hospital switches, re-read before each pricing and save.
+    bool AllowZeroOnHand = false;
+    bool AllowHMOPriceToAllPatients = false;
+    bool ActivatePNF = false;
+    bool IsForBIR = false;
+    bool AllowCashCreditMemo = false;
+
+    // The user's department and working revenue.
+    QString DeptCode;
+    QString DeptName;
+    QString RevenueCode;
+    QString RevenueName;
+    QString MasterTable;
+    QString GenericDatabase;
+    QString GenericModule;
+
+    QString CurrentDeptCode;
+    QString ResultDeptCode;
+    bool ResultInquiryMode = false;
+    QString ResultItemID;
+    QString ResultAmount;
+    QString SelectedResultID;
+
+    QDateTime ServerDate;
+    QDateTime ReportDate;
+
+    // (0) cash assessment, (1) charging; (1) also holds the personal-account switch when it is loaded.
+    std::array<bool, 2> TransactionMode{};
+
+    // The patient being charged and the row being priced.
+    QString PatientType;
+    QString RoomClassID;
+    QString RowRevenueID;
+    QString LabSectionID;
+    QString LocationID;
+    QString ChargeSpecimenID;
+    double BasePrice = 0;
+    QString ChargeSlipFormat;
+    QString SlipPatientClass;
+    QString PrintChargeSlipNo;
+    QString PackageCode;
+    bool IsHoliday = false;
+    QString HolidayName;
+    QString HolidayGreeting;
+
+    // Ward requests handed to the charge window.
+    bool NurseRequestMode = false;
+    QString NurseRequestDoctorID;
+    QString NurseRequestStationID;
+    bool CompanyAccountRates = false;
+
+    // The receivable list's patient.
+    QString ReceivableHospNum;
+    QString ReceivableIdNum;
+    QString ReceivablePatientType;
+    QString ReceivableSearchMode;
+
+    // The user accepted by the access-code box for one transaction.
+    QString ValidatedUserID;
+    QString ValidatedUserName;
+
+    // The examination being requested.
+    bool RemarksCancelled = false;
+    bool AMPickUp = false;
+    bool ManySpecimens = false;
+    bool UsePortable = false;
+    bool PatientTransferred = false;
+    QString ExamAmount;
+    QString ExamStat;
+    QString ExamRemarks;
+    QString ExamSpecimenID;
+    QString TransplantID;
+    QString DialysisID;
+    QString ProcedureReason;
+    QString RequestingDoctorCode;
+    QString RequestingDoctorName;
+
+    // ---- Start-up ----
+
+    // The program's entry: signs the user in, loads the shared state and shows the main window.
+    // Returns when start-up is done or the sign-in was given up; a failure is reported and makes
+    // the program end (the result is false then).
+    bool Main();
+    // Puts a line on top of the splash window's log.
+    void LogStartupStep(const QString& step);
+
+    void LoadHospitalInfo();
+    void LoadModuleSettings();
+    void LoadWorkingRevenue();
+    void LoadUserDepartment();
+    void SetGenericTableNames();
+
+    // The database server's date and time, kept in ServerDate.
+    QDateTime GetServerDate();
+
+    // Key codes: upper-case letters, an apostrophe stored as a back-quote.
+    static int NormalizeKeyAscii(int KeyAscii);
+    static int UpperCaseKeyAscii(int KeyAscii);
+
+    // The account number of an admission or visit ("" when there is none).
+    QString GetPatientAccountNum(const QString& idNum);
+    // Loads whether patients with a personal account may be charged into TransactionMode[1].
+    void LoadAllowPersonalAccountCharging();
+
+    // The program's one connection (the sign-in component's).
+    db::Connection& connection() const;
 };
 
 extern Module1State Module1;

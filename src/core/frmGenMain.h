@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/MenuRights.h"
+#include "platform/ui/Form.h"
+
+#include <QString>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+// The program's main window: who works under which department and revenue, the selected patient, and
+// the toolbar and menus that open the work windows. Closing it ends the program.
+class frmGenMain : public ui::Form<frmGenMain> {
+    Q_OBJECT
+public:
+    explicit frmGenMain(QWidget* parent = nullptr);
+
+    // The selected patient: written only by SetPatient.
+    void SetPatient(const QString& hospNum, const QString& idNum, const QString& name, const QString& type);
+    void SetDepartment();
+    void SetRevenue();
+    // True when a patient is selected; otherwise says so and shows the patient list.
+    bool RequireSelectedPatient();
+    void OpenPharmacyEntry();
+
+    // Menu rights.
+    void setRightsItemEnabled(RightsItem item, bool enabled);
+    bool rightsItemEnabled(RightsItem item) const;
+
+    // Handlers.
+    void cmdCash_Click();
+    void cmdPostCharge_Click();
+    void cmdResultEntry_Click();
+    void cmdCSRRequest_Click();
+    void cmdPharmacy_Click();
+    void mnuResultEntry_Click();
+    void mnuUserRights_Click();
+    void mnuModSetting_Click();
+    void mnuLogs_Click();
+    void mnuExit_Click();
+    void mnuPriceList_Click();
+
+    // Header.
+    QWidget* picToolBar = nullptr;
+    QLabel* lblDefaultDeptDesc = nullptr;
+    QLabel* lblRevenue = nullptr;
+    QLabel* lblDefaultDeptCode = nullptr;
+
+    // Toolbar.
+    QToolButton* cmdPatientList = nullptr;
+    QToolButton* cmdCash = nullptr;
+    QToolButton* cmdPostCharge = nullptr;
+    QToolButton* cmdResultEntry = nullptr;
+    QToolButton* cmdReceivables = nullptr;
+    QToolButton* cmdCSRRequest = nullptr;
+    QToolButton* cmdPharmacy = nullptr;
+    QToolButton* cmdCommunication = nullptr;
+
+    // Selected patient.
+    QGroupBox* fraPat = nullptr;
+    QLineEdit* txtPatName = nullptr;
+    QLineEdit* txtHospNum = nullptr;
+    QLineEdit* txtIDNum = nullptr;
+    QLineEdit* txtPatInOut = nullptr;
+
+    // Status bar: user and server, date, time.
+    QStatusBar* sbStatusBar = nullptr;
+    QLabel* sbPanel1 = nullptr;
+    QLabel* sbPanel2 = nullptr;
+    QLabel* sbPanel3 = nullptr;
+
+    // Menus.
+    QMenuBar* menuBar = nullptr;
+    QMenu* mnuFile = nullptr;
+    QAction* mnuCashAssessment = nullptr;
+    QAction* mnuPostCharge = nullptr;
+    QAction* mCurrentUserRights = nullptr;
+    QAction* mRevenueAccess = nullptr;
+    QAction* mnuUserRights = nullptr;
+    QAction* mnuModSetting = nullptr;
+    QAction* mnuLogs = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuReports = nullptr;
+    QAction* mnuAudit = nullptr;
+    QAction* mnSummary = nullptr;
+    QMenu* mnuIncomeReport = nullptr;
+    QAction* mnuIncomeReportDetailed = nullptr;
+    QAction* mnuIncomeReportSummart = nullptr;
+    QAction* mnuPriceList = nullptr;
+    QMenu* mnuAssessment = nullptr;
+    QAction* mnuAssessmentStatus = nullptr;
+    QMenu* mnuResults = nullptr;
+    QAction* mnuResultEntry = nullptr;
+    QAction* mnuResultInquiry = nullptr;
+
+    // The workspace that holds the child windows.
+    QMdiArea* mdiArea = nullptr;
+
+    // Set when start-up failed: the window then goes without asking.
+    bool ProgramEnding = false;
+
+protected:
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+    void Form_Resize() override;
+
+private:
+    void buildHeader();
+    void buildToolbar();
+    void buildPatientFrame();
+    void buildStatusBar();
+    void buildMenus();
+    void updateClock();
+
+    QTimer* clock_ = nullptr;
+};

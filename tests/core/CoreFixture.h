@@ -1,0 +1,91 @@
+#pragma once
+
+#include "support/TestDb.h"
+#include "core/Module1.h"
+#include "core/frmGenMain.h"
+#include "platform/ui/Form.h"
+
+#include <QString>
+
+#include <sodium.h>
+
+#include <memory>
+
+namespace coretest {
+
+// A small hospital: its record and module settings, and the user E100 of the department GC with the
+// password "Ana-pass1" (the password gate's text is "TRESKOpd#7").
+inline const QString HospitalSql = R"SQL(
+INSERT INTO Patient_Data..tbHospitalInfo (Company, Address1, isHmoRate, ClientName, MTSServerName, ByGeneric, OPDPassword)
+  VALUES ('St. Anne General Hospital', '12 Rizal Avenue, Quezon City', 1, 'TRESK', 'MTS01', 0, 'Opd#7');
+INSERT INTO Clinical_Area..tbGenericModuleSettings (AllowSingleRevenue, IsAllowShowLabSpecimen, IsAllowShowDiscount,
+  isAllowNewStatRate, IsAllowHMORate, IsAllowAssessmentRateG, AllowHmoSocializedPricing)
+  VALUES (1, NULL, 0, 2, NULL, -1, 0);
+INSERT INTO Password..tbpassworddepartment (DepartmentID, Department) VALUES ('GC', 'Generic Charging');
+INSERT INTO Password..tbPasswordMain (EmployeeID, DepartmentID, LastName, FirstName, MiddleName)
+  VALUES ('E100', 'GC', 'Reyes', 'Ana', 'Cruz');
+INSERT INTO Password..tbPasswordMaster (EmployeeID) VALUES ('E100');
+INSERT INTO Password..tbPasswordModuleAccess (EmployeeID, ModuleID, CanChangeSettings) VALUES ('E100', 'GC', 1);
+)SQL";
+
+inline const QString UserPassword = QStringLiteral("Ana-pass1");
+
+// A password hash as the credentials table stores it (cheap parameters: only tests make them).
+inline QString hashOf(const QString& password) {
+    if (sodium_init() < 0) return {};
+    char out[crypto_pwhash_STRBYTES];
+    const QByteArray p = password.toUtf8();
+    if (crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()), crypto_pwhash_OPSLIMIT_MIN,
+                          crypto_pwhash_MEMLIMIT_MIN) != 0)
+        return {};
+    return QString::fromLatin1(out);
+}
+
+inline void setPassword(db::Connection& c, const QString& employee, const QString& password) {
+    c.execute("UPDATE Password..tbPasswordMaster SET PasswordHash = ? WHERE EmployeeID = ?",
+              {hashOf(password), employee});
+}
+
+// The hospital with the fixture's further statements.
+inline std::shared_ptr<db::Connection> hospital(const QString& extraSql = {}) {
+    std::shared_ptr<db::Connection> c = testsupport::freshDb(HospitalSql + extraSql);
+    setPassword(*c, "E100", UserPassword);
+    return c;
+}
+
+// A fresh shared state with the user signed in on the connection.
+inline void signInAs(std::shared_ptr<db::Connection> c, const QString& employee = "E100") {
+    Module1 = {};
+    Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
+    Module1.CurrentUser->PasswordDeptCode = "GC";
+    Module1.CurrentUser->UseSession(std::move(c), employee);
+}
+
+// Every window goes, the main window without its exit question, and the shared state is reset.
+inline void closeEverything() {
+    if (frmGenMain::loaded()) frmGenMain::get().ProgramEnding = true;
+    ui::UnloadAll();
+    Module1 = {};
+}
+
+} // namespace coretest
+
+#include "platform/db/StandIn.h"
+
+#include <QDir>
+
+namespace coretest {
+
+// The hospital as a database file, as the program opens it.
+inline QString hospitalFile(const QDir& dir, const QString& extraSql = {}) {
+    const QString file = dir.filePath("hospital.sqlite");
+    std::unique_ptr<db::Connection> c = db::Connection::open(file);
+    db::loadStandIn(*c);
+    for (const QString& statement : (HospitalSql + extraSql).split(';')) {
+        if (!statement.trimmed().isEmpty()) c->execute(statement, db::Params{});
+    }
+    setPassword(*c, "E100", UserPassword);
+    return file;
+}
+
+} // namespace coretest

@@ -1,0 +1,146 @@
+#include "core/CoreFixture.h"
+#include "platform/components/KeyPress.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/components/clsDrug.h"
+#include "platform/components/clsListDrugs.h"
+#include "platform/components/clsPatientSearch.h"
+
+#include <gtest/gtest.h>
+
+using namespace coretest;
+using Result = Varnex_User::clsCurrentUser::SignInResult;
+
+namespace {
+
+long failedLogins(db::Connection& c, const QString& employee) {
+    db::Recordset rs =
+        c.open("SELECT FailedLogins FROM Password..tbPasswordMaster WHERE EmployeeID = ?", {employee});
+    return static_cast<long>(rs.Fields("FailedLogins").toInt());
+}
+
+TEST(SignIn, TheRightPasswordSignsTheUserIn) {
+    auto c = hospital();
+    Varnex_User::clsCurrentUser user;
+    user.PasswordDeptCode = "GC";
+    user.UseDatabase(c);
+    EXPECT_FALSE(user.Connected());
+
+    EXPECT_EQ(user.SignIn(" e100 ", UserPassword), Result::Accepted);
+    EXPECT_TRUE(user.Connected());
+    EXPECT_EQ(user.employeecode(), "E100");
+    EXPECT_EQ(user.Employeename(), "Reyes, Ana Cruz");
+    EXPECT_EQ(user.UserID(), "e100");
+    EXPECT_EQ(user.ServerName(), "(local)");
+    EXPECT_TRUE(user.CheckUserSettings());
+    EXPECT_EQ(&user.sqlconnection(), c.get());
+}
+
+TEST(SignIn, RefusalsAndAccess) {
+    struct Case {
+        const char* what;
+        const char* sql;
+        const char* user;
+        QString password;
+        Result result;
+    } cases[] = {
+        {"wrong letter case", "", "E100", "ANA-PASS1", Result::Refused},
+        {"empty password", "", "E100", "", Result::Refused},
+        {"unknown user", "", "E999", UserPassword, Result::Refused},
+        {"no stored hash", "UPDATE Password..tbPasswordMaster SET PasswordHash = NULL", "E100", UserPassword,
+         Result::Refused},
+        {"no access to the module", "UPDATE Password..tbPasswordModuleAccess SET ModuleID = 'LB'", "E100",
+         UserPassword, Result::NoAccess},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto conn = hospital();
+        if (*c.sql) conn->execute(c.sql, db::Params{});
+        Varnex_User::clsCurrentUser user;
+        user.PasswordDeptCode = "GC";
+        user.UseDatabase(conn);
+        EXPECT_EQ(user.SignIn(c.user, c.password), c.result);
+        EXPECT_FALSE(user.Connected());
+        EXPECT_TRUE(user.employeecode().isEmpty());
+    }
+}
+
+TEST(SignIn, ThreeWrongPasswordsInARowMakeTheNextAttemptWait) {
+    auto c = hospital();
+    Varnex_User::clsCurrentUser user;
+    user.PasswordDeptCode = "GC";
+    user.UseDatabase(c);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(user.SignIn("E100", "guess"), Result::Refused);
+        EXPECT_EQ(user.SecondsToWait(), 0);
+        EXPECT_EQ(failedLogins(*c, "E100"), i);
+    }
+    EXPECT_EQ(user.SignIn("E100", "guess"), Result::Refused);
+    EXPECT_GT(user.SecondsToWait(), 0);
+    // Even the right password waits.
+    EXPECT_EQ(user.SignIn("E100", UserPassword), Result::TooSoon);
+    EXPECT_FALSE(user.Connected());
+    EXPECT_EQ(failedLogins(*c, "E100"), 3);
+
+    // Another workstation is held back for that user too.
+    Varnex_User::clsCurrentUser other;
+    other.PasswordDeptCode = "GC";
+    other.UseDatabase(c);
+    EXPECT_EQ(other.SignIn("E100", UserPassword), Result::TooSoon);
+    EXPECT_GT(other.SecondsToWait(), 0);
+
+    // Once the wait has passed the right password signs in and the count starts again.
+    c->execute("UPDATE Password..tbPasswordMaster SET LastFailedLogin = DATEADD(minute, -5, GETDATE())", db::Params{});
+    Varnex_User::clsCurrentUser later;
+    later.PasswordDeptCode = "GC";
+    later.UseDatabase(c);
+    EXPECT_EQ(later.SignIn("E100", UserPassword), Result::Accepted);
+    EXPECT_EQ(failedLogins(*c, "E100"), 0);
+}
+
+TEST(Components, WorkOnlyOnTheProgramsConnection) {
+    auto c = hospital();
+    Varnex_User::clsCurrentUser user;
+    user.UseSession(c, "E100");
+    Tolmera::clsDrug drug(user);
+    Pemboral::clsListDrugs list(user);
+    EXPECT_FALSE(drug.InitConnect("Data Source=/elsewhere/other.sqlite"));
+    EXPECT_FALSE(drug.connected());
+    EXPECT_FALSE(list.InitConnection("Data Source=/elsewhere/other.sqlite"));
+    EXPECT_TRUE(drug.InitConnect(c->ConnectionString()));
+    EXPECT_TRUE(list.InitConnection(c->ConnectionString()));
+    EXPECT_TRUE(drug.connected());
+    EXPECT_TRUE(list.connected());
+}
+
+TEST(Components, PatientSearchReadsAdmissionsAndVisits) {
+    auto c = hospital(R"SQL(
+INSERT INTO Patient_Data..tbPatient (IdNum, HospNum, BillingDate) VALUES ('5001', 'H1', NULL), ('5005', 'H5', '2026-12-02 08:00:00');
+INSERT INTO Patient_Data..tbOutPatient (IdNum, HospNum, BillingDate) VALUES ('7001B', 'H6', '2026-12-03 08:00:00');
+)SQL");
+    Karbeno::clsPatientSearch search;
+    EXPECT_FALSE(search.ValidateAdmission("5001")); // not connected yet
+    ASSERT_TRUE(search.InitConnection(*c, "MTS01"));
+
+    EXPECT_FALSE(search.ValidateAdmission("9999"));
+    ASSERT_TRUE(search.ValidateAdmission("5005"));
+    EXPECT_EQ(search.Admission.HospitalNumber, "H5");
+    EXPECT_EQ(search.Admission.BillingDate, QDateTime(QDate(2026, 12, 2), QTime(8, 0)));
+    // Refresh reads the admission again.
+    c->execute("UPDATE Patient_Data..tbPatient SET BillingDate = NULL WHERE IdNum = '5005'", db::Params{});
+    EXPECT_TRUE(search.Admission.Refresh());
+    EXPECT_FALSE(search.Admission.BillingDate.isValid());
+
+    auto& visit = search.PatientClass.clsOutPatient;
+    EXPECT_FALSE(visit.OpenOutPatient("7001B", "H1")); // another patient's visit
+    ASSERT_TRUE(visit.OpenOutPatient("7001B", "H6"));
+    EXPECT_TRUE(visit.Refresh());
+    EXPECT_EQ(visit.BillingDate, QDateTime(QDate(2026, 12, 3), QTime(8, 0)));
+}
+
+TEST(Components, KeyPressUpperCasesLetters) {
+    Quendix::KeyPress keys;
+    const int cases[][2] = {{'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {'1', '1'}, {13, 13}, {39, 39}, {0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(keys.AllUppers(c[0]), c[1]) << c[0];
+}
+
+} // namespace
