@@ -64,6 +64,7 @@ frmGenMain::frmGenMain(QWidget* parent) : ui::Form<frmGenMain>(parent) {
 
     buildStatusBar();
     layout->addWidget(sbStatusBar);
+    initNotices();
 }
 
 void frmGenMain::buildHeader() {
@@ -258,8 +259,12 @@ void frmGenMain::Form_Load() {
     Module1.UserSetting->Initialize_Menu();
 
     showMaximized();
-    ui::WaitCursor wait;
-    ui::DoEvents();
+    {
+        ui::WaitCursor wait;
+        ui::DoEvents();
+        tmrCheckPending_Timer();
+    }
+    LoadCharacter();
 }
 
 void frmGenMain::Form_Resize() {
