@@ -4,7 +4,6 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName("VARNEX");
     QApplication::setApplicationName("gc-client");
     // Start-up returns without a main window when the sign-in was given up or start-up failed.
     if (!Module1.Main()) return 0;

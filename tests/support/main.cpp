@@ -1,3 +1,5 @@
+#include "support/Drive.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -13,5 +15,6 @@ int main(int argc, char** argv) {
     if (listing) return RUN_ALL_TESTS();
     QApplication app(argc, argv);
     QApplication::setApplicationName("gc-client-tests");
+    testsupport::installWindowCleanup(); // every test starts with no window left from the one before
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,7 @@
 #include "platform/components/SignInSettings.h"
 
 #include "platform/db/demo/DemoLocation.h"
-#include "platform/db/demo/DemoDatabase.h"
+#include "platform/db/demo/DemoHospital.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +19,7 @@ QString fileOf(const QString& connectionString) {
 } // namespace
 
 settings::SettingDecl DatabaseSetting() {
-    return {"Varnex_User", "Connection", "Database", demo::defaultDatabaseFile()};
+    return {"Varnex_User", "Connection", "Database", demo::defaultDemoDatabasePath()};
 }
 
 QString databaseFile() {
