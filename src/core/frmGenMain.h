@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -141,6 +143,7 @@ private:
     void initNotices();
     void LoadCharacter();
     void showPendingColour();
+    void reportFailure(const std::function<void()>& action);
     PendingCheck pendingCheck_;
     PendingBlink pendingBlink_;
 

@@ -33,7 +33,7 @@ void frmGenMain::initNotices() {
     // the notice list start it.
     tmrNotice = new QTimer(this);
     tmrNotice->setInterval(1000);
-    connect(tmrNotice, &QTimer::timeout, this, &frmGenMain::tmrNotice_Timer);
+    connect(tmrNotice, &QTimer::timeout, this, [this] { reportFailure([this] { tmrNotice_Timer(); }); });
 
     // No action of its own; the notice code switches it off and on.
     tmrMerlin = new QTimer(this);
@@ -41,7 +41,9 @@ void frmGenMain::initNotices() {
     tmrMerlin->start();
 
     Agent1 = new agent::Agent(this);
-    connect(Agent1, &agent::Agent::Click, this, &frmGenMain::Agent1_Click);
+    connect(Agent1, &agent::Agent::Click, this, [this](const QString& id, int button, int shift, int x, int y) {
+        reportFailure([&] { Agent1_Click(id, button, shift, x, y); });
+    });
 
     // File, above Exit's separator; hidden, and nothing shows it.
     mnuDeparmentalStaff = new QAction("Deparmental Staff", mnuFile);
@@ -51,6 +53,19 @@ void frmGenMain::initNotices() {
     mnuFile->insertAction(exit > 0 ? items[exit - 1] : nullptr, mnuDeparmentalStaff);
     mnuDeparmentalStaff->setVisible(false);
     connect(mnuDeparmentalStaff, &QAction::triggered, this, &frmGenMain::mnuDeparmentalStaff_Click);
+}
+
+// The notice check and the click trap no errors themselves; a failure is shown here and ends that run.
+// The check has switched tmrNotice off at its start, so a database that stays down is not reported
+// again every second.
+void frmGenMain::reportFailure(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const db::Error& e) {
+        ui::MsgBox(e.Description);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()));
+    }
 }
 
 void frmGenMain::LoadCharacter() {

@@ -176,3 +176,17 @@ TEST_F(PendingButtonTest, AClickOnMerlinOpensTheNoticesAndRestartsTheCheck) {
     while (!merlin->Visible() && t.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(merlin->Visible());
 }
+
+// A failing notice check is shown and ends that run: the check stays off instead of failing every second.
+TEST_F(PendingButtonTest, AFailingNoticeCheckIsShownAndStopsThePolling) {
+    open(RequestsSql);
+    connection->execute("ALTER TABLE STATION..TBNURSEDISCHARGENOTICE RENAME TO tbGone", db::Params{});
+    ScriptedDialogs dialogs;
+    dialogs.onModal([](QWidget* w) { static_cast<frmDischargeNotice*>(w)->cmdClose->click(); });
+    emit main->Agent1->Click("merlin", 1, 0, 10, 10);
+    ASSERT_EQ(dialogs.messages().size(), 3u);
+    EXPECT_TRUE(dialogs.messages()[0].prompt.contains("TBNURSEDISCHARGENOTICE", Qt::CaseInsensitive)); // the list's load
+    EXPECT_EQ(dialogs.messages()[1].kind, ScriptedDialogs::Kind::Modal);
+    EXPECT_TRUE(dialogs.messages()[2].prompt.contains("TBNURSEDISCHARGENOTICE", Qt::CaseInsensitive)); // the check
+    EXPECT_FALSE(main->tmrNotice->isActive());
+}
