@@ -1,11 +1,13 @@
 #include "platform/agent/Agent.h"
 
+#include <QBitmap>
 #include <QBuffer>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -60,7 +62,6 @@ class CharacterWindow : public QWidget {
 public:
     CharacterWindow(Character& owner, const QImage& picture)
         : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), owner_(owner) {
-        setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_ShowWithoutActivating);
         setWindowTitle(owner.Name());
         auto* layout = new QHBoxLayout(this);
@@ -68,6 +69,7 @@ public:
         layout->setSpacing(4);
         picture_ = new QLabel(this);
         picture_->setPixmap(QPixmap::fromImage(picture));
+        shapeOf_ = QBitmap::fromImage(picture.createAlphaMask());
         picture_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
         layout->addWidget(picture_, 0, Qt::AlignTop);
         balloon_ = new QLabel(this);
@@ -82,11 +84,24 @@ public:
     QLabel* picture_ = nullptr;
     QLabel* balloon_ = nullptr;
 
-    void setBounce(bool up) { picture_->setContentsMargins(0, up ? 0 : 6, 0, up ? 6 : 0); }
+    void setBounce(bool up) {
+        picture_->setContentsMargins(0, up ? 0 : 6, 0, up ? 6 : 0);
+        updateShape();
+    }
     void setBalloon(const QString& text) {
         balloon_->setText(text);
         balloon_->setVisible(!text.isEmpty());
         adjustSize();
+        updateShape();
+    }
+    // Only the figure and the balloon are seen; the rest of the window lets the desktop through. A mask
+    // works without a compositing window manager, where a translucent window would show black.
+    void updateShape() {
+        layout()->activate();
+        const QRect r = picture_->contentsRect();
+        QRegion shape = QRegion(shapeOf_).translated(picture_->pos() + r.topLeft());
+        if (!balloon_->isHidden()) shape += QRegion(balloon_->geometry());
+        setMask(shape);
     }
 
 protected:
@@ -105,11 +120,12 @@ protected:
 
 private:
     Character& owner_;
+    QBitmap shapeOf_;
 };
 
 Character::Character(QString id, CharacterFile file) : id_(std::move(id)), name_(file.Name) {
     window_ = std::make_unique<CharacterWindow>(*this, file.Picture);
-    window_->adjustSize();
+    window_->setBalloon({});
     step_ = new QTimer(this);
     step_->setSingleShot(true);
     connect(step_, &QTimer::timeout, this, &Character::finish);
