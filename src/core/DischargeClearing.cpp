@@ -7,21 +7,26 @@ namespace DischargeClearing {
 namespace {
 QString rtrim(const QString& s) {
     qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
     return s.left(n);
 }
 } // namespace
 
 long noticeCount(db::Connection& connection, const QString& revenueCode) {
-    db::Recordset rs = connection.exec("Clinical_Area..spGeneric_LoadDischargeNoticeCount", {rtrim(revenueCode)});
+    db::Recordset rs =
+        connection.exec("Clinical_Area..spGeneric_LoadDischargeNoticeCount", {rtrim(revenueCode)});
     return static_cast<long>(rs.Fields("recCount").toInt());
 }
 
 QString generalDate(const db::Value& value) {
-    if (value.isNull()) return {};
+    if (value.isNull())
+        return {};
     const QDateTime d = value.toDateTime();
-    if (!d.isValid()) return value.toString();
-    if (d.time() == QTime(0, 0)) return d.toString("M/d/yyyy");
+    if (!d.isValid())
+        return value.toString();
+    if (d.time() == QTime(0, 0))
+        return d.toString("M/d/yyyy");
     return d.toString("M/d/yyyy h:mm:ss AP");
 }
 
@@ -42,15 +47,18 @@ std::vector<NoticeRow> loadNotices(db::Connection& connection, const QString& re
 }
 
 bool checkPending(db::Connection& connection, const QString& idNum, const QString& revenueCode) {
-    db::Recordset rs = connection.exec("Clinical_Area..Generic_CheckWithPending", {idNum.trimmed(), revenueCode});
+    db::Recordset rs =
+        connection.exec("Clinical_Area..Generic_CheckWithPending", {idNum.trimmed(), revenueCode});
     return !rs.Eof() && rs.Fields("Total").toDouble() > 0;
 }
 
 ClearingView loadPatient(db::Connection& connection, const QString& revenueCode, const QString& idNum,
                          const QString& employeeCode, const QString& employeeName) {
     ClearingView v;
-    db::Recordset rs = connection.exec("Clinical_Area..spGeneric_LoadDischargeNoticePatient", {revenueCode, idNum});
-    if (rs.Eof()) return v;
+    db::Recordset rs =
+        connection.exec("Clinical_Area..spGeneric_LoadDischargeNoticePatient", {revenueCode, idNum});
+    if (rs.Eof())
+        return v;
     v.found = true;
     v.LastName = rs.Fields("LastName").toString();
     v.FirstName = rs.Fields("FirstName").toString();
@@ -69,7 +77,8 @@ ClearingView loadPatient(db::Connection& connection, const QString& revenueCode,
     const db::Value clearDate = rs.Fields("ClearDate");
     v.cleared = !clearDate.isNull();
     v.ClearDate = v.cleared ? generalDate(clearDate) : QStringLiteral("For clearing");
-    if (v.cleared) v.ClearRemarks = rs.Fields("ClearRemarks").toString();
+    if (v.cleared)
+        v.ClearRemarks = rs.Fields("ClearRemarks").toString();
     return v;
 }
 

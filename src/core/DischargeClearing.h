@@ -24,7 +24,7 @@ struct NoticeRow {
     QString RoomID;
     QString IdNum;
     QString DischargeNurse;
-    QString NoticeTime; // general date and time, "" when null
+    QString NoticeTime;   // general date and time, "" when null
     bool cleared = false; // ClearDate is set
 };
 

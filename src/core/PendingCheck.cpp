@@ -4,7 +4,8 @@
 
 void PendingBlink::onCheck(bool pending) {
     timerEnabled_ = pending;
-    if (pending) toggle();
+    if (pending)
+        toggle();
 }
 
 void PendingBlink::toggle() {

@@ -17,7 +17,7 @@ inline const QColor PendingWhite{255, 255, 255};     // colour value 16777215
 // The button's colour and the state of tmrPending. The button starts in the system's button-face
 // colour (no colour of our own, so the style's face shows).
 class PendingBlink {
-public:
+  public:
     // Outcome of one check: requests wait -> blinking on and one toggle at once; none -> blinking off,
     // the colour stays as it is.
     void onCheck(bool pending);
@@ -28,16 +28,16 @@ public:
     // The button's back colour; empty while it still shows the button face.
     const std::optional<QColor>& color() const { return color_; }
 
-private:
+  private:
     bool timerEnabled_ = false;
     std::optional<QColor> color_;
 };
 
 // One run of the pending-request check.
 struct PendingCheckResult {
-    bool ok = false;      // the count was read
-    bool pending = false; // TotalPending > 0 (a null count is not)
-    QString error;        // description of the failure when !ok
+    bool ok = false;        // the count was read
+    bool pending = false;   // TotalPending > 0 (a null count is not)
+    QString error;          // description of the failure when !ok
     bool showError = false; // the failure is to be shown (only the first of a series of failures)
 };
 
@@ -45,9 +45,9 @@ struct PendingCheckResult {
 // reported once; while the connection stays down the 60-second check would otherwise stack one error
 // box on another. The next success re-arms the report.
 class PendingCheck {
-public:
+  public:
     PendingCheckResult run(db::Connection& connection, const QString& employeeCode);
 
-private:
+  private:
     bool failureShown_ = false;
 };

@@ -30,8 +30,11 @@ frmAddMedTech::frmAddMedTech() {
     const struct {
         const char* caption;
         QLineEdit** box;
-    } fields[] = {{"User ID", &txtUserid}, {"Last Name", &Text1}, {"First Name", &Text2},
-                  {"Middle Name", &Text3}, {"Position", &Text4}};
+    } fields[] = {{"User ID", &txtUserid},
+                  {"Last Name", &Text1},
+                  {"First Name", &Text2},
+                  {"Middle Name", &Text3},
+                  {"Position", &Text4}};
     int top = 180;
     for (const auto& f : fields) {
         auto* label = new QLabel(f.caption, Frame1);
@@ -66,14 +69,16 @@ void frmAddMedTech::LoadEmployees() {
     const QString pattern = txtSearch->text().trimmed() + "%";
     try {
         db::Recordset rs = Module1.CurrentUser->sqlconnection().open(
-            "SELECT P.EmployeeID, UPPER(Patient_Data.dbo.fn_GetEmployeeName(P.EmployeeID)) AS [Employee Name], "
+            "SELECT P.EmployeeID, UPPER(Patient_Data.dbo.fn_GetEmployeeName(P.EmployeeID)) AS [Employee "
+            "Name], "
             "DepartmentID "
             "FROM Password..tbPasswordMaster P LEFT OUTER JOIN Password..tbPasswordMain M "
             "ON P.EmployeeID = M.EmployeeID "
             "WHERE UPPER(M.LastName) LIKE ? AND DepartmentID = ? "
             "ORDER BY UPPER(M.LastName)",
             {pattern, "18"});
-        if (!rs.empty()) grdUsers->setEnabled(true);
+        if (!rs.empty())
+            grdUsers->setEnabled(true);
         grdUsers->bind(rs);
     } catch (const db::Error& e) {
         ui::MsgBox(e.Description);
@@ -81,5 +86,6 @@ void frmAddMedTech::LoadEmployees() {
 }
 
 void frmAddMedTech::txtSearch_KeyPress(int& KeyAscii) {
-    if (txtSearch->text().isEmpty()) ui::MsgBox("Please don't leave the search box empty.", ui::vbOKOnly, "Message");
+    if (txtSearch->text().isEmpty())
+        ui::MsgBox("Please don't leave the search box empty.", ui::vbOKOnly, "Message");
 }

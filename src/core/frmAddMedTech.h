@@ -14,7 +14,7 @@ class FlexGrid;
 // Reached only through the hidden File menu item "Deparmental Staff"; picking and adding have no action.
 class frmAddMedTech : public ui::Form<frmAddMedTech> {
     Q_OBJECT
-public:
+  public:
     frmAddMedTech();
 
     void Grid_Init();
@@ -33,6 +33,6 @@ public:
 
     void txtSearch_KeyPress(int& KeyAscii);
 
-protected:
+  protected:
     void Form_Load() override;
 };

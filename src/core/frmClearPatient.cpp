@@ -10,7 +10,8 @@
 namespace {
 
 QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->Description;
+    if (auto* d = dynamic_cast<const db::Error*>(&e))
+        return d->Description;
     return QString::fromUtf8(e.what());
 }
 
@@ -21,7 +22,8 @@ QGroupBox* frame(QWidget* parent, const QString& caption, int left, int top, int
 }
 
 // A caption and its box in a frame; the label takes the first 1500 twips.
-template <class Box> Box* field(QWidget* frame, const QString& caption, int top, int width, int height = 315) {
+template <class Box>
+Box* field(QWidget* frame, const QString& caption, int top, int width, int height = 315) {
     auto* label = new QLabel(caption, frame);
     ui::place(label, 120, top + 30, 1500, 255);
     auto* box = new Box(frame);
@@ -79,8 +81,8 @@ frmClearPatient::frmClearPatient() {
 void frmClearPatient::setIdNum(const QString& idNum) {
     patient_ = {};
     try {
-        patient_ = DischargeClearing::loadPatient(Module1.CurrentUser->sqlconnection(), Module1.RevenueCode, idNum,
-                                                  Module1.CurrentUser->employeecode(),
+        patient_ = DischargeClearing::loadPatient(Module1.CurrentUser->sqlconnection(), Module1.RevenueCode,
+                                                  idNum, Module1.CurrentUser->employeecode(),
                                                   Module1.CurrentUser->Employeename());
     } catch (const std::exception& e) {
         ui::MsgBox(errorText(e));
@@ -112,12 +114,14 @@ void frmClearPatient::fill() {
 }
 
 void frmClearPatient::cmdSave_Click() {
-    if (!cmdSave->isEnabled()) return;
+    if (!cmdSave->isEnabled())
+        return;
     {
         ui::WaitCursor wait;
         try {
-            DischargeClearing::clearPatient(Module1.CurrentUser->sqlconnection(), Module1.RevenueCode, patient_,
-                                            Module1.CurrentUser->employeecode(), txtClearRemarks->toPlainText());
+            DischargeClearing::clearPatient(Module1.CurrentUser->sqlconnection(), Module1.RevenueCode,
+                                            patient_, Module1.CurrentUser->employeecode(),
+                                            txtClearRemarks->toPlainText());
         } catch (const std::exception& e) {
             ui::MsgBox(errorText(e));
             return;

@@ -12,7 +12,7 @@
 // "Clear Patient": the patient of one discharge notice; clears him for discharge with the user's remarks.
 class frmClearPatient : public ui::Form<frmClearPatient> {
     Q_OBJECT
-public:
+  public:
     frmClearPatient();
 
     // The admission to show; setting it loads the notice. Reading it gives an empty text.
@@ -40,7 +40,7 @@ public:
     void cmdSave_Click();
     void cmdIgnore_Click() { Unload(); }
 
-private:
+  private:
     void fill();
     DischargeClearing::ClearingView patient_; // the notice as loaded
 };

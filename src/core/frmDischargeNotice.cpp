@@ -39,7 +39,8 @@ QIcon statusIcon(bool cleared) {
 }
 
 QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->Description;
+    if (auto* d = dynamic_cast<const db::Error*>(&e))
+        return d->Description;
     return QString::fromUtf8(e.what());
 }
 
@@ -113,7 +114,8 @@ void frmDischargeNotice::Form_Load() {
 }
 
 void frmDischargeNotice::Form_Unload(int&) {
-    if (frmGenMain::loaded()) frmGenMain::get().tmrNotice->start();
+    if (frmGenMain::loaded())
+        frmGenMain::get().tmrNotice->start();
 }
 
 bool frmDischargeNotice::CheckPending(const QString& idNum) {
@@ -122,11 +124,13 @@ bool frmDischargeNotice::CheckPending(const QString& idNum) {
 
 void frmDischargeNotice::cmdSelect_Click() {
     QTreeWidgetItem* item = lvwRequest->SelectedItem();
-    if (!item) return;
+    if (!item)
+        return;
     idNum_ = item->text(2);
     try {
         if (CheckPending(idNum_)) {
-            ui::MsgBox("Sorry, but you cannot clear patient with pending requests.\nPlease process the request/s first.",
+            ui::MsgBox("Sorry, but you cannot clear patient with pending requests.\nPlease process the "
+                       "request/s first.",
                        ui::vbInformation, "With Pending");
             valid_ = false;
             return;

@@ -16,7 +16,7 @@ class ListView;
 // the patient to clear. Opened modally from the announcing character's click.
 class frmDischargeNotice : public ui::Form<frmDischargeNotice> {
     Q_OBJECT
-public:
+  public:
     frmDischargeNotice();
 
     // Results of the last showing; they stay readable after the window has closed, until it opens again.
@@ -37,11 +37,11 @@ public:
     void cmdClose_Click();
     void lvwRequest_DblClick() { cmdSelect_Click(); }
 
-protected:
+  protected:
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
 
-private:
+  private:
     static inline QString idNum_;
     static inline bool valid_ = false;
 };

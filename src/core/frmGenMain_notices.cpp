@@ -16,8 +16,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QPalette>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 
 void frmGenMain::initNotices() {
     tmrCheckPending = new QTimer(this);
@@ -41,9 +41,10 @@ void frmGenMain::initNotices() {
     tmrMerlin->start();
 
     Agent1 = new agent::Agent(this);
-    connect(Agent1, &agent::Agent::Click, this, [this](const QString& id, int button, int shift, int x, int y) {
-        reportFailure([&] { Agent1_Click(id, button, shift, x, y); });
-    });
+    connect(Agent1, &agent::Agent::Click, this,
+            [this](const QString& id, int button, int shift, int x, int y) {
+                reportFailure([&] { Agent1_Click(id, button, shift, x, y); });
+            });
 
     // File, above Exit's separator; hidden, and nothing shows it.
     mnuDeparmentalStaff = new QAction("Deparmental Staff", mnuFile);
@@ -74,7 +75,8 @@ void frmGenMain::LoadCharacter() {
 
 // The button's back colour; until the first blink it keeps the style's button face.
 void frmGenMain::showPendingColour() {
-    if (!pendingBlink_.color()) return;
+    if (!pendingBlink_.color())
+        return;
     QPalette pal = cmdCommunication->palette();
     pal.setColor(QPalette::Button, *pendingBlink_.color());
     cmdCommunication->setPalette(pal);
@@ -82,16 +84,20 @@ void frmGenMain::showPendingColour() {
 }
 
 void frmGenMain::tmrCheckPending_Timer() {
-    const PendingCheckResult r = pendingCheck_.run(Module1.CurrentUser->sqlconnection(), Module1.CurrentUser->employeecode());
+    const PendingCheckResult r =
+        pendingCheck_.run(Module1.CurrentUser->sqlconnection(), Module1.CurrentUser->employeecode());
     if (!r.ok) {
         // tmrCheckPending stays on and the blinking keeps its state; the box comes once per failure series.
-        if (r.showError) ui::MsgBox(r.error);
+        if (r.showError)
+            ui::MsgBox(r.error);
         return;
     }
-    if (r.pending) cmdCommunication->setVisible(true);
+    if (r.pending)
+        cmdCommunication->setVisible(true);
     pendingBlink_.onCheck(r.pending);
     if (pendingBlink_.timerEnabled()) {
-        if (!tmrPending->isActive()) tmrPending->start();
+        if (!tmrPending->isActive())
+            tmrPending->start();
         showPendingColour();
     } else {
         tmrPending->stop();
@@ -111,14 +117,16 @@ void frmGenMain::tmrNotice_Timer() {
         tmrMerlin->start();
     } else {
         tmrMerlin->stop();
-        if (agent::Character* merlin = Agent1->Characters("merlin")) merlin->Hide();
+        if (agent::Character* merlin = Agent1->Characters("merlin"))
+            merlin->Hide();
     }
     tmrNotice->start();
 }
 
 void frmGenMain::AnnounceDischargeNotice() {
     agent::Character* merlin = Agent1->Characters("merlin");
-    if (!merlin) return;
+    if (!merlin)
+        return;
     merlin->Show();
     merlin->setBalloonStyle(1);
     merlin->MoveTo(630, 1);
@@ -130,7 +138,8 @@ void frmGenMain::AnnounceDischargeNotice() {
 }
 
 void frmGenMain::Agent1_Click(const QString& CharacterID, int, int, int, int) {
-    if (CharacterID != "merlin") return;
+    if (CharacterID != "merlin")
+        return;
     tmrNotice->stop();
     tmrMerlin->stop();
     if (agent::Character* merlin = Agent1->Characters("merlin")) {
@@ -146,4 +155,6 @@ void frmGenMain::Agent1_Click(const QString& CharacterID, int, int, int, int) {
     tmrNotice_Timer();
 }
 
-void frmGenMain::mnuDeparmentalStaff_Click() { frmAddMedTech::get().Show(ui::vbModal, this); }
+void frmGenMain::mnuDeparmentalStaff_Click() {
+    frmAddMedTech::get().Show(ui::vbModal, this);
+}

@@ -67,9 +67,9 @@ TEST(DischargeClearing, PendingRequestsOfTheRevenueBlockTheChoice) {
         const char* revenue;
         bool pending;
     } cases[] = {
-        {"A1", "LB", true},   {" A1  ", "LB", true}, // the admission number goes trimmed
-        {"A2", "LB", false},  // its laboratory request is closed
-        {"A2", "XR", true},   {"A9", "LB", false},
+        {"A1", "LB", true},  {" A1  ", "LB", true}, // the admission number goes trimmed
+        {"A2", "LB", false},                        // its laboratory request is closed
+        {"A2", "XR", true},  {"A9", "LB", false},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.idNum);
@@ -83,12 +83,13 @@ TEST(DischargeClearing, LoadsTheNoticeInItsThreeStates) {
     const auto open = DischargeClearing::loadPatient(*c, "LB", "A1", "E0042", "SANTOS, MARIA");
     EXPECT_TRUE(open.found);
     EXPECT_FALSE(open.cleared);
-    EXPECT_EQ(QStringList({open.LastName, open.FirstName, open.MiddleName, open.HospNum, open.IdNum, open.AdmDate,
-                           open.RoomID, open.Doctor, open.NoticeDate, open.OrderDate, open.DischargeNurse,
-                           open.Remarks, open.ClearedBy, open.ClearDate, open.ClearRemarks}),
-              QStringList({"DELA CRUZ", "JUAN", "SANTOS", "H1", "A1", "12/10/2026 8:15:00 AM", "301", "GARCIA, JOSE",
-                           "12/14/2026 9:30:00 AM", "12/14/2026 8:00:00 AM", "NURSE AMY", "home",
-                           "(E0042) SANTOS, MARIA", "For clearing", ""}));
+    EXPECT_EQ(
+        QStringList({open.LastName, open.FirstName, open.MiddleName, open.HospNum, open.IdNum, open.AdmDate,
+                     open.RoomID, open.Doctor, open.NoticeDate, open.OrderDate, open.DischargeNurse,
+                     open.Remarks, open.ClearedBy, open.ClearDate, open.ClearRemarks}),
+        QStringList({"DELA CRUZ", "JUAN", "SANTOS", "H1", "A1", "12/10/2026 8:15:00 AM", "301",
+                     "GARCIA, JOSE", "12/14/2026 9:30:00 AM", "12/14/2026 8:00:00 AM", "NURSE AMY", "home",
+                     "(E0042) SANTOS, MARIA", "For clearing", ""}));
 
     const auto cleared = DischargeClearing::loadPatient(*c, "LB", "A3", "E0042", "SANTOS, MARIA");
     EXPECT_TRUE(cleared.found);
@@ -110,7 +111,8 @@ TEST(DischargeClearing, ClearingStoresTheRemarksWithBackQuotes) {
     DischargeClearing::clearPatient(*c, "LB", patient, "E0042", "patient's results released");
 
     db::Recordset rs = c->open("SELECT IDNum, RevenueID, UserID, ClearRemarks, ClearDate FROM "
-                               "STATION..tbNurseDepartmentClearance WHERE IDNum = ?", {"A1"});
+                               "STATION..tbNurseDepartmentClearance WHERE IDNum = ?",
+                               {"A1"});
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.Fields("RevenueID").toString(), "LB");
     EXPECT_EQ(rs.Fields("UserID").toString(), "E0042");
@@ -126,5 +128,6 @@ TEST(DischargeClearing, RefusesToClearWithoutANotice) {
     auto c = testsupport::freshDb(Fixture);
     const auto none = DischargeClearing::loadPatient(*c, "LB", "A9", "E0042", "SANTOS, MARIA");
     EXPECT_THROW(DischargeClearing::clearPatient(*c, "LB", none, "E0042", "x"), std::logic_error);
-    EXPECT_EQ(c->open("SELECT COUNT(*) AS n FROM STATION..tbNurseDepartmentClearance", {}).Fields("n").toInt(), 1);
+    EXPECT_EQ(
+        c->open("SELECT COUNT(*) AS n FROM STATION..tbNurseDepartmentClearance", {}).Fields("n").toInt(), 1);
 }

@@ -22,7 +22,7 @@ INSERT INTO Password..tbPasswordMain (EmployeeID, DepartmentID, LastName, FirstN
 )SQL";
 
 class MedTechTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         connection = hospital(StaffSql);
         signInAs(connection);

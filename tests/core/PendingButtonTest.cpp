@@ -31,7 +31,7 @@ const QColor LightGrey(224, 224, 224);
 const QColor White(255, 255, 255);
 
 class PendingButtonTest : public ::testing::Test {
-protected:
+  protected:
     void open(const QString& sql) {
         connection = hospital(sql);
         signInAs(connection);
@@ -46,10 +46,13 @@ protected:
     }
     // The colour the button shows: its own while it blinks, none (the button face) before.
     std::optional<QColor> shown() const {
-        if (!main->cmdCommunication->autoFillBackground()) return std::nullopt;
+        if (!main->cmdCommunication->autoFillBackground())
+            return std::nullopt;
         return main->cmdCommunication->palette().color(QPalette::Button);
     }
-    void closeRequests() { connection->execute("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X'", db::Params{}); }
+    void closeRequests() {
+        connection->execute("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X'", db::Params{});
+    }
 
     std::shared_ptr<db::Connection> connection;
     frmGenMain* main = nullptr;
@@ -99,7 +102,8 @@ TEST_F(PendingButtonTest, AFailingCheckIsShownOnce) {
     main->tmrCheckPending_Timer();
     main->tmrCheckPending_Timer();
     ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_TRUE(dialogs.last().prompt.contains("tbNurseCommunicationFile", Qt::CaseInsensitive)) << dialogs.last().prompt.toStdString();
+    EXPECT_TRUE(dialogs.last().prompt.contains("tbNurseCommunicationFile", Qt::CaseInsensitive))
+        << dialogs.last().prompt.toStdString();
     EXPECT_EQ(dialogs.last().buttons, ui::vbOKOnly);
     EXPECT_EQ(dialogs.last().title, "");
     EXPECT_TRUE(main->tmrCheckPending->isActive());
@@ -131,7 +135,8 @@ TEST_F(PendingButtonTest, TheNoticeCheckStartsDisabledAndTheCharacterHidden) {
 
     // Cleared: the next run hides it and leaves tmrMerlin off.
     connection->execute("INSERT INTO STATION..tbNurseDepartmentClearance (IDNum, RevenueID, ClearDate) "
-                        "VALUES ('5001', 'LB', '2026-12-14 10:00:00')", db::Params{});
+                        "VALUES ('5001', 'LB', '2026-12-14 10:00:00')",
+                        db::Params{});
     merlin->StopAll();
     main->tmrNotice_Timer();
     EXPECT_TRUE(main->tmrNotice->isActive());
@@ -173,7 +178,8 @@ TEST_F(PendingButtonTest, AClickOnMerlinOpensTheNoticesAndRestartsTheCheck) {
     agent::Character* merlin = main->Agent1->Characters("merlin");
     QElapsedTimer t;
     t.start();
-    while (!merlin->Visible() && t.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!merlin->Visible() && t.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(merlin->Visible());
 }
 
@@ -185,8 +191,10 @@ TEST_F(PendingButtonTest, AFailingNoticeCheckIsShownAndStopsThePolling) {
     dialogs.onModal([](QWidget* w) { static_cast<frmDischargeNotice*>(w)->cmdClose->click(); });
     emit main->Agent1->Click("merlin", 1, 0, 10, 10);
     ASSERT_EQ(dialogs.messages().size(), 3u);
-    EXPECT_TRUE(dialogs.messages()[0].prompt.contains("TBNURSEDISCHARGENOTICE", Qt::CaseInsensitive)); // the list's load
+    EXPECT_TRUE(dialogs.messages()[0].prompt.contains("TBNURSEDISCHARGENOTICE",
+                                                      Qt::CaseInsensitive)); // the list's load
     EXPECT_EQ(dialogs.messages()[1].kind, ScriptedDialogs::Kind::Modal);
-    EXPECT_TRUE(dialogs.messages()[2].prompt.contains("TBNURSEDISCHARGENOTICE", Qt::CaseInsensitive)); // the check
+    EXPECT_TRUE(
+        dialogs.messages()[2].prompt.contains("TBNURSEDISCHARGENOTICE", Qt::CaseInsensitive)); // the check
     EXPECT_FALSE(main->tmrNotice->isActive());
 }

@@ -1,5 +1,5 @@
-#include "core/DischargeClearing.h"
 #include "core/PendingCheck.h"
+#include "core/DischargeClearing.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 // A connection whose procedure answers come from a script: a result, or an error to throw. It lets the
 // check meet a null count, an empty result and a lost connection, which the stand-in cannot produce.
 class ScriptedConnection : public db::Connection {
-public:
+  public:
     std::deque<std::function<db::Recordset()>> answers;
     std::vector<std::pair<QString, db::Params>> calls;
 
@@ -19,7 +19,8 @@ public:
         answers.push_back([v] { return db::Recordset({"TotalPending"}, {{v}}); });
     }
     void answerError(const QString& description) {
-        answers.push_back([description]() -> db::Recordset { throw db::Error(-2147467259, "Provider", description); });
+        answers.push_back(
+            [description]() -> db::Recordset { throw db::Error(-2147467259, "Provider", description); });
     }
 
     db::Recordset exec(const QString& procedure, const db::Params& params) override {
@@ -43,16 +44,19 @@ public:
     QString DefaultDatabase() const override { return {}; }
     void setDefaultDatabase(const QString&) override {}
 
-private:
+  private:
     std::vector<db::ErrorInfo> errors_;
 };
 
 enum class Colour { Face, LightGrey, White };
 
 Colour colourOf(const PendingBlink& b) {
-    if (!b.color()) return Colour::Face;
-    if (*b.color() == QColor(224, 224, 224)) return Colour::LightGrey;
-    if (*b.color() == QColor(255, 255, 255)) return Colour::White;
+    if (!b.color())
+        return Colour::Face;
+    if (*b.color() == QColor(224, 224, 224))
+        return Colour::LightGrey;
+    if (*b.color() == QColor(255, 255, 255))
+        return Colour::White;
     return Colour::Face;
 }
 
@@ -68,15 +72,16 @@ TEST(PendingCheck, BlinksWhileRequestsWaitAndStopsInItsLastColour) {
         Colour afterTicks;
     };
     const std::vector<Step> steps = {
-        {0, Colour::Face, false, 2, Colour::Face},                // nothing waits: button face, no blink
-        {3, Colour::LightGrey, true, 1, Colour::White},           // rising: changes at once, then every second
-        {3, Colour::LightGrey, true, 0, Colour::LightGrey},       // still waiting: toggles once more at once
-        {0, Colour::LightGrey, false, 3, Colour::LightGrey},      // back to 0: stops in its last colour
+        {0, Colour::Face, false, 2, Colour::Face},           // nothing waits: button face, no blink
+        {3, Colour::LightGrey, true, 1, Colour::White},      // rising: changes at once, then every second
+        {3, Colour::LightGrey, true, 0, Colour::LightGrey},  // still waiting: toggles once more at once
+        {0, Colour::LightGrey, false, 3, Colour::LightGrey}, // back to 0: stops in its last colour
         {db::Value(), Colour::LightGrey, false, 1, Colour::LightGrey}, // a null count is not above 0
-        {"2", Colour::White, true, 2, Colour::White},             // left light grey: the first toggle gives white
+        {"2", Colour::White, true, 2, Colour::White}, // left light grey: the first toggle gives white
     };
     ScriptedConnection c;
-    for (const Step& s : steps) c.answerCount(s.count);
+    for (const Step& s : steps)
+        c.answerCount(s.count);
 
     PendingCheck check;
     PendingBlink blink;
@@ -88,7 +93,8 @@ TEST(PendingCheck, BlinksWhileRequestsWaitAndStopsInItsLastColour) {
         EXPECT_EQ(colourOf(blink), steps[i].afterCheck);
         EXPECT_EQ(blink.timerEnabled(), steps[i].blinking);
         for (int t = 0; t < steps[i].ticks; ++t)
-            if (blink.timerEnabled()) blink.toggle();
+            if (blink.timerEnabled())
+                blink.toggle();
         EXPECT_EQ(colourOf(blink), steps[i].afterTicks);
     }
     ASSERT_EQ(c.calls.size(), steps.size());

@@ -25,24 +25,30 @@ constexpr int SpeakPerCharMs = 60;
 
 CharacterFile CharacterFile::read(const QString& path) {
     QFile f(path);
-    if (!f.exists()) throw Error("The character file \"" + path + "\" was not found.");
-    if (!f.open(QIODevice::ReadOnly)) throw Error("The character file \"" + path + "\" cannot be read.");
+    if (!f.exists())
+        throw Error("The character file \"" + path + "\" was not found.");
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error("The character file \"" + path + "\" cannot be read.");
     const QByteArray data = f.readAll();
     const QString invalid = "The file \"" + path + "\" is not a valid character file.";
 
     // Header lines up to the first empty line; the picture follows it.
     const qsizetype end = data.indexOf("\n\n");
-    if (end < 0) throw Error(invalid);
+    if (end < 0)
+        throw Error(invalid);
     const QStringList lines = QString::fromUtf8(data.left(end)).split('\n');
-    if (lines.isEmpty() || lines.first().trimmed() != QLatin1String(Magic)) throw Error(invalid);
+    if (lines.isEmpty() || lines.first().trimmed() != QLatin1String(Magic))
+        throw Error(invalid);
     CharacterFile file;
     for (const QString& line : lines.mid(1)) {
         const qsizetype colon = line.indexOf(':');
         if (colon > 0 && line.left(colon).trimmed().compare("Name", Qt::CaseInsensitive) == 0)
             file.Name = line.mid(colon + 1).trimmed();
     }
-    if (file.Name.isEmpty()) throw Error(invalid);
-    if (!file.Picture.loadFromData(data.mid(end + 2), "PNG")) throw Error(invalid);
+    if (file.Name.isEmpty())
+        throw Error(invalid);
+    if (!file.Picture.loadFromData(data.mid(end + 2), "PNG"))
+        throw Error(invalid);
     return file;
 }
 
@@ -59,7 +65,7 @@ QByteArray CharacterFile::encode(const QString& name, const QImage& picture) {
 
 // The picture with the speech balloon to its right; a click anywhere on it is a click on the character.
 class CharacterWindow : public QWidget {
-public:
+  public:
     CharacterWindow(Character& owner, const QImage& picture)
         : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), owner_(owner) {
         setAttribute(Qt::WA_ShowWithoutActivating);
@@ -100,25 +106,32 @@ public:
         layout()->activate();
         const QRect r = picture_->contentsRect();
         QRegion shape = QRegion(shapeOf_).translated(picture_->pos() + r.topLeft());
-        if (!balloon_->isHidden()) shape += QRegion(balloon_->geometry());
+        if (!balloon_->isHidden())
+            shape += QRegion(balloon_->geometry());
         setMask(shape);
     }
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* e) override {
         int button = 0;
-        if (e->button() == Qt::LeftButton) button = 1;
-        else if (e->button() == Qt::RightButton) button = 2;
-        else if (e->button() == Qt::MiddleButton) button = 4;
+        if (e->button() == Qt::LeftButton)
+            button = 1;
+        else if (e->button() == Qt::RightButton)
+            button = 2;
+        else if (e->button() == Qt::MiddleButton)
+            button = 4;
         int shift = 0;
-        if (e->modifiers() & Qt::ShiftModifier) shift |= 1;
-        if (e->modifiers() & Qt::ControlModifier) shift |= 2;
-        if (e->modifiers() & Qt::AltModifier) shift |= 4;
+        if (e->modifiers() & Qt::ShiftModifier)
+            shift |= 1;
+        if (e->modifiers() & Qt::ControlModifier)
+            shift |= 2;
+        if (e->modifiers() & Qt::AltModifier)
+            shift |= 4;
         const QPoint p = e->globalPosition().toPoint();
         emit owner_.clicked(button, shift, p.x(), p.y());
     }
 
-private:
+  private:
     Character& owner_;
     QBitmap shapeOf_;
 };
@@ -138,13 +151,25 @@ Character::Character(QString id, CharacterFile file) : id_(std::move(id)), name_
 
 Character::~Character() = default;
 
-QWidget* Character::window() const { return window_.get(); }
+QWidget* Character::window() const {
+    return window_.get();
+}
 
-void Character::Show() { enqueue({Kind::Show, {}, {}}); }
-void Character::Hide() { enqueue({Kind::Hide, {}, {}}); }
-void Character::MoveTo(int x, int y) { enqueue({Kind::Move, {}, QPoint(x, y)}); }
-void Character::Play(const QString& animation) { enqueue({Kind::Play, animation, {}}); }
-void Character::Speak(const QString& text) { enqueue({Kind::Speak, text, {}}); }
+void Character::Show() {
+    enqueue({Kind::Show, {}, {}});
+}
+void Character::Hide() {
+    enqueue({Kind::Hide, {}, {}});
+}
+void Character::MoveTo(int x, int y) {
+    enqueue({Kind::Move, {}, QPoint(x, y)});
+}
+void Character::Play(const QString& animation) {
+    enqueue({Kind::Play, animation, {}});
+}
+void Character::Speak(const QString& text) {
+    enqueue({Kind::Speak, text, {}});
+}
 
 void Character::Stop() {
     if (busy_) {
@@ -158,29 +183,42 @@ void Character::StopAll() {
     Stop();
 }
 
-bool Character::BalloonVisible() const { return window_->balloon_->isVisible(); }
+bool Character::BalloonVisible() const {
+    return window_->balloon_->isVisible();
+}
 void Character::setBalloonVisible(bool visible) {
-    if (!visible) window_->setBalloon({});
+    if (!visible)
+        window_->setBalloon({});
 }
 
-bool Character::Visible() const { return window_->isVisible(); }
-QPoint Character::Position() const { return window_->pos(); }
-QString Character::BalloonText() const { return BalloonVisible() ? window_->balloon_->text() : QString(); }
+bool Character::Visible() const {
+    return window_->isVisible();
+}
+QPoint Character::Position() const {
+    return window_->pos();
+}
+QString Character::BalloonText() const {
+    return BalloonVisible() ? window_->balloon_->text() : QString();
+}
 
 void Character::enqueue(Request r) {
     queue_.push_back(std::move(r));
-    if (!busy_) next();
+    if (!busy_)
+        next();
 }
 
 // Starts the next queued request; each one ends through step_, so the queue never blocks the caller.
 void Character::next() {
-    if (queue_.empty()) return;
+    if (queue_.empty())
+        return;
     Request r = std::move(queue_.front());
     queue_.pop_front();
     busy_ = true;
     int ms = 0;
     switch (r.kind) {
-    case Kind::Show: window_->show(); break;
+    case Kind::Show:
+        window_->show();
+        break;
     case Kind::Hide:
         window_->setBalloon({});
         window_->hide();
@@ -202,7 +240,8 @@ void Character::next() {
         break;
     }
     case Kind::Speak:
-        if (balloonStyle_ & 1) window_->setBalloon(r.text);
+        if (balloonStyle_ & 1)
+            window_->setBalloon(r.text);
         ms = std::max<int>(SpeakMinMs, SpeakPerCharMs * static_cast<int>(r.text.size()));
         break;
     }
@@ -211,7 +250,8 @@ void Character::next() {
 }
 
 void Character::finish() {
-    if (speaking_) window_->setBalloon({});
+    if (speaking_)
+        window_->setBalloon({});
     speaking_ = false;
     bounce_->stop();
     window_->setBounce(false);
@@ -225,7 +265,9 @@ Agent::~Agent() = default;
 Character& Agent::Load(const QString& characterID, const QString& path) {
     auto character = std::make_unique<Character>(characterID, CharacterFile::read(path));
     connect(character.get(), &Character::clicked, this,
-            [this, characterID](int button, int shift, int x, int y) { emit Click(characterID, button, shift, x, y); });
+            [this, characterID](int button, int shift, int x, int y) {
+                emit Click(characterID, button, shift, x, y);
+            });
     Character& ref = *character;
     characters_[characterID] = std::move(character);
     return ref;

@@ -20,7 +20,7 @@ namespace agent {
 
 // A character that cannot be loaded: missing file, unreadable file, not a character file.
 class Error : public std::runtime_error {
-public:
+  public:
     explicit Error(const QString& description)
         : std::runtime_error(description.toStdString()), Description(description) {}
     QString Description;
@@ -41,7 +41,7 @@ class CharacterWindow;
 
 class Character : public QObject {
     Q_OBJECT
-public:
+  public:
     Character(QString id, CharacterFile file);
     ~Character() override;
 
@@ -76,10 +76,10 @@ public:
     // The character's window, for placing and looking at it.
     QWidget* window() const;
 
-signals:
+  signals:
     void clicked(int button, int shift, int x, int y);
 
-private:
+  private:
     enum class Kind { Show, Hide, Move, Play, Speak };
     struct Request {
         Kind kind;
@@ -93,7 +93,7 @@ private:
     QString id_;
     QString name_;
     std::unique_ptr<CharacterWindow> window_;
-    QTimer* step_ = nullptr; // ends the request being carried out
+    QTimer* step_ = nullptr;   // ends the request being carried out
     QTimer* bounce_ = nullptr; // moves the picture while an animation plays
     bool bounceUp_ = false;
     std::deque<Request> queue_;
@@ -106,7 +106,7 @@ private:
 // The character control of the main window (Agent1): loads characters and reports clicks on them.
 class Agent : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Agent(QObject* parent = nullptr);
     ~Agent() override;
 
@@ -115,12 +115,12 @@ public:
     // The loaded character, or nullptr.
     Character* Characters(const QString& characterID) const;
 
-signals:
+  signals:
     // A click on a character: its ID, the mouse button (1 left, 2 right, 4 middle), the shift state
     // (1 Shift, 2 Ctrl, 4 Alt) and the screen point.
     void Click(const QString& characterID, int button, int shift, int x, int y);
 
-private:
+  private:
     std::map<QString, std::unique_ptr<Character>> characters_;
 };
 

@@ -10,7 +10,9 @@
 
 namespace {
 
-QString shipped() { return QString(GC_SOURCE_DIR) + "/assets/merlin.acs"; }
+QString shipped() {
+    return QString(GC_SOURCE_DIR) + "/assets/merlin.acs";
+}
 
 QImage smallPicture() {
     QImage img(8, 8, QImage::Format_ARGB32);
@@ -23,7 +25,8 @@ template <class F> bool waitFor(F condition, int ms) {
     QElapsedTimer t;
     t.start();
     while (!condition()) {
-        if (t.elapsed() > ms) return false;
+        if (t.elapsed() > ms)
+            return false;
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
@@ -64,7 +67,8 @@ TEST(Agent, RefusesMissingAndUnreadableFiles) {
         f.write(bytes);
     }
     agent::Agent agent1;
-    for (const char* name : {"missing.acs", "empty.acs", "text.acs", "noname.acs", "wrongmagic.acs", "nopicture.acs"}) {
+    for (const char* name :
+         {"missing.acs", "empty.acs", "text.acs", "noname.acs", "wrongmagic.acs", "nopicture.acs"}) {
         SCOPED_TRACE(name);
         try {
             agent1.Load("merlin", dir.filePath(name));
