@@ -38,6 +38,19 @@ QIcon themeIcon(const char* name) {
     return QIcon(large.scaled(ToolbarIcon, ToolbarIcon, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
+// A failing statement or component stops the action it occurs in: its description is shown and the
+// program goes on.
+template <class Action>
+auto guarded(Action action) {
+    return [action] {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, "");
+        }
+    };
+}
+
 QFont arial(double points, bool bold = false) {
     return ui::makeFont("Arial", points, bold);
 }
@@ -117,11 +130,11 @@ void frmGenMain::buildToolbar() {
     cmdCash->setEnabled(false);
     cmdPostCharge->setEnabled(false);
 
-    connect(cmdCash, &QToolButton::clicked, this, [this] { cmdCash_Click(); });
-    connect(cmdPostCharge, &QToolButton::clicked, this, [this] { cmdPostCharge_Click(); });
-    connect(cmdResultEntry, &QToolButton::clicked, this, [this] { cmdResultEntry_Click(); });
-    connect(cmdCSRRequest, &QToolButton::clicked, this, [this] { cmdCSRRequest_Click(); });
-    connect(cmdPharmacy, &QToolButton::clicked, this, [this] { cmdPharmacy_Click(); });
+    connect(cmdCash, &QToolButton::clicked, this, guarded([this] { cmdCash_Click(); }));
+    connect(cmdPostCharge, &QToolButton::clicked, this, guarded([this] { cmdPostCharge_Click(); }));
+    connect(cmdResultEntry, &QToolButton::clicked, this, guarded([this] { cmdResultEntry_Click(); }));
+    connect(cmdCSRRequest, &QToolButton::clicked, this, guarded([this] { cmdCSRRequest_Click(); }));
+    connect(cmdPharmacy, &QToolButton::clicked, this, guarded([this] { cmdPharmacy_Click(); }));
 }
 
 void frmGenMain::buildPatientFrame() {
@@ -230,14 +243,14 @@ void frmGenMain::buildMenus() {
     mnuResults->setEnabled(false);
     mnuResultEntry->setEnabled(false);
 
-    connect(mnuCashAssessment, &QAction::triggered, this, [this] { cmdCash_Click(); });
-    connect(mnuPostCharge, &QAction::triggered, this, [this] { cmdPostCharge_Click(); });
-    connect(mnuUserRights, &QAction::triggered, this, [this] { mnuUserRights_Click(); });
-    connect(mnuModSetting, &QAction::triggered, this, [this] { mnuModSetting_Click(); });
-    connect(mnuLogs, &QAction::triggered, this, [this] { mnuLogs_Click(); });
+    connect(mnuCashAssessment, &QAction::triggered, this, guarded([this] { cmdCash_Click(); }));
+    connect(mnuPostCharge, &QAction::triggered, this, guarded([this] { cmdPostCharge_Click(); }));
+    connect(mnuUserRights, &QAction::triggered, this, guarded([this] { mnuUserRights_Click(); }));
+    connect(mnuModSetting, &QAction::triggered, this, guarded([this] { mnuModSetting_Click(); }));
+    connect(mnuLogs, &QAction::triggered, this, guarded([this] { mnuLogs_Click(); }));
     connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
-    connect(mnuPriceList, &QAction::triggered, this, [this] { mnuPriceList_Click(); });
-    connect(mnuResultEntry, &QAction::triggered, this, [this] { mnuResultEntry_Click(); });
+    connect(mnuPriceList, &QAction::triggered, this, guarded([this] { mnuPriceList_Click(); }));
+    connect(mnuResultEntry, &QAction::triggered, this, guarded([this] { mnuResultEntry_Click(); }));
 }
 
 void frmGenMain::Form_Load() {
@@ -262,6 +275,7 @@ void frmGenMain::Form_Load() {
     {
         ui::WaitCursor wait;
         ui::DoEvents();
+        // The patient list with its patients comes here, with the window that brings it.
         tmrCheckPending_Timer();
     }
     LoadCharacter();

@@ -57,7 +57,13 @@ void frmPassEntry::showEvent(QShowEvent* event) {
 }
 
 void frmPassEntry::cmdOk_Click() {
-    const std::optional<bool> matches = CheckSupervisorPassword(Module1.connection(), txtPassword->text());
+    std::optional<bool> matches;
+    try {
+        matches = CheckSupervisorPassword(Module1.connection(), txtPassword->text());
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, "");
+        return;
+    }
     if (!matches) return; // no hospital record: nothing to compare with
     canAccess_ = *matches;
     txtPassword->clear();

@@ -243,6 +243,24 @@ TEST_F(GenMainTest, PharmacyTestsTheSelectedPatientsOwnAccount) {
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
+TEST_F(GenMainTest, AFailingStatementIsShownAndTheWindowGoesOn) {
+    open("DROP TABLE STATION..tbNurseDepartmentClearance; DROP TABLE Clinical_Area..tblGenericSettings;");
+    ScriptedDialogs dialogs;
+    main->SetPatient("H1", "5001", "PATIENT", "I");
+    testsupport::click(main->cmdPharmacy);
+    main->setRightsItemEnabled(RightsItem::cmdPostCharge, true);
+    testsupport::click(main->cmdPostCharge);
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    for (const auto& m : dialogs.messages()) {
+        EXPECT_TRUE(m.prompt.contains("tbNurseDepartmentClearance", Qt::CaseInsensitive) ||
+                    m.prompt.contains("tblGenericSettings", Qt::CaseInsensitive))
+            << m.prompt.toStdString();
+        EXPECT_EQ(m.icon, ui::vbCritical);
+    }
+    EXPECT_FALSE(Module1.TransactionMode[1]);
+    EXPECT_TRUE(frmGenMain::loaded());
+}
+
 TEST_F(GenMainTest, MenuRightsFromTheUsersRows) {
     using R = RightsItem;
     const std::vector<R> all = {R::mnuFile, R::mnuCashAssessment, R::cmdCash, R::mnuPostCharge, R::cmdPostCharge,

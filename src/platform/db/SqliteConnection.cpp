@@ -254,8 +254,8 @@ SqliteConnection::SqliteConnection(const QString& connectionString) : connection
     if (path.isEmpty())
         throw Error(StatementError, Source, QStringLiteral("No database file is named."));
     const QByteArray file = path.toUtf8();
-    const int rc =
-        sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(file.constData(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
         sqlite3_close_v2(db_);
@@ -273,8 +273,8 @@ SqliteConnection::SqliteConnection(const QString& connectionString) : connection
 std::unique_ptr<SqliteConnection> SqliteConnection::fromSnapshot(const QByteArray& image) {
     std::unique_ptr<SqliteConnection> c(new SqliteConnection());
     c->connectionString_ = QStringLiteral(":memory:");
-    if (sqlite3_open_v2(":memory:", &c->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_open_v2(":memory:", &c->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
         throw Error(StatementError, Source, QStringLiteral("Cannot open an in-memory database."));
     const auto size = static_cast<sqlite3_int64>(image.size());
     auto* buf = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size)));
@@ -530,9 +530,11 @@ Recordset SqliteConnection::exec(const QString& name, const Params& params) {
 }
 
 SqliteConnection::ProcEntry& SqliteConnection::procedure(const QString& name) {
-    if (auto byName = procNames_.find(name);
-        byName != procNames_.end() && byName.value().lock() && !byName.value().lock()->inUse)
-        return *byName.value().lock();
+    if (auto byName = procNames_.find(name); byName != procNames_.end()) {
+        const auto known = byName.value().lock();
+        if (known && !known->inUse)
+            return *known;
+    }
     const QString key = sqltext::objectKey(name, defaultDatabase_);
     auto it = procs_.find(key);
     if (it != procs_.end() && !it.value()->inUse) {

@@ -13,7 +13,8 @@ struct sqlite3_stmt;
 
 namespace db {
 
-// The embedded driver: all of the hospital's databases in one SQLite file (or in memory).
+// The embedded driver: all of the hospital's databases in one SQLite file (or in memory). A connection is
+// used by one thread at a time (each workstation or worker opens its own).
 class SqliteConnection final : public Connection {
   public:
     // Opens a file (WAL journal, busy timeout) or ":memory:"; throws db::Error when it cannot.

@@ -33,6 +33,19 @@ TEST(SignIn, TheRightPasswordSignsTheUserIn) {
     EXPECT_EQ(user.ServerName(), "(local)");
     EXPECT_TRUE(user.CheckUserSettings());
     EXPECT_EQ(&user.sqlconnection(), c.get());
+
+    // Statements through the component run on the same connection, inside its transactions.
+    user.BeginTrans();
+    user.Execute("UPDATE Password..tbPasswordMain SET Position = ? WHERE EmployeeID = ?", {"Clerk", "E100"});
+    EXPECT_EQ(user.Openrec("SELECT Position FROM Password..tbPasswordMain WHERE EmployeeID = ?", {"E100"})
+                  .Fields("Position")
+                  .toString(),
+              "Clerk");
+    user.RollbackTrans();
+    EXPECT_TRUE(user.Execute("SELECT Position FROM Password..tbPasswordMain WHERE EmployeeID = ?", {"E100"})
+                    .Fields("Position")
+                    .isNull());
+    EXPECT_THROW(user.Execute("SELECT Nothing FROM Password..tbNoSuchTable", {}), db::Error);
 }
 
 TEST(SignIn, RefusalsAndAccess) {
