@@ -63,9 +63,9 @@ void frmGenMain::reportFailure(const std::function<void()>& action) {
     try {
         action();
     } catch (const db::Error& e) {
-        ui::MsgBox(e.Description);
+        ui::MsgBox(e.Description, ui::vbCritical, "");
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()));
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, "");
     }
 }
 
