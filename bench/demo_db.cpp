@@ -31,7 +31,9 @@ db::Connection& largeHospital() {
         if (QFile::exists(file)) {
             try {
                 auto c = db::Connection::open(file);
-                ready = c->open(QStringLiteral("SELECT COUNT(*) FROM Patient_Data..tbMaster"), {}).Fields(0).toInt() == size;
+                ready = c->open(QStringLiteral("SELECT COUNT(*) FROM Patient_Data..tbMaster"), {})
+                            .Fields(0)
+                            .toInt() == size;
             } catch (const std::exception&) {
                 ready = false;
             }
@@ -61,8 +63,9 @@ void BM_LastNameSearch(benchmark::State& state, const char* type, const char* la
     db::Connection& conn = largeHospital();
     long rows = 0;
     for (auto _ : state) {
-        const db::Recordset rs = conn.exec(QStringLiteral("Clinical_Area..spGeneric_GetPatient"),
-                                           {QString::fromUtf8(type), QString::fromUtf8(lastName), QString(), QString()});
+        const db::Recordset rs =
+            conn.exec(QStringLiteral("Clinical_Area..spGeneric_GetPatient"),
+                      {QString::fromUtf8(type), QString::fromUtf8(lastName), QString(), QString()});
         rows = rs.RecordCount();
         benchmark::DoNotOptimize(rows);
     }

@@ -43,6 +43,8 @@ CREATE TABLE Patient_Data..tbPatient (
 );
 -- A patient's admissions, and whether one is open, from the index alone.
 CREATE INDEX ix_patient_hospnum ON Patient_Data..tbPatient (HospNum, DcrDate);
+-- The patients in the hospital now: small enough to stay in memory for every name search.
+CREATE INDEX ix_patient_current ON Patient_Data..tbPatient (HospNum, DcrDate) WHERE DcrDate IS NULL;
 CREATE INDEX ix_patient_room ON Patient_Data..tbPatient (RoomID);
 CREATE INDEX ix_patient_latecharges ON Patient_Data..tbPatient (LateCharges);
 
@@ -60,6 +62,7 @@ CREATE TABLE Patient_Data..tbOutPatient (
     PackageID TEXT COLLATE NOCASE
 );
 CREATE INDEX ix_outpatient_hospnum ON Patient_Data..tbOutPatient (HospNum, DcrDate, AccountNum);
+CREATE INDEX ix_outpatient_current ON Patient_Data..tbOutPatient (HospNum, DcrDate, AccountNum) WHERE DcrDate IS NULL;
 CREATE INDEX ix_outpatient_latecharges ON Patient_Data..tbOutPatient (LateCharges);
 
 -- Further details of an admission or visit.

@@ -16,6 +16,10 @@
 #include <array>
 #include <memory>
 
+namespace report {
+class Report;
+}
+
 // A shared object that is created the first time it is used.
 template <class T>
 class OnFirstUse {
@@ -48,6 +52,13 @@ struct Module1State {
     std::unique_ptr<components::DrugListComponent> PlainDrugList;
 
     OnFirstUse<clsUserSetting> UserSetting;
+
+    // --- Report printing ---------------------------------------------------------------------------
+    // The one opened report: set by modFunctions::OpenReport, shown by the viewer, released when a
+    // viewer window unloads.
+    std::shared_ptr<report::Report> CurrentReport;
+    // ------------------------------------------------------------------------------------------------
+
     bool RegistrationCreated = false;
 
     // A scratch recordset that a reader opens, reads and closes.

@@ -10,7 +10,7 @@ namespace modEncryption {
 // access codes; the defaults are the demo hospital's.
 struct DeploymentSettings {
     QString AccessCodeKey = QStringLiteral("HOSPITALGCKEY"); // 13 upper-case letters
-    int AccessCodeStartValue = 0xA7;                          // one byte
+    int AccessCodeStartValue = 0xA7;                         // one byte
 
     // Reads the settings file (group "AccessCode"); a value that is missing keeps its default.
     static DeploymentSettings load(const QString& iniFile);

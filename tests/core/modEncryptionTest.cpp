@@ -28,14 +28,14 @@ TEST(modEncryption, KnownCipherTexts) {
         QString expected;
     };
     const Case cases[] = {
-        {"", 0xA7, "A7"},                  // empty text: the start value's form alone
+        {"", 0xA7, "A7"}, // empty text: the start value's form alone
         {"A", 0xA7, "A7B9"},
         {"1234", 0xA7, "A789EC65CB"},
         {"PASSWORD", 0xA7, "A7A6B041C64AC046C3"},
         // past the key's 13 letters; two bytes below 16 written as a space and one digit
         {"abcdefghijklmnopq", 0xA7, "A758ED142ADB1BD7 93DF722DD F2CCC78BB"},
         {QString::fromUtf8("Ñoño€"), 0xA7, "A728C0F735E1"}, // Windows-1252 codes, € = 0x80
-        {"1234", 5, "567CE4729"},           // start value below 16: one digit in front
+        {"1234", 5, "567CE4729"},                           // start value below 16: one digit in front
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EncryptDecrypt("E", kKey, c.text, c.start), c.expected) << c.text.toStdString();
@@ -48,7 +48,8 @@ TEST(modEncryption, DecipherGivesBackEveryCodeFrom1To254) {
     for (int start : {0, 5, 0xA7, 255}) {
         for (int code = 1; code <= 254; ++code) {
             const QString text(cp1252(code));
-            EXPECT_EQ(EncryptDecrypt("D", kKey, EncryptDecrypt("E", kKey, text, start)), text) << code << " " << start;
+            EXPECT_EQ(EncryptDecrypt("D", kKey, EncryptDecrypt("E", kKey, text, start)), text)
+                << code << " " << start;
         }
     }
     // All codes in one text, so that every previous value occurs.
@@ -60,9 +61,12 @@ TEST(modEncryption, DecipherGivesBackEveryCodeFrom1To254) {
 
 TEST(modEncryption, LossyCodes) {
     // Code 0 comes back as 255; code 255 comes back as 0 when the previous cipher byte is 255.
-    EXPECT_EQ(EncryptDecrypt("D", kKey, EncryptDecrypt("E", kKey, QString(QChar(0)), 0xA7)), QString(QChar(0xFF)));
-    EXPECT_EQ(EncryptDecrypt("D", kKey, EncryptDecrypt("E", kKey, QString(QChar(0xFF)), 255)), QString(QChar(0)));
-    EXPECT_EQ(EncryptDecrypt("D", kKey, EncryptDecrypt("E", kKey, QString(QChar(0xFF)), 0xA7)), QString(QChar(0xFF)));
+    EXPECT_EQ(EncryptDecrypt("D", kKey, EncryptDecrypt("E", kKey, QString(QChar(0)), 0xA7)),
+              QString(QChar(0xFF)));
+    EXPECT_EQ(EncryptDecrypt("D", kKey, EncryptDecrypt("E", kKey, QString(QChar(0xFF)), 255)),
+              QString(QChar(0)));
+    EXPECT_EQ(EncryptDecrypt("D", kKey, EncryptDecrypt("E", kKey, QString(QChar(0xFF)), 0xA7)),
+              QString(QChar(0xFF)));
 }
 
 TEST(modEncryption, OtherModesGiveEmptyText) {

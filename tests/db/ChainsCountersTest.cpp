@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QTemporaryDir>
 
 #include <set>
@@ -24,18 +26,26 @@ const Counter kCounters[] = {
     {"ear_care", "EXEC Clinical_Area..spGeneric_EarCareIncRequestNum"},
     {"emg", "EXEC Clinical_Area..spGeneric_EMGIncRequestNum"},
     {"eye_care", "EXEC Clinical_Area..spGeneric_EyeCareIncRequestNum"},
-    {"charge_slip", "UPDATE Clinical_Area..tbGenericChargeslip SET ChargeSlip = ChargeSlip + 1 RETURNING ChargeSlip - 1"},
+    {"charge_slip",
+     "UPDATE Clinical_Area..tbGenericChargeslip SET ChargeSlip = ChargeSlip + 1 RETURNING ChargeSlip - 1"},
     {"rr_slip", "UPDATE STATION..TbRRChargeslip SET ChargeSlip = ChargeSlip + 1 RETURNING ChargeSlip - 1"},
-    {"assessment", "UPDATE Billing..tbAssessmentNum SET AssessmentNum = AssessmentNum + 1 RETURNING AssessmentNum - 1"},
-    {"credit_memo", "UPDATE Billing..tbAssessmentNum SET CMAdvisenum = CMAdvisenum + 1 RETURNING CMAdvisenum - 1"},
-    {"tax_slip", "UPDATE Clinical_Area..tbChargeSlipSetUp SET IPDSlip = IPDSlip + 1 WHERE DepartmentCode = 'GC' "
-                 "RETURNING IPDSlip - 1"},
+    {"assessment",
+     "UPDATE Billing..tbAssessmentNum SET AssessmentNum = AssessmentNum + 1 RETURNING AssessmentNum - 1"},
+    {"credit_memo",
+     "UPDATE Billing..tbAssessmentNum SET CMAdvisenum = CMAdvisenum + 1 RETURNING CMAdvisenum - 1"},
+    {"tax_slip",
+     "UPDATE Clinical_Area..tbChargeSlipSetUp SET IPDSlip = IPDSlip + 1 WHERE DepartmentCode = 'GC' "
+     "RETURNING IPDSlip - 1"},
 };
+
+void PrintTo(const Counter& c, std::ostream* os) {
+    *os << c.name;
+}
 
 constexpr int kDraws = 100;
 
 class SharedFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         path_ = dir_.filePath("hospital.db");
@@ -49,13 +59,13 @@ protected:
         c->execute("INSERT INTO Clinical_Area..tbGenericChargeslip (ChargeSlip) VALUES (1)");
         c->execute("INSERT INTO STATION..TbRRChargeslip (ChargeSlip) VALUES (1)");
         c->execute("INSERT INTO Billing..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (1, 1)");
-        c->execute("INSERT INTO Clinical_Area..tbChargeSlipSetUp (DepartmentCode, IPDSlip, OPDSlip) VALUES ('GC', 1, 1)");
+        c->execute("INSERT INTO Clinical_Area..tbChargeSlipSetUp (DepartmentCode, IPDSlip, OPDSlip) VALUES "
+                   "('GC', 1, 1)");
         c->execute("INSERT INTO STATION..tbNurseRequestCtr (RequestNum) VALUES (1)");
     }
 
     // Runs the work on two connections of the file at once; returns what each drew.
-    template <typename Work>
-    std::vector<std::vector<long long>> onTwoWorkstations(Work work) {
+    template <typename Work> std::vector<std::vector<long long>> onTwoWorkstations(Work work) {
         std::vector<std::vector<long long>> drawn(2);
         std::vector<std::string> failures(2);
         std::vector<std::thread> threads;
@@ -63,13 +73,15 @@ protected:
             threads.emplace_back([&, w] {
                 try {
                     auto c = db::Connection::open(path_);
-                    for (int i = 0; i < kDraws; ++i) work(*c, drawn[static_cast<size_t>(w)]);
+                    for (int i = 0; i < kDraws; ++i)
+                        work(*c, drawn[static_cast<size_t>(w)]);
                 } catch (const std::exception& e) {
                     failures[static_cast<size_t>(w)] = e.what();
                 }
             });
         }
-        for (auto& t : threads) t.join();
+        for (auto& t : threads)
+            t.join();
         EXPECT_EQ(failures[0], "");
         EXPECT_EQ(failures[1], "");
         return drawn;
@@ -100,27 +112,31 @@ TEST_P(CounterTest, NeverHandsOutANumberTwice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stand_in, CounterTest, ::testing::ValuesIn(kCounters),
-                         [](const ::testing::TestParamInfo<Counter>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Counter>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SharedFile, WardRequestNumbersNeverRepeat) {
     onTwoWorkstations([](db::Connection& c, std::vector<long long>&) {
-        c.exec("STATION..Nurse_AppendNurseLogBook", {"H1", "1001", "I", "X1", "350", "1", " ", "",
-                                                    "12/14/2026 09:00:00 AM", "XR", "D1", " ", "N1", "", "CHEST PA",
-                                                    "GC", "N", "0"});
+        c.exec("STATION..Nurse_AppendNurseLogBook",
+               {"H1", "1001", "I", "X1", "350", "1", " ", "", "12/14/2026 09:00:00 AM", "XR", "D1", " ", "N1",
+                "", "CHEST PA", "GC", "N", "0"});
     });
     auto c = db::Connection::open(path_);
     for (const char* table : {"STATION..tbNurseCommunicationFile", "STATION..TbNurseLogbook"}) {
-        db::Recordset rs = c->open(QString("SELECT COUNT(*), COUNT(DISTINCT RequestNum) FROM %1").arg(table), {});
+        db::Recordset rs =
+            c->open(QString("SELECT COUNT(*), COUNT(DISTINCT RequestNum) FROM %1").arg(table), {});
         EXPECT_EQ(rs.Fields(0).toInt(), 2 * kDraws) << table;
         EXPECT_EQ(rs.Fields(1).toInt(), 2 * kDraws) << table;
     }
     // The log-book entry and the open request of one call share their number.
-    EXPECT_EQ(c->open("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile c JOIN STATION..TbNurseLogbook l "
-                      "ON l.RequestNum = c.RequestNum",
-                      {})
-                  .Fields(0)
-                  .toInt(),
-              2 * kDraws);
+    EXPECT_EQ(
+        c->open("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile c JOIN STATION..TbNurseLogbook l "
+                "ON l.RequestNum = c.RequestNum",
+                {})
+            .Fields(0)
+            .toInt(),
+        2 * kDraws);
 }
 
 } // namespace

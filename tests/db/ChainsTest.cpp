@@ -19,13 +19,16 @@ Rows texts(const db::Recordset& rs) {
     Rows out;
     for (const auto& row : rs.rows()) {
         QStringList cells;
-        for (const db::Value& v : row) cells << v.toString();
+        for (const db::Value& v : row)
+            cells << v.toString();
         out.push_back(cells);
     }
     return out;
 }
 
-Rows query(db::Connection& c, const QString& sql, const db::Params& params = {}) { return texts(c.open(sql, params)); }
+Rows query(db::Connection& c, const QString& sql, const db::Params& params = {}) {
+    return texts(c.open(sql, params));
+}
 
 // A small hospital: one in-patient (admission 1001 in room 201, class C, on an HMO account) who
 // also has an out-patient visit (5001B), three departments, and two users: E1 works with X-ray
@@ -48,9 +51,17 @@ INSERT INTO Clinical_Area..tbGenericAccess (UserID, RevenueID, RevenueName, RevT
 INSERT INTO STATION..tbNurseRequestCtr (RequestNum) VALUES (100);
 )";
 
-db::Params charge(const char* id, const char* item, const char* amount, const char* slip, const char* drcr = "D") {
-    return {"H1", id, item, amount, "1", "12/14/2026 10:00:00 AM", "XR", "X", "E1",
-            item == QStringLiteral("X1") ? "CHEST PA" : "SKULL AP", "I", drcr, "201", "", "D1", slip, ""};
+db::Params charge(const char* id, const char* item, const char* amount, const char* slip,
+                  const char* drcr = "D") {
+    return {"H1",  id,
+            item,  amount,
+            "1",   "12/14/2026 10:00:00 AM",
+            "XR",  "X",
+            "E1",  item == QStringLiteral("X1") ? "CHEST PA" : "SKULL AP",
+            "I",   drcr,
+            "201", "",
+            "D1",  slip,
+            ""};
 }
 
 TEST(Chains, SavedChargeAppearsInThePostedList) {
@@ -61,9 +72,10 @@ TEST(Chains, SavedChargeAppearsInThePostedList) {
     // The same item on the out-patient visit belongs to the visit, not to the admission.
     c->exec("Clinical_Area..spGeneric_AppendCharging", charge("5001B", "X1", "300.00", "G16C"));
     // A medicine on the stock card, as the drug component books it.
-    c->execute("INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, Amount, "
-               "UserID, DosageID, LocationID, RevenueID) VALUES ('H1', '1001', 'M1', '2026-12-14 10:05:00', 'G15C', "
-               "2, 25, 'E1', 'TID', '20', 'PH')");
+    c->execute(
+        "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, Amount, "
+        "UserID, DosageID, LocationID, RevenueID) VALUES ('H1', '1001', 'M1', '2026-12-14 10:05:00', 'G15C', "
+        "2, 25, 'E1', 'TID', '20', 'PH')");
 
     const Rows xray = query(*c, "EXEC Clinical_Area..spGeneric_ListAllCharges ?, ?, ?", {"H1", "1001", "XR"});
     ASSERT_EQ(xray.size(), 2u);
@@ -73,13 +85,15 @@ TEST(Chains, SavedChargeAppearsInThePostedList) {
     EXPECT_EQ(xray[0][8], "");
     ASSERT_GE(xray[0].size(), 11);
 
-    const Rows pharmacy = query(*c, "EXEC Clinical_Area..spGeneric_ListAllCharges ?, ?, ?", {"H1", "1001", "PH"});
+    const Rows pharmacy =
+        query(*c, "EXEC Clinical_Area..spGeneric_ListAllCharges ?, ?, ?", {"H1", "1001", "PH"});
     ASSERT_EQ(pharmacy.size(), 1u);
     EXPECT_EQ(pharmacy[0].mid(0, 6), (QStringList{"PH", "M1", "PARACETAMOL 500MG", "2", "25", "G15C"}));
     EXPECT_EQ(pharmacy[0][8], "20");
     EXPECT_EQ(pharmacy[0][10], "TID");
 
-    const Rows visit = query(*c, "EXEC Clinical_Area..spGeneric_ListAllCharges ?, ?, ?", {"H1", "5001B", "XR"});
+    const Rows visit =
+        query(*c, "EXEC Clinical_Area..spGeneric_ListAllCharges ?, ?, ?", {"H1", "5001B", "XR"});
     ASSERT_EQ(visit.size(), 1u);
     EXPECT_EQ(visit[0].mid(0, 6), (QStringList{"XR", "X1", "CHEST PA", "1", "300", "G16C"}));
     // Admissions bill in the daily bill, visits in the out-patient bill.
@@ -94,10 +108,13 @@ TEST(Chains, CancelLowersTheRemainingAmount) {
     auto c = testsupport::freshDb(kHospital);
     c->exec("Clinical_Area..spGeneric_AppendCharging", charge("1001", "X1", "350.00", "G15C"));
     c->exec("Clinical_Area..spGeneric_AppendCharging", charge("5001B", "X2", "450.00", "G16C"));
-    c->execute("INSERT INTO Inventory..tbInvStockCard (IDNum, ItemID, RefNum, Quantity, Amount, LocationID, RevenueID) "
+    c->execute("INSERT INTO Inventory..tbInvStockCard (IDNum, ItemID, RefNum, Quantity, Amount, LocationID, "
+               "RevenueID) "
                "VALUES ('1001', 'M1', 'G15C', 2, 25, '20', 'PH')");
     auto remaining = [&](const char* id, const char* item, const char* slip, const char* dept) {
-        return c->exec("Clinical_Area..spGeneric_CancelCharges", {id, item, slip, dept}).Fields("Amount").toDouble();
+        return c->exec("Clinical_Area..spGeneric_CancelCharges", {id, item, slip, dept})
+            .Fields("Amount")
+            .toDouble();
     };
     EXPECT_EQ(remaining("1001", "X1", "G15C", "XR"), 350);
     EXPECT_EQ(remaining("5001B", "X2", "G16C", "XR"), 450);
@@ -106,10 +123,13 @@ TEST(Chains, CancelLowersTheRemainingAmount) {
 
     // The cancel's credit lines (both patient classes the callers pass) and a stock-card reversal.
     c->exec("STATION..OPDRegistration_UpdateCharging",
-            {"H1", "1001", "X1", "350.00", "1", "12/14/2026 11:00:00 AM", "XR", "E1", "I", "C", "201", "G15C", "XR"});
+            {"H1", "1001", "X1", "350.00", "1", "12/14/2026 11:00:00 AM", "XR", "E1", "I", "C", "201", "G15C",
+             "XR"});
     c->exec("STATION..OPDRegistration_UpdateCharging",
-            {"H1", "5001B", "X2", "450.00", "1", "12/14/2026 11:00:00 AM", "XR", "E1", "O", "C", "", "G16C", "XR"});
-    c->execute("INSERT INTO Inventory..tbInvStockCard (IDNum, ItemID, RefNum, Quantity, Amount, LocationID, RevenueID) "
+            {"H1", "5001B", "X2", "450.00", "1", "12/14/2026 11:00:00 AM", "XR", "E1", "O", "C", "", "G16C",
+             "XR"});
+    c->execute("INSERT INTO Inventory..tbInvStockCard (IDNum, ItemID, RefNum, Quantity, Amount, LocationID, "
+               "RevenueID) "
                "VALUES ('1001', 'M1', 'G15C', -2, -25, '20', 'PH')");
     EXPECT_EQ(remaining("1001", "X1", "G15C", "XR"), 0);
     EXPECT_EQ(remaining("5001B", "X2", "G16C", "XR"), 0);
@@ -126,8 +146,9 @@ TEST(Chains, CancelLowersTheRemainingAmount) {
 }
 
 db::Params logBookEntry(const char* item) {
-    return {"H1", "1001", "I", item, "350.00", "1", " ", "", "12/14/2026 09:00:00 AM", "XR", "D1", " ", "N1",
-            "urgent", "CHEST PA", "GC", "N", "0", "", "0", "0", 0, "REYES, ANA", 0, "", "", ""};
+    return {"H1", "1001", "I", item, "350.00",     "1",        " ",  "",  "12/14/2026 09:00:00 AM",
+            "XR", "D1",   " ", "N1", "urgent",     "CHEST PA", "GC", "N", "0",
+            "",   "0",    "0", 0,    "REYES, ANA", 0,          "",   "",  ""};
 }
 
 // The pending-request list's own statement.
@@ -142,7 +163,8 @@ const char* const kPendingList =
     "ORDER BY c.RequestDate DESC";
 
 int pending(db::Connection& c, const char* user) {
-    return static_cast<int>(c.exec("Clinical_Area..spGeneric_CheckPending", {user}).Fields("TotalPending").toInt());
+    return static_cast<int>(
+        c.exec("Clinical_Area..spGeneric_CheckPending", {user}).Fields("TotalPending").toInt());
 }
 
 TEST(Chains, LogBookSaveShowsInThePendingListsUntilChargedOrRevoked) {
@@ -152,8 +174,8 @@ TEST(Chains, LogBookSaveShowsInThePendingListsUntilChargedOrRevoked) {
 
     const Rows list = query(*c, kPendingList, {"E1"});
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].mid(1, 7), (QStringList{"1001", "DELA CRUZ", "H1", "XR", "X1", "CHEST PA",
-                                              "12/14/2026 09:00:00 AM"}));
+    EXPECT_EQ(list[0].mid(1, 7),
+              (QStringList{"1001", "DELA CRUZ", "H1", "XR", "X1", "CHEST PA", "12/14/2026 09:00:00 AM"}));
     EXPECT_EQ(list[0].mid(10, 4), (QStringList{"100", "NS2", "I", "D1"}));
     EXPECT_EQ(list[1][10], "101");
     EXPECT_EQ(pending(*c, "E1"), 2);
@@ -193,17 +215,20 @@ TEST(Chains, BothRevokesTakeARequestOffTheList) {
 }
 
 TEST(Chains, ClearedPatientHasAClearDate) {
-    auto c = testsupport::freshDb(QString::fromLatin1(kHospital) +
-                                  "INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, HospNum, RoomID, NoticeDate, "
-                                  "DischargeNurse, RECORDSTATUS) VALUES ('1001', 'H1', '201', '2026-12-14 07:00:00', "
-                                  "'NURSE JOY', 'F')");
-    EXPECT_EQ(c->exec("Clinical_Area..spGeneric_LoadDischargeNoticeCount", {"XR"}).Fields("recCount").toInt(), 1);
+    auto c = testsupport::freshDb(
+        QString::fromLatin1(kHospital) +
+        "INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, HospNum, RoomID, NoticeDate, "
+        "DischargeNurse, RECORDSTATUS) VALUES ('1001', 'H1', '201', '2026-12-14 07:00:00', "
+        "'NURSE JOY', 'F')");
+    EXPECT_EQ(c->exec("Clinical_Area..spGeneric_LoadDischargeNoticeCount", {"XR"}).Fields("recCount").toInt(),
+              1);
     db::Recordset before = c->exec("Clinical_Area..spGeneric_LoadDischargeNoticePatient", {"XR ", "1001"});
     ASSERT_FALSE(before.Eof());
     EXPECT_TRUE(before.Fields("ClearDate").isNull());
     EXPECT_EQ(before.Fields("Doctor").toString(), "REYES, ANA");
 
-    c->exec("Clinical_Area..spGeneric_ClearPatientForDischarge", {"XR ", "1001", "E1", "cleared, no `pending`"});
+    c->exec("Clinical_Area..spGeneric_ClearPatientForDischarge",
+            {"XR ", "1001", "E1", "cleared, no `pending`"});
     // A second clearing changes nothing: a patient is cleared once.
     c->exec("Clinical_Area..spGeneric_ClearPatientForDischarge", {"XR ", "1001", "E2", "again"});
 
@@ -212,11 +237,15 @@ TEST(Chains, ClearedPatientHasAClearDate) {
     EXPECT_TRUE(after.Fields("ClearDate").toDateTime().isValid());
     EXPECT_EQ(after.Fields("UserID").toString(), "E1");
     EXPECT_EQ(after.Fields("ClearRemarks").toString(), "cleared, no `pending`");
-    EXPECT_FALSE(c->exec("Clinical_Area..spGeneric_LoadDischargeNotice", {"XR "}).Fields("ClearDate").isNull());
-    EXPECT_FALSE(c->exec("STATION..sp_Nurse_Check_ClearedDepartment", {"1001", "XR"}).Fields("ClearDate").isNull());
-    EXPECT_EQ(c->exec("Clinical_Area..spGeneric_LoadDischargeNoticeCount", {"XR"}).Fields("recCount").toInt(), 0);
+    EXPECT_FALSE(
+        c->exec("Clinical_Area..spGeneric_LoadDischargeNotice", {"XR "}).Fields("ClearDate").isNull());
+    EXPECT_FALSE(
+        c->exec("STATION..sp_Nurse_Check_ClearedDepartment", {"1001", "XR"}).Fields("ClearDate").isNull());
+    EXPECT_EQ(c->exec("Clinical_Area..spGeneric_LoadDischargeNoticeCount", {"XR"}).Fields("recCount").toInt(),
+              0);
     // Another department has not cleared him.
-    EXPECT_EQ(c->exec("Clinical_Area..spGeneric_LoadDischargeNoticeCount", {"LB"}).Fields("recCount").toInt(), 1);
+    EXPECT_EQ(c->exec("Clinical_Area..spGeneric_LoadDischargeNoticeCount", {"LB"}).Fields("recCount").toInt(),
+              1);
     // Without a notice (an empty admission number) nothing is recorded.
     c->exec("Clinical_Area..spGeneric_ClearPatientForDischarge", {"XR", "", "E1", ""});
     EXPECT_EQ(query(*c, "SELECT COUNT(*) FROM STATION..tbNurseDepartmentClearance"), (Rows{{"1"}}));
@@ -240,13 +269,22 @@ TEST(Chains, SavedResultComesBackThroughItsGet) {
         {"clinical_area..sp_Save_tbOAEREsults",
          {7, "G15C ", "H1", "1001", "X1", "D1", "A1", "1", "0", "1", "", "refer to ENT"},
          "Clinical_Area..spGeneric_GetEarCareResult",
-         {{"ReadersID", "D1"}, {"Audiometristid", "A1"}, {"StaffName", "SANTOS, MARIA"},
-          {"ReaderName", "DR. REYES, ANA"}, {"FirstRightEar", "1"}, {"SecondRightEar", "0"},
-          {"FirstLeftEar", "1"}, {"SecondLeftEar", ""}, {"Comments", "refer to ENT"}}},
+         {{"ReadersID", "D1"},
+          {"Audiometristid", "A1"},
+          {"StaffName", "SANTOS, MARIA"},
+          {"ReaderName", "DR. REYES, ANA"},
+          {"FirstRightEar", "1"},
+          {"SecondRightEar", "0"},
+          {"FirstLeftEar", "1"},
+          {"SecondLeftEar", ""},
+          {"Comments", "refer to ENT"}}},
         {"Clinical_Area..spGeneric_SaveEMGResult",
          {7, "G15C", "H1", "1001", "X1", "D1", "A1", "f1", "f2", "f3", "f4", "normal study"},
          "Clinical_Area..spGeneric_GetEMGResult",
-         {{"ReadersID", "D1"}, {"StaffName", "SANTOS, MARIA"}, {"Findings1", "f1"}, {"Findings4", "f4"},
+         {{"ReadersID", "D1"},
+          {"StaffName", "SANTOS, MARIA"},
+          {"Findings1", "f1"},
+          {"Findings4", "f4"},
           {"Interpretation", "normal study"}}},
         {"Clinical_Area..spGeneric_SaveEEGResult",
          {7, "G15C", "H1", "1001", "X1", "D1", "A1", "alpha rhythm", "normal EEG"},
@@ -255,19 +293,26 @@ TEST(Chains, SavedResultComesBackThroughItsGet) {
         {"Clinical_Area..spGeneric_SaveStandardResult",
          {7, "G15C", "H1", "1001", "X1", "D1", "A1", "clear lungs", "no findings"},
          "Clinical_Area..spGeneric_GetStandardResult",
-         {{"Audiometristid", "A1"}, {"Findings", "clear lungs"}, {"Interpretation", "no findings"},
+         {{"Audiometristid", "A1"},
+          {"Findings", "clear lungs"},
+          {"Interpretation", "no findings"},
           {"ExamName", "CHEST PA"}}},
         {"Clinical_Area..spGeneric_SaveResult",
          {"7", "G15C", "H1", "1001", "XR", "X1", "D1", "E1", "{\\rtf1 normal}", "2", "C-12"},
          "Clinical_Area..spGeneric_GetResult",
-         {{"VerifiedBy", "E1"}, {"StaffName", "LIM, ROSA T"}, {"ReadersID", "D1"}, {"ReaderName", "DR. REYES, ANA"},
-          {"Interpretation", "{\\rtf1 normal}"}, {"TemplateTitle", "ABDOMINAL ULTRASOUND"}}},
+         {{"VerifiedBy", "E1"},
+          {"StaffName", "LIM, ROSA T"},
+          {"ReadersID", "D1"},
+          {"ReaderName", "DR. REYES, ANA"},
+          {"Interpretation", "{\\rtf1 normal}"},
+          {"TemplateTitle", "ABDOMINAL ULTRASOUND"}}},
     };
     for (const ResultKind& k : kinds) {
         SCOPED_TRACE(k.save);
         auto c = testsupport::freshDb(QString::fromLatin1(kHospital) + kResultStaff);
         c->exec("Clinical_Area..spGeneric_MasterInsertion",
-                {"H1", "1001", "X1", 350, "1", "12/14/2026 10:00:00 AM", "XR", "X", "E1", "I", "201", "D1", "G15C"});
+                {"H1", "1001", "X1", 350, "1", "12/14/2026 10:00:00 AM", "XR", "X", "E1", "I", "201", "D1",
+                 "G15C"});
         c->exec(k.save, k.values);
         c->exec("Clinical_Area..spGeneric_UpdateMaster", {"G15C", "1001", "XR", "X1", 7});
         // A second save of the same result replaces it rather than adding another.
@@ -275,11 +320,13 @@ TEST(Chains, SavedResultComesBackThroughItsGet) {
 
         db::Recordset rs = c->exec(k.get, {7});
         ASSERT_EQ(rs.RecordCount(), 1);
-        for (const auto& [column, text] : k.expected) EXPECT_EQ(rs.Fields(column).toString(), text) << column;
+        for (const auto& [column, text] : k.expected)
+            EXPECT_EQ(rs.Fields(column).toString(), text) << column;
         const QString dateColumn = rs.hasField("ReportDate") ? "ReportDate" : "VerifiedDate";
         EXPECT_TRUE(rs.Fields(dateColumn).toDateTime().isValid());
         EXPECT_TRUE(c->exec(k.get, {8}).empty());
-        EXPECT_EQ(query(*c, "SELECT ResultID, RecordStatus FROM Clinical_Area..tbGenericMaster"), (Rows{{"7", "W"}}));
+        EXPECT_EQ(query(*c, "SELECT ResultID, RecordStatus FROM Clinical_Area..tbGenericMaster"),
+                  (Rows{{"7", "W"}}));
     }
 }
 
@@ -287,24 +334,27 @@ TEST(Chains, TemplateResultIsKeptWhereTheTemplateWindowLooksForIt) {
     auto c = testsupport::freshDb(QString::fromLatin1(kHospital) + kResultStaff);
     c->exec("Clinical_Area..spGeneric_SaveResult",
             {"7", "G15C", "H1", "1001", "XR", "X1", "D1", "E1", "{\\rtf1 normal}", "2", "C-12"});
-    EXPECT_EQ(query(*c, "SELECT HospNum, Idnum, ResultID, Refnum, ExamID, FormatId, Resultrtf "
-                        "FROM Clinical_Area..tbGenericResults WHERE HospNum = ? AND Idnum = ? AND FormatId = ? "
-                        "AND ExamID = ? AND Refnum = ?",
-                        {"H1", "1001", 2, "X1", "G15C"}),
+    EXPECT_EQ(query(*c,
+                    "SELECT HospNum, Idnum, ResultID, Refnum, ExamID, FormatId, Resultrtf "
+                    "FROM Clinical_Area..tbGenericResults WHERE HospNum = ? AND Idnum = ? AND FormatId = ? "
+                    "AND ExamID = ? AND Refnum = ?",
+                    {"H1", "1001", 2, "X1", "G15C"}),
               (Rows{{"H1", "1001", "7", "G15C", "X1", "2", "{\\rtf1 normal}"}}));
 }
 
 Rows statusList(db::Connection& c, const char* user) {
     Rows rows = query(c, "EXEC Clinical_Area..spGeneric_AssessmentStatusLoad ?", {user});
-    for (QStringList& r : rows) r = QStringList{r[1], r[2], r[4], r[5], r[6]}; // patient, item, number, amount, status
+    for (QStringList& r : rows)
+        r = QStringList{r[1], r[2], r[4], r[5], r[6]}; // patient, item, number, amount, status
     return rows;
 }
 
 TEST(Chains, SavedAssessmentIsPendingUntilPaidOrRevoked) {
     auto c = testsupport::freshDb(kHospital);
     auto assess = [&](const char* number, const char* item, const char* amount, const char* user) {
-        c->exec("Patient_Data..spPatient_data_Assessment", {number, "DELA CRUZ, JUAN", item, "XR", "1", amount, "GC",
-                                                            user, "5001B", "H1", "D1", "REYES, ANA", "", ""});
+        c->exec("Patient_Data..spPatient_data_Assessment",
+                {number, "DELA CRUZ, JUAN", item, "XR", "1", amount, "GC", user, "5001B", "H1", "D1",
+                 "REYES, ANA", "", ""});
     };
     assess("GC12", "X1", "350", "E1");
     assess("GC12", "X2", "450", "E1");
@@ -313,9 +363,11 @@ TEST(Chains, SavedAssessmentIsPendingUntilPaidOrRevoked) {
                                           {"DELA CRUZ, JUAN", "X1", "GC12", "350", "PENDING"}}));
 
     // The cashier takes the payment of one line; the other is revoked by its key (column 8).
-    c->execute("UPDATE Billing..tbCashAssessment SET ORNumber = 'OR-555' WHERE RefNum = 'GC12' AND ItemID = 'X1'");
+    c->execute(
+        "UPDATE Billing..tbCashAssessment SET ORNumber = 'OR-555' WHERE RefNum = 'GC12' AND ItemID = 'X1'");
     const Rows keys = query(*c, "EXEC Clinical_Area..spGeneric_AssessmentStatusLoad ?", {"E1"});
-    for (const QStringList& r : keys) c->exec("Billing..spAssess_Revoke", {r[0], r[4], r[7]});
+    for (const QStringList& r : keys)
+        c->exec("Billing..spAssess_Revoke", {r[0], r[4], r[7]});
     EXPECT_EQ(statusList(*c, "E1"), (Rows{{"DELA CRUZ, JUAN", "X2", "GC12", "450", "REVOKED"},
                                           {"DELA CRUZ, JUAN", "X1", "GC12", "350", "PAID"}}));
     // Refresh lists every user's assessments; the search finds the user's own by number.
@@ -330,15 +382,19 @@ TEST(Chains, SavedAssessmentIsPendingUntilPaidOrRevoked) {
 
 TEST(Chains, CreditMemoAdviceShowsAsPendingOnTheReceipt) {
     auto c = testsupport::freshDb(kHospital);
-    c->exec("Patient_Data..spPatient_data_Assessment", {"GC12", "DELA CRUZ, JUAN", "X1", "XR", "2", "700", "GC", "E1",
-                                                        "5001B", "H1", "D1", "REYES, ANA", "", ""});
+    c->exec("Patient_Data..spPatient_data_Assessment",
+            {"GC12", "DELA CRUZ, JUAN", "X1", "XR", "2", "700", "GC", "E1", "5001B", "H1", "D1", "REYES, ANA",
+             "", ""});
     c->execute("UPDATE Billing..tbCashAssessment SET ORNumber = 'OR-555'");
-    auto items = [&] { return query(*c, "EXEC Patient_Data..sp_TULV_Get_CreditMemo_Details ?, ?, ?", {"5001B", "OP", "OR-555"}); };
+    auto items = [&] {
+        return query(*c, "EXEC Patient_Data..sp_TULV_Get_CreditMemo_Details ?, ?, ?",
+                     {"5001B", "OP", "OR-555"});
+    };
     Rows before = items();
     ASSERT_EQ(before.size(), 1u);
     EXPECT_EQ(before[0].mid(1, 8), (QStringList{"XR", "X1", "CHEST PA", "2", "700", "0", "", ""}));
-    c->exec("Billing..spCash_SaveCMAdvise", {before[0][1], "OP57", "OR-555", "DELA CRUZ, JUAN", before[0][2], 350.0, 2.0,
-                                            700.0, "E1"});
+    c->exec("Billing..spCash_SaveCMAdvise",
+            {before[0][1], "OP57", "OR-555", "DELA CRUZ, JUAN", before[0][2], 350.0, 2.0, 700.0, "E1"});
     Rows after = items();
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0][6], "2");
@@ -347,46 +403,53 @@ TEST(Chains, CreditMemoAdviceShowsAsPendingOnTheReceipt) {
 
 TEST(Chains, SavedSettingsAreWhatTheSettingsWindowAndPricingRead) {
     auto c = testsupport::freshDb();
-    c->exec("Clinical_Area..spGeneric_SaveModuleSettings", {"1", "0", "1", "0", "20", "", "30", "", "50", "1", "2", "3",
-                                                            "4", "5", "08:00:00", "5:30:00 PM"});
+    c->exec("Clinical_Area..spGeneric_SaveModuleSettings", {"1", "0", "1", "0", "20", "", "30", "", "50", "1",
+                                                            "2", "3", "4", "5", "08:00:00", "5:30:00 PM"});
     db::Recordset rs = c->exec("Clinical_Area..spGeneric_ModuleSettings");
     ASSERT_EQ(rs.RecordCount(), 1);
     const std::vector<std::pair<const char*, QString>> expected = {
-        {"isAllowNewStatRate", "1"}, {"isAllowHolidayRate", "0"}, {"isAllowAfterFivePMRate", "1"},
-        {"isAllowWeekendRate", "0"}, {"STATRATE", "20"}, {"HolidayRate", "0"}, {"AfterFivePmRate", "30"},
-        {"WeekendRate", "0"}, {"MaxMarkupRate", "50"}, {"StatAndAfterFivePmRate", "1"}, {"StatAndWeekendRate", "2"},
-        {"HolidayAndWeekend", "3"}, {"HolidayAndAfterFivePmRate", "4"}, {"WeekendAfterFive", "5"}};
-    for (const auto& [column, text] : expected) EXPECT_EQ(rs.Fields(column).toString(), text) << column;
+        {"isAllowNewStatRate", "1"},        {"isAllowHolidayRate", "0"}, {"isAllowAfterFivePMRate", "1"},
+        {"isAllowWeekendRate", "0"},        {"STATRATE", "20"},          {"HolidayRate", "0"},
+        {"AfterFivePmRate", "30"},          {"WeekendRate", "0"},        {"MaxMarkupRate", "50"},
+        {"StatAndAfterFivePmRate", "1"},    {"StatAndWeekendRate", "2"}, {"HolidayAndWeekend", "3"},
+        {"HolidayAndAfterFivePmRate", "4"}, {"WeekendAfterFive", "5"}};
+    for (const auto& [column, text] : expected)
+        EXPECT_EQ(rs.Fields(column).toString(), text) << column;
     EXPECT_EQ(rs.Fields("dtWeekendStartMarkup").toDateTime().time(), QTime(8, 0));
     EXPECT_EQ(rs.Fields("dtWeekendEndMarkup").toDateTime().time(), QTime(17, 30));
 
     // A second save changes the one row.
-    c->exec("Clinical_Area..spGeneric_SaveModuleSettings", {"0", "1", "0", "1", "", "15", "", "10", "", "", "", "",
-                                                            "", "", "", ""});
+    c->exec("Clinical_Area..spGeneric_SaveModuleSettings",
+            {"0", "1", "0", "1", "", "15", "", "10", "", "", "", "", "", "", "", ""});
     EXPECT_EQ(query(*c, "SELECT isAllowNewStatRate, HolidayRate, WeekendRate, STATRATE, dtWeekendStartMarkup "
                         "FROM Clinical_Area..tbGenericModuleSettings"),
               (Rows{{"0", "15", "10", "0", ""}}));
 }
 
 TEST(Chains, SavedRightsAreTheUsersRights) {
-    auto c = testsupport::freshDb("INSERT INTO Clinical_Area..tbGenericUserMenu (MenuID, Description, Kind, MenuGroup) "
-                                  "VALUES ('1', 'Cash Assessment', 'A', '1'), ('3', 'Post Charges', 'A', '1'), "
-                                  "('10', 'Audit Report', 'B', '2')");
+    auto c = testsupport::freshDb(
+        "INSERT INTO Clinical_Area..tbGenericUserMenu (MenuID, Description, Kind, MenuGroup) "
+        "VALUES ('1', 'Cash Assessment', 'A', '1'), ('3', 'Post Charges', 'A', '1'), "
+        "('10', 'Audit Report', 'B', '2')");
     c->exec("Clinical_Area..spGeneric_SaveUserRights", {"E7", "3", 1});
     c->exec("Clinical_Area..spGeneric_SaveUserRights", {"E7", "1", 0});
     c->exec("Clinical_Area..spGeneric_SaveUserRights", {"E7", "3", 1}); // saved twice: still one row
     EXPECT_EQ(query(*c, "EXEC Clinical_Area..spGeneric_GetUserMenu ?, ?, ?", {"E7", "A", "1"}),
               (Rows{{"1", "Cash Assessment", "0"}, {"3", "Post Charges", "1"}}));
-    EXPECT_EQ(query(*c, "SELECT menuid, Status FROM Clinical_Area..tbGenericUserSetting WHERE employeeid = 'E7' "
-                        "ORDER BY CAST(menuid AS INTEGER)"),
+    EXPECT_EQ(query(*c,
+                    "SELECT menuid, Status FROM Clinical_Area..tbGenericUserSetting WHERE employeeid = 'E7' "
+                    "ORDER BY CAST(menuid AS INTEGER)"),
               (Rows{{"1", "0"}, {"3", "1"}}));
 
     for (const char* letter : {"D", "Y", "I", "N"})
-        c->exec("Clinical_Area..spGeneric_SaveAccessRights", {"E7", QString("R") + letter, "DEPT", letter, 1});
+        c->exec("Clinical_Area..spGeneric_SaveAccessRights",
+                {"E7", QString("R") + letter, "DEPT", letter, 1});
     c->exec("Clinical_Area..spGeneric_SaveAccessRights", {"E7", "RN", "DEPT", "Y", 0});
     EXPECT_EQ(query(*c, "EXEC Clinical_Area..spGeneric_GetRevenueAccess ?", {"E7"}),
-              (Rows{{"RD", "DEPT", "Default", "1"}, {"RI", "DEPT", "Immediate", "1"},
-                    {"RN", "DEPT", "Can Access", "0"}, {"RY", "DEPT", "Can Access", "1"}}));
+              (Rows{{"RD", "DEPT", "Default", "1"},
+                    {"RI", "DEPT", "Immediate", "1"},
+                    {"RN", "DEPT", "Can Access", "0"},
+                    {"RY", "DEPT", "Can Access", "1"}}));
 }
 
 TEST(Chains, AuditLinesAreReadBackByDayAndUser) {
@@ -399,21 +462,28 @@ TEST(Chains, AuditLinesAreReadBackByDayAndUser) {
     const Rows mine = query(*c, "EXEC Clinical_Area..LoadUserLogs ?, ?, ?, ?", {today, today, "GC", "E1"});
     ASSERT_EQ(mine.size(), 1u);
     EXPECT_EQ(mine[0][1], "Cancel Request : G15C - X1 O'Brien");
-    EXPECT_TRUE(query(*c, "EXEC Clinical_Area..LoadUserLogs ?, ?, ?, ?", {yesterday, yesterday, "GC", "E1"}).empty());
-    EXPECT_EQ(query(*c, "EXEC Clinical_Area..sp_Load_Generic_UserLogs ?, ?, ?", {yesterday, today, "E2"}).size(), 1u);
+    EXPECT_TRUE(
+        query(*c, "EXEC Clinical_Area..LoadUserLogs ?, ?, ?, ?", {yesterday, yesterday, "GC", "E1"}).empty());
+    EXPECT_EQ(
+        query(*c, "EXEC Clinical_Area..sp_Load_Generic_UserLogs ?, ?, ?", {yesterday, today, "E2"}).size(),
+        1u);
     EXPECT_EQ(query(*c, "SELECT UserID, remarks FROM Clinical_Area..tbGenericAuditTrail WHERE UserID = ''"),
               (Rows{{"", "no validated user"}}));
 }
 
 TEST(Chains, EcgSaveLeavesTheResultTheWindowLoads) {
-    auto c = testsupport::freshDb(QString::fromLatin1(kHospital) +
-                                  "INSERT INTO tbECGMaster (RequestNum, HospNum, IdNum, ResultStatus, ItemID, PatientType) "
-                                  "VALUES ('E-9', 'H1', '1001', '', 'ECG1', 'I')");
-    c->exec("STATION..Nurse_AppendNurseLogBook", {"H1", "1001", "I", "ECG1", "500", "1", " ", "", "12/14/2026 09:00:00 AM",
-                                                  "HS", "D1", " ", "N1", "", "ECG 12 LEADS", "GC", "N", "0"});
-    c->exec("spECG_AddLogBook", {"H1", "1001", "E-9", "ECG1", "12/14/2026", "12/14/2026", "I", "E1", "D1", "A", "D7"});
+    auto c = testsupport::freshDb(
+        QString::fromLatin1(kHospital) +
+        "INSERT INTO tbECGMaster (RequestNum, HospNum, IdNum, ResultStatus, ItemID, PatientType) "
+        "VALUES ('E-9', 'H1', '1001', '', 'ECG1', 'I')");
+    c->exec("STATION..Nurse_AppendNurseLogBook",
+            {"H1", "1001", "I", "ECG1", "500", "1", " ", "", "12/14/2026 09:00:00 AM", "HS", "D1", " ", "N1",
+             "", "ECG 12 LEADS", "GC", "N", "0"});
+    c->exec("spECG_AddLogBook",
+            {"H1", "1001", "E-9", "ECG1", "12/14/2026", "12/14/2026", "I", "E1", "D1", "A", "D7"});
     db::Params readings{"0", "E-9"};
-    for (int i = 3; i <= 20; ++i) readings.emplace_back(QString("r%1").arg(i));
+    for (int i = 3; i <= 20; ++i)
+        readings.emplace_back(QString("r%1").arg(i));
     readings.insert(readings.end(), {"12/14/2026 02:30:00 PM", "sinus rhythm", "D7"});
     c->exec("spECG_ResultSave", readings);
     c->exec("spECG_UpdateRequestStatus", {"E-9 "});
@@ -424,13 +494,16 @@ TEST(Chains, EcgSaveLeavesTheResultTheWindowLoads) {
 
     EXPECT_EQ(query(*c, "SELECT ResultStatus FROM tbECGMaster WHERE RequestNum = 'E-9'"), (Rows{{"Z"}}));
     EXPECT_EQ(query(*c, "SELECT CardioID FROM tbECGLogBook WHERE RequestNum = 'E-9'"), (Rows{{"D7"}}));
-    EXPECT_EQ(query(*c, "SELECT atrial, Position, diagnosis, resultdate FROM tbHrtECG WHERE RequestNum = 'E-9'"),
-              (Rows{{"r3", "r20", "sinus rhythm", "12/14/2026 02:30:00 PM"}}));
+    EXPECT_EQ(
+        query(*c, "SELECT atrial, Position, diagnosis, resultdate FROM tbHrtECG WHERE RequestNum = 'E-9'"),
+        (Rows{{"r3", "r20", "sinus rhythm", "12/14/2026 02:30:00 PM"}}));
     EXPECT_EQ(query(*c, "SELECT Weight, FinalReport FROM tbECGHolterReport WHERE RequestNum = 'E-9'"),
               (Rows{{"66", "no pauses; edited"}}));
-    EXPECT_EQ(query(*c, "SELECT ProcessBy FROM STATION..TbNurseLogbook WHERE itemid = 'ECG1'"), (Rows{{"E1"}}));
-    EXPECT_EQ(query(*c, "SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE ProcessDate IS NOT NULL"),
-              (Rows{{"1"}}));
+    EXPECT_EQ(query(*c, "SELECT ProcessBy FROM STATION..TbNurseLogbook WHERE itemid = 'ECG1'"),
+              (Rows{{"E1"}}));
+    EXPECT_EQ(
+        query(*c, "SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE ProcessDate IS NOT NULL"),
+        (Rows{{"1"}}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +20,8 @@ Rows query(db::Connection& c, const QString& sql, const db::Params& params = {})
     Rows out;
     for (const auto& row : rs.rows()) {
         QStringList cells;
-        for (const db::Value& v : row) cells << v.toString();
+        for (const db::Value& v : row)
+            cells << v.toString();
         out.push_back(cells);
     }
     return out;
@@ -27,14 +29,17 @@ Rows query(db::Connection& c, const QString& sql, const db::Params& params = {})
 
 QStringList column(const Rows& rows, int i) {
     QStringList out;
-    for (const QStringList& r : rows) out << r[i];
+    for (const QStringList& r : rows)
+        out << r[i];
     return out;
 }
 
 const QString kKey = QStringLiteral("HOSPITALGCKEY");
 constexpr int kStart = 0xA7;
 
-QString cipher(const QString& code) { return modEncryption::EncryptDecrypt("E", kKey, code, kStart).trimmed(); }
+QString cipher(const QString& code) {
+    return modEncryption::EncryptDecrypt("E", kKey, code, kStart).trimmed();
+}
 
 TEST(Procedures, AccessCodeIsComparedEnciphered) {
     auto c = testsupport::freshDb(QStringLiteral(R"(
@@ -45,9 +50,12 @@ INSERT INTO Password..tbPasswordMain (EmployeeID, DepartmentID, LastName, FirstN
 INSERT INTO Password..tbPasswordModuleAccess (EmployeeID, ModuleID, AccessCode)
     VALUES ('E1', 'GC', NULL), ('E2', 'LB', NULL), ('E3', 'GC', NULL);
 )"));
-    c->execute("UPDATE Password..tbPasswordModuleAccess SET AccessCode = ? WHERE EmployeeID = 'E1'", {cipher("rosa123")});
-    c->execute("UPDATE Password..tbPasswordModuleAccess SET AccessCode = ? WHERE EmployeeID = 'E2'", {cipher("alan")});
-    c->execute("UPDATE Password..tbPasswordModuleAccess SET AccessCode = ? WHERE EmployeeID = 'E3'", {cipher("ben")});
+    c->execute("UPDATE Password..tbPasswordModuleAccess SET AccessCode = ? WHERE EmployeeID = 'E1'",
+               {cipher("rosa123")});
+    c->execute("UPDATE Password..tbPasswordModuleAccess SET AccessCode = ? WHERE EmployeeID = 'E2'",
+               {cipher("alan")});
+    c->execute("UPDATE Password..tbPasswordModuleAccess SET AccessCode = ? WHERE EmployeeID = 'E3'",
+               {cipher("ben")});
 
     struct Case {
         const char* user;
@@ -56,18 +64,19 @@ INSERT INTO Password..tbPasswordModuleAccess (EmployeeID, ModuleID, AccessCode)
     };
     const std::vector<Case> cases = {
         {"E1", cipher("rosa123"), true},
-        {"E1", cipher("ROSA123"), false},                 // the access code's letter case counts
-        {"E1", cipher("rosa123").toLower(), false},       // the cipher text is compared as stored
-        {"E1", cipher(""), false},                        // an empty code is still checked
+        {"E1", cipher("ROSA123"), false},           // the access code's letter case counts
+        {"E1", cipher("rosa123").toLower(), false}, // the cipher text is compared as stored
+        {"E1", cipher(""), false},                  // an empty code is still checked
         {"E1", cipher("rosa123") + " 0", false},
-        {"E2", cipher("alan"), false},                    // no access to this department
-        {"E3", cipher("ben"), false},                     // no longer an active user
+        {"E2", cipher("alan"), false}, // no access to this department
+        {"E3", cipher("ben"), false},  // no longer an active user
         {"E9", cipher("rosa123"), false},
         {"E1' OR '1'='1", cipher("x") + "' OR '1'='1", false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.user + std::string(" ") + k.code.toStdString());
-        const Rows rows = query(*c, "EXEC Clinical_Area..sp_Check_User_Department_Access ?, ?, ?", {k.user, k.code, "GC"});
+        const Rows rows =
+            query(*c, "EXEC Clinical_Area..sp_Check_User_Department_Access ?, ?, ?", {k.user, k.code, "GC"});
         if (k.accepted) {
             EXPECT_EQ(rows, (Rows{{"LIM", "ROSA", "TAN"}}));
         } else {
@@ -95,7 +104,9 @@ TEST(Procedures, SupervisorPasswordIsClientNameAndPasswordExactly) {
     }
     // A record without a password accepts nothing.
     c->execute("UPDATE Patient_Data..tbHospitalInfo SET OPDPassword = NULL");
-    EXPECT_EQ(c->exec("Patient_Data..spPatient_data_CheckSupervisorPassword", {"StMary"}).Fields("Matches").toInt(), 0);
+    EXPECT_EQ(
+        c->exec("Patient_Data..spPatient_data_CheckSupervisorPassword", {"StMary"}).Fields("Matches").toInt(),
+        0);
 }
 
 const char* const kPatients = R"(
@@ -124,26 +135,28 @@ TEST(Procedures, PatientSearchFindsPatientsInTheHospital) {
         QStringList admissions;
     };
     const std::vector<Case> cases = {
-        {"I", "dela", "", "", {"1001"}},          // by the beginning of the last name; discharged ones left out
+        {"I", "dela", "", "", {"1001"}}, // by the beginning of the last name; discharged ones left out
         {"I", "DEL", "", "", {"1001", "1002"}},
         {"I", " del ", "", "", {"1001", "1002"}}, // blanks around the typed text do not count
         {"I", "", "H2", "", {"1002"}},
         {"I", "", "", "1001 ", {"1001"}},
         {"I", "", "", "0900", {}},
-        {"I", "", "", "", {"1001", "1002"}},      // nothing typed: everyone admitted now
+        {"I", "", "", "", {"1001", "1002"}}, // nothing typed: everyone admitted now
         {"O", "", "", "", {"5001B", "5002B"}},
         {"O", "dela", "", "", {"5001B"}},
-        {"C", "", "", "", {"5002B"}},             // cash patients: visits on their own account
+        {"C", "", "", "", {"5002B"}}, // cash patients: visits on their own account
         {"I", "%", "", "", {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.type) + "|" + k.last + "|" + k.hosp + "|" + k.adm);
-        const Rows rows = query(*c, "EXEC Clinical_Area..spGeneric_GetPatient ?, ?, ?, ?", {k.type, k.last, k.hosp, k.adm});
+        const Rows rows =
+            query(*c, "EXEC Clinical_Area..spGeneric_GetPatient ?, ?, ?, ?", {k.type, k.last, k.hosp, k.adm});
         EXPECT_EQ(column(rows, 1), k.admissions);
     }
     const Rows one = query(*c, "EXEC Clinical_Area..spGeneric_GetPatient ?, ?, ?, ?", {"I", "", "", "1001"});
     ASSERT_EQ(one.size(), 1u);
-    EXPECT_EQ(one[0].mid(0, 4), (QStringList{"H1", "1001", "DELA CRUZ, JUAN SANTOS", "12/10/2026 08:00:00 AM"}));
+    EXPECT_EQ(one[0].mid(0, 4),
+              (QStringList{"H1", "1001", "DELA CRUZ, JUAN SANTOS", "12/10/2026 08:00:00 AM"}));
 }
 
 TEST(Procedures, PatientHeaderFollowsTheRoomClass) {
@@ -165,16 +178,20 @@ TEST(Procedures, PatientHeaderFollowsTheRoomClass) {
         db::Recordset rs = c->exec("Clinical_Area..spGeneric_GetPatientInfo", {k.type, k.hosp, k.id});
         ASSERT_EQ(rs.RecordCount(), 1);
         QStringList got;
-        for (const char* f : {"Room", "account", "Barangay", "Doctor", "RoomClassID", "AccountNum", "CivilStatus"})
+        for (const char* f :
+             {"Room", "account", "Barangay", "Doctor", "RoomClassID", "AccountNum", "CivilStatus"})
             got << rs.Fields(f).toString();
         EXPECT_EQ(got, k.expected);
     }
     // An admission asked for as a visit (or of another patient) is not found.
     EXPECT_TRUE(c->exec("Clinical_Area..spGeneric_GetPatientInfo", {"O", "H1", "1001"}).empty());
     EXPECT_TRUE(c->exec("Clinical_Area..spGeneric_GetPatientInfo", {"I", "H2", "1001"}).empty());
-    EXPECT_EQ(c->exec("Clinical_Area..spGlobal_SearchAccount", {"5001B"}).Fields("AccountNum").toString(), "C1");
-    EXPECT_EQ(c->open("SELECT Clinical_Area.dbo.fn_IsHMO(?) AS IsHmo", {"1001"}).Fields("IsHmo").toString(), "Y");
-    EXPECT_EQ(c->open("SELECT Clinical_Area.dbo.fn_IsHMO(?) AS IsHmo", {"1002"}).Fields("IsHmo").toString(), "");
+    EXPECT_EQ(c->exec("Clinical_Area..spGlobal_SearchAccount", {"5001B"}).Fields("AccountNum").toString(),
+              "C1");
+    EXPECT_EQ(c->open("SELECT Clinical_Area.dbo.fn_IsHMO(?) AS IsHmo", {"1001"}).Fields("IsHmo").toString(),
+              "Y");
+    EXPECT_EQ(c->open("SELECT Clinical_Area.dbo.fn_IsHMO(?) AS IsHmo", {"1002"}).Fields("IsHmo").toString(),
+              "");
 }
 
 const char* const kDepartments = R"(
@@ -195,9 +212,12 @@ TEST(Procedures, RevenueCodesAreValidatedCountedAndListed) {
         EXPECT_TRUE(c->exec("Clinical_Area..sp_Generic_SearchRevenue", {"1", notExact}).empty()) << notExact;
     const std::vector<std::pair<const char*, int>> counts = {{"X", 2}, {"PHAR", 1}, {"OL", 0}, {"Q", 0}};
     for (const auto& [text, n] : counts)
-        EXPECT_EQ(c->exec("Clinical_Area..sp_Generic_SearchRevenue", {"2", text}).Fields("recCount").toInt(), n) << text;
+        EXPECT_EQ(c->exec("Clinical_Area..sp_Generic_SearchRevenue", {"2", text}).Fields("recCount").toInt(),
+                  n)
+            << text;
     // The pick list: the departments the user may charge, by name.
-    EXPECT_EQ(query(*c, "EXEC Clinical_Area..spGeneric_SearchRevenue ?, ?, ?", {"0", "", "E1"}), (Rows{{"X-RAY", "XR"}}));
+    EXPECT_EQ(query(*c, "EXEC Clinical_Area..spGeneric_SearchRevenue ?, ?, ?", {"0", "", "E1"}),
+              (Rows{{"X-RAY", "XR"}}));
 }
 
 TEST(Procedures, RequestSidePricesFollowTheRoomClass) {
@@ -221,22 +241,28 @@ TEST(Procedures, RequestSidePricesFollowTheRoomClass) {
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.procedure) + " " + k.roomClass + " " + k.item);
         db::Recordset rs = c->exec(k.procedure, {k.dept, k.roomClass, k.item});
-        if (k.amount == "none") EXPECT_TRUE(rs.empty());
-        else EXPECT_EQ(rs.Fields("Amount").toString(), k.amount);
+        if (k.amount == "none")
+            EXPECT_TRUE(rs.empty());
+        else
+            EXPECT_EQ(rs.Fields("Amount").toString(), k.amount);
     }
-    EXPECT_EQ(c->exec("Patient_Data..OPD_GetFirstRate", {"CT", "C1", "1"}).Fields("NewRate").toDouble(), 4000);
-    EXPECT_EQ(c->exec("Patient_Data..OPD_GetFirstRate", {"CT", "C1", "2"}).Fields("NewRate").toDouble(), 3900);
+    EXPECT_EQ(c->exec("Patient_Data..OPD_GetFirstRate", {"CT", "C1", "1"}).Fields("NewRate").toDouble(),
+              4000);
+    EXPECT_EQ(c->exec("Patient_Data..OPD_GetFirstRate", {"CT", "C1", "2"}).Fields("NewRate").toDouble(),
+              3900);
     EXPECT_EQ(c->exec("Patient_Data..OPD_GetFirstRate", {"CT", "C9", "1"}).Fields("NewRate").toDouble(), 0);
 }
 
 TEST(Procedures, ChargePrintLinesBelongToTheirSlipAndUser) {
     auto c = testsupport::freshDb();
-    c->execute("INSERT INTO Inventory..tbInvStockCard (IDNum, ItemID, RefNum, Quantity, Amount, UserID, LocationID, "
-               "RevenueID) VALUES ('1001', 'M1', 'G15C', 2, 25, 'E1', '20', 'PH')");
+    c->execute(
+        "INSERT INTO Inventory..tbInvStockCard (IDNum, ItemID, RefNum, Quantity, Amount, UserID, LocationID, "
+        "RevenueID) VALUES ('1001', 'M1', 'G15C', 2, 25, 'E1', '20', 'PH')");
     c->exec("Patient_Data..sp_ER_SaveChargePrint", {"M1", "25.00", "2", "PH", "PARACETAMOL"});
     // A line whose item was not just booked on this connection is kept, but belongs to no slip.
     c->exec("Patient_Data..sp_ER_SaveChargePrint", {"M2", "10.00", "1", "PH", "VITAMIN C"});
-    EXPECT_EQ(query(*c, "SELECT ItemID, Amount, Quantity, RevenueID, ChargeSlip, UserID FROM Patient_Data..tberChargePrint "
+    EXPECT_EQ(query(*c, "SELECT ItemID, Amount, Quantity, RevenueID, ChargeSlip, UserID FROM "
+                        "Patient_Data..tberChargePrint "
                         "ORDER BY PrintID"),
               (Rows{{"M1", "25", "2", "PH", "G15C", "E1"}, {"M2", "10", "1", "PH", "", ""}}));
 }
@@ -248,8 +274,37 @@ INSERT INTO Billing..tbBillOPDailyOut (IDNum, ItemID, RefNum, Amount, Quantity, 
            ('5001B', '', 'G20C', -40, -1, 'C'), ('5001B', '', 'G21C', -10, -1, 'C');
 )");
     c->exec("Patient_Data..opd_autorecompute_discount", {"G20C", "5001B", "100.00"});
-    EXPECT_EQ(query(*c, "SELECT RefNum, Amount FROM Billing..tbBillOPDailyOut WHERE ItemID = '' ORDER BY RefNum"),
-              (Rows{{"G20C", "-30"}, {"G21C", "-10"}}));
+    EXPECT_EQ(
+        query(*c, "SELECT RefNum, Amount FROM Billing..tbBillOPDailyOut WHERE ItemID = '' ORDER BY RefNum"),
+        (Rows{{"G20C", "-30"}, {"G21C", "-10"}}));
+}
+
+TEST(Procedures, RepeatChecksSeeOpenRequestsAndTodaysCharges) {
+    auto c = testsupport::freshDb("INSERT INTO STATION..tbNurseRequestCtr (RequestNum) VALUES (1)");
+    const QString now = QDateTime::currentDateTime().toString("MM/dd/yyyy hh:mm:ss AP");
+    const QString yesterday = QDateTime::currentDateTime().addDays(-1).toString("MM/dd/yyyy hh:mm:ss AP");
+    auto charge = [&](const char* item, const QString& when) {
+        c->exec("Clinical_Area..spGeneric_AppendCharging",
+                {"H1", "1001", item, "350.00", "1", when, "XR", "X", "E1", "", "I", "D", "201", "", "D1",
+                 "G15C", ""});
+    };
+    charge("X1", now);
+    charge("X2", yesterday);
+    c->exec("STATION..Nurse_AppendNurseLogBook", {"H1", "1001", "I", "X3", "350", "1", " ", "", now, "XR",
+                                                  "D1", " ", "N1", "", "SKULL AP", "GC", "N", "0"});
+    auto posted = [&](const char* item) {
+        return !c->exec("STATION..Nurse_CheckExam_Posted", {"1001", item, "XR"}).empty();
+    };
+    auto requested = [&](const char* item) {
+        return !c->exec("STATION..Nurse_CheckExamStatus", {"1001", item, "XR"}).empty();
+    };
+    EXPECT_TRUE(posted("X1"));
+    EXPECT_FALSE(posted("X2")); // charged on another day
+    EXPECT_FALSE(posted("X3"));
+    EXPECT_TRUE(requested("X3"));
+    EXPECT_FALSE(requested("X1"));
+    c->exec("STATION..sp_Nurse_Revoke_Request", {"1", "N1"});
+    EXPECT_FALSE(requested("X3"));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +20,8 @@ Rows query(db::Connection& c, const QString& sql) {
     Rows out;
     for (const auto& row : rs.rows()) {
         QStringList cells;
-        for (const db::Value& v : row) cells << v.toString();
+        for (const db::Value& v : row)
+            cells << v.toString();
         out.push_back(cells);
     }
     return out;
@@ -31,28 +34,38 @@ struct Write {
     Rows expected;
 };
 
-std::string caseName(const Write& w) { return w.procedure; }
+std::string caseName(const Write& w) {
+    return w.procedure;
+}
+void PrintTo(const Write& w, std::ostream* os) {
+    *os << w.procedure;
+}
 
 const std::vector<Write>& writes() {
     static const std::vector<Write> w = {
         {"Clinical_Area..spGeneric_Radio_SaveOutCharge",
          {"3", "5001B", "U1", "1", "800.00", "H1", "D1", "E1", "G15C", "", "US"},
-         "SELECT ExamType, RevenueID, PatientType, IDNum, ItemID, Amount, ChargeSlip FROM Radiology..tbRadioRequest "
-         "UNION ALL SELECT 'bill', RevenueID, DRCR, IDNum, ItemID, Amount, RefNum FROM Billing..tbBillOPDailyOut",
+         "SELECT ExamType, RevenueID, PatientType, IDNum, ItemID, Amount, ChargeSlip FROM "
+         "Radiology..tbRadioRequest "
+         "UNION ALL SELECT 'bill', RevenueID, DRCR, IDNum, ItemID, Amount, RefNum FROM "
+         "Billing..tbBillOPDailyOut",
          {{"3", "US", "O", "5001B", "U1", "800", "G15C"}, {"bill", "US", "D", "5001B", "U1", "800", "G15C"}}},
         {"Clinical_Area..spGeneric_Radio_SaveInCharge",
          {"1", "1001", "C1", "1", "4500.00", "H1", "D1", "E1", "G15C", "201", "CT"},
-         "SELECT ExamType, RevenueID, PatientType, IDNum, ItemID, Amount, ChargeSlip FROM Radiology..tbRadioRequest "
-         "UNION ALL SELECT 'bill', RevenueID, DRCR, IDNum, ItemID, Amount, RefNum FROM Billing..tbBillDailyBill",
+         "SELECT ExamType, RevenueID, PatientType, IDNum, ItemID, Amount, ChargeSlip FROM "
+         "Radiology..tbRadioRequest "
+         "UNION ALL SELECT 'bill', RevenueID, DRCR, IDNum, ItemID, Amount, RefNum FROM "
+         "Billing..tbBillDailyBill",
          {{"1", "CT", "I", "1001", "C1", "4500", "G15C"}, {"bill", "CT", "D", "1001", "C1", "4500", "G15C"}}},
         {"Radiology..spOB_SaveOutCharge",
-         {"5001B", "W1", "1", "950.00", "H1", "D1", "E1", "G15C", "", "", "", "", "", "", "", "", "", "", "", "WC"},
+         {"5001B", "W1", "1", "950.00", "H1", "D1", "E1", "G15C", "", "",
+          "",      "",   "",  "",       "",   "",   "",   "",     "", "WC"},
          "SELECT ExamType, RevenueID, IDNum, ItemID, Amount FROM Radiology..tbRadioRequest "
          "UNION ALL SELECT 'bill', RevenueID, IDNum, ItemID, Amount FROM Billing..tbBillOPDailyOut",
          {{"6", "WC", "5001B", "W1", "950"}, {"bill", "WC", "5001B", "W1", "950"}}},
         {"Radiology..spOB_SaveInCharge",
-         {"4", "1001", "W1", "1", "950.00", "H1", 8, "D1", "E1", "G15C", "201", "", "", "", "", "", "", "", "", "", "",
-          "WC"},
+         {"4", "1001", "W1", "1", "950.00", "H1", 8,  "D1", "E1", "G15C", "201",
+          "",  "",     "",   "",  "",       "",   "", "",   "",   "",     "WC"},
          "SELECT ExamType, RevenueID, IDNum, ItemID, Amount FROM Radiology..tbRadioRequest "
          "UNION ALL SELECT 'bill', RevenueID, IDNum, ItemID, Amount FROM Billing..tbBillDailyBill",
          {{"6", "WC", "1001", "W1", "950"}, {"bill", "WC", "1001", "W1", "950"}}},
@@ -65,13 +78,16 @@ const std::vector<Write>& writes() {
          "SELECT RevenueID, PatientType, IDNum, ItemID, Amount, ChargeSlip FROM Radiology..tbRadioRequest",
          {{"MM", "O", "5001B", "MM1", "1500", "G15C"}}},
         {"Clinical_Area..sp_PulmoAddRequest",
-         {"H1 ", "1001", "41", "PF1", "600.00", "D1", "I", "G15C", "E1", "41", "", "600.00", "0", "PA", "", "", "", ""},
+         {"H1 ", "1001", "41", "PF1", "600.00", "D1", "I", "G15C", "E1", "41", "", "600.00", "0", "PA", "",
+          "", "", ""},
          "SELECT RevenueID, RequestNum, HospNum, IDNum, ItemID, Amount, PatientType, ChargeSlip FROM "
          "Clinical_Area..tbGenericDeptRequest",
          {{"PA", "41", "H1", "1001", "PF1", "600", "I", "G15C"}}},
         {"Clinical_Area..sp_Endo_AddRequest",
-         {"EY", "H1", "1001", "12", "EG1", "3000.00", "D1", "I", "G15C", "E1", "12", "", "3000.00", "0", "EY"},
-         "SELECT RevenueID, RequestNum, IDNum, ItemID, Amount, DoctorID FROM Clinical_Area..tbGenericDeptRequest",
+         {"EY", "H1", "1001", "12", "EG1", "3000.00", "D1", "I", "G15C", "E1", "12", "", "3000.00", "0",
+          "EY"},
+         "SELECT RevenueID, RequestNum, IDNum, ItemID, Amount, DoctorID FROM "
+         "Clinical_Area..tbGenericDeptRequest",
          {{"EY", "12", "1001", "EG1", "3000", "D1"}}},
         {"Clinical_Area..spGeneric_EarCareAddRequest",
          {"H1", "1001", "G15C", "OAE1", "700.00", "12/14/2026 10:00:00 AM", "I", "E1", "D1"},
@@ -86,8 +102,8 @@ const std::vector<Write>& writes() {
          "SELECT RevenueID, IDNum, ItemID, Amount, Quantity, Stat FROM Clinical_Area..tbGenericDeptRequest",
          {{"HS", "1001", "HS1", "150.5", "2", "N"}}},
         {"Laboratory..lab_appendlabmaster",
-         {"H1", "1001", "L1", "180.00", "E1", "I", "201", "D1", "N", "G15C", "1", "12/14/2026 10:00:00 AM", "", "", "", "",
-          "", ""},
+         {"H1", "1001", "L1", "180.00", "E1", "I", "201", "D1", "N", "G15C", "1", "12/14/2026 10:00:00 AM",
+          "", "", "", "", "", ""},
          "SELECT IDNum, ItemID, Amount, Stat, ChargeSlip, Quantity FROM Laboratory..tbLabMaster",
          {{"1001", "L1", "180", "N", "G15C", "1"}}},
         {"Laboratory..Lab_Barcode_Update",
@@ -131,8 +147,27 @@ const std::vector<Write>& writes() {
          "SELECT ExamID, FormatID, Status FROM Clinical_Area..tbGenericAssignedFormats",
          {{"X1", "2", "1"}}},
         {"spECG_PrintResult",
-         {"DELA CRUZ, JUAN SANTOS", "76", "12/14/2026", "201", "REYES, ANA", "", "75", "75", "sinus", "normal", "0.08",
-          "0.16", "0.08", "0.40", "normal", "isoelectric", "upright", "V3", "normal ECG", "REYES, ANA, M.D.", "E1"},
+         {"DELA CRUZ, JUAN SANTOS",
+          "76",
+          "12/14/2026",
+          "201",
+          "REYES, ANA",
+          "",
+          "75",
+          "75",
+          "sinus",
+          "normal",
+          "0.08",
+          "0.16",
+          "0.08",
+          "0.40",
+          "normal",
+          "isoelectric",
+          "upright",
+          "V3",
+          "normal ECG",
+          "REYES, ANA, M.D.",
+          "E1"},
          "SELECT UserID, PatientName, Atrial, Comments, ReaderName FROM tbECGPrintResult",
          {{"E1", "DELA CRUZ, JUAN SANTOS", "75", "normal ECG", "REYES, ANA, M.D."}}},
         {"spECG_PrintHolter",
@@ -171,8 +206,11 @@ INSERT INTO Build_File..tbCoOtherRevenue (OtherRevenueID, OtherSectionid, OtherR
     c->exec("spECG_Ledger", {"I", "1002", "E1"});
     c->exec("spECG_Ledger", {"I", "1001", "E1"}); // a new ledger replaces the user's earlier one
     c->exec("spECG_Ledger", {"I", "1002", "E2"});
-    EXPECT_EQ(query(*c, "SELECT RequestNum, ExamName, ResultStatus FROM tbECGLedger WHERE UserID = 'E1' ORDER BY LineID"),
-              (Rows{{"E-1", "ECG 12 LEADS", "Z"}, {"E-2", "HOLTER 24H", ""}}));
+    EXPECT_EQ(
+        query(
+            *c,
+            "SELECT RequestNum, ExamName, ResultStatus FROM tbECGLedger WHERE UserID = 'E1' ORDER BY LineID"),
+        (Rows{{"E-1", "ECG 12 LEADS", "Z"}, {"E-2", "HOLTER 24H", ""}}));
     EXPECT_EQ(query(*c, "SELECT RequestNum FROM tbECGLedger WHERE UserID = 'E2'"), (Rows{{"E-3"}}));
 }
 
@@ -185,7 +223,8 @@ INSERT INTO Patient_Data..tbOutPatient (IdNum, HospNum, LateCharges) VALUES ('50
     auto ids = [&](const char* text, const char* mode) {
         const db::Recordset rs = c->exec("Clinical_Area..spGeneric_LoadReceivable_Patient", {text, mode});
         QStringList out; // ID number and patient type of each row
-        for (const auto& row : rs.rows()) out << row[1].toString() + "/" + row[5].toString();
+        for (const auto& row : rs.rows())
+            out << row[1].toString() + "/" + row[5].toString();
         return out;
     };
     EXPECT_EQ(ids("DEL", "A"), (QStringList{"1001/I", "5001B/O"}));

@@ -1,5 +1,5 @@
 -- What is still charged of an item on a slip: its bill lines (charges less credits) and,
--- for medicines and supplies, its stock-card lines (issues less reversals). Nothing posted
+-- for medicines and supplies, its stock-card lines (given less taken back). Nothing posted
 -- means nothing left to cancel.
 CREATE PROCEDURE Clinical_Area..spGeneric_CancelCharges
     @IDNum varchar(20),

@@ -3,7 +3,8 @@
 -- texts are taken without surrounding blanks. An admission number, when given, is matched
 -- exactly; otherwise a hospital number is; otherwise the last name is matched by its
 -- beginning; with nothing typed every patient in the hospital is listed.
--- Each way of searching is its own branch, so every search runs on an index.
+-- Each way of searching is its own branch, so every search runs on an index; the branches
+-- exclude one another, so their rows are simply put together.
 CREATE PROCEDURE Clinical_Area..spGeneric_GetPatient
     @PatientType varchar(1),
     @LastName varchar(50),
@@ -13,22 +14,22 @@ AS
 WITH k(HospNum) AS (
     SELECT HospNum FROM Patient_Data..tbPatient
      WHERE TRIM(@IdNum) <> '' AND IdNum = TRIM(@IdNum)
-    UNION
+    UNION ALL
     SELECT HospNum FROM Patient_Data..tbOutPatient
      WHERE TRIM(@IdNum) <> '' AND IdNum = TRIM(@IdNum)
-    UNION
+    UNION ALL
     SELECT HospNum FROM Patient_Data..tbMaster
      WHERE TRIM(@IdNum) = '' AND TRIM(@HospNum) <> '' AND HospNum = TRIM(@HospNum)
-    UNION
+    UNION ALL
     SELECT HospNum FROM Patient_Data..tbMaster
      WHERE TRIM(@IdNum) = '' AND TRIM(@HospNum) = '' AND TRIM(@LastName) <> ''
        AND LastName >= TRIM(@LastName) AND LastName < TRIM(@LastName) || char(1114111)
        AND LastName LIKE TRIM(@LastName) || '%'
-    UNION
+    UNION ALL
     SELECT HospNum FROM Patient_Data..tbPatient
      WHERE TRIM(@IdNum) = '' AND TRIM(@HospNum) = '' AND TRIM(@LastName) = ''
        AND UPPER(TRIM(@PatientType)) = 'I' AND DcrDate IS NULL
-    UNION
+    UNION ALL
     SELECT HospNum FROM Patient_Data..tbOutPatient
      WHERE TRIM(@IdNum) = '' AND TRIM(@HospNum) = '' AND TRIM(@LastName) = ''
        AND UPPER(TRIM(@PatientType)) <> 'I' AND DcrDate IS NULL),

@@ -1,7 +1,7 @@
--- The patient's open ward requests for the user's departments, as rows of the charge
--- entry grid: department, code, description, price, quantity, amount, item-list flag,
--- price flag, inventory flag, location, stat, specimen, section, discount, request number
--- (which the charge save uses to close the request) and dosage. Oldest request first.
+-- The patient's open ward requests for the user's departments, as rows of the charge entry
+-- grid: department, code, description, price, quantity, amount, stock location of a medicine
+-- or supply, price flag, inventory flag, location, stat, specimen, section, discount, request
+-- number (which the charge save uses to close the request) and dosage. Oldest request first.
 CREATE PROCEDURE Clinical_Area..spGeneric_LoadExamEntry
     @IdNum varchar(20),
     @EmployeeID varchar(20)
@@ -13,7 +13,7 @@ SELECT c.RevenueID AS RevenueID,
                            ELSE coalesce(c.Amount, 0) END) AS Price,
        CAST(coalesce(c.Quantity, 0) AS TEXT) AS Quantity,
        printf('%.2f', coalesce(c.Amount, 0)) AS Amount,
-       CASE WHEN coalesce(rc.LocationID, '') <> '' THEN 'Y' ELSE '' END AS ItemList,
+       coalesce(rc.LocationID, '') AS ItemList,
        CASE WHEN x.FixRate = 'N' THEN 'Y' ELSE 'N' END AS PriceFlag,
        CASE WHEN coalesce(rc.LocationID, '') <> '' THEN 'Y' ELSE 'N' END AS InventoryFlag,
        coalesce(rc.LocationID, '') AS LocationID,
@@ -22,7 +22,7 @@ SELECT c.RevenueID AS RevenueID,
        coalesce(l.SectionID, '') AS SectionID,
        '' AS Discount,
        c.RequestNum AS RequestNum,
-       coalesce(l.Dosage, '') AS DosageID
+       TRIM(coalesce(l.Dosage, '')) AS DosageID
   FROM STATION..tbNurseCommunicationFile c
   LEFT JOIN STATION..TbNurseLogbook l ON l.RequestNum = c.RequestNum
   LEFT JOIN Billing..tbBillExamListing x ON x.RevenueID = c.RevenueID AND x.ItemID = c.ItemID

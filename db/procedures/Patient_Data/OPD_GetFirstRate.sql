@@ -10,4 +10,4 @@ SELECT coalesce((SELECT CASE WHEN TRIM(@RateKind) = '2' THEN x.RateG ELSE x.Rate
                  FROM Billing..tbBillExamListing x
                 WHERE x.RevenueID = TRIM(@RevenueID) AND x.ItemID = TRIM(@ItemID)),
               coalesce((SELECT m.SellingPriceOut FROM Inventory..tbInvMaster m
-                       WHERE m.ItemID = TRIM(@ItemID) AND m.RevenueID = TRIM(@RevenueID)), 0)) AS NewRate;
+                       WHERE m.ItemID = TRIM(@ItemID)), 0)) AS NewRate;

@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
         }
     }
     if (usage || file.isEmpty()) {
-        std::fprintf(stderr, "usage: gc-demo-db [--size N] FILE\n"
-                             "  Builds a demo hospital of N patients (default 5000) in FILE, replacing it.\n");
+        std::fprintf(stderr,
+                     "usage: gc-demo-db [--size N] FILE\n"
+                     "  Builds a demo hospital of N patients (default 5000) in FILE, replacing it.\n");
         return 2;
     }
     try {

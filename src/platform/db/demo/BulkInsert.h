@@ -9,7 +9,7 @@ namespace demo {
 
 // Inserts rows into one table, many rows per statement, with every value bound.
 class BulkInsert {
-public:
+  public:
     BulkInsert(db::Connection& connection, const QString& table, const QStringList& columns,
                int rowsPerStatement = 100);
 
@@ -19,7 +19,7 @@ public:
     void flush();
     long long rows() const { return total_; }
 
-private:
+  private:
     QString statement(int rows) const;
 
     db::Connection& connection_;

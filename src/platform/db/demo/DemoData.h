@@ -9,11 +9,11 @@ namespace demo::data {
 struct Department {
     const char* code;
     const char* name;
-    const char* withItems;     // "Y" = has an item list
-    int searchInventory;       // items are looked up in the stock of LocationID
-    const char* locationId;    // stock location; empty = not on the stock card
-    const char* stockRevenue;  // stock-card revenue code
-    int requestable;           // listed among the request form's other departments
+    const char* withItems;    // "Y" = has an item list
+    int searchInventory;      // items are looked up in the stock of LocationID
+    const char* locationId;   // stock location; empty = not on the stock card
+    const char* stockRevenue; // stock-card revenue code
+    int requestable;          // listed among the request form's other departments
     const char* drcr;
     const char* lgrp;
 };
@@ -23,17 +23,27 @@ struct Item {
     const char* revenue;
     const char* code;
     const char* description;
-    int price;        // class A rate in pesos
+    int price;         // class A rate in pesos
     const char* extra; // laboratory: section; others: unused
 };
 extern const std::vector<Item> items;
 
 // Laboratory details of an exam: section and specimens are in `items` and below.
-struct LabSection { const char* id; const char* name; const char* barcodePrefix; };
+struct LabSection {
+    const char* id;
+    const char* name;
+    const char* barcodePrefix;
+};
 extern const std::vector<LabSection> labSections;
-struct Specimen { const char* id; const char* name; };
+struct Specimen {
+    const char* id;
+    const char* name;
+};
 extern const std::vector<Specimen> specimens;
-struct Profile { const char* profile; std::vector<const char*> members; };
+struct Profile {
+    const char* profile;
+    std::vector<const char*> members;
+};
 extern const std::vector<Profile> labProfiles;
 
 struct Medicine {
@@ -46,16 +56,37 @@ struct Medicine {
 };
 extern const std::vector<Medicine> medicines;
 
-struct Company { const char* account; const char* name; const char* cls; int markupIn; int markupOut; const char* hmo; int canAddItems; };
+struct Company {
+    const char* account;
+    const char* name;
+    const char* cls;
+    int markupIn;
+    int markupOut;
+    const char* hmo;
+    int canAddItems;
+};
 extern const std::vector<Company> companies;
 
-struct Package { const char* id; const char* name; std::vector<const char*> itemCodes; };
+struct Package {
+    const char* id;
+    const char* name;
+    std::vector<const char*> itemCodes;
+};
 extern const std::vector<Package> packages;
 
-struct Place { const char* zipcode; const char* town; const char* province; };
+struct Place {
+    const char* zipcode;
+    const char* town;
+    const char* province;
+};
 extern const std::vector<Place> places;
 
-struct Holiday { int month; int day; const char* name; const char* greeting; };
+struct Holiday {
+    int month;
+    int day;
+    const char* name;
+    const char* greeting;
+};
 extern const std::vector<Holiday> holidays;
 
 extern const std::vector<const char*> lastNames;

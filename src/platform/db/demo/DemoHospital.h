@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/modEncryption.h"
 #include "platform/db/Connection.h"
 
 #include <QDate>
@@ -16,9 +17,10 @@ struct Options {
     int patients = 5000;
     // The day the hospital is generated on: admissions, requests and notices are dated around it.
     QDate today = QDate::currentDate();
-    // The access-code cipher's settings the users' access codes are stored with.
-    QString accessCodeKey = QStringLiteral("HOSPITALGCKEY");
-    int accessCodeStartValue = 0xA7;
+    // The access-code cipher's settings the users' access codes are stored with: the demo settings,
+    // which are the deployment's defaults.
+    QString accessCodeKey = modEncryption::DeploymentSettings{}.AccessCodeKey;
+    int accessCodeStartValue = modEncryption::DeploymentSettings{}.AccessCodeStartValue;
     // Password hashing effort for the demo users (kept moderate so the demo builds in seconds).
     unsigned long long passwordOpsLimit = 2;
     std::size_t passwordMemLimit = 8u * 1024u * 1024u;

@@ -10,7 +10,7 @@ namespace demo {
 // The demo hospital's random numbers. std::mt19937 gives the same sequence everywhere; the standard
 // distributions do not, so the few this generator needs are written here.
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed) : engine_(seed) {}
 
     // A whole number in [low, high].
@@ -25,13 +25,13 @@ public:
     // A number in [0, 1).
     double unit() { return static_cast<double>(engine_()) / 4294967296.0; }
 
-    template <typename T>
-    const T& pick(const std::vector<T>& list) { return list[index(list.size())]; }
+    template <typename T> const T& pick(const std::vector<T>& list) { return list[index(list.size())]; }
 
     // An index into a list whose cumulative whole-number weights are given.
     std::size_t weighted(const std::vector<int>& cumulative) {
         const int x = between(0, cumulative.back() - 1);
-        return static_cast<std::size_t>(std::upper_bound(cumulative.begin(), cumulative.end(), x) - cumulative.begin());
+        return static_cast<std::size_t>(std::upper_bound(cumulative.begin(), cumulative.end(), x) -
+                                        cumulative.begin());
     }
     // Cumulative weights for n names whose frequency falls off with their rank, as surnames do
     // (the commonest about 1.4 % of all).
@@ -43,7 +43,7 @@ public:
         return cumulative;
     }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

@@ -6,18 +6,24 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QString>
 
 namespace {
 
-struct CatalogObject {
+struct StoredObject {
     const char* name;
     bool function;
     int arguments;
 };
 
+void PrintTo(const StoredObject& o, std::ostream* os) {
+    *os << o.name;
+}
+
 // The client's objects by database, with the number of values each call passes.
-const CatalogObject kCatalog[] = {
+const StoredObject kObjects[] = {
     // Clinical_Area
     {"Clinical_Area..spGeneric_GetRevenueAccess", false, 1},
     {"Clinical_Area..spGeneric_GetUserMenu", false, 3},
@@ -146,59 +152,64 @@ const CatalogObject kCatalog[] = {
     {"spECG_Ledger", false, 3},
 };
 
-// The catalog key the database stores an object under ("clinical_area.spx"; bare in the default database).
-QString catalogKey(QString name) {
+// The key the database stores an object under ("clinical_area.spx"; bare in the default database).
+QString storedKey(QString name) {
     name.remove(u'[').remove(u']');
     name.replace(QStringLiteral(".dbo."), QStringLiteral(".."), Qt::CaseInsensitive);
     name.replace(QStringLiteral(".."), QStringLiteral("."));
     return name.toLower();
 }
 
-class CatalogTest : public ::testing::TestWithParam<CatalogObject> {};
+class StoredObjectTest : public ::testing::TestWithParam<StoredObject> {};
 
-TEST_P(CatalogTest, ExistsAndTakesTheClientsNumberOfValues) {
-    const CatalogObject& o = GetParam();
+TEST_P(StoredObjectTest, ExistsAndTakesTheClientsNumberOfValues) {
+    const StoredObject& o = GetParam();
     auto conn = testsupport::freshDb();
 
     db::Recordset rs = conn->open(QStringLiteral("SELECT kind, source FROM gc_objects WHERE name = ?"),
-                                  {catalogKey(QString::fromLatin1(o.name))});
+                                  {storedKey(QString::fromLatin1(o.name))});
     ASSERT_FALSE(rs.Eof()) << o.name << " is missing";
     EXPECT_EQ(rs.Fields("kind").toString(), o.function ? QStringLiteral("F") : QStringLiteral("P"));
     const db::ProcedureDef def = db::ProcedureDef::parse(rs.Fields("source").toString());
     EXPECT_EQ(static_cast<int>(def.params.size()), o.arguments) << o.name;
 
-    if (o.function) return;
+    if (o.function)
+        return;
     // One value more than the client passes is refused by the call itself.
     const db::Params tooMany(static_cast<size_t>(o.arguments) + 1);
     try {
         conn->exec(QString::fromLatin1(o.name), tooMany);
         ADD_FAILURE() << o.name << " accepted " << o.arguments + 1 << " values";
     } catch (const db::Error& e) {
-        EXPECT_TRUE(e.Description.contains(QStringLiteral("too many arguments"))) << e.Description.toStdString();
+        EXPECT_TRUE(e.Description.contains(QStringLiteral("too many arguments")))
+            << e.Description.toStdString();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stand_in, CatalogTest, ::testing::ValuesIn(kCatalog),
-                         [](const ::testing::TestParamInfo<CatalogObject>& info) {
-                             QString n = catalogKey(QString::fromLatin1(info.param.name));
+INSTANTIATE_TEST_SUITE_P(Stand_in, StoredObjectTest, ::testing::ValuesIn(kObjects),
+                         [](const ::testing::TestParamInfo<StoredObject>& info) {
+                             QString n = storedKey(QString::fromLatin1(info.param.name));
                              n.replace(u'.', u'_');
                              return n.toStdString();
                          });
 
 // The charge line is called with 17 values by most saves and with 18 by rows of departments
 // without a request file of their own; the ward log-book with 27, 18 (pharmacy) or 22 (supply room).
-TEST(Catalog, ShorterCallsTakeTheMissingValuesAsEmpty) {
-    auto conn = testsupport::freshDb(QStringLiteral("INSERT INTO STATION..tbNurseRequestCtr (RequestNum) VALUES (1)"));
-    const db::Params charge17{"H1", "1001", "X1", "350.00", "1", "12/14/2026 10:00:00 AM", "XR", "X", "E1",
-                              "CHEST PA", "I", "D", "201", "", "D1", "G15C", ""};
+TEST(StoredObjects, ShorterCallsTakeTheMissingValuesAsEmpty) {
+    auto conn = testsupport::freshDb(
+        QStringLiteral("INSERT INTO STATION..tbNurseRequestCtr (RequestNum) VALUES (1)"));
+    const db::Params charge17{"H1",  "1001", "X1", "350.00",   "1", "12/14/2026 10:00:00 AM",
+                              "XR",  "X",    "E1", "CHEST PA", "I", "D",
+                              "201", "",     "D1", "G15C",     ""};
     EXPECT_NO_THROW(conn->exec("Clinical_Area..spGeneric_AppendCharging", charge17));
     db::Params charge18 = charge17;
     charge18.emplace_back("PKG01");
     EXPECT_NO_THROW(conn->exec("Clinical_Area..spGeneric_AppendCharging", charge18));
     EXPECT_EQ(conn->open("SELECT COUNT(*) FROM Billing..tbBillDailyBill", {}).Fields(0).toInt(), 2);
 
-    const db::Params pharmacy{"H1 ", "1001 ", "I ", "M1", "12.50", "2", "1 tab", " ", "12/14/2026 09:00:00 AM",
-                              "PH", "D1", " ", "N1", "", "PARACETAMOL", "PH", "Y", "1"};
+    const db::Params pharmacy{
+        "H1 ", "1001 ", "I ", "M1", "12.50", "2",           "1 tab", " ", "12/14/2026 09:00:00 AM",
+        "PH",  "D1",    " ",  "N1", "",      "PARACETAMOL", "PH",    "Y", "1"};
     db::Params supply = pharmacy;
     supply.insert(supply.end(), {"0", "0", "0", 0});
     EXPECT_NO_THROW(conn->exec("STATION..Nurse_AppendNurseLogBook", pharmacy));

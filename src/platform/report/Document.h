@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+#include <QTextDocument>
+
+#include <memory>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace report {
+
+// One group of a grouped report, as the viewer's group tree lists it.
+struct GroupEntry {
+    QString Label;
+    int Page = 1; // 1-based page on which the group starts
+};
+
+// A report laid out in pages: the body, the page header drawn on top of every page and the
+// "Page N of M" footer. Layout is done once at 96 dots an inch; every output scales it to its device.
+class Document {
+  public:
+    Document(QString reportName, QString title, QPageLayout layout, std::unique_ptr<QTextDocument> body,
+             std::unique_ptr<QTextDocument> pageHeader, std::vector<QString> groupAnchors,
+             std::vector<QString> groupLabels);
+    ~Document();
+
+    const QString& ReportName() const { return reportName_; }
+    const QString& Title() const { return title_; }
+    const QPageLayout& PageLayout() const { return layout_; }
+    int PageCount() const;
+    const std::vector<GroupEntry>& Groups() const { return groups_; }
+    const QTextDocument& Body() const { return *body_; }
+
+    // Paints every page on the device (a printer or a PDF writer), starting a new sheet between pages.
+    void Print(QPagedPaintDevice& device) const;
+    // Paints one page (0-based) with the painter already on the sheet, scaled to the device's dpi.
+    void PaintPage(QPainter& painter, int page, double dpi) const;
+    // Writes the whole report as a PDF file; throws report::Error when the file cannot be written.
+    void WritePdf(const QString& path) const;
+
+  private:
+    QSizeF contentSize() const; // printable area at 96 dpi
+
+    QString reportName_;
+    QString title_;
+    QPageLayout layout_;
+    std::unique_ptr<QTextDocument> body_;
+    std::unique_ptr<QTextDocument> header_;
+    std::vector<GroupEntry> groups_;
+    double headerHeight_ = 0;
+};
+
+} // namespace report

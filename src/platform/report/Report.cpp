@@ -1,0 +1,455 @@
+#include "platform/report/Report.h"
+
+#include "platform/db/Connection.h"
+#include "platform/report/Document.h"
+#include "platform/text/Format.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include <kainjow/mustache.hpp>
+
+#include <algorithm>
+#include <map>
+
+namespace report {
+
+namespace mus = kainjow::mustache;
+
+namespace {
+
+QString fileNameOf(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+// Names of the @parameters a statement uses, outside its string literals, in order of first use.
+QStringList statementParameters(const QString& sql) {
+    QStringList names;
+    bool inLiteral = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == '\'') {
+            inLiteral = !inLiteral;
+            continue;
+        }
+        if (inLiteral || c != '@')
+            continue;
+        if (i > 0 && (sql[i - 1].isLetterOrNumber() || sql[i - 1] == '_' || sql[i - 1] == '@'))
+            continue;
+        qsizetype j = i + 1;
+        while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == '_'))
+            ++j;
+        if (j > i + 1) {
+            const QString name = sql.mid(i + 1, j - i - 1);
+            if (!names.contains(name, Qt::CaseInsensitive))
+                names << name;
+        }
+        i = j - 1;
+    }
+    return names;
+}
+
+std::string utf8(const QString& s) {
+    return s.toStdString();
+}
+
+// A device that reports 96 dots an inch, so a report lays out the same on every screen; printing scales
+// the layout to the printer's resolution.
+QPaintDevice* layoutDevice() {
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(3780);
+        img.setDotsPerMeterY(3780);
+        return img;
+    }();
+    return &device;
+}
+
+QFont reportFont() {
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(9);
+    return f;
+}
+
+std::unique_ptr<QTextDocument> htmlDocument(const QString& html, double width) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->documentLayout()->setPaintDevice(layoutDevice());
+    doc->setDefaultFont(reportFont());
+    doc->setDocumentMargin(0);
+    doc->setHtml(html);
+    if (width > 0)
+        doc->setTextWidth(width);
+    return doc;
+}
+
+} // namespace
+
+void ParameterField::AddCurrentValue(const db::Value& v) {
+    switch (Type) {
+    case Kind::Text:
+        current_ = v.isNull() ? db::Value() : db::Value(v.toString());
+        return;
+    case Kind::Number: {
+        if (v.isNull()) {
+            current_ = db::Value();
+            return;
+        }
+        if (v.type() == db::Value::Type::Int || v.type() == db::Value::Type::Double) {
+            current_ = v;
+            return;
+        }
+        bool ok = false;
+        const QString t = v.toString().trimmed();
+        const qlonglong i = t.toLongLong(&ok);
+        if (ok) {
+            current_ = db::Value(i);
+            return;
+        }
+        const double d = t.toDouble(&ok);
+        if (ok) {
+            current_ = db::Value(d);
+            return;
+        }
+        break;
+    }
+    case Kind::Date: {
+        if (v.isNull()) {
+            current_ = db::Value();
+            return;
+        }
+        const QDateTime d = v.toDateTime();
+        if (d.isValid()) {
+            current_ = db::Value(d);
+            return;
+        }
+        break;
+    }
+    }
+    throw Error(Error::ParameterRefused,
+                QStringLiteral("Report \"%1\": the value \"%2\" is not valid for the "
+                               "parameter field %3.")
+                    .arg(TemplateName, v.toString(), Name));
+}
+
+void DatabaseTable::SetLogOnInfo(db::Connection& connection, const QString& database) {
+    connection_ = &connection;
+    database_ = database;
+}
+
+std::shared_ptr<Report> Report::open(const QString& path) {
+    QFile f(path);
+    if (!f.exists())
+        throw Error(Error::FileNotFound,
+                    QStringLiteral("Report \"%1\" was not found (%2).").arg(fileNameOf(path), path));
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(
+            Error::FileNotFound,
+            QStringLiteral("Report \"%1\" cannot be read: %2.").arg(fileNameOf(path), f.errorString()));
+    std::shared_ptr<Report> r(new Report);
+    r->path_ = path;
+    r->parse(QString::fromUtf8(f.readAll()));
+    return r;
+}
+
+QString Report::FileName() const {
+    return fileNameOf(path_);
+}
+QString Report::ReportName() const {
+    return QFileInfo(path_).completeBaseName();
+}
+
+void Report::fault(const QString& what) const {
+    throw Error(Error::TemplateFault, QStringLiteral("Report \"%1\": %2").arg(FileName(), what));
+}
+
+// Header lines are "key: value"; a query is "query <Name>:" followed by its indented statement lines.
+// A line of three or more dashes ends the header; the rest of the file is the body.
+void Report::parse(const QString& text) {
+    const QStringList lines = text.split('\n');
+    static const QRegularExpression separator(QStringLiteral("^-{3,}\\s*$"));
+    static const QRegularExpression keyLine(QStringLiteral("^([A-Za-z-]+)\\s*:\\s*(.*)$"));
+    static const QRegularExpression queryLine(QStringLiteral("^query\\s+([A-Za-z_]\\w*)\\s*:\\s*$"));
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_]\\w*$"));
+
+    qsizetype i = 0;
+    bool ended = false;
+    DatabaseTable* query = nullptr;
+    QString group;
+    for (; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const int lineNo = static_cast<int>(i) + 1;
+        if (separator.match(line).hasMatch()) {
+            ended = true;
+            ++i;
+            break;
+        }
+        if (query && (line.isEmpty() || line[0].isSpace())) {
+            query->Sql += line.trimmed().isEmpty() ? QString() : line.trimmed() + '\n';
+            continue;
+        }
+        query = nullptr;
+        const QString t = line.trimmed();
+        if (t.isEmpty() || t.startsWith('#'))
+            continue;
+        if (auto m = queryLine.match(t); m.hasMatch()) {
+            DatabaseTable q;
+            q.Name = m.captured(1);
+            // Until it is logged on elsewhere, a table counts as one of the hospital's Clinical_Area.
+            q.Location = QStringLiteral("Clinical_Area.dbo.") + q.Name;
+            tables_.push_back(q);
+            query = &tables_.back();
+            continue;
+        }
+        const auto m = keyLine.match(t);
+        if (!m.hasMatch())
+            fault(QStringLiteral("line %1 of the header cannot be read.").arg(lineNo));
+        const QString key = m.captured(1).toLower();
+        const QString value = m.captured(2).trimmed();
+        if (key == "title") {
+            title_ = value;
+        } else if (key == "page-header") {
+            pageHeader_ = value;
+        } else if (key == "parameter") {
+            const QStringList parts = value.split(' ', Qt::SkipEmptyParts);
+            if (parts.size() != 2 || !name.match(parts[0]).hasMatch())
+                fault(QStringLiteral(
+                          "line %1: a parameter is written \"parameter: <Name> <text|number|date>\".")
+                          .arg(lineNo));
+            ParameterField p;
+            p.Name = parts[0];
+            p.TemplateName = FileName();
+            const QString type = parts[1].toLower();
+            if (type == "text")
+                p.Type = ParameterField::Kind::Text;
+            else if (type == "number")
+                p.Type = ParameterField::Kind::Number;
+            else if (type == "date")
+                p.Type = ParameterField::Kind::Date;
+            else
+                fault(QStringLiteral("line %1: unknown parameter type \"%2\".").arg(lineNo).arg(parts[1]));
+            if (ParameterFieldByName(p.Name))
+                fault(QStringLiteral("line %1: parameter %2 is declared twice.").arg(lineNo).arg(p.Name));
+            params_.push_back(p);
+        } else if (key == "format") {
+            const qsizetype eq = value.indexOf('=');
+            if (eq < 0)
+                fault(QStringLiteral("line %1: a format is written \"format: <Field> ... = <pattern>\".")
+                          .arg(lineNo));
+            FieldFormat ff{value.left(eq).split(' ', Qt::SkipEmptyParts), value.mid(eq + 1).trimmed()};
+            if (ff.Fields.isEmpty() || ff.Pattern.isEmpty())
+                fault(QStringLiteral("line %1: a format needs fields and a pattern.").arg(lineNo));
+            formats_.push_back(ff);
+        } else if (key == "group") {
+            group = value;
+        } else if (key == "group-label") {
+            groupLabel_ = value;
+        } else if (key == "paper") {
+            const QStringList parts = value.toLower().split(' ', Qt::SkipEmptyParts);
+            for (const QString& p : parts) {
+                if (p == "letter")
+                    paper_ = QPageSize::Letter;
+                else if (p == "legal")
+                    paper_ = QPageSize::Legal;
+                else if (p == "a4")
+                    paper_ = QPageSize::A4;
+                else if (p == "a5")
+                    paper_ = QPageSize::A5;
+                else if (p == "portrait")
+                    orientation_ = QPageLayout::Portrait;
+                else if (p == "landscape")
+                    orientation_ = QPageLayout::Landscape;
+                else
+                    fault(QStringLiteral("line %1: unknown paper \"%2\".").arg(lineNo).arg(p));
+            }
+        } else {
+            fault(QStringLiteral("line %1: unknown header entry \"%2\".").arg(lineNo).arg(m.captured(1)));
+        }
+    }
+    if (!ended)
+        fault(QStringLiteral("the header is not closed by a line of dashes."));
+    body_ = lines.mid(i).join('\n');
+    if (title_.isEmpty())
+        title_ = ReportName();
+
+    for (DatabaseTable& q : tables_) {
+        if (q.Sql.trimmed().isEmpty())
+            fault(QStringLiteral("query %1 has no statement.").arg(q.Name));
+        if (ParameterFieldByName(q.Name))
+            fault(QStringLiteral("query %1 has the name of a parameter.").arg(q.Name));
+        q.ParameterNames = statementParameters(q.Sql);
+        for (const QString& p : q.ParameterNames)
+            if (!ParameterFieldByName(p))
+                fault(QStringLiteral("query %1 uses @%2, which is not a parameter of the report.")
+                          .arg(q.Name, p));
+    }
+    for (std::size_t a = 0; a < tables_.size(); ++a)
+        for (std::size_t b = a + 1; b < tables_.size(); ++b)
+            if (tables_[a].Name.compare(tables_[b].Name, Qt::CaseInsensitive) == 0)
+                fault(QStringLiteral("query %1 is declared twice.").arg(tables_[a].Name));
+
+    if (!group.isEmpty()) {
+        const qsizetype dot = group.indexOf('.');
+        groupQuery_ = group.left(dot);
+        groupField_ = dot < 0 ? QString() : group.mid(dot + 1);
+        const bool known = std::any_of(tables_.begin(), tables_.end(), [&](const DatabaseTable& q) {
+            return q.Name.compare(groupQuery_, Qt::CaseInsensitive) == 0;
+        });
+        if (!known || groupField_.isEmpty())
+            fault(QStringLiteral("the group \"%1\" must name a query and its key field (\"Query.Field\").")
+                      .arg(group));
+        if (groupLabel_.isEmpty())
+            groupLabel_ = groupField_;
+    }
+
+    mus::mustache body(utf8(body_));
+    if (!body.is_valid())
+        fault(
+            QStringLiteral("the body cannot be read: %1.").arg(QString::fromStdString(body.error_message())));
+    mus::mustache header(utf8(pageHeader_));
+    if (!header.is_valid())
+        fault(QStringLiteral("the page header cannot be read: %1.")
+                  .arg(QString::fromStdString(header.error_message())));
+}
+
+ParameterField* Report::ParameterFieldByName(const QString& name) {
+    for (ParameterField& p : params_)
+        if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+void Report::SetParameterValues(const std::vector<db::Value>& values) {
+    for (std::size_t k = 0; k < params_.size() && k < values.size(); ++k) {
+        params_[k].ClearCurrentValueAndRange();
+        params_[k].AddCurrentValue(values[k]);
+    }
+}
+
+void Report::LogOnTables(db::Connection& connection, const QString& database) {
+    for (DatabaseTable& t : tables_)
+        t.SetLogOnInfo(connection, database);
+}
+
+std::unique_ptr<Document> Report::Build() const {
+    // The pattern that prints a field or parameter, by its name in any letter case.
+    std::map<QString, QString> patterns;
+    for (const FieldFormat& ff : formats_)
+        for (const QString& f : ff.Fields)
+            patterns[f.toLower()] = ff.Pattern;
+    auto text = [&](const QString& field, const db::Value& v) -> std::string {
+        const auto it = patterns.find(field.toLower());
+        return utf8(it == patterns.end() ? v.toString() : fmt::Format(v, it->second));
+    };
+
+    mus::data root(mus::data::type::object);
+    root.set("Title", utf8(title_));
+    mus::data hospital(mus::data::type::object);
+    hospital.set("Name", utf8(HospitalName));
+    hospital.set("Address", utf8(HospitalAddress));
+    root.set("Hospital", hospital);
+
+    db::NamedParams bound;
+    for (const ParameterField& p : params_) {
+        root.set(utf8(p.Name), text(p.Name, p.CurrentValue()));
+        bound.emplace_back(p.Name, p.CurrentValue());
+    }
+
+    std::vector<QString> anchors, labels;
+    for (const DatabaseTable& q : tables_) {
+        if (!q.LoggedOnConnection())
+            throw Error(
+                Error::NotLoggedOn,
+                QStringLiteral("Report \"%1\": the table %2 is not logged on.").arg(FileName(), q.Name));
+        db::NamedParams params;
+        for (const QString& n : q.ParameterNames)
+            for (const auto& [pn, v] : bound)
+                if (pn.compare(n, Qt::CaseInsensitive) == 0)
+                    params.emplace_back(n, v);
+        db::Recordset rs;
+        try {
+            rs = q.LoggedOnConnection()->open(q.Sql, params);
+        } catch (const db::Error& e) {
+            throw Error(e.Number,
+                        QStringLiteral("Report \"%1\", query %2: %3").arg(FileName(), q.Name, e.Description));
+        }
+
+        const QStringList names = rs.FieldNames();
+        mus::data rows(mus::data::type::list);
+        const bool grouped = q.Name.compare(groupQuery_, Qt::CaseInsensitive) == 0;
+        const int keyIndex = grouped ? rs.indexOf(groupField_) : -1;
+        const int labelIndex = grouped ? rs.indexOf(groupLabel_) : -1;
+        if (grouped && (keyIndex < 0 || labelIndex < 0))
+            fault(QStringLiteral("query %1 has no field %2.")
+                      .arg(q.Name, keyIndex < 0 ? groupField_ : groupLabel_));
+
+        mus::data groups(mus::data::type::list);
+        mus::data group, groupRows;
+        QString groupKey;
+        bool inGroup = false;
+        auto closeGroup = [&] {
+            if (inGroup) {
+                group.set("Rows", groupRows);
+                groups.push_back(group);
+            }
+        };
+        for (const auto& row : rs.rows()) {
+            mus::data r(mus::data::type::object);
+            for (int c = 0; c < names.size(); ++c)
+                r.set(utf8(names[c]), text(names[c], row[c]));
+            if (grouped) {
+                const QString key = row[keyIndex].toString();
+                if (!inGroup || key != groupKey) {
+                    closeGroup();
+                    inGroup = true;
+                    groupKey = key;
+                    group = mus::data(r);
+                    groupRows = mus::data(mus::data::type::list);
+                    const QString anchor = QStringLiteral("group-%1").arg(anchors.size() + 1);
+                    group.set("Key", utf8(key));
+                    group.set("Label", text(names[labelIndex], row[labelIndex]));
+                    group.set("Anchor", utf8(anchor));
+                    anchors.push_back(anchor);
+                    labels.push_back(row[labelIndex].toString().trimmed());
+                }
+                groupRows.push_back(r);
+            }
+            rows.push_back(r);
+        }
+        if (grouped) {
+            closeGroup();
+            root.set("Groups", groups);
+        }
+        root.set(utf8(q.Name), rows);
+    }
+
+    auto render = [&](const QString& tmpl, const char* what) {
+        mus::mustache m(utf8(tmpl));
+        const std::string out = m.render(root);
+        if (!m.is_valid())
+            fault(QStringLiteral("the %1 cannot be rendered: %2.")
+                      .arg(what, QString::fromStdString(m.error_message())));
+        return QString::fromStdString(out);
+    };
+    const QString bodyHtml = render(body_, "body");
+    const QString headerHtml =
+        render(pageHeader_.isEmpty() ? QStringLiteral("<b>{{Title}}</b>") : pageHeader_, "page header");
+
+    QPageLayout layout(QPageSize(paper_), orientation_, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+    const double width = layout.paintRect(QPageLayout::Point).width() * 96.0 / 72.0;
+    // The body is laid out once, when the document sets its page size.
+    auto bodyDoc = htmlDocument(bodyHtml, 0);
+    auto headerDoc = htmlDocument(headerHtml, width);
+    return std::make_unique<Document>(ReportName(), title_, layout, std::move(bodyDoc), std::move(headerDoc),
+                                      std::move(anchors), std::move(labels));
+}
+
+} // namespace report

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QPrintPreviewWidget;
+class QPrinter;
+class QSplitter;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace report {
+
+class Document;
+class Report;
+
+// The report viewer control: the laid-out pages in a preview that scrolls and zooms, and beside it the
+// group tree, a list of the report's groups that jumps to the page where each begins.
+class ReportView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ReportView(QWidget* parent = nullptr);
+    ~ReportView() override;
+
+    // Runs the report's queries and lays it out; throws report::Error when it cannot.
+    void setReportSource(std::shared_ptr<Report> report);
+    const std::shared_ptr<Report>& ReportSource() const { return report_; }
+    const Document* document() const { return document_.get(); }
+
+    // 1 fits the page width, 2 the whole page; 25 and more is a percentage.
+    void setZoom(int level);
+    void setDisplayGroupTree(bool on);
+    void setEnableGroupTree(bool on);
+
+    // Shows the pages (preview).
+    void ViewReport();
+    // Prints the report (see report::PrintReport); returns the PDF written when there is no printer.
+    QString PrintReport();
+
+    QTreeWidget* GroupTree() const { return tree_; }
+    QPrintPreviewWidget* Preview() const { return preview_; }
+    int CurrentPage() const;
+
+  private:
+    void showGroup(QTreeWidgetItem* item);
+
+    std::shared_ptr<Report> report_;
+    std::unique_ptr<Document> document_;
+    std::unique_ptr<QPrinter> printer_;
+    QSplitter* splitter_ = nullptr;
+    QTreeWidget* tree_ = nullptr;
+    QPrintPreviewWidget* preview_ = nullptr;
+};
+
+} // namespace report

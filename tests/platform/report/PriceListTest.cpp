@@ -1,0 +1,69 @@
+#include "PdfText.h"
+
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
+#include "support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+using reporttest::pdfText;
+using reporttest::squeezed;
+
+namespace {
+
+// Two departments of their own (codes no demo department uses), with the stand-in's price files when
+// they are there.
+const char* PriceFiles = R"(
+CREATE TABLE IF NOT EXISTS Build_File..tbCoRevenueCode (RevenueID TEXT PRIMARY KEY, ItemName TEXT);
+CREATE TABLE IF NOT EXISTS Billing..tbBillExamListing (RevenueID TEXT, ItemID TEXT, Description TEXT,
+    RateA NUMERIC, RateB NUMERIC, RateC NUMERIC, RateD NUMERIC, RateE NUMERIC,
+    RateF NUMERIC, RateG NUMERIC, RateH NUMERIC, RateI NUMERIC, RateJ NUMERIC);
+INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName) VALUES ('Q1', 'AAA TEST IMAGING');
+INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName) VALUES ('Q2', 'AAB TEST THERAPY');
+INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, RateA, RateB, RateC, RateD, RateE,
+    RateF, RateG, RateH, RateI, RateJ)
+    VALUES ('Q1', 'Q1-002', 'SKULL SERIES', 1500, 1600, 1700, 1800, 1900, 2000, 2100, 2200, 2300, 2400);
+INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, RateA, RateB, RateC, RateD, RateE,
+    RateF, RateG, RateH, RateI, RateJ)
+    VALUES ('Q1', 'Q1-001', 'CHEST PA', 350.5, 400, 450, 500, 550, 600, 650, 700, 750, NULL);
+INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, RateA)
+    VALUES ('Q2', 'Q2-001', 'HOT PACK', 12345.675);
+)";
+
+} // namespace
+
+// The price list as the main window prints it: hospital name and address, one section per department
+// with its items and their rates per room class, and the departments in the group tree.
+TEST(PriceList, DepartmentsWithTheirItemsAndRates) {
+    auto db = testsupport::freshDb(PriceFiles);
+    auto r = report::Report::open(QStringLiteral(GC_SOURCE_DIR "/Reports/PriceList.rpt"));
+    r->HospitalName = "DEMO GENERAL HOSPITAL";
+    r->HospitalAddress = "1 Hospital Road, Demo City";
+    r->LogOnTables(*db, "Clinical_Area");
+    r->SetParameterValues({"DEMO GENERAL HOSPITAL", "1 Hospital Road, Demo City"});
+    auto doc = r->Build();
+
+    ASSERT_GE(doc->Groups().size(), 2u);
+    EXPECT_EQ(doc->Groups()[0].Label, "AAA TEST IMAGING");
+    EXPECT_EQ(doc->Groups()[1].Label, "AAB TEST THERAPY");
+
+    reporttest::TemplateDir dir;
+    const QString pdf = dir.path("pricelist.pdf");
+    doc->WritePdf(pdf);
+    const QString first = squeezed(pdfText(pdf, 1, 1));
+    EXPECT_TRUE(first.contains("DEMO GENERAL HOSPITAL"));
+    EXPECT_TRUE(first.contains("1 Hospital Road, Demo City"));
+    EXPECT_TRUE(first.contains("AAA TEST IMAGING (Q1)"));
+    EXPECT_TRUE(first.contains(
+        "Code Description Rate A Rate B Rate C Rate D Rate E Rate F Rate G Rate H Rate I Rate J"));
+    // Items by description within the department; rates "###,###.00", an empty rate stays empty.
+    const qsizetype chest =
+        first.indexOf("Q1-001 CHEST PA 350.50 400.00 450.00 500.00 550.00 600.00 650.00 700.00 750.00\n");
+    const qsizetype skull =
+        first.indexOf("Q1-002 SKULL SERIES 1,500.00 1,600.00 1,700.00 1,800.00 1,900.00 2,000.00 2,100.00 "
+                      "2,200.00 2,300.00 2,400.00");
+    EXPECT_GE(chest, 0) << first.toStdString();
+    EXPECT_GT(skull, chest);
+    EXPECT_TRUE(first.contains("Q2-001 HOT PACK 12,345.68")) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Page 1 of %1").arg(doc->PageCount())));
+}

@@ -1,0 +1,154 @@
+#include "PdfText.h"
+
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
+
+#include <gtest/gtest.h>
+
+using reporttest::pdfText;
+using reporttest::squeezed;
+
+namespace {
+
+const char* ThreeFields = R"(title: Fields
+parameter: First text
+parameter: Second number
+parameter: Third date
+format: Third = mm/dd/yyyy
+----
+<p>[{{First}}|{{Second}}|{{Third}}]</p>
+<p>{{Hospital.Name}} / {{Hospital.Address}}</p>
+)";
+
+QString printed(const report::Report& r) {
+    reporttest::TemplateDir out;
+    const QString pdf = out.path("out.pdf");
+    r.Build()->WritePdf(pdf);
+    return squeezed(pdfText(pdf));
+}
+
+} // namespace
+
+TEST(ReportParameters, FilledInTheTemplatesOrder) {
+    struct Case {
+        const char* name;
+        std::vector<db::Value> values;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"as many", {"ALPHA", 12, "12/01/2026"}, "[ALPHA|12|12/01/2026]"},
+        {"more than fields: extra ignored",
+         {"ALPHA", "7", "01/02/2026", "EXTRA", 99},
+         "[ALPHA|7|01/02/2026]"},
+        {"fewer: the rest stay without a value", {"ONLY"}, "[ONLY||]"},
+        {"none: no field touched", {}, "[||]"},
+    };
+    reporttest::TemplateDir dir;
+    const QString path = dir.write("Fields.rpt", ThreeFields);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = report::Report::open(path);
+        r->SetParameterValues(c.values);
+        EXPECT_TRUE(printed(*r).contains(c.line)) << printed(*r).toStdString();
+        const auto& f = r->ParameterFields();
+        for (std::size_t k = 0; k < f.size(); ++k)
+            EXPECT_EQ(f[k].HasCurrentValue(), k < c.values.size());
+    }
+}
+
+TEST(ReportParameters, EmptyListLeavesEarlierValues) {
+    reporttest::TemplateDir dir;
+    auto r = report::Report::open(dir.write("Fields.rpt", ThreeFields));
+    r->SetParameterValues({"KEEP", 1, "03/04/2026"});
+    r->SetParameterValues({});
+    r->SetParameterValues({"NEW"});
+    EXPECT_TRUE(printed(*r).contains("[NEW|1|03/04/2026]"));
+}
+
+TEST(ReportParameters, ByNameInAnyLetterCase) {
+    reporttest::TemplateDir dir;
+    auto r = report::Report::open(dir.write("Fields.rpt", ThreeFields));
+    ASSERT_NE(r->ParameterFieldByName("SECOND"), nullptr);
+    EXPECT_EQ(r->ParameterFieldByName("Missing"), nullptr);
+    r->ParameterFieldByName("SECOND")->AddCurrentValue("42");
+    r->ParameterFieldByName("first")->AddCurrentValue("NAMED");
+    EXPECT_TRUE(printed(*r).contains("[NAMED|42|]"));
+}
+
+TEST(ReportParameters, RefusedValueNamesTheTemplate) {
+    reporttest::TemplateDir dir;
+    auto r = report::Report::open(dir.write("Fields.rpt", ThreeFields));
+    for (const std::vector<db::Value>& values :
+         {std::vector<db::Value>{"A", "twelve"}, std::vector<db::Value>{"A", 1, "not a date"}}) {
+        try {
+            r->SetParameterValues(values);
+            ADD_FAILURE() << "accepted";
+        } catch (const report::Error& e) {
+            EXPECT_EQ(e.Number, report::Error::ParameterRefused);
+            EXPECT_TRUE(e.Description.contains("Fields.rpt")) << e.Description.toStdString();
+        }
+    }
+}
+
+TEST(ReportTexts, HospitalNameAndAddressOnEveryTemplate) {
+    reporttest::TemplateDir dir;
+    auto r = report::Report::open(dir.write("Fields.rpt", ThreeFields));
+    r->HospitalName = "ST. JUDE & SONS HOSPITAL";
+    r->HospitalAddress = "12 <Main> Street";
+    EXPECT_TRUE(printed(*r).contains("ST. JUDE & SONS HOSPITAL / 12 <Main> Street"));
+}
+
+TEST(ReportTemplate, FaultsNameTheTemplate) {
+    struct Case {
+        const char* name;
+        const char* text;
+        long number;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"header not closed", "title: X\n\n", report::Error::TemplateFault, "not closed"},
+        {"unknown entry", "colour: red\n---\n<p/>", report::Error::TemplateFault, "colour"},
+        {"parameter type", "parameter: A money\n---\n<p/>", report::Error::TemplateFault, "money"},
+        {"undeclared query parameter", "query Q:\n  SELECT 1 WHERE 1 = @Nope\n---\n<p/>",
+         report::Error::TemplateFault, "@Nope"},
+        {"query without statement", "query Q:\n---\n<p/>", report::Error::TemplateFault, "Q"},
+        {"group of an unknown query", "group: Nope.Key\n---\n<p/>", report::Error::TemplateFault, "Nope.Key"},
+        {"unclosed section", "title: X\n---\n{{#Rows}}<p/>", report::Error::TemplateFault, "body"},
+    };
+    reporttest::TemplateDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            report::Report::open(dir.write("Broken.rpt", c.text));
+            ADD_FAILURE() << "opened";
+        } catch (const report::Error& e) {
+            EXPECT_EQ(e.Number, c.number);
+            EXPECT_TRUE(e.Description.contains("Broken.rpt")) << e.Description.toStdString();
+            EXPECT_TRUE(e.Description.contains(c.mentions)) << e.Description.toStdString();
+        }
+    }
+}
+
+TEST(ReportTemplate, MissingFileNamesTheTemplate) {
+    reporttest::TemplateDir dir;
+    try {
+        report::Report::open(dir.path("Nowhere.rpt"));
+        FAIL() << "opened";
+    } catch (const report::Error& e) {
+        EXPECT_EQ(e.Number, report::Error::FileNotFound);
+        EXPECT_TRUE(e.Description.contains("Nowhere.rpt"));
+    }
+}
+
+TEST(ReportTemplate, QueryNotLoggedOnIsRefused) {
+    reporttest::TemplateDir dir;
+    auto r = report::Report::open(
+        dir.write("Q.rpt", "query Rows:\n  SELECT 1 AS One\n---\n{{#Rows}}{{One}}{{/Rows}}"));
+    try {
+        r->Build();
+        FAIL() << "built";
+    } catch (const report::Error& e) {
+        EXPECT_EQ(e.Number, report::Error::NotLoggedOn);
+        EXPECT_TRUE(e.Description.contains("Q.rpt"));
+    }
+}
