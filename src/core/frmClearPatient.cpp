@@ -116,6 +116,7 @@ void frmClearPatient::fill() {
 void frmClearPatient::cmdSave_Click() {
     if (!cmdSave->isEnabled())
         return;
+    QString failure;
     {
         ui::WaitCursor wait;
         try {
@@ -123,9 +124,12 @@ void frmClearPatient::cmdSave_Click() {
                                             patient_, Module1.CurrentUser->employeecode(),
                                             txtClearRemarks->toPlainText());
         } catch (const std::exception& e) {
-            ui::MsgBox(errorText(e));
-            return;
+            failure = errorText(e);
         }
+    }
+    if (!failure.isEmpty()) {
+        ui::MsgBox(failure); // the window stays open: try again or ignore
+        return;
     }
     ui::MsgBox("Patient has been cleared for discharge.", ui::vbInformation);
     // AUDIT-PENDING: the audit line through clsGlobal once the audit trail is in.

@@ -93,22 +93,27 @@ void frmDischargeNotice::Form_Load() {
     idNum_.clear();
     valid_ = false;
 
-    ui::WaitCursor wait;
-    lvwRequest->clearItems();
-    lvwRequest->setColumnCount(0);
-    lvwRequest->addColumn("Patient", 3000);
-    lvwRequest->addColumn("Room", 1440);
-    lvwRequest->addColumn("Adm. #", 1440);
-    lvwRequest->addColumn("Discharge Nurse", 1440);
-    lvwRequest->addColumn("Notice Time", 2100);
-    try {
-        for (const DischargeClearing::NoticeRow& r :
-             DischargeClearing::loadNotices(Module1.CurrentUser->sqlconnection(), Module1.RevenueCode))
-            lvwRequest->addItem(r.PatientName, {r.RoomID, r.IdNum, r.DischargeNurse, r.NoticeTime},
-                                imlStatus[r.cleared ? "clear" : "open"]);
-    } catch (const std::exception& e) {
-        ui::MsgBox(errorText(e));
+    QString failure;
+    {
+        ui::WaitCursor wait;
+        lvwRequest->clearItems();
+        lvwRequest->setColumnCount(0);
+        lvwRequest->addColumn("Patient", 3000);
+        lvwRequest->addColumn("Room", 1440);
+        lvwRequest->addColumn("Adm. #", 1440);
+        lvwRequest->addColumn("Discharge Nurse", 1440);
+        lvwRequest->addColumn("Notice Time", 2100);
+        try {
+            for (const DischargeClearing::NoticeRow& r :
+                 DischargeClearing::loadNotices(Module1.CurrentUser->sqlconnection(), Module1.RevenueCode))
+                lvwRequest->addItem(r.PatientName, {r.RoomID, r.IdNum, r.DischargeNurse, r.NoticeTime},
+                                    imlStatus[r.cleared ? "clear" : "open"]);
+        } catch (const std::exception& e) {
+            failure = errorText(e); // shown with the normal pointer back
+        }
     }
+    if (!failure.isEmpty())
+        ui::MsgBox(failure);
     imgClear->setPixmap(imlStatus["clear"].pixmap(16, 16));
     imgOpen->setPixmap(imlStatus["open"].pixmap(16, 16));
 }
