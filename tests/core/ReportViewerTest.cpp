@@ -120,6 +120,7 @@ TEST_F(ReportViewer, EveryWayOfClosingReleasesTheReport) {
             EXPECT_EQ(v->cmdPrint->text(), "&PRINT");
             EXPECT_EQ(v->cmdClose->text(), "&Close");
             EXPECT_FALSE(v->CRViewer1->Preview()->isHidden()) << "previewed";
+            EXPECT_EQ(v->CRViewer1->Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
             EXPECT_EQ(printed().size(), before) << "nothing printed before the user asks";
             c.close(v);
             EXPECT_FALSE(v->isVisible());

@@ -13,7 +13,7 @@ namespace demo {
 struct Options {
     std::uint32_t seed = 20261214;
     // Patients in the master file; admissions, visits and charges grow with it
-    // (about two charge lines per patient, ten per patient from 100,000 patients on).
+    // (about eleven charge lines per patient: a million patients make some ten million lines).
     int patients = 5000;
     // The day the hospital is generated on: admissions, requests and notices are dated around it.
     QDate today = QDate::currentDate();
