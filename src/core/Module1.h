@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/clsGlobal.h"
 #include "core/clsUserSetting.h"
 #include "platform/components/DrugListComponent.h"
 #include "platform/components/KeyPress.h"
@@ -16,6 +17,9 @@
 #include <array>
 #include <memory>
 
+namespace Dannovar {
+class clsRegistration;
+}
 namespace report {
 class Report;
 }
@@ -52,6 +56,10 @@ struct Module1State {
     std::unique_ptr<components::DrugListComponent> PlainDrugList;
 
     OnFirstUse<clsUserSetting> UserSetting;
+    // The audit-trail writer.
+    OnFirstUse<clsGlobal> SharedGlobal;
+    // The patient-registration component, created by the patient list on first use.
+    std::shared_ptr<Dannovar::clsRegistration> RegistrationComponent;
 
     // --- Report printing ---------------------------------------------------------------------------
     // The one opened report: set by modFunctions::OpenReport, shown by the viewer, released when a

@@ -4,6 +4,7 @@
 #include "core/Module1.h"
 #include "core/frmBackground.h"
 #include "core/frmPassEntry.h"
+#include "core/frmSearchPatient.h"
 #include "core/modFunctions.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
@@ -130,6 +131,7 @@ void frmGenMain::buildToolbar() {
     cmdCash->setEnabled(false);
     cmdPostCharge->setEnabled(false);
 
+    connect(cmdPatientList, &QToolButton::clicked, this, guarded([this] { cmdPatientList_Click(); }));
     connect(cmdCash, &QToolButton::clicked, this, guarded([this] { cmdCash_Click(); }));
     connect(cmdPostCharge, &QToolButton::clicked, this, guarded([this] { cmdPostCharge_Click(); }));
     connect(cmdResultEntry, &QToolButton::clicked, this, guarded([this] { cmdResultEntry_Click(); }));
@@ -275,7 +277,11 @@ void frmGenMain::Form_Load() {
     {
         ui::WaitCursor wait;
         ui::DoEvents();
-        // The patient list with its patients comes here, with the window that brings it.
+
+        frmSearchPatient::get().Show();
+        ui::DoEvents();
+        frmSearchPatient::get().LoadPatientData();
+
         tmrCheckPending_Timer();
     }
     LoadCharacter();
@@ -319,13 +325,15 @@ void frmGenMain::SetRevenue() {
 bool frmGenMain::RequireSelectedPatient() {
     if (!txtHospNum->text().isEmpty()) return true;
     ui::MsgBox("Please select a patient first.", ui::vbInformation, "Message");
-    // The patient list is shown here when it is hidden, once it exists.
+    if (!frmSearchPatient::loaded() || !frmSearchPatient::get().isVisible()) frmSearchPatient::get().Show();
     return false;
 }
 
 void frmGenMain::OpenPharmacyEntry() {
     // The pharmacy request window opens here, modally, owned by this window, once it exists.
 }
+
+void frmGenMain::cmdPatientList_Click() { frmSearchPatient::get().Show(); }
 
 void frmGenMain::cmdCash_Click() {
     if (!RequireSelectedPatient()) return;

@@ -43,6 +43,7 @@ public:
     bool rightsItemEnabled(RightsItem item) const;
 
     // Handlers.
+    void cmdPatientList_Click();
     void cmdCash_Click();
     void cmdPostCharge_Click();
     void cmdResultEntry_Click();

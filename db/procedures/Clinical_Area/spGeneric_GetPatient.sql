@@ -4,7 +4,8 @@
 -- exactly; otherwise a hospital number is; otherwise the last name is matched by its
 -- beginning; with nothing typed every patient in the hospital is listed.
 -- Each way of searching is its own branch, so every search runs on an index; the branches
--- exclude one another, so their rows are simply put together.
+-- exclude one another, so their rows are simply put together. A patient with several open
+-- admissions or visits is one patient of the blank search, so each of them is listed once.
 CREATE PROCEDURE Clinical_Area..spGeneric_GetPatient
     @PatientType varchar(1),
     @LastName varchar(50),
@@ -26,11 +27,11 @@ WITH k(HospNum) AS (
        AND LastName >= TRIM(@LastName) AND LastName < TRIM(@LastName) || char(1114111)
        AND LastName LIKE TRIM(@LastName) || '%'
     UNION ALL
-    SELECT HospNum FROM Patient_Data..tbPatient
+    SELECT DISTINCT HospNum FROM Patient_Data..tbPatient
      WHERE TRIM(@IdNum) = '' AND TRIM(@HospNum) = '' AND TRIM(@LastName) = ''
        AND UPPER(TRIM(@PatientType)) = 'I' AND DcrDate IS NULL
     UNION ALL
-    SELECT HospNum FROM Patient_Data..tbOutPatient
+    SELECT DISTINCT HospNum FROM Patient_Data..tbOutPatient
      WHERE TRIM(@IdNum) = '' AND TRIM(@HospNum) = '' AND TRIM(@LastName) = ''
        AND UPPER(TRIM(@PatientType)) <> 'I' AND DcrDate IS NULL),
 v AS (
