@@ -132,6 +132,13 @@ void frmClearPatient::cmdSave_Click() {
         return;
     }
     ui::MsgBox("Patient has been cleared for discharge.", ui::vbInformation);
-    // AUDIT-PENDING: the audit line through clsGlobal once the audit trail is in.
+    try {
+        // The line names the patient as loaded; the name box can be typed over.
+        Module1.SharedGlobal->SaveAuditTrail_UserLogFile("GC", Module1.CurrentUser->employeecode(),
+                                                         DischargeClearing::auditRemark(patient_));
+    } catch (const std::exception& e) {
+        ui::MsgBox(errorText(e)); // the clearing stays done
+        return;
+    }
     Unload();
 }
