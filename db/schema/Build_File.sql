@@ -11,7 +11,8 @@ CREATE TABLE Build_File..tbCoRevenueCode (
     StockCardRevenueID TEXT COLLATE NOCASE,
     WithItems TEXT COLLATE NOCASE DEFAULT 'N',
     SearchInventory INTEGER DEFAULT 0,
-    IsRequestable INTEGER DEFAULT 0
+    IsRequestable INTEGER DEFAULT 0,
+    CMCode TEXT COLLATE NOCASE
 );
 
 CREATE TABLE Build_File..tbCoDoctor (

@@ -78,6 +78,7 @@ frmGenMain::frmGenMain(QWidget* parent) : ui::Form<frmGenMain>(parent) {
 
     buildStatusBar();
     layout->addWidget(sbStatusBar);
+    initNotices();
 }
 
 void frmGenMain::buildHeader() {
@@ -273,14 +274,17 @@ void frmGenMain::Form_Load() {
     Module1.UserSetting->Initialize_Menu();
 
     showMaximized();
-    ui::WaitCursor wait;
-    ui::DoEvents();
+    {
+        ui::WaitCursor wait;
+        ui::DoEvents();
 
-    frmSearchPatient::get().Show();
-    ui::DoEvents();
-    frmSearchPatient::get().LoadPatientData();
-    // Next come the first pending-request check and the announcing character, each with the window
-    // that brings it.
+        frmSearchPatient::get().Show();
+        ui::DoEvents();
+        frmSearchPatient::get().LoadPatientData();
+
+        tmrCheckPending_Timer();
+    }
+    LoadCharacter();
 }
 
 void frmGenMain::Form_Resize() {

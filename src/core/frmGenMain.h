@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/MenuRights.h"
+#include "core/PendingCheck.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
+
+#include <functional>
 
 class QAction;
 class QGroupBox;
@@ -16,6 +19,9 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 class QWidget;
+namespace agent {
+class Agent;
+}
 
 // The program's main window: who works under which department and revenue, the selected patient, and
 // the toolbar and menus that open the work windows. Closing it ends the program.
@@ -109,6 +115,20 @@ public:
     // Set when start-up failed: the window then goes without asking.
     bool ProgramEnding = false;
 
+    // Pending requests, discharge notices and the announcing character (frmGenMain_notices.cpp).
+    QTimer* tmrCheckPending = nullptr;
+    QTimer* tmrPending = nullptr;
+    QTimer* tmrNotice = nullptr;
+    QTimer* tmrMerlin = nullptr;
+    agent::Agent* Agent1 = nullptr;
+    QAction* mnuDeparmentalStaff = nullptr;
+    void tmrCheckPending_Timer();
+    void tmrPending_Timer();
+    void tmrNotice_Timer();
+    void AnnounceDischargeNotice();
+    void Agent1_Click(const QString& CharacterID, int Button, int Shift, int x, int y);
+    void mnuDeparmentalStaff_Click();
+
 protected:
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
@@ -121,6 +141,12 @@ private:
     void buildStatusBar();
     void buildMenus();
     void updateClock();
+    void initNotices();
+    void LoadCharacter();
+    void showPendingColour();
+    void reportFailure(const std::function<void()>& action);
+    PendingCheck pendingCheck_;
+    PendingBlink pendingBlink_;
 
     QTimer* clock_ = nullptr;
 };

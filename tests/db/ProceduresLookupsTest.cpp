@@ -27,6 +27,7 @@ INSERT INTO Build_File..tbCoAddress (Zipcode, Town, Province) VALUES ('1600', 'P
 INSERT INTO Build_File..tbCoCompany (AccountNum, Company, IsHMO, CanAddItems) VALUES ('C1', 'MEDICARD', 'Y', 1), ('C2', 'ACME', 'N', 0);
 INSERT INTO Build_File..tbCoCompanyRate (AccountNum, RevenueID, ItemID, RateA) VALUES ('C1', 'XR', 'X1', 280);
 INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName) VALUES ('XR', 'X-RAY');
+INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, CMCode) VALUES ('US', 'ULTRASOUND', 'USCM');
 INSERT INTO Build_File..tbCoHoliday (HolidayDate, HolidayName, HolidayGreeting) VALUES (date('now', 'localtime') || ' 00:00:00', 'FOUNDATION DAY', 'Happy Foundation Day!');
 INSERT INTO Build_File..tbcoLabExam (LabExamID, LabExam) VALUES ('P1', 'LIPID PROFILE'), ('L1', 'CHOLESTEROL'), ('L2', 'TRIGLYCERIDES');
 INSERT INTO Build_File..tbCoLabProfile (ProfileID, LabExamID) VALUES ('P1', 'L1'), ('P1', 'L2');
@@ -84,6 +85,7 @@ const std::vector<Lookup>& lookups() {
           {"", "M1", "PH", "PARACETAMOL", "10", "25", "20", "2", "", ""}}},
         {"EXEC Laboratory..Lab_Barcode_GetPrefix ?", {"2"}, {{"HEM"}}},
         {"EXEC STATION..sp_OPD_ArCode ?", {"XR"}, {{"XR"}}},
+        {"EXEC STATION..sp_OPD_ArCode ?", {"US "}, {{"USCM"}}},
         {"EXEC STATION..sp_OPD_ArCode ?", {"ZZ"}, {}},
         {"SELECT Patient_Data.dbo.fn_GetEmployeeName(?)", {"E1"}, {{"LIM, ROSA TAN"}}},
         {"SELECT Patient_Data.dbo.fn_GetEmployeeName(?)", {"E9"}, {{""}}},
