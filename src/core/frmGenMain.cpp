@@ -6,6 +6,7 @@
 #include "core/frmPassEntry.h"
 #include "core/frmSearchPatient.h"
 #include "core/modFunctions.h"
+#include "platform/report/ReportSettings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Wait.h"
@@ -422,6 +423,9 @@ void frmGenMain::mnuExit_Click() {
 }
 
 void frmGenMain::mnuPriceList_Click() {
+    modFunctions::OpenReport(report::ProgramFolder() + "\\Reports\\PriceList.rpt",
+                             {Module1.HospitalCompany, Module1.HospitalAddress});
+    modFunctions::ShowReportViewer(true, "Price List", false);
 }
 
 void frmGenMain::setRightsItemEnabled(RightsItem item, bool enabled) {

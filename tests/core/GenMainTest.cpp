@@ -3,14 +3,19 @@
 #include "support/ScriptedDialogs.h"
 #include "core/frmBackground.h"
 #include "core/frmPassEntry.h"
+#include "core/frmReportViewer.h"
 #include "core/frmSplash.h"
+#include "platform/report/ReportSettings.h"
+#include "platform/report/ReportView_ui.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -315,6 +320,28 @@ TEST(MenuRightChanges, ALaterRowForTheSameIdentifierWins) {
     EXPECT_TRUE(changes.at(RightsItem::mnuCashAssessment));
     EXPECT_TRUE(changes.at(RightsItem::cmdCash));
     EXPECT_EQ(changes.size(), 4u);
+}
+
+TEST_F(GenMainTest, PriceListIsPreviewedWithTheGroupTree) {
+    open("INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName) VALUES ('Q1', 'AAA TEST IMAGING');"
+         "INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, RateA) "
+         "VALUES ('Q1', 'Q1-001', 'CHEST PA', 350.5);");
+    Module1.LoadHospitalInfo();
+    report::setProgramFolder(QStringLiteral(GC_SOURCE_DIR));
+    ScriptedDialogs dialogs;
+    dialogs.onModal([](QWidget* w) {
+        auto* viewer = static_cast<frmReportViewer*>(w);
+        EXPECT_EQ(viewer->windowTitle(), "Price List");
+        EXPECT_TRUE(viewer->ShowGroupTree);
+        EXPECT_FALSE(viewer->DirectPrint);
+        EXPECT_FALSE(viewer->CRViewer1->GroupTree()->findItems("AAA TEST IMAGING", Qt::MatchExactly).isEmpty());
+        testsupport::click(viewer->cmdClose);
+    });
+    main->mnuPriceList->trigger();
+    report::setProgramFolder({});
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.last().kind, ScriptedDialogs::Kind::Modal);
+    EXPECT_EQ(Module1.CurrentReport, nullptr);
 }
 
 TEST_F(GenMainTest, ExitAsksAndCancelKeepsEverything) {
