@@ -14,19 +14,7 @@ namespace {
 
 const QString Iso = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-Value arg(sqlite3_value* v) {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        return Value(static_cast<long long>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-        return Value(sqlite3_value_double(v));
-    default:
-        return Value(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
-    }
-}
+Value arg(sqlite3_value* v) { return argValue(v); }
 
 QString text(sqlite3_value* v) {
     return arg(v).toString();
@@ -371,6 +359,20 @@ void registerAll(sqlite3* db) {
         sqlite3_create_function_v2(db, d.name, d.args,
                                    SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0), nullptr, d.fn,
                                    nullptr, nullptr, nullptr);
+}
+
+Value argValue(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return Value(static_cast<long long>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_value_double(v));
+    default:
+        return Value(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+    }
 }
 
 } // namespace db::sqlfunctions

@@ -120,19 +120,6 @@ int bindValue(sqlite3_stmt* st, int i, const Value& v) {
     return SQLITE_OK;
 }
 
-Value fromSqliteValue(sqlite3_value* v) {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        return Value(static_cast<long long>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-        return Value(sqlite3_value_double(v));
-    default:
-        return Value(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
-    }
-}
 
 // Reads every row of a statement that has been bound.
 Recordset readRows(sqlite3_stmt* st, int& rc) {
@@ -182,7 +169,7 @@ void catalogFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     std::vector<Value> args;
     args.reserve(static_cast<size_t>(argc));
     for (int i = 0; i < argc; ++i)
-        args.push_back(fromSqliteValue(argv[i]));
+        args.push_back(sqlfunctions::argValue(argv[i]));
     try {
         sqlfunctions::setResult(ctx, data->conn->callFunction(data->def, args));
     } catch (const std::exception& e) {
