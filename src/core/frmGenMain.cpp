@@ -20,7 +20,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -257,10 +256,8 @@ void frmGenMain::buildMenus() {
 }
 
 void frmGenMain::Form_Load() {
-    // The window opens maximized; where no window manager maximizes it, it still takes the screen,
-    // so that the background is centred in the final workspace.
-    if (QScreen* s = screen()) setGeometry(s->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    // Maximized before anything is placed, so that the background is centred in the final workspace.
+    ui::maximize(this);
     setWindowTitle(GenMain::Caption());
     sbPanel1->setText(GenMain::StatusUserText(Module1.CurrentUser->Employeename(), Module1.CurrentUser->ServerName()));
 

@@ -66,7 +66,7 @@ void frmReportViewer::Form_Load() {
         CRViewer1->PrintReport();
     else
         CRViewer1->ViewReport();
-    setWindowState(windowState() | Qt::WindowMaximized);
+    ui::maximize(this);
 }
 
 void frmReportViewer::cmdPrint_Click() {

@@ -89,4 +89,9 @@ void setFont(QWidget* w, const QString& name, double points, bool bold) {
         w->setFont(makeFont(name, points, bold));
 }
 
+void maximize(QWidget* w) {
+    if (QScreen* s = w->screen()) w->setGeometry(s->availableGeometry());
+    w->setWindowState(w->windowState() | Qt::WindowMaximized);
+}
+
 } // namespace ui

@@ -19,6 +19,9 @@ void place(QWidget* w, int left, int top, int width, int height);
 // Sizes a control, or the inside of a window, in twips without moving it.
 void setSize(QWidget* w, int width, int height);
 
+// Maximises a window; where no window manager maximises it, it still takes the screen's free area.
+void maximize(QWidget* w);
+
 // The installed family that stands in for a font: the font itself when installed, otherwise a
 // metric-compatible one (MS Sans Serif, Tahoma, Arial -> Liberation Sans or DejaVu Sans; Courier New ->
 // Liberation Mono; Times New Roman -> Liberation Serif).
