@@ -39,19 +39,6 @@ QIcon themeIcon(const char* name) {
     return QIcon(large.scaled(ToolbarIcon, ToolbarIcon, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-// A failing statement or component stops the action it occurs in: its description is shown and the
-// program goes on.
-template <class Action>
-auto guarded(Action action) {
-    return [action] {
-        try {
-            action();
-        } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, "");
-        }
-    };
-}
-
 QFont arial(double points, bool bold = false) {
     return ui::makeFont("Arial", points, bold);
 }
@@ -131,12 +118,12 @@ void frmGenMain::buildToolbar() {
     cmdCash->setEnabled(false);
     cmdPostCharge->setEnabled(false);
 
-    connect(cmdPatientList, &QToolButton::clicked, this, guarded([this] { cmdPatientList_Click(); }));
-    connect(cmdCash, &QToolButton::clicked, this, guarded([this] { cmdCash_Click(); }));
-    connect(cmdPostCharge, &QToolButton::clicked, this, guarded([this] { cmdPostCharge_Click(); }));
-    connect(cmdResultEntry, &QToolButton::clicked, this, guarded([this] { cmdResultEntry_Click(); }));
-    connect(cmdCSRRequest, &QToolButton::clicked, this, guarded([this] { cmdCSRRequest_Click(); }));
-    connect(cmdPharmacy, &QToolButton::clicked, this, guarded([this] { cmdPharmacy_Click(); }));
+    connect(cmdPatientList, &QToolButton::clicked, this, ui::guarded([this] { cmdPatientList_Click(); }));
+    connect(cmdCash, &QToolButton::clicked, this, ui::guarded([this] { cmdCash_Click(); }));
+    connect(cmdPostCharge, &QToolButton::clicked, this, ui::guarded([this] { cmdPostCharge_Click(); }));
+    connect(cmdResultEntry, &QToolButton::clicked, this, ui::guarded([this] { cmdResultEntry_Click(); }));
+    connect(cmdCSRRequest, &QToolButton::clicked, this, ui::guarded([this] { cmdCSRRequest_Click(); }));
+    connect(cmdPharmacy, &QToolButton::clicked, this, ui::guarded([this] { cmdPharmacy_Click(); }));
 }
 
 void frmGenMain::buildPatientFrame() {
@@ -245,14 +232,14 @@ void frmGenMain::buildMenus() {
     mnuResults->setEnabled(false);
     mnuResultEntry->setEnabled(false);
 
-    connect(mnuCashAssessment, &QAction::triggered, this, guarded([this] { cmdCash_Click(); }));
-    connect(mnuPostCharge, &QAction::triggered, this, guarded([this] { cmdPostCharge_Click(); }));
-    connect(mnuUserRights, &QAction::triggered, this, guarded([this] { mnuUserRights_Click(); }));
-    connect(mnuModSetting, &QAction::triggered, this, guarded([this] { mnuModSetting_Click(); }));
-    connect(mnuLogs, &QAction::triggered, this, guarded([this] { mnuLogs_Click(); }));
+    connect(mnuCashAssessment, &QAction::triggered, this, ui::guarded([this] { cmdCash_Click(); }));
+    connect(mnuPostCharge, &QAction::triggered, this, ui::guarded([this] { cmdPostCharge_Click(); }));
+    connect(mnuUserRights, &QAction::triggered, this, ui::guarded([this] { mnuUserRights_Click(); }));
+    connect(mnuModSetting, &QAction::triggered, this, ui::guarded([this] { mnuModSetting_Click(); }));
+    connect(mnuLogs, &QAction::triggered, this, ui::guarded([this] { mnuLogs_Click(); }));
     connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
-    connect(mnuPriceList, &QAction::triggered, this, guarded([this] { mnuPriceList_Click(); }));
-    connect(mnuResultEntry, &QAction::triggered, this, guarded([this] { mnuResultEntry_Click(); }));
+    connect(mnuPriceList, &QAction::triggered, this, ui::guarded([this] { mnuPriceList_Click(); }));
+    connect(mnuResultEntry, &QAction::triggered, this, ui::guarded([this] { mnuResultEntry_Click(); }));
 }
 
 void frmGenMain::Form_Load() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 #include <QList>
 #include <QString>
 
@@ -79,5 +81,18 @@ QString InputBox(const QString& prompt, const QString& title = {}, const QString
 // Runs until the window hides, closes or is destroyed. A QDialog returns its result code, any other
 // window 0.
 int showModal(QWidget* window, QWidget* owner = nullptr);
+
+// Wraps an event handler so that an error it does not handle itself stops only that action: its
+// description is shown (critical icon, no title of its own) and the program goes on.
+template <class Action>
+auto guarded(Action action) {
+    return [action] {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            MsgBox(QString::fromUtf8(e.what()), vbCritical, QString());
+        }
+    };
+}
 
 } // namespace ui
