@@ -1,4 +1,5 @@
 #include "core/frmGenMain.h"
+#include "assessment/ui/frmAssessStatus.h"
 
 #include "core/GenMainActions.h"
 #include "core/Module1.h"
@@ -241,6 +242,7 @@ void frmGenMain::buildMenus() {
     ui::on(mnuExit, &QAction::triggered, this, &frmGenMain::mnuExit_Click);
     ui::on(mnuPriceList, &QAction::triggered, this, &frmGenMain::mnuPriceList_Click);
     ui::on(mnuResultEntry, &QAction::triggered, this, &frmGenMain::mnuResultEntry_Click);
+    ui::on(mnuAssessmentStatus, &QAction::triggered, this, &frmGenMain::mnuAssessmentStatus_Click);
 }
 
 void frmGenMain::Form_Load() {
@@ -414,6 +416,10 @@ void frmGenMain::mnuPriceList_Click() {
     modFunctions::OpenReport(report::ProgramFolder() + "\\Reports\\PriceList.rpt",
                              {Module1.HospitalCompany, Module1.HospitalAddress});
     modFunctions::ShowReportViewer(true, "Price List", false);
+}
+
+void frmGenMain::mnuAssessmentStatus_Click() {
+    frmAssessStatus::get().Show(ui::vbModal);
 }
 
 void frmGenMain::setRightsItemEnabled(RightsItem item, bool enabled) {
