@@ -9,7 +9,7 @@
 #include "platform/db/Procedure.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/StandIn.h"
-#include "platform/db/demo/DemoHospital.h"
+#include "demo/DemoHospital.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
