@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Wait.h"
+#include "receivables/ui/frmReceivable.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -124,6 +125,7 @@ void frmGenMain::buildToolbar() {
     connect(cmdResultEntry, &QToolButton::clicked, this, ui::guarded([this] { cmdResultEntry_Click(); }));
     connect(cmdCSRRequest, &QToolButton::clicked, this, ui::guarded([this] { cmdCSRRequest_Click(); }));
     connect(cmdPharmacy, &QToolButton::clicked, this, ui::guarded([this] { cmdPharmacy_Click(); }));
+    connect(cmdReceivables, &QToolButton::clicked, this, ui::guarded([this] { cmdReceivables_Click(); }));
 }
 
 void frmGenMain::buildPatientFrame() {
@@ -338,6 +340,11 @@ void frmGenMain::cmdPostCharge_Click() {
     Module1.TransactionMode[1] = true;
     Module1.TransactionMode[0] = false;
     // The charge window opens here, modeless and without owner.
+}
+
+void frmGenMain::cmdReceivables_Click() {
+    // No selected patient is needed: the list finds its own.
+    frmReceivable::get().Show(ui::vbModeless, this);
 }
 
 void frmGenMain::mnuResultEntry_Click() {
