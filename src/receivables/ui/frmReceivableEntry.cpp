@@ -51,6 +51,7 @@ frmReceivableEntry::frmReceivableEntry() {
     grdRevenue->setObjectName(QStringLiteral("grdRevenue"));
     ui::place(grdRevenue, 11460, 330, 3645, 7680);
 
+    wireEntryGrid();
     connect(cmdExit, &QPushButton::clicked, this, ui::guarded([this] { cmdExit_Click(); }));
     ui::setCancel(cmdExit);
 }
@@ -139,11 +140,10 @@ void frmReceivableEntry::buildEntryArea() {
     grdTable = new ui::FlexGrid(fraExams);
     grdTable->setObjectName(QStringLiteral("grdTable"));
     ui::place(grdTable, 0, 0, 10245, 2430);
-    txtEntry = new QLineEdit(QStringLiteral("Entry"), fraExams);
+    txtEntry = new ui::CellEditor(grdTable, fraExams);
     txtEntry->setObjectName(QStringLiteral("txtEntry"));
-    txtEntry->setFrame(false);
+    txtEntry->setText(QStringLiteral("Entry"));
     txtEntry->setStyleSheet(QStringLiteral("QLineEdit { background: cyan; }"));
-    txtEntry->setVisible(false);
 
     cmdSave = button(this, "cmdSave", QStringLiteral("&Save/Print"));
     cmdDelete = button(this, "cmdDelete", QStringLiteral("D&elete"));
