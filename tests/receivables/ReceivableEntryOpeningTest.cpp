@@ -50,16 +50,17 @@ TEST_F(ReceivableEntryOpening, HeaderOfAnInPatientAndAnOutPatient) {
         const char* type;
         QStringList header;
         const char* roomClass;
+        const char* companyAccount; // the account whose item rates price the examinations, "" for none
     };
     const Case cases[] = {
         {"H1001", "300001", "I",
          {"DELA CRUZ", "JUAN", "SANTOS", "M", "MARRIED", "03/05/1970", "56", "SAN ROQUE", "300001", "H1001", "R201",
           "11/02/2026", "RAMOS, LUIS", "", "I"},
-         "B"},
+         "B", ""},
         {"H1002", "400001B", "O",
          {"DELA PAZ", "MARIA", "LOPEZ", "F", "SINGLE", "11/20/1988", "37", "POBLACION", "400001B", "H1002", "",
           "11/20/2026", "TAN, GRACE", "ACME HEALTH", "O"},
-         "A"},
+         "H", "C0500"}, // a company HMO account of a hospital with HMO rates
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.idNum);
@@ -67,6 +68,8 @@ TEST_F(ReceivableEntryOpening, HeaderOfAnInPatientAndAnOutPatient) {
         EXPECT_EQ(header(w), c.header);
         EXPECT_EQ(w.PatientType, c.type);
         EXPECT_EQ(w.RoomClassID, c.roomClass);
+        EXPECT_EQ(w.CompanyAccountRates, *c.companyAccount != 0);
+        EXPECT_EQ(w.CompanyAccountNum, c.companyAccount);
         frmReceivableEntry::Unload();
         testsupport::flushDeletes();
     }

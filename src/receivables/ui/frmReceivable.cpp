@@ -21,7 +21,7 @@ frmReceivable::frmReceivable() {
     setObjectName(QStringLiteral("frmReceivable"));
     setCaption(QStringLiteral("Receivable List"));
     // Fixed single border without minimise and maximise boxes.
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ui::setSize(this, 13260, 6690);
     setFixedSize(size());
 
@@ -64,6 +64,16 @@ frmReceivable::frmReceivable() {
     connect(cmdMedOption[1], &QPushButton::clicked, this, ui::guarded([this] { cmdMedOption_Click(1); }));
     connect(mshflexList, &ui::FlexGrid::DblClick, this, ui::guarded([this] { mshflexList_DblClick(); }));
     ui::setCancel(cmdMedOption[1]);
+    // The list is empty until the first search.
+    layOutList();
+}
+
+void frmReceivable::showEvent(QShowEvent* event) {
+    ui::Form<frmReceivable>::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        ui::centreOnScreen(this);
+    }
 }
 
 void frmReceivable::Option1_Click(int) {

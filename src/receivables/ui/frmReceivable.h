@@ -34,6 +34,10 @@ class frmReceivable : public ui::Form<frmReceivable> {
     void mshflexList_DblClick();
     void cmdMedOption_Click(int Index);
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     void layOutList();
+    bool centred_ = false;
 };

@@ -1,6 +1,10 @@
 #include "receivables/ui/frmReceivableEntry.h"
 
+#include "charging/ChargeWindowHelpers.h"
+#include "charging/ChargingLookups.h"
 #include "charging/PatientInfo.h"
+#include "charging/PricingHelpers.h"
+#include "charging/ui/clsRevenueCode.h"
 #include "core/Module1.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -52,6 +56,7 @@ frmReceivableEntry::frmReceivableEntry() {
     ui::place(grdRevenue, 11460, 330, 3645, 7680);
 
     wireEntryGrid();
+    wirePostedList();
     connect(cmdExit, &QPushButton::clicked, this, ui::guarded([this] { cmdExit_Click(); }));
     ui::setCancel(cmdExit);
 }
@@ -87,17 +92,17 @@ void frmReceivableEntry::buildHeader() {
     fraHospitalInfo = new QGroupBox(QStringLiteral("Hospital Info"), this);
     ui::place(fraHospitalInfo, 6120, 0, 5280, 1815);
     label(fraHospitalInfo, QStringLiteral("OPD/Adm No."), 120, 270, 1200);
-    label(fraHospitalInfo, QStringLiteral("Hospital No."), 2760, 270, 1080);
+    label(fraHospitalInfo, QStringLiteral("Hospital No."), 2760, 270, 1140);
     txtId = headerBox(fraHospitalInfo, "txtId");
     txtPno = headerBox(fraHospitalInfo, "txtPno");
     ui::place(txtId, 1320, 240, 1380, 300);
-    ui::place(txtPno, 3840, 240, 1320, 300);
+    ui::place(txtPno, 3900, 240, 1260, 300);
     label(fraHospitalInfo, QStringLiteral("Room No."), 120, 600, 1200);
-    label(fraHospitalInfo, QStringLiteral("Admission Date"), 2760, 600, 1080);
+    label(fraHospitalInfo, QStringLiteral("Admission Date"), 2760, 600, 1140);
     txtRoom = headerBox(fraHospitalInfo, "txtRoom");
     txtDateAdmitted = headerBox(fraHospitalInfo, "txtDateAdmitted");
     ui::place(txtRoom, 1320, 570, 1380, 300);
-    ui::place(txtDateAdmitted, 3840, 570, 1320, 300);
+    ui::place(txtDateAdmitted, 3900, 570, 1260, 300);
     label(fraHospitalInfo, QStringLiteral("Attending Dr.:"), 120, 930, 1200);
     // A second attending-doctor box lies under the shown one; nothing fills it.
     txtAttendingDr = headerBox(fraHospitalInfo, "txtAttendingDr");
@@ -136,10 +141,10 @@ void frmReceivableEntry::buildEntryArea() {
     fraExams = new QGroupBox(this);
     fraExams->setObjectName(QStringLiteral("fraExams"));
     fraExams->setFlat(true);
-    ui::place(fraExams, 60, 2265, 10245, 2430);
+    ui::place(fraExams, 60, 2265, 10125, 2430);
     grdTable = new ui::FlexGrid(fraExams);
     grdTable->setObjectName(QStringLiteral("grdTable"));
-    ui::place(grdTable, 0, 0, 10245, 2430);
+    ui::place(grdTable, 0, 0, 10125, 2430);
     txtEntry = new ui::CellEditor(grdTable, fraExams);
     txtEntry->setObjectName(QStringLiteral("txtEntry"));
     txtEntry->setText(QStringLiteral("Entry"));
@@ -151,7 +156,7 @@ void frmReceivableEntry::buildEntryArea() {
     cmdExit = button(this, "cmdExit", QStringLiteral("E&xit"));
     int top = 2265;
     for (QPushButton* b : {cmdSave, cmdDelete, cmdPackages, cmdExit}) {
-        ui::place(b, 10335, top, 1065, 480);
+        ui::place(b, 10215, top, 1185, 480);
         top += 540;
     }
 
@@ -246,6 +251,8 @@ void frmReceivableEntry::buildHiddenFrames() {
     fraDiscount->setVisible(false);
 }
 
+frmReceivableEntry::~frmReceivableEntry() = default;
+
 void frmReceivableEntry::Form_Load() {
     ui::centreOnScreen(this);
     // The patient this window charges is the one chosen in the receivable list when it loads; a later
@@ -268,7 +275,7 @@ void frmReceivableEntry::Opening() {
     LoadMarkupRates();
     if (!Module1.AllowShowDiscount)
         chkDiscount->setVisible(false);
-    // PENDING(shared look-ups): InventorySwitch89 = charging::GetInventorySwitch89(Module1.connection());
+    InventorySwitch89 = charging::GetInventorySwitch89(Module1.connection());
     NurseRequestMode = Module1.NurseRequestMode;
     if (NurseRequestMode) {
         LoadRequestingDoctor(Module1.NurseRequestDoctorID);
@@ -312,7 +319,12 @@ void frmReceivableEntry::LoadPatientInfo() {
     txtCompanyName->setText(p->Account);
 
     RoomClassID = p->RoomClassID;
-    // PENDING(shared look-ups): the company HMO class and the company item rates.
+    if (charging::IsCompanyAccount(conn, p->AccountNum) && Module1.IsHmoRate)
+        RoomClassID = QStringLiteral("H");
+    if (charging::CanAddItems(conn, p->AccountNum)) {
+        CompanyAccountRates = true;
+        CompanyAccountNum = p->AccountNum;
+    }
 }
 
 void frmReceivableEntry::LoadMarkupRates() {
@@ -343,8 +355,10 @@ void frmReceivableEntry::LoadRevenueLegend() {
 }
 
 void frmReceivableEntry::LoadRequestingDoctor(const QString& doctorID) {
-    // PENDING(shared look-ups)
-    (void)doctorID;
+    if (const std::optional<QString> name = charging::LoadRequestingDoctor(Module1.connection(), doctorID)) {
+        txtDoctor->setText(*name);
+        txtDoctorID->setText(doctorID);
+    }
 }
 
 void frmReceivableEntry::cmdExit_Click() {

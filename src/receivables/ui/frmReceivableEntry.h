@@ -159,7 +159,25 @@ class frmReceivableEntry : public ui::Form<frmReceivableEntry> {
     void ApplyStatRates();
     bool CheckLabSection(const QString& labExamID);
 
+    // --- Posted charges, discount controls ------------------------------------------------------------------
+    void Get_Charges();
+    bool CheckCancelCharges(const QString& revenueID, const QString& itemID, const QString& refNum);
+    bool HasCreditEntries(const QString& refNum, const QString& idNum);
+    void GetDiscount();
+    Money GetDiscountAmount() const;
+    QString GetNextResultID();
+    void HandleDoctorIdKey(int& KeyAscii);
+
     // --- Handlers -------------------------------------------------------------------------------------
+    void cmdListofCharges_Click();
+    void cmdCancelCharge_Click();
+    void mshflexList_DblClick();
+    void cmdReprint_Click();
+    void cmdPackages_Click();
+    void chkDiscount_Click();
+    void cmdDiscount_Click();
+    void txtDiscType_KeyPress(int& KeyAscii);
+    void cmdDiscSearch_Click();
     void grdTable_Click();
     void grdTable_EnterCell();
     void grdTable_LeaveCell() {}
@@ -179,6 +197,8 @@ class frmReceivableEntry : public ui::Form<frmReceivableEntry> {
 
   private:
     void wireEntryGrid();
+    void wirePostedList();
+    bool hasPostedCharge() const;
     void commitDepartment();
     void moveOn();
     void moveTo(int row, int col);

@@ -66,7 +66,7 @@ void frmReceivableEntry::InitEntryGrid() {
         if (c != colStat)
             grdTable->setColWidth(c, 0);
     // The Stat column is narrower than the grid's default so that the grid fits beside its buttons.
-    grdTable->setColWidth(colStat, 600);
+    grdTable->setColWidth(colStat, 480);
     const QString titles[] = {QString(), "Department", "Code", "Description", "Price", "Quantity", "Amount"};
     for (int c = 0; c < 7; ++c)
         grdTable->setTextMatrix(0, c, titles[c]);
