@@ -270,3 +270,52 @@ TEST_F(ReceivableEntryGrid, AKeyboardSessionOfThreeRows) {
 }
 
 } // namespace
+
+#include "charging/ui/frmOPDPackage.h"
+#include "charging/ui/frmSpecimenEntry.h"
+
+#include <QPushButton>
+
+namespace {
+
+TEST_F(ReceivableEntryGrid, SpecimenAskedOnceForTheAcceptedExamination) {
+    conn->execute("INSERT INTO Build_File..tbcoLabSpecimen (SpecimenID, Specimen) VALUES ('01', 'BLOOD'), "
+                  "('02', 'SERUM'), ('03', 'PLASMA')");
+    conn->execute("INSERT INTO Build_File..tbcoLabSpecimenExam (LabExamID, SpecimenID) VALUES ('1001', '01'), "
+                  "('1001', '02'), ('1002', '03')");
+    Module1.AllowShowLabSpecimen = true;
+    frmReceivableEntry& w = open();
+    // Two specimens: the picker is shown once; SERUM is chosen.
+    int shown = 0;
+    dialogs.onModal([&shown](QWidget*) {
+        ++shown;
+        frmSpecimenEntry& s = frmSpecimenEntry::get();
+        s.grdSpecimen->userDblClick(1, 1); // BLOOD, SERUM
+        testsupport::click(s.cmdEnter);
+    });
+    typeIn(w, "LB\r1001\r1\r");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(w.grdTable->TextMatrix(1, 12), "02");
+    EXPECT_EQ(w.grdTable->TextMatrix(1, 13), "1");
+    // One specimen: taken without the picker. A code not found asks for none.
+    typeIn(w, "LB\r1002\r1\rLB\r7777\r");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(w.grdTable->TextMatrix(2, 12), "03");
+    EXPECT_EQ(w.grdTable->TextMatrix(2, 13), "2");
+    EXPECT_EQ(w.grdTable->TextMatrix(3, 12), "");
+    EXPECT_EQ(w.grdTable->TextMatrix(3, 13), "");
+}
+
+TEST_F(ReceivableEntryGrid, PackagesFillThisWindowsGridInTheAssessmentLayout) {
+    frmReceivableEntry& w = open();
+    bool opened = false;
+    dialogs.onModal([&](QWidget* dialog) {
+        opened = dialog == &frmOPDPackage::get();
+        EXPECT_EQ(frmOPDPackage::get().SourceGrid(), w.grdTable);
+        EXPECT_EQ(frmOPDPackage::get().ChargesType, "Assessment");
+    });
+    testsupport::click(w.cmdPackages);
+    EXPECT_TRUE(opened);
+}
+
+} // namespace

@@ -50,19 +50,11 @@ frmReceivable::frmReceivable() {
     ui::place(mshflexList, 120, 1080, 13020, 5490);
 
     for (int i = 0; i < 2; ++i)
-        connect(Option1[i], &QRadioButton::clicked, this, ui::guarded([this, i] { Option1_Click(i); }));
-    ui::onKeyPress(txtSearch, [this](int& KeyAscii) {
-        // A failing search is shown and the key goes no further.
-        try {
-            txtSearch_KeyPress(KeyAscii);
-        } catch (const std::exception& e) {
-            KeyAscii = 0;
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QString());
-        }
-    });
-    connect(cmdSearch, &QPushButton::clicked, this, ui::guarded([this] { cmdSearch_Click(); }));
-    connect(cmdMedOption[1], &QPushButton::clicked, this, ui::guarded([this] { cmdMedOption_Click(1); }));
-    connect(mshflexList, &ui::FlexGrid::DblClick, this, ui::guarded([this] { mshflexList_DblClick(); }));
+        ui::on(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+    ui::onKeyPress(txtSearch, [this](int& KeyAscii) { txtSearch_KeyPress(KeyAscii); });
+    ui::on(cmdSearch, &QPushButton::clicked, this, &frmReceivable::cmdSearch_Click);
+    ui::on(cmdMedOption[1], &QPushButton::clicked, this, [this] { cmdMedOption_Click(1); });
+    ui::on(mshflexList, &ui::FlexGrid::DblClick, this, &frmReceivable::mshflexList_DblClick);
     ui::setCancel(cmdMedOption[1]);
     // The list is empty until the first search.
     layOutList();

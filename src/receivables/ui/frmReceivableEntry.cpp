@@ -57,7 +57,7 @@ frmReceivableEntry::frmReceivableEntry() {
 
     wireEntryGrid();
     wirePostedList();
-    connect(cmdExit, &QPushButton::clicked, this, ui::guarded([this] { cmdExit_Click(); }));
+    ui::on(cmdExit, &QPushButton::clicked, this, &frmReceivableEntry::cmdExit_Click);
     ui::setCancel(cmdExit);
 }
 
@@ -264,6 +264,8 @@ void frmReceivableEntry::Form_Load() {
 }
 
 void frmReceivableEntry::Opening() {
+    // A package accepted for another patient is never saved with this one's rows.
+    Module1.PackageCode.clear();
     LoadPatientInfo();
     PatientType = txtInOut->text();
     InitEntryGrid();

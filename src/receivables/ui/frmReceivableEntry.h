@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charging/ui/ChargeEntryOpener.h"
 #include "platform/text/Money.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/FlexGrid.h"
@@ -22,7 +23,7 @@
 // rates and nursing-request mode, so that a charge window open beside it prices and saves as before.
 class clsRevenueCode;
 
-class frmReceivableEntry : public ui::Form<frmReceivableEntry> {
+class frmReceivableEntry : public ui::Form<frmReceivableEntry>, public ChargeEntryOpener {
     Q_OBJECT
   public:
     frmReceivableEntry();
@@ -167,6 +168,12 @@ class frmReceivableEntry : public ui::Form<frmReceivableEntry> {
     Money GetDiscountAmount() const;
     QString GetNextResultID();
     void HandleDoctorIdKey(int& KeyAscii);
+
+    // --- What the package and discount-type dialogs fill ---------------------------------------------------
+    ui::FlexGrid* EntryGrid() override { return grdTable; }
+    void RecomputeTotal() override { GetTotalCharges(); }
+    QLineEdit* DiscountTypeBox() override { return txtDiscType; }
+    QLineEdit* DiscountTypeDescBox() override { return txtDiscTypeDesc; }
 
     // --- Handlers -------------------------------------------------------------------------------------
     void cmdListofCharges_Click();

@@ -33,17 +33,15 @@ void frmReceivableEntry::wireEntryGrid() {
     };
     ui::onKeyDown(txtEntry, [this](int& KeyCode, int Shift) { txtEntry_KeyDown(KeyCode, Shift); });
     // After the editor has followed the new cell.
-    connect(grdTable, &ui::FlexGrid::EnterCell, this, [this] { grdTable_EnterCell(); });
-    connect(grdTable, &ui::FlexGrid::Click, this, ui::guarded([this] { grdTable_Click(); }));
+    ui::on(grdTable, &ui::FlexGrid::EnterCell, this, &frmReceivableEntry::grdTable_EnterCell);
+    ui::on(grdTable, &ui::FlexGrid::Click, this, &frmReceivableEntry::grdTable_Click);
 
-    connect(cmdDelete, &QPushButton::clicked, this, ui::guarded([this] { cmdDelete_Click(); }));
-    connect(cmdDoctor, &QPushButton::clicked, this, ui::guarded([this] { cmdDoctor_Click(); }));
-    ui::onKeyPress(txtDoctorID, [this](int& KeyAscii) {
-        ui::guarded([this, &KeyAscii] { txtDoctorID_KeyPress(KeyAscii); })();
-    });
+    ui::on(cmdDelete, &QPushButton::clicked, this, &frmReceivableEntry::cmdDelete_Click);
+    ui::on(cmdDoctor, &QPushButton::clicked, this, &frmReceivableEntry::cmdDoctor_Click);
+    ui::onKeyPress(txtDoctorID, [this](int& KeyAscii) { txtDoctorID_KeyPress(KeyAscii); });
     ui::onKeyPress(txtDoctor, [this](int& KeyAscii) { txtDoctor_KeyPress(KeyAscii); });
-    connect(chkStat, &QCheckBox::clicked, this, ui::guarded([this] { chkStat_Click(); }));
-    connect(mshflexList, &ui::FlexGrid::Click, this, ui::guarded([this] { mshflexList_Click(); }));
+    ui::on(chkStat, &QCheckBox::clicked, this, &frmReceivableEntry::chkStat_Click);
+    ui::on(mshflexList, &ui::FlexGrid::Click, this, &frmReceivableEntry::mshflexList_Click);
 }
 
 clsRevenueCode& frmReceivableEntry::revenueCode() {

@@ -4,6 +4,8 @@
 
 #include "charging/ChargePricing.h"
 #include "charging/PostedCharges.h"
+#include "charging/ui/frmDiscountType.h"
+#include "charging/ui/frmOPDPackage.h"
 #include "core/Module1.h"
 #include "platform/components/clsDrug.h"
 #include "platform/db/Connection.h"
@@ -21,14 +23,14 @@ const int kListWidths[] = {1, 800, 800, 3900, 600, 1000, 800, 1600};
 } // namespace
 
 void frmReceivableEntry::wirePostedList() {
-    connect(cmdListofCharges, &QPushButton::clicked, this, ui::guarded([this] { cmdListofCharges_Click(); }));
-    connect(cmdCancelCharge, &QPushButton::clicked, this, ui::guarded([this] { cmdCancelCharge_Click(); }));
-    connect(mshflexList, &ui::FlexGrid::DblClick, this, ui::guarded([this] { mshflexList_DblClick(); }));
-    connect(cmdReprint, &QPushButton::clicked, this, ui::guarded([this] { cmdReprint_Click(); }));
-    connect(cmdPackages, &QPushButton::clicked, this, ui::guarded([this] { cmdPackages_Click(); }));
-    connect(chkDiscount, &QCheckBox::clicked, this, ui::guarded([this] { chkDiscount_Click(); }));
-    connect(cmdDiscount, &QPushButton::clicked, this, ui::guarded([this] { cmdDiscount_Click(); }));
-    connect(cmdDiscSearch, &QPushButton::clicked, this, ui::guarded([this] { cmdDiscSearch_Click(); }));
+    ui::on(cmdListofCharges, &QPushButton::clicked, this, &frmReceivableEntry::cmdListofCharges_Click);
+    ui::on(cmdCancelCharge, &QPushButton::clicked, this, &frmReceivableEntry::cmdCancelCharge_Click);
+    ui::on(mshflexList, &ui::FlexGrid::DblClick, this, &frmReceivableEntry::mshflexList_DblClick);
+    ui::on(cmdReprint, &QPushButton::clicked, this, &frmReceivableEntry::cmdReprint_Click);
+    ui::on(cmdPackages, &QPushButton::clicked, this, &frmReceivableEntry::cmdPackages_Click);
+    ui::on(chkDiscount, &QCheckBox::clicked, this, &frmReceivableEntry::chkDiscount_Click);
+    ui::on(cmdDiscount, &QPushButton::clicked, this, &frmReceivableEntry::cmdDiscount_Click);
+    ui::on(cmdDiscSearch, &QPushButton::clicked, this, &frmReceivableEntry::cmdDiscSearch_Click);
     ui::onKeyPress(txtDiscType, [this](int& KeyAscii) { txtDiscType_KeyPress(KeyAscii); });
     ui::enterMovesFocus(txtDiscType);
 }
@@ -136,7 +138,10 @@ void frmReceivableEntry::cmdReprint_Click() {
 }
 
 void frmReceivableEntry::cmdPackages_Click() {
-    // PENDING(package dialog)
+    frmOPDPackage& packages = frmOPDPackage::get();
+    packages.Opener = this;
+    packages.ChargesType = QStringLiteral("Assessment");
+    packages.Show(ui::vbModal, this);
 }
 
 // --- Discount controls (never shown) -------------------------------------------------------------------------
@@ -186,14 +191,19 @@ void frmReceivableEntry::txtDiscType_KeyPress(int& KeyAscii) {
         KeyAscii = 0;
         fraDiscount->setVisible(false);
         chkDiscount->setChecked(false);
-        ui::guarded([this] { chkDiscount_Click(); })();
+        chkDiscount_Click();
         return;
     }
     KeyAscii = ui::upperCaseKey(KeyAscii);
 }
 
 void frmReceivableEntry::cmdDiscSearch_Click() {
-    // PENDING(discount-type dialog)
+    if (!CheckDiscountCode(txtDiscType->text())) {
+        frmDiscountType& types = frmDiscountType::get();
+        types.Opener = this;
+        types.setItemName(txtDiscType->text());
+        types.Show(ui::vbModal, this);
+    }
     txtDiscountRate->setFocus();
 }
 

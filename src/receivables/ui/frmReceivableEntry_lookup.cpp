@@ -6,6 +6,7 @@
 #include "charging/ChargingLookups.h"
 #include "charging/PricingHelpers.h"
 #include "charging/RatePremiums.h"
+#include "charging/ui/frmSpecimenEntry.h"
 #include "core/Module1.h"
 #include "platform/components/DrugListComponent.h"
 #include "platform/components/clsCodeSearch.h"
@@ -212,13 +213,19 @@ bool frmReceivableEntry::LookupItem(const QString& code) {
             specimenStep(row);
         return true;
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QString());
+        ui::showError(e);
         return false;
     }
 }
 
 void frmReceivableEntry::specimenStep(int row) {
-    // PENDING(specimen dialog): the specimen of the examination now in the row, asked once.
+    // Asked once, for the examination the row now holds.
+    frmSpecimenEntry& specimens = frmSpecimenEntry::get();
+    specimens.ItemID = cell(row, colCode);
+    specimens.LoadData();
+    if (specimens.Morethan1())
+        specimens.Show(ui::vbModal, this);
+    setCell(row, colSpecimen, Module1.ChargeSpecimenID);
     setCell(row, colLabSection, charging::GetLabSectionID(Module1.connection(), cell(row, colCode)));
 }
 
