@@ -16,6 +16,7 @@
 #include <kainjow/mustache.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace report {
@@ -165,7 +166,8 @@ void ParameterField::AddCurrentValue(const db::Value& v) {
             current_ = db::Value();
             return;
         }
-        if (v.type() == db::Value::Type::Int || v.type() == db::Value::Type::Double) {
+        if (v.type() == db::Value::Type::Int ||
+            (v.type() == db::Value::Type::Double && std::isfinite(v.toDouble()))) {
             current_ = v;
             return;
         }
@@ -177,7 +179,7 @@ void ParameterField::AddCurrentValue(const db::Value& v) {
             return;
         }
         const double d = t.toDouble(&ok);
-        if (ok) {
+        if (ok && std::isfinite(d)) { // "inf" and "nan" are no numbers to print or bind
             current_ = db::Value(d);
             return;
         }
