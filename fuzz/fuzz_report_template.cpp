@@ -36,8 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         auto r = report::Report::open(templatePath());
-        // Queries would run whatever the input says on a database: only templates without them are built.
-        if (r->Tables().empty() && size <= 4096) {
+        // Queries would run whatever the input says on a database: only templates without them are built,
+        // and only one in eight, as laying out pages takes a hundred times as long as reading a template.
+        if (r->Tables().empty() && size <= 2048 && data[0] % 8 == 0) {
             r->HospitalName = QStringLiteral("San Lorenzo General Hospital");
             std::vector<db::Value> values;
             for (std::size_t k = 0; k < r->ParameterFields().size(); ++k)
