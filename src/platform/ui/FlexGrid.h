@@ -103,6 +103,8 @@ class FlexGrid : public QTableWidget {
     int CellTop();
     int CellWidth();
     int CellHeight();
+    // The same place in the grid's own pixels, for an editor laid over the cell.
+    QRect cellGeometry() { return cellRect(); }
 
     // Formatting of the current cell. Colours are the original's numbers (ui::bgr).
     int CellBackColor() const;

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+namespace ui {
+
+class FlexGrid;
+
+// The entry grids are not edited in place: a borderless text box is laid exactly over the grid's
+// current cell. This is that box, with what every entry grid's editor has in common:
+// - it follows the grid's EnterCell (and GotFocus) and lays itself over the current cell, unless the
+//   current column is locked (a locked column keeps the editor where it was, with its text);
+// - every change of its text is copied into the current cell at once (never into a locked one);
+// - each column has its own key filter (upper case, digits only, an apostrophe stored as a back-quote,
+//   or any function of the key code) and its own maximum length;
+// - Up and Down move to the row above and below, Enter runs the window's own Enter step (by default
+//   it moves on to the next open cell), and moving on past the last open cell of the last row
+//   appends a row, up to a row limit.
+// Each window keeps its own Enter steps and look-ups: it sets onEnter and reads and changes the locks.
+class CellEditor : public QLineEdit {
+    Q_OBJECT
+  public:
+    // A key filter: takes the typed character code and returns the code to type, 0 to drop the key.
+    using KeyFilter = std::function<int(int KeyAscii)>;
+
+    // The editor lives in `parent` (by default the grid's parent), where it is laid over the grid.
+    explicit CellEditor(FlexGrid* grid, QWidget* parent = nullptr);
+    FlexGrid* grid() const { return grid_; }
+
+    // --- Column rules -----------------------------------------------------------------------------
+    // A locked column does not take the editor: placing it there does nothing, moving on skips it,
+    // and nothing typed is copied into its cells. Locks belong to columns, not to rows.
+    void setLocked(int col, bool locked);
+    bool locked(int col) const;
+    // Every column opened (all unlocked).
+    void unlockAll();
+    void setKeyFilter(int col, KeyFilter filter); // nullptr: keys pass unchanged
+    void setMaxLength(int col, int length);       // 0: no limit (the default)
+    // The last row that moving on may reach (rows added by code are not limited); 0: no limit.
+    void setRowLimit(int lastRow) { rowLimit_ = lastRow; }
+    int rowLimit() const { return rowLimit_; }
+    // Whether a change of the text is copied into the current cell (on by default).
+    void setCopiesToCell(bool on) { copiesToCell_ = on; }
+    // Whether the editor is placed when the grid's current cell changes (EnterCell), and when the grid
+    // gets the focus (GotFocus); both on by default.
+    void setFollowsEnterCell(bool on) { followsEnterCell_ = on; }
+    void setFollowsGridFocus(bool on) { followsGridFocus_ = on; }
+    // Whether Up and Down move between rows (on by default).
+    void setArrowKeysMove(bool on) { arrowKeysMove_ = on; }
+    // Adjusts the place laid over a cell (the cell's rectangle in the editor's parent, in pixels).
+    std::function<QRect(const QRect& cell)> adjustGeometry;
+
+    // --- The window's steps -----------------------------------------------------------------------
+    // Enter typed in the editor. KeyAscii may be set to 0 to end the key. Unset: moves on to the next
+    // open cell and places the editor there.
+    std::function<void(int& KeyAscii)> onEnter;
+    // Moving on from the last open cell of the row limit: the window says so (the move does not happen).
+    std::function<void()> onRowLimit;
+    // The editor has taken the focus: placed on a cell while it did not have the focus, or entered by
+    // the user. Runs once per arrival, not again while the editor keeps the focus.
+    std::function<void()> onGotFocus;
+
+    // --- Operations -------------------------------------------------------------------------------
+    // Places the editor on the current cell (the grid's EnterCell): nothing when the current column is
+    // locked; otherwise its text := the cell's, laid over the cell, shown, all selected, focused. A step
+    // that fails is passed over. Returns whether it was placed.
+    bool place();
+    // The same without the lock test; a failing step stops it.
+    void showOnCell();
+    // Lays the editor over the current cell without touching its text.
+    void layOver();
+    // Hides the editor and gives the focus to the grid (whose GotFocus places it again when the editor
+    // follows the grid's focus).
+    void hideEditor();
+    // Moves the current cell to the next open column of the row, or to the first open column of the
+    // next row (appending an empty row at the grid's end). At the row limit the window's onRowLimit
+    // runs and nothing moves: returns false then. The editor is not placed: the caller places it.
+    bool moveToNextCell();
+    // The first unlocked column from `from` on (inclusive) up to the last; -1 when there is none.
+    int nextOpenColumn(int from) const;
+    // Makes (row, col) the current cell in one move (the editor follows it as for EnterCell).
+    void setCurrentCell(int row, int col);
+
+    // The filter of the current column applied to a typed key (what the editor's KeyPress does).
+    int filterKey(int KeyAscii) const;
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+  private:
+    void arrived();
+    void copyToCell(const QString& text);
+    void keyDown(int& KeyCode, int Shift);
+    void keyPress(int& KeyAscii);
+
+    QPointer<FlexGrid> grid_;
+    std::vector<bool> locked_;
+    std::vector<KeyFilter> filters_;
+    std::vector<int> maxLengths_;
+    int rowLimit_ = 0;
+    bool copiesToCell_ = true;
+    bool followsEnterCell_ = true;
+    bool followsGridFocus_ = true;
+    bool arrowKeysMove_ = true;
+    bool hasArrived_ = false; // the editor holds the focus as far as the window's steps are concerned
+    bool moving_ = false;     // moving or hiding: the grid's events of the intermediate state are ignored
+};
+
+} // namespace ui

@@ -1,0 +1,156 @@
+#include "platform/ui/CellEditor.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Keys.h"
+#include "support/Drive.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using testsupport::cell;
+using testsupport::gridRow;
+using ui::CellEditor;
+using ui::FlexGrid;
+
+namespace {
+
+// A small entry grid with its editor: columns 1 Code (upper case), 2 Name (locked),
+// 3 Qty (digits only), 4 Remarks (apostrophe stored as a back-quote).
+struct Entry {
+    QWidget window;
+    FlexGrid* grid = new FlexGrid(&window);
+    CellEditor* editor = new CellEditor(grid);
+
+    Entry() {
+        window.resize(600, 300);
+        grid->setGeometry(10, 20, 560, 250);
+        grid->setRows(2);
+        grid->setCols(5);
+        for (int c = 1; c < 5; ++c)
+            grid->setTextMatrix(0, c, QStringList{"", "Code", "Name", "Qty", "Remarks"}[c]);
+        editor->setKeyFilter(1, ui::upperCaseKey);
+        editor->setKeyFilter(3, ui::digitsOnlyKey);
+        editor->setKeyFilter(4, [](int k) { return k == '\'' ? '`' : ui::upperCaseKey(k); });
+        editor->setLocked(2, true);
+        window.show();
+        window.activateWindow();
+        QApplication::processEvents();
+    }
+    // Where the editor should stand: the current cell, in the window's pixels.
+    QRect cellInWindow() const {
+        const QRect c = grid->cellGeometry();
+        return QRect(grid->mapTo(&window, c.topLeft()), c.size());
+    }
+};
+
+} // namespace
+
+TEST(CellEditor, LiesOverTheCurrentCellAndCopiesEveryChangeIntoIt) {
+    Entry e;
+    e.grid->setTextMatrix(1, 3, "5");
+    e.grid->setCol(3); // EnterCell places the editor
+    EXPECT_TRUE(e.editor->isVisible());
+    EXPECT_EQ(e.editor->geometry(), e.cellInWindow());
+    EXPECT_EQ(e.editor->text(), "5");
+    EXPECT_EQ(e.editor->selectedText(), "5");
+
+    testsupport::type(e.editor, "\b12");
+    EXPECT_EQ(cell(e.grid, 1, 3), "12");
+    e.editor->setText("7"); // a step setting the text lands in the cell too
+    EXPECT_EQ(cell(e.grid, 1, 3), "7");
+
+    // A locked column takes no editor: it stays where it was, with its text, and writes nowhere.
+    const QRect before = e.editor->geometry();
+    e.grid->setTextMatrix(1, 2, "ASPIRIN");
+    testsupport::clickCell(e.grid, 1, 2);
+    EXPECT_EQ(e.grid->Col(), 2);
+    EXPECT_EQ(e.editor->geometry(), before);
+    EXPECT_EQ(e.editor->text(), "7");
+    testsupport::type(e.editor, "9");
+    EXPECT_EQ(gridRow(e.grid, 1), (QStringList{"", "", "ASPIRIN", "7", ""}));
+}
+
+TEST(CellEditor, FiltersKeysByColumn) {
+    struct Case {
+        int col;
+        QString typed, cell;
+    };
+    const std::vector<Case> cases = {
+        {1, "lb-x1", "LB-X1"},
+        {3, "1a2.", "12"},
+        {3, "123\b4", "124"}, // Backspace still works among digits
+        {4, "it's ok", "IT`S OK"},
+    };
+    for (const auto& c : cases) {
+        Entry e;
+        e.grid->setCol(c.col);
+        testsupport::type(e.editor, c.typed);
+        EXPECT_EQ(cell(e.grid, 1, c.col), c.cell) << c.typed.toStdString();
+    }
+}
+
+TEST(CellEditor, EnterMovesToTheNextOpenCellAndGrowsTheGridUpToItsLimit) {
+    Entry e;
+    int limitSeen = 0;
+    e.editor->setRowLimit(2);
+    e.editor->onRowLimit = [&] { ++limitSeen; };
+    e.grid->setCol(1);
+    testsupport::type(e.editor, "a1\r"); // Code -> Qty, skipping the locked Name
+    EXPECT_EQ(e.grid->Col(), 3);
+    testsupport::type(e.editor, "2\r4\r"); // Qty -> Remarks -> a new row, first open column
+    EXPECT_EQ(e.grid->Rows(), 3);
+    EXPECT_EQ(e.grid->Row(), 2);
+    EXPECT_EQ(e.grid->Col(), 1);
+    EXPECT_TRUE(e.editor->text().isEmpty());
+    testsupport::type(e.editor, "b2\r3\r\r"); // the last open cell of row 2, the limit: nothing moves
+    EXPECT_EQ(limitSeen, 1);
+    EXPECT_EQ(e.grid->Rows(), 3);
+    EXPECT_EQ(e.grid->Row(), 2);
+    EXPECT_EQ(e.grid->Col(), 4);
+    EXPECT_EQ(gridRow(e.grid, 1), (QStringList{"", "A1", "", "2", "4"}));
+    EXPECT_EQ(gridRow(e.grid, 2), (QStringList{"", "B2", "", "3", ""}));
+
+    // A window's own Enter step replaces moving on.
+    QStringList steps;
+    e.editor->onEnter = [&](int&) { steps << QString::number(e.grid->Col()); };
+    testsupport::pressEnter(e.editor);
+    EXPECT_EQ(steps, QStringList{"4"});
+    EXPECT_EQ(e.grid->Col(), 4);
+}
+
+TEST(CellEditor, UpAndDownMoveBetweenRowsInTheSameColumn) {
+    Entry e;
+    e.grid->setRows(4);
+    for (int r = 1; r < 4; ++r)
+        e.grid->setTextMatrix(r, 3, QString::number(r * 10));
+    e.grid->setCol(3);
+    testsupport::pressKey(e.editor, ui::vbKeyUp); // row 1: nothing above
+    EXPECT_EQ(e.grid->Row(), 1);
+    testsupport::pressKey(e.editor, ui::vbKeyDown);
+    testsupport::pressKey(e.editor, ui::vbKeyDown);
+    EXPECT_EQ(e.grid->Row(), 3);
+    EXPECT_EQ(e.grid->Col(), 3);
+    EXPECT_EQ(e.editor->text(), "30");
+    EXPECT_EQ(e.editor->geometry(), e.cellInWindow());
+    testsupport::pressKey(e.editor, ui::vbKeyDown); // the last row: nothing below
+    EXPECT_EQ(e.grid->Row(), 3);
+    testsupport::pressKey(e.editor, ui::vbKeyUp);
+    EXPECT_EQ(e.grid->Row(), 2);
+    EXPECT_EQ(e.editor->text(), "20");
+}
+
+TEST(CellEditor, TheWindowHearsOnceWhenTheEditorArrives) {
+    Entry e;
+    auto* other = new QLineEdit(&e.window);
+    other->show();
+    QList<int> arrivals;
+    e.editor->onGotFocus = [&] { arrivals << e.grid->Col(); };
+    // Hidden, the focus goes to the grid, whose GotFocus brings the editor back: an arrival.
+    e.editor->hideEditor();
+    EXPECT_TRUE(e.editor->isVisible());
+    e.grid->setCol(3); // moving while it holds the focus is not a new arrival
+    EXPECT_EQ(arrivals, QList<int>{1});
+    other->setFocus();
+    e.grid->setCol(4);
+    EXPECT_EQ(arrivals, (QList<int>{1, 4}));
+    EXPECT_TRUE(e.editor->hasFocus());
+}
