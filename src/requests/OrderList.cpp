@@ -34,4 +34,23 @@ int FindOrder(const TextGrid& orders, const QString& dept, const QString& code) 
     return 0;
 }
 
+GridCopy CopyGrid(const TextGrid& grid) {
+    GridCopy copy{grid.Rows(), grid.Cols(), {}};
+    copy.Cells.reserve(static_cast<size_t>(copy.Rows * copy.Cols));
+    for (int r = 0; r < copy.Rows; ++r)
+        for (int c = 0; c < copy.Cols; ++c)
+            copy.Cells.push_back(grid.TextMatrix(r, c));
+    return copy;
+}
+
+void RestoreGrid(TextGrid& grid, const GridCopy& copy) {
+    while (grid.Rows() > copy.Rows && grid.DataRows() > 1)
+        grid.RemoveRow(grid.LastRow());
+    while (grid.Rows() < copy.Rows)
+        grid.AddRow();
+    for (int r = 0; r < copy.Rows; ++r)
+        for (int c = 0; c < copy.Cols && c < grid.Cols(); ++c)
+            grid.setTextMatrix(r, c, copy.Cells[static_cast<size_t>(r * copy.Cols + c)]);
+}
+
 } // namespace requests

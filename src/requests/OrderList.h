@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // The request form's order list: one row per requested examination.
 namespace requests {
 
@@ -57,5 +59,14 @@ int CountRequests(const TextGrid& orders);
 void RemoveOrderRow(TextGrid& orders, int row);
 // The first row of that department and code (both trimmed), 0 when none.
 int FindOrder(const TextGrid& orders, const QString& dept, const QString& code);
+
+// A copy of every cell of a grid, to put it back as it was.
+struct GridCopy {
+    int Rows = 0;
+    int Cols = 0;
+    std::vector<QString> Cells;
+};
+GridCopy CopyGrid(const TextGrid& grid);
+void RestoreGrid(TextGrid& grid, const GridCopy& copy);
 
 } // namespace requests
