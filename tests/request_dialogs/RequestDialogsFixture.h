@@ -46,10 +46,21 @@ INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, RateA, R
   ('LB', '101', 'Cbc', 100, 120, 130),
   ('LB', '102', 'Fbs', 80, 90, 95),
   ('LB', '103', 'Urinalysis', 60, 70, 75);
+INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, RateA, RateC, RateF, RateH) VALUES
+  ('LB', '110', 'Lipid profile', 500, 550, 560, NULL),
+  ('XR', '201', 'Chest pa', 300, 320, 330, NULL),
+  ('US', '301', 'Whole abdomen', 900, 950, 960, NULL),
+  ('MI', '601', 'Mri brain', 8000, 8500, 8600, 8700);
+INSERT INTO Build_File..TbCoRoom (RoomID, StationID, RoomClassID, Description) VALUES ('701', 'W7', 'G', 'Suite 701');
+INSERT INTO Patient_Data..tbPatient (IdNum, HospNum, RoomID, AdmDate) VALUES ('1003', 'H1', '701', '2024-03-01 08:00:00');
+INSERT INTO Patient_Data..tbPatient2 (IdNum, isSpecial) VALUES ('1003', '0');
+INSERT INTO Build_File..tbCoLabProfile (ProfileID, LabExamID) VALUES ('110', '102'), ('110', '103');
 INSERT INTO Build_File..tbcoPTExam (PTExamID, rateF) VALUES ('11', 999.5);
 INSERT INTO Build_File..tbCoHSExam (HSExamID, rateF) VALUES ('31', 455);
 INSERT INTO Build_File..tbcoLabExam (LabExamID, LabExam, LabSectionID, Stat) VALUES
-  ('101', 'CBC', 'HEM', 'Y'), ('102', 'FBS', 'CHE', 'N'), ('103', 'URINALYSIS', 'CM', NULL);
+  ('101', 'CBC', 'HEM', 'Y'), ('102', 'FBS', 'CHE', 'N'), ('103', 'URINALYSIS', 'CM', NULL),
+  ('110', 'LIPID PROFILE', 'CHE', 'N');
+UPDATE Build_File..tbcoLabExam SET Isprocedure = 1, Openquantity = 1, MaxQty = 3 WHERE LabExamID = '103';
 INSERT INTO Build_File..tbcoLabSpecimen (SpecimenID, Specimen) VALUES ('S1', 'Whole blood'), ('S2', 'Serum'), ('S3', 'Urine');
 INSERT INTO Build_File..tbcoLabSpecimenExam (LabExamID, SpecimenID) VALUES ('101', 'S1'), ('101', 'S2'), ('103', 'S3');
 INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, RequestDate, RecordStatus)
@@ -106,6 +117,10 @@ class Fixture : public ::testing::Test {
         Module1.CurrentUser->UseSession(conn, "E100");
         Module1.KeyPressHelper = std::make_unique<Quendix::KeyPress>();
         Module1.RoomClassID = "C";
+        Module1.CodeSearch = std::make_unique<Vistrel::clsCodeSearch>();
+        Module1.CodeSearch->SearchMode = true;
+        Module1.CodeSearch->Initialize_Classes();
+        Module1.CodeSearch->Connection = conn.get();
         opener = std::make_unique<TestOpener>();
         // The form has loaded its patient's marks.
         requests::LoadOtherInfo();
