@@ -164,6 +164,8 @@ void buildPicker(QWidget* window, const PickerSpec& spec, ui::CheckList* list, Q
     ui::setSize(window, spec.Width, spec.Height);
     window->setFixedSize(window->size());
     list->setSorted(true);
+    // The code at the end of each line lies beyond the list's width, as it always did.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui::setFont(list, QStringLiteral("Courier New"), 9.75);
     ui::place(list, spec.ListLeft, spec.ListTop, spec.ListWidth, spec.ListHeight);
     if (!spec.ButtonFont.isEmpty())

@@ -122,9 +122,9 @@ void frmRequest::Form_Load() {
     g.setColWidth(colSection, w13 + 200);
     g.setColWidth(colStat, w13);
     g.setColWidth(colRemarks, w13 + 2650);
-    for (int c = colSpecimen; c <= colPortable; ++c)
+    // The request details (the reason too) are kept out of sight.
+    for (int c = colSpecimen; c <= colUnitPrice; ++c)
         g.setColWidth(c, 0);
-    g.setColWidth(colUnitPrice, 0);
     g.setRedraw(true);
     g.setRow(1);
     g.setCol(colCode);
