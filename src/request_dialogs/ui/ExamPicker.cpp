@@ -173,8 +173,8 @@ void buildPicker(QWidget* window, const PickerSpec& spec, ui::CheckList* list, Q
     ui::place(close, spec.CloseLeft, spec.CloseTop, spec.CloseWidth, spec.CloseHeight);
     ui::place(deptBox, 0, 0, 2055, 315);
     deptBox->hide();
-    QObject::connect(list, &ui::CheckList::Click, window, ui::guarded([&logic] { logic.Click(); }));
-    QObject::connect(close, &QPushButton::clicked, window, ui::guarded([&logic] { logic.Close(); }));
+    ui::on(list, &ui::CheckList::Click, window, [&logic] { logic.Click(); });
+    ui::on(close, &QPushButton::clicked, window, [&logic] { logic.Close(); });
 }
 
 void pickerCloseBox(PickerLogic& logic) {

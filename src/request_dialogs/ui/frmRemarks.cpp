@@ -131,14 +131,14 @@ frmRemarks::frmRemarks() {
         });
 
     for (int i = 0; i < 2; ++i)
-        connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        ui::on(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
-                ui::guarded([this, i] { Option1_Click(i); })();
+                Option1_Click(i);
         });
-    connect(chkAMPickUp, &QCheckBox::clicked, this, ui::guarded([this] { chkAMPickUp_Click(); }));
-    connect(cmdSpecimen, &QPushButton::clicked, this, ui::guarded([this] { cmdSpecimen_Click(); }));
-    connect(mshflexSpecimen, &ui::FlexGrid::Click, this, ui::guarded([this] { mshflexSpecimen_Click(); }));
-    connect(Command1, &QPushButton::clicked, this, ui::guarded([this] { Command1_Click(); }));
+    ui::on(chkAMPickUp, &QCheckBox::clicked, this, [this] { chkAMPickUp_Click(); });
+    ui::on(cmdSpecimen, &QPushButton::clicked, this, [this] { cmdSpecimen_Click(); });
+    ui::on(mshflexSpecimen, &ui::FlexGrid::Click, this, [this] { mshflexSpecimen_Click(); });
+    ui::on(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 }
 
 bool frmRemarks::Ask(const QString& deptCode, const QString& labExamCode, QWidget* owner) {

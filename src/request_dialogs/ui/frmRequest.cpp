@@ -71,7 +71,7 @@ frmRequest::frmRequest() {
         cmdOption[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
         cmdOption[i]->setFont(ui::makeFont(QStringLiteral("MS Sans Serif"), 8.25));
         ui::place(cmdOption[i], lefts[i], 3960, 1035, 435);
-        connect(cmdOption[i], &QPushButton::clicked, this, ui::guarded([this, i] { cmdOption_Click(i); }));
+        ui::on(cmdOption[i], &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); });
     }
     txtDept = new QLineEdit(this);
     txtDept->setReadOnly(true);
@@ -98,9 +98,9 @@ frmRequest::frmRequest() {
     ui::onKeyPress(this, [this](int& KeyAscii) { Form_KeyPress(KeyAscii); });
     ui::onKeyDown(this, [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); });
 
-    connect(mshflexEntry, &ui::FlexGrid::EnterCell, this, ui::guarded([this] { mshflexEntry_EnterCell(); }));
-    connect(mshflexEntry, &ui::FlexGrid::LeaveCell, this, ui::guarded([this] { mshflexEntry_LeaveCell(); }));
-    connect(mshflexEntry, &ui::FlexGrid::Scroll, this, ui::guarded([this] { mshflexEntry_Scroll(); }));
+    ui::on(mshflexEntry, &ui::FlexGrid::EnterCell, this, [this] { mshflexEntry_EnterCell(); });
+    ui::on(mshflexEntry, &ui::FlexGrid::LeaveCell, this, [this] { mshflexEntry_LeaveCell(); });
+    ui::on(mshflexEntry, &ui::FlexGrid::Scroll, this, [this] { mshflexEntry_Scroll(); });
 }
 
 void frmRequest::Form_Load() {
