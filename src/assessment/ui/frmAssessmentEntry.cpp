@@ -10,6 +10,9 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace {
 const int GridWidths[] = {300, 1000, 1000, 3900, 1000, 1000, 1200, 0, 0, 0, 0, 0, 0, 0};
 } // namespace
@@ -21,6 +24,9 @@ frmAssessmentEntry::frmAssessmentEntry() {
                    Qt::WindowCloseButtonHint);
     ui::setSize(this, 14880, 7095);
     setFixedSize(size());
+    // Centred over the main window, which fills the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     // Patient and requesting doctor.
     Frame1 = new QFrame(this);
@@ -124,6 +130,8 @@ frmAssessmentEntry::frmAssessmentEntry() {
     ui::setCancel(cmdExit);
 
     connect(cmdExit, &QPushButton::clicked, this, ui::guarded([this] { cmdExit_Click(); }));
+    connect(cmdSave, &QPushButton::clicked, this, ui::guarded([this] { cmdSave_Click(); }));
+    connect(cmdSavePrint, &QPushButton::clicked, this, ui::guarded([this] { cmdSavePrint_Click(); }));
     connect(cmdDelete, &QPushButton::clicked, this, ui::guarded([this] { cmdDelete_Click(); }));
     connect(cmdDoctor, &QPushButton::clicked, this, ui::guarded([this] { cmdDoctor_Click(); }));
     connect(cmdPackage, &QPushButton::clicked, this, ui::guarded([this] { cmdPackage_Click(); }));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "assessment/AssessmentSave.h"
+#include "charging/ui/ChargeEntryOpener.h"
 #include "charging/ui/clsRevenueCode.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
@@ -21,7 +23,7 @@ class CellEditor;
 // "Assessment Entry - Cash Transaction ": the examinations, services, supplies and doctors' fees that
 // the selected patient pays for at the cashier, one grid row each, priced row by row, saved under a new
 // assessment number.
-class frmAssessmentEntry : public ui::Form<frmAssessmentEntry> {
+class frmAssessmentEntry : public ui::Form<frmAssessmentEntry>, public ChargeEntryOpener {
     Q_OBJECT
   public:
     frmAssessmentEntry();
@@ -83,6 +85,8 @@ class frmAssessmentEntry : public ui::Form<frmAssessmentEntry> {
     bool DrugFound = false;
     double OnHandQuantity = 0;
     bool FirstActivationDone = false;
+    // The number of the last save.
+    QString AssessmentNumber;
     // Per-column settings (1 to 13): the key filter (1 upper case, 2 digits only, 0 none) and whether
     // Enter runs the code look-up. The locks are the cell editor's.
     std::array<int, EntryColumns> ColumnKeyFilter{};
@@ -127,6 +131,18 @@ class frmAssessmentEntry : public ui::Form<frmAssessmentEntry> {
     bool Check_IfPatientHMO(const QString& idNum);
     bool LookupSupplyItem(QString& code);
 
+    // --- Save and Save/Print (frmAssessmentEntry_save.cpp) ---------------------------------------------
+    // False when a check refused the entry (its message shown, nothing written).
+    bool SaveAssessment(QString& number);
+    void cmdSave_Click();
+    void cmdSavePrint_Click();
+
+    // --- What the package dialog fills (frmAssessmentEntry_dialogs.cpp) ------------------------------
+    ui::FlexGrid* EntryGrid() override;
+    void RecomputeTotal() override;
+    QLineEdit* DiscountTypeBox() override;
+    QLineEdit* DiscountTypeDescBox() override;
+
   protected:
     void Form_Load() override;
     void Form_Activate() override;
@@ -139,6 +155,8 @@ class frmAssessmentEntry : public ui::Form<frmAssessmentEntry> {
     void settleSpecimen(const QString& examCode);  // the specimen picker for a laboratory row
     bool lookupItem(QString& code);
     bool lookupSupplyItem(QString& code);
+    assessment::AssessmentHeader header() const;
+    std::vector<assessment::AssessmentRow> rows() const;
 
     std::unique_ptr<clsRevenueCode> revenueCode_;
 };
