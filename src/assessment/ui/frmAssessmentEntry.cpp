@@ -129,13 +129,13 @@ frmAssessmentEntry::frmAssessmentEntry() {
     button(cmdPackage, "cmdPackage", "&View Packages", 3300);
     ui::setCancel(cmdExit);
 
-    connect(cmdExit, &QPushButton::clicked, this, ui::guarded([this] { cmdExit_Click(); }));
-    connect(cmdSave, &QPushButton::clicked, this, ui::guarded([this] { cmdSave_Click(); }));
-    connect(cmdSavePrint, &QPushButton::clicked, this, ui::guarded([this] { cmdSavePrint_Click(); }));
-    connect(cmdDelete, &QPushButton::clicked, this, ui::guarded([this] { cmdDelete_Click(); }));
-    connect(cmdDoctor, &QPushButton::clicked, this, ui::guarded([this] { cmdDoctor_Click(); }));
-    connect(cmdPackage, &QPushButton::clicked, this, ui::guarded([this] { cmdPackage_Click(); }));
-    connect(chkStat, &QCheckBox::clicked, this, ui::guarded([this] { chkStat_Click(); }));
+    ui::on(cmdExit, &QPushButton::clicked, this, &frmAssessmentEntry::cmdExit_Click);
+    ui::on(cmdSave, &QPushButton::clicked, this, &frmAssessmentEntry::cmdSave_Click);
+    ui::on(cmdSavePrint, &QPushButton::clicked, this, &frmAssessmentEntry::cmdSavePrint_Click);
+    ui::on(cmdDelete, &QPushButton::clicked, this, &frmAssessmentEntry::cmdDelete_Click);
+    ui::on(cmdDoctor, &QPushButton::clicked, this, &frmAssessmentEntry::cmdDoctor_Click);
+    ui::on(cmdPackage, &QPushButton::clicked, this, &frmAssessmentEntry::cmdPackage_Click);
+    ui::on(chkStat, &QCheckBox::clicked, this, &frmAssessmentEntry::chkStat_Click);
     ui::onKeyPress(txtDoctorID, [this](int& KeyAscii) { ui::guarded([&] { txtDoctorID_KeyPress(KeyAscii); })(); });
     ui::onKeyPress(txtDoctor, [this](int& KeyAscii) { ui::guarded([&] { txtDoctor_KeyPress(KeyAscii); })(); });
     txtEntry->onEnter = [this](int& KeyAscii) { txtEntry_Enter(KeyAscii); };
@@ -151,18 +151,17 @@ void frmAssessmentEntry::Form_Load() {
     DrugSearchWithIdNum = charging::GetInventorySwitch89(c);
 
     // The patient is the main window's selected one.
-    const frmGenMain& main = frmGenMain::get();
-    const QString idNum = main.txtIDNum->text();
-    if (const auto doctor = assessment::LoadRequestingDoctor(c, idNum)) {
+    const SelectedPatient patient = frmGenMain::get().Patient();
+    if (const auto doctor = assessment::LoadRequestingDoctor(c, patient.IdNum)) {
         txtDoctorID->setText(doctor->DoctorID);
         txtDoctor->setText(doctor->DoctorName);
     }
-    txtSname->setText(main.txtPatName->text());
-    txtIdnum->setText(idNum);
-    txtHospNum->setText(main.txtHospNum->text());
+    txtSname->setText(patient.Name);
+    txtIdnum->setText(patient.IdNum);
+    txtHospNum->setText(patient.HospNum);
     // This patient's rate class, and no package of an earlier window or patient.
-    Module1.RoomClassID = charging::PatientRoomClass(c, main.txtPatInOut->text(), main.txtHospNum->text(), idNum,
-                                                     Module1.IsHmoRate);
+    Module1.RoomClassID =
+        charging::PatientRoomClass(c, patient.PatientType, patient.HospNum, patient.IdNum, Module1.IsHmoRate);
     Module1.PackageCode.clear();
 
     FormatRevenueLegend();

@@ -262,7 +262,7 @@ bool frmAssessmentEntry::lookupSupplyItem(QString& code) {
                                            : drug.SearchDrug(code, location);
     if (!found)
         return false;
-    const Money price = frmGenMain::get().txtPatInOut->text() == QLatin1String("O") ? drug.Invent.SellingPriceOut
+    const Money price = frmGenMain::get().Patient().PatientType == QLatin1String("O") ? drug.Invent.SellingPriceOut
                                                                                      : drug.Invent.SellingPriceIn;
     if (!IsUniqueItem(cell(colDepartment), cell(colCode), grdTable->Row())) {
         ui::MsgBox(QStringLiteral("Supply already selected."), ui::vbExclamation, QStringLiteral("Assessment"));
