@@ -173,11 +173,24 @@ TEST_F(GenMainTest, CashAssessmentAndChargePostingSetTheTransactionMode) {
     open("INSERT INTO Clinical_Area..tblGenericSettings (ID, Status) VALUES ('3', 1);");
     ScriptedDialogs dialogs;
     main->SetPatient("H2", "5002", "SANTOS, MARIA", "I");
+    // Cash assessment opens its window modally, in cash-assessment mode.
+    dialogs.onModal([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Assessment Entry - Cash Transaction ");
+        EXPECT_EQ(Module1.TransactionMode, (std::array<bool, 2>{true, false}));
+    });
     main->cmdCash_Click();
-    EXPECT_EQ(Module1.TransactionMode, (std::array<bool, 2>{true, false}));
+    EXPECT_EQ(dialogs.messages().size(), 1u);
     main->cmdPostCharge_Click();
     EXPECT_EQ(Module1.TransactionMode, (std::array<bool, 2>{false, true}));
-    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+}
+
+TEST_F(GenMainTest, AssessmentStatusMenuOpensTheStatusList) {
+    open();
+    ScriptedDialogs dialogs;
+    dialogs.onModal([](QWidget* w) { EXPECT_EQ(w->windowTitle(), "Assessment Status"); });
+    main->mnuAssessmentStatus->trigger();
+    EXPECT_EQ(dialogs.messages().size(), 1u);
 }
 
 TEST_F(GenMainTest, PersonalAccountRule) {
