@@ -14,6 +14,12 @@ CREATE TABLE Inventory..tbInvMaster (
 CREATE INDEX ix_invmaster_name ON Inventory..tbInvMaster (DrugName);
 CREATE INDEX ix_invmaster_generic ON Inventory..tbInvMaster (GenericName);
 
+-- The classification of each generic name (antibiotic, analgesic, ...), shown beside it.
+CREATE TABLE Inventory..tbInvGeneric (
+    GenericName TEXT COLLATE NOCASE PRIMARY KEY,
+    ClassificationName TEXT COLLATE NOCASE
+);
+
 CREATE TABLE Inventory..tbinvent (
     ItemID TEXT COLLATE NOCASE NOT NULL,
     LocationID TEXT COLLATE NOCASE NOT NULL,

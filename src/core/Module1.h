@@ -195,6 +195,13 @@ struct Module1State {
 
     // The program's one connection (the sign-in component's).
     db::Connection& connection() const;
+
+    // ---- Charging ----
+    // The account of the patient being priced and its company's mark-up (percent) and business
+    // class, as the pricing helpers last loaded them.
+    QString AccountNum;
+    double AccountMarkup = 0;
+    QString BusinessClass;
 };
 
 extern Module1State Module1;

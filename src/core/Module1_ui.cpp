@@ -5,6 +5,7 @@
 #include "core/modFunctions.h"
 #include "platform/components/clsListDrugs.h"
 #include "platform/components/clsListGeneric.h"
+#include "platform/components/ui/frmPickList.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Wait.h"
 
@@ -20,6 +21,8 @@ void Module1State::LogStartupStep(const QString& step) {
 }
 
 bool Module1State::Main() {
+    // The code-search and drug-list components show their lists in the program's windows.
+    components::installPickLists();
     CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
     CurrentUser->PasswordDeptCode = "GC";
     CurrentUser->showmain();

@@ -1,5 +1,7 @@
 #include "support/Drive.h"
 
+#include "platform/components/ui/frmPickList.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -16,5 +18,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("gc-client-tests");
     testsupport::installWindowCleanup(); // every test starts with no window left from the one before
+    components::installPickLists();       // the components' lists are the program's windows
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,11 @@ namespace Pemboral {
 class clsListDrugs : public components::DrugListComponent {
 public:
     using DrugListComponent::DrugListComponent;
+
+protected:
+    bool byGeneric() const override { return false; }
+    QString defaultTitle() const override { return QStringLiteral("List Of Medicines and Supplies"); }
+    QString source() const override { return QStringLiteral("Pemboral.clsListDrugs"); }
 };
 
 } // namespace Pemboral

@@ -8,6 +8,11 @@ namespace Senfaril {
 class clsListGeneric : public components::DrugListComponent {
 public:
     using DrugListComponent::DrugListComponent;
+
+protected:
+    bool byGeneric() const override { return true; }
+    QString defaultTitle() const override { return QStringLiteral("List Of Medicines by Generic Name"); }
+    QString source() const override { return QStringLiteral("Senfaril.clsListGeneric"); }
 };
 
 } // namespace Senfaril

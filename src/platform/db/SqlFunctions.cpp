@@ -87,6 +87,17 @@ void len(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, s.size());
 }
 
+// ISNUMERIC(x): 1 when the value reads as a number (blanks around, a sign, thousands commas, decimals,
+// an exponent), 0 otherwise and for null.
+void isnumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL)
+        return sqlite3_result_int(ctx, 0);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return sqlite3_result_int(ctx, 1);
+    sqlite3_result_int(ctx, fmt::IsNumeric(text(argv[0])) ? 1 : 0);
+}
+
 void left(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (anyNull(2, argv))
         return sqlite3_result_null(ctx);
@@ -342,6 +353,7 @@ void registerAll(sqlite3* db) {
     const Def defs[] = {
         {"GETDATE", 0, getdate, false},
         {"LEN", 1, len, true},
+        {"ISNUMERIC", 1, isnumeric, true},
         {"LEFT", 2, left, true},
         {"RIGHT", 2, right, true},
         {"CHARINDEX", 2, charindex, true},

@@ -9,7 +9,7 @@ struct sqlite3_value;
 namespace db::sqlfunctions {
 
 // Registers on a connection the functions of the hospital's server that statements use: GETDATE, LEN,
-// CONVERT, DATEDIFF, DATEADD, DATEPART, YEAR, MONTH, DAY, LEFT, RIGHT, CHARINDEX (ISNULL is read as
+// CONVERT, DATEDIFF, DATEADD, DATEPART, YEAR, MONTH, DAY, LEFT, RIGHT, CHARINDEX, ISNUMERIC (ISNULL is read as
 // SQLite's IFNULL; LTRIM, RTRIM, UPPER and LOWER are SQLite's own).
 void registerAll(sqlite3* db);
 

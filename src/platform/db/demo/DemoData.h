@@ -56,6 +56,13 @@ struct Medicine {
 };
 extern const std::vector<Medicine> medicines;
 
+// The classification shown beside a generic name.
+struct GenericClass {
+    const char* generic;
+    const char* classification;
+};
+extern const std::vector<GenericClass> genericClasses;
+
 struct Company {
     const char* account;
     const char* name;

@@ -481,6 +481,10 @@ class Generator {
         master.flush();
         stock.flush();
         hemo.flush();
+        auto classes = table("Inventory..tbInvGeneric", "GenericName,ClassificationName");
+        for (const auto& g : data::genericClasses)
+            classes.add({s(g.generic), s(g.classification)});
+        classes.flush();
     }
 
     void holidays() {

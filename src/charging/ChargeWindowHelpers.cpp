@@ -1,0 +1,36 @@
+#include "charging/ChargeWindowHelpers.h"
+
+namespace charging {
+
+QString GetBarcodePrefix(db::Connection& c, const QString& labSectionID) {
+    db::Recordset rs = c.exec("Laboratory..Lab_Barcode_GetPrefix", {labSectionID.trimmed()});
+    return rs.Eof() ? QString() : rs.Fields("BarcodeID").toString().trimmed();
+}
+
+std::optional<QString> LoadRequestingDoctor(db::Connection& c, const QString& doctorID) {
+    db::Recordset rs = c.open("SELECT LastName, FirstName FROM Build_File..tbCoDoctor WHERE DoctorID = ?", {doctorID});
+    if (rs.Eof()) return std::nullopt;
+    return rs.Fields("LastName").toString() + ", " + rs.Fields("FirstName").toString();
+}
+
+QString NextRRChargeSlip(db::Connection& c) {
+    // Read and advanced in one statement: a second workstation cannot draw the same number.
+    db::Recordset rs =
+        c.open("UPDATE STATION..TbRRChargeslip SET ChargeSlip = ChargeSlip + 1 RETURNING ChargeSlip - 1 AS ChargeSlip",
+               {});
+    if (!c.Errors().empty()) {
+        const db::ErrorInfo& e = c.Errors().front();
+        throw db::Error(e.Number, e.Source, e.Description);
+    }
+    if (rs.Eof()) return {};
+    return "C" + rs.Fields("ChargeSlip").toString().trimmed() + "R";
+}
+
+double GetStockOnHand(db::Connection& c, const QString& itemCode, const QString& locationID) {
+    db::Recordset rs = c.open("SELECT ISNULL(OnHand, 0) AS Onhand FROM Inventory..tbinvent "
+                              "WHERE ItemID = ? AND LocationID = ?",
+                              {itemCode, locationID});
+    return rs.Eof() ? 0 : rs.Fields("Onhand").toDouble();
+}
+
+} // namespace charging

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+
+#include <optional>
+
+// The small operations of the charge window (and of the receivable window, which has the same ones).
+namespace charging {
+
+// The barcode prefix of a laboratory section, trimmed; empty when the section has none.
+QString GetBarcodePrefix(db::Connection& c, const QString& labSectionID);
+
+// The requesting doctor's name ("LastName, FirstName"); nothing when the doctor code is unknown.
+std::optional<QString> LoadRequestingDoctor(db::Connection& c, const QString& doctorID);
+
+// Draws the slip number of a recovery-room save: "C", the RR counter and "R" (counter 57 gives
+// "C57R"), the counter advanced in the same statement, so two workstations never draw the same
+// number. Empty, and nothing written, when the counter table has no row.
+QString NextRRChargeSlip(db::Connection& c);
+
+// The quantity on hand of an item at a location; 0 when it has no stock row there.
+double GetStockOnHand(db::Connection& c, const QString& itemCode, const QString& locationID);
+
+} // namespace charging

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/text/Money.h"
+
+#include <QString>
+
+// Premiums on prices by the time a charge is made. Only the holiday premium is ever in force.
+namespace charging {
+
+// True when today (by the database's clock) is a holiday; asked anew at every call, so a program left
+// running past midnight stops charging the premium.
+bool IsHolidayToday(db::Connection& c);
+
+// The rate period of the moment: "1" on a holiday, "X" otherwise.
+QString GetRatePeriodCode(db::Connection& c);
+
+// The base price with the premium of the current period (the module settings' percentage for the
+// period; a missing percentage, or no settings row, counts as 0).
+Money ApplyRatePremium(db::Connection& c, Money basePrice);
+
+// An item's out-patient first rate: the class-G schedule when the assessment-rate-G setting is on,
+// else the first; 0 when the item has none.
+Money GetOPDFirstRate(db::Connection& c, const QString& departmentCode, const QString& itemCode,
+                      bool allowAssessmentRateG);
+
+} // namespace charging
