@@ -1,6 +1,7 @@
 #include "core/frmGenMain.h"
 
 #include "core/GenMainActions.h"
+#include "charging/ui/frmPostCharges.h"
 #include "core/Module1.h"
 #include "core/frmBackground.h"
 #include "core/frmPassEntry.h"
@@ -337,7 +338,7 @@ void frmGenMain::cmdPostCharge_Click() {
     }
     Module1.TransactionMode[1] = true;
     Module1.TransactionMode[0] = false;
-    // The charge window opens here, modeless and without owner.
+    frmPostCharges::get().Show();
 }
 
 void frmGenMain::mnuResultEntry_Click() {
