@@ -272,6 +272,7 @@ TEST_F(ChargeSaving, DrawsTheModuleNumberAndWritesEveryRowUnderIt) {
     EXPECT_EQ(column("SELECT ItemID || ' ' || Quantity || ' ' || RefNum || ' ' || LocationID || ' ' || RevenueID "
                      "FROM Inventory..tbInvStockCard"),
               QStringList{"PH0001 10 G57C 20 PHS"});
+    EXPECT_EQ(one("SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = 'PH0001'"), "90");
     EXPECT_EQ(one("SELECT ItemID || ' ' || ChargeSlip FROM Laboratory..tbLabMaster"), "CBC G57C");
     // An audit line for every grid row, the empty entry row too.
     EXPECT_EQ(column("SELECT remarks FROM Clinical_Area..tbGenericAuditTrail ORDER BY LogID"),

@@ -20,6 +20,7 @@ QLineEdit* headerBox(QWidget* parent, const QString& label, int labelLeft, int l
     ui::place(l, labelLeft, top + 30, labelWidth, 255);
     auto* box = new QLineEdit(parent);
     box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus); // shown, copied from, but not on the keyboard's way
     ui::place(box, left, top, width, 285);
     l->setBuddy(box);
     return box;
@@ -42,8 +43,8 @@ frmPostCharges::~frmPostCharges() = default;
 
 void frmPostCharges::buildLayout() {
     setWindowTitle("Post Charges");
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     ui::place(this, 0, 0, 17655, 8610);
     setFixedSize(size());
 
@@ -62,9 +63,9 @@ void frmPostCharges::buildLayout() {
     Frame1 = new QGroupBox("Hospital Info", this);
     ui::place(Frame1, 6720, 120, 5040, 1635);
     txtId = headerBox(Frame1, "OPD/Adm No.", 120, 1100, 1240, 240, 1200);
-    txtPno = headerBox(Frame1, "Hospital No.", 2560, 1050, 3640, 240, 1280);
+    txtPno = headerBox(Frame1, "Hospital No.", 2520, 1230, 3780, 240, 1140);
     txtRoom = headerBox(Frame1, "Room No.", 120, 1100, 1240, 555, 1200);
-    txtDateAdmitted = headerBox(Frame1, "Admission Date", 2560, 1050, 3640, 555, 1280);
+    txtDateAdmitted = headerBox(Frame1, "Admission Date", 2520, 1230, 3780, 555, 1140);
     txtDoctorName = headerBox(Frame1, "Attending Dr.:", 120, 1100, 1240, 870, 3680);
     txtCompanyName = headerBox(Frame1, "Company :", 120, 1100, 1240, 1185, 3680);
     txtInOut = new QLineEdit(Frame1);
@@ -256,6 +257,8 @@ void frmPostCharges::Form_Load() {
         LoadRequestingDoctor(Module1.NurseRequestDoctorID);
         txtDoctorID->setEnabled(false);
         txtDoctor->setEnabled(false);
+    } else {
+        txtDoctorID->setFocus(); // the clerk starts with the requesting doctor, then Enter leads to the grid
     }
 }
 
@@ -329,8 +332,10 @@ void frmPostCharges::InitEntryGrid() {
     grdTable->setFixedRows(1);
     for (int c = 1; c < ColumnCount; ++c)
         grdTable->setTextMatrix(1, c, QString());
+    // Stat and the untitled last column take narrow widths of their own, so that the grid's columns
+    // fit its width.
     static const int widths[ColumnCount] = {300, 1000, 1000, 3900, 1000, 1000, 1380, 0, 0,
-                                            0,   0,    -1,   0,    0,    0,    0,    1000, -1};
+                                            0,   0,    540,  0,    0,    0,    0,    1000, 285};
     for (int c = 0; c < ColumnCount; ++c)
         if (widths[c] >= 0)
             grdTable->setColWidth(c, widths[c]);
