@@ -5,6 +5,10 @@
 
 void clsGlobal::SaveAuditTrail_UserLogFile(const QString& DeptCode, const QString& EmployeeCode,
                                            const QString& Remarks) {
-    Module1.connection().exec(QStringLiteral("Clinical_Area..spSaveUserLogs"),
-                              {DeptCode, EmployeeCode, Remarks});
+    SaveAuditTrail_UserLogFile(Module1.connection(), DeptCode, EmployeeCode, Remarks);
+}
+
+void clsGlobal::SaveAuditTrail_UserLogFile(db::Connection& connection, const QString& DeptCode,
+                                           const QString& EmployeeCode, const QString& Remarks) {
+    connection.exec(QStringLiteral("Clinical_Area..spSaveUserLogs"), {DeptCode, EmployeeCode, Remarks});
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace db {
+class Connection;
+}
+
 // The audit-trail writer that every saving, cancelling and printing action shares.
 class clsGlobal {
   public:
@@ -10,4 +14,9 @@ class clsGlobal {
     // a failure raises to the caller.
     void SaveAuditTrail_UserLogFile(const QString& DeptCode, const QString& EmployeeCode,
                                     const QString& Remarks);
+
+    // The same line on a connection the caller holds (widget-free saves pass theirs, so the line is
+    // part of their transaction).
+    static void SaveAuditTrail_UserLogFile(db::Connection& connection, const QString& DeptCode,
+                                           const QString& EmployeeCode, const QString& Remarks);
 };

@@ -1,4 +1,5 @@
 #include "core/frmGenMain.h"
+#include "assessment/ui/frmAssessStatus.h"
 
 #include "core/GenMainActions.h"
 #include "charging/ui/frmPostCharges.h"
@@ -241,6 +242,7 @@ void frmGenMain::buildMenus() {
     connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
     connect(mnuPriceList, &QAction::triggered, this, ui::guarded([this] { mnuPriceList_Click(); }));
     connect(mnuResultEntry, &QAction::triggered, this, ui::guarded([this] { mnuResultEntry_Click(); }));
+    connect(mnuAssessmentStatus, &QAction::triggered, this, ui::guarded([this] { mnuAssessmentStatus_Click(); }));
 }
 
 void frmGenMain::Form_Load() {
@@ -411,6 +413,10 @@ void frmGenMain::mnuPriceList_Click() {
     modFunctions::OpenReport(report::ProgramFolder() + "\\Reports\\PriceList.rpt",
                              {Module1.HospitalCompany, Module1.HospitalAddress});
     modFunctions::ShowReportViewer(true, "Price List", false);
+}
+
+void frmGenMain::mnuAssessmentStatus_Click() {
+    frmAssessStatus::get().Show(ui::vbModal);
 }
 
 void frmGenMain::setRightsItemEnabled(RightsItem item, bool enabled) {

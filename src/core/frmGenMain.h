@@ -55,6 +55,7 @@ public:
     void mnuLogs_Click();
     void mnuExit_Click();
     void mnuPriceList_Click();
+    void mnuAssessmentStatus_Click();
 
     // Header.
     QWidget* picToolBar = nullptr;

@@ -1,4 +1,5 @@
 -- Revokes an assessment line that is still unpaid; a paid or already revoked line stays as it is.
+-- Answers Revoked 1 when the line was revoked, 0 when it was not (paid or revoked meanwhile).
 CREATE PROCEDURE Billing..spAssess_Revoke
     @TransNum varchar(20),
     @RefNum varchar(20),
@@ -10,3 +11,4 @@ UPDATE Billing..tbCashAssessment
    AND RefNum = TRIM(@RefNum)
    AND coalesce(RecordStatus, '1') = '1'
    AND coalesce(TRIM(ORNumber), '') = '';
+SELECT changes() AS Revoked;

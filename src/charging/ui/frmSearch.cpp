@@ -48,7 +48,8 @@ QPixmap titlePicture(int width, int height) {
 frmSearch::frmSearch() {
     setObjectName("frmSearch");
     setWindowTitle("Search Department");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     ui::setSize(this, 8400 - 90, 6870 - 405);
     setFixedSize(size());
 

@@ -63,6 +63,11 @@ void frmPickList::Open(const PickListRequest& request) {
     request_ = request;
     chosen_.reset();
     setWindowTitle(request.title);
+    // Wide enough for every column of the list.
+    int columns = 0;
+    for (int w : request.widths)
+        columns += w;
+    if (ui::twipsToPx(columns + 900) > width()) resize(ui::twipsToPx(columns + 900), height());
     const int cols = static_cast<int>(request.headers.size());
     grdList->setFixedCols(0);
     grdList->setCols(std::max(cols, 1));

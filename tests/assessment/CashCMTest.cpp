@@ -1,0 +1,224 @@
+#include "AssessmentFixture.h"
+
+#include "assessment/CashCreditMemo.h"
+#include "assessment/ui/frmCashCM.h"
+#include "core/frmReportViewer.h"
+#include "core/frmTransaction_UserValidation.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Color.h"
+
+#include <QMenu>
+
+namespace {
+
+using namespace assesstest;
+
+// Receipt OR-77 of visit 5001B: two x-rays (2 x CHEST PA for 600, SKULL AP 400) and a CBC whose
+// credit memo OP12 is pending; a fourth item already processed by the cashier.
+class CashCM : public AssessmentTest {
+  protected:
+    void SetUp() override {
+        AssessmentTest::SetUp();
+        assess(*conn, "GC499", "X1", "2", "600");
+        assess(*conn, "GC499", "X2", "1", "400");
+        assess(*conn, "GC499", "L1", "1", "150", "E1", "5001B", "LB");
+        assess(*conn, "GC499", "L2", "1", "90", "E1", "5001B", "LB");
+        conn->execute("UPDATE Billing..tbCashAssessment SET ORNumber = 'OR-77'");
+        conn->exec("Billing..spCash_SaveCMAdvise", {"LB", "OP12", "OR-77", "DELA CRUZ, JUAN S", "L1", 150.0, 1.0,
+                                                    150.0, "S1"});
+        conn->exec("Billing..spCash_SaveCMAdvise", {"LB", "OP11", "OR-77", "DELA CRUZ, JUAN S", "L2", 90.0, 1.0,
+                                                    90.0, "S1"});
+        conn->execute("UPDATE Billing..tbCMAdvise SET Status = '1' WHERE CMNum = 'OP11'");
+    }
+
+    // Opens the window for the receipt and drives it inside its modal showing.
+    void open(std::function<void(frmCashCM&)> drive) {
+        dialogs.onModal([drive](QWidget* w) { drive(*qobject_cast<frmCashCM*>(w)); });
+        frmCashCM::ShowFor("5001B", "DELA CRUZ, JUAN S", "OR-77");
+    }
+    static int rowOf(frmCashCM& w, const QString& item) {
+        for (int r = 1; r < w.mshFlexCashCM->Rows(); ++r)
+            if (w.mshFlexCashCM->TextMatrix(r, 3) == item)
+                return r;
+        ADD_FAILURE() << "no item " << item.toStdString();
+        return 1;
+    }
+    static int foreColor(frmCashCM& w, int row, int col) {
+        ui::FlexGrid* g = w.mshFlexCashCM;
+        const int r = g->Row(), c = g->Col();
+        g->setRow(row);
+        g->setCol(col);
+        const int color = g->CellForeColor();
+        g->setRow(r);
+        g->setCol(c);
+        return color;
+    }
+    // Answers the access-code box with the supervisor's code (or a wrong one).
+    void signAs(const QString& user, const QString& code) {
+        dialogs.onModal([user, code](QWidget*) {
+            auto& box = frmTransaction_UserValidation::get();
+            testsupport::type(box.txtUserID, user + "\r");
+            testsupport::type(box.txtAccessCode, code + "\r");
+        });
+    }
+    Rows advices() {
+        return query(*conn, "SELECT CMNum, ORNumber, PatientName, RevenueID, ItemID, UnitPrice, Quantity, Amount, "
+                            "UserID, Status FROM Billing..tbCMAdvise WHERE CMNum NOT IN ('OP11', 'OP12') "
+                            "ORDER BY CMAdviseID");
+    }
+    QString counter() { return query(*conn, "SELECT CMAdvisenum FROM Billing..tbAssessmentNum").at(0).at(0); }
+};
+
+TEST_F(CashCM, ListsTheReceiptsItemsWithTheirStatePicturesAndColours) {
+    open([](frmCashCM& w) {
+        ui::FlexGrid* g = w.mshFlexCashCM;
+        EXPECT_EQ(w.lblPatient[0]->text(), " DELA CRUZ, JUAN S");
+        EXPECT_EQ(w.lblPatient[1]->text(), " OR-77");
+        ASSERT_EQ(g->Rows(), 5);
+        EXPECT_EQ(g->Cols(), 10);
+        const int widths[] = {0, 300, 1000, 1000, 4000, 500, 0, 0, 0, 0};
+        for (int c = 0; c < 10; ++c)
+            EXPECT_EQ(g->ColWidth(c), widths[c]) << "column " << c;
+        struct {
+            const char* item;
+            int picture;
+            int color;
+        } expected[] = {{"X1", 1, ui::vbWindowText}, {"X2", 1, ui::vbWindowText}, {"L1", 6, 0xC0C0}, {"L2", 3, 0xFF}};
+        for (const auto& e : expected) {
+            const int r = rowOf(w, e.item);
+            EXPECT_EQ(w.RowPicture(r), e.picture) << e.item;
+            EXPECT_EQ(foreColor(w, r, 4), e.color) << e.item;
+        }
+        EXPECT_EQ(g->TextMatrix(rowOf(w, "L1"), 9), "OP12");
+        testsupport::pressEsc(g); // no title bar, no Esc: only Exit closes it
+        EXPECT_TRUE(frmCashCM::loaded());
+    });
+}
+
+TEST_F(CashCM, ClickSelectsOpenItemsOnlyAndOffersTheReprintOfAPendingOne) {
+    open([](frmCashCM& w) {
+        ui::FlexGrid* g = w.mshFlexCashCM;
+        const int x1 = rowOf(w, "X1");
+        testsupport::clickCell(g, x1, 4);
+        EXPECT_EQ(g->TextMatrix(x1, 8), "1");
+        EXPECT_EQ(w.RowPicture(x1), 2);
+        EXPECT_EQ(foreColor(w, x1, 2), 0x8000);
+        EXPECT_EQ(g->Row(), x1);
+        testsupport::clickCell(g, x1, 4);
+        EXPECT_EQ(g->TextMatrix(x1, 8), "");
+        EXPECT_EQ(w.RowPicture(x1), 1);
+        EXPECT_EQ(foreColor(w, x1, 2), ui::vbWindowText);
+
+        const int processed = rowOf(w, "L2");
+        testsupport::clickCell(g, processed, 4);
+        EXPECT_EQ(g->TextMatrix(processed, 8), "");
+        EXPECT_EQ(w.RowPicture(processed), 3);
+        EXPECT_FALSE(w.mnuReprint->isVisible());
+
+        testsupport::clickCell(g, rowOf(w, "L1"), 4);
+        EXPECT_TRUE(w.mnuReprint->isVisible());
+        EXPECT_EQ(g->TextMatrix(rowOf(w, "L1"), 8), "");
+        w.mnuReprint->hide();
+    });
+}
+
+TEST_F(CashCM, SaveRecordsEveryChosenItemUnderOneNumberAndPrintsTheSlip) {
+    QString slipText;
+    QStringList slipValues;
+    open([&](frmCashCM& w) {
+        testsupport::clickCell(w.mshFlexCashCM, rowOf(w, "X1"), 4);
+        testsupport::clickCell(w.mshFlexCashCM, rowOf(w, "X2"), 4);
+        signAs("S1", "s3cret");
+        dialogs.onModal([&](QWidget* viewer) {
+            EXPECT_EQ(viewer->windowTitle(), "CASH CREDIT MEMO PRINTING");
+            for (const auto& f : Module1.CurrentReport->ParameterFields())
+                slipValues << f.CurrentValue().toString();
+            slipText = Module1.CurrentReport->Build()->Body().toPlainText();
+        });
+        w.lblExit_Click(1);
+        EXPECT_TRUE(frmCashCM::loaded());
+        // The reload shows both items pending now; they can no longer be chosen.
+        EXPECT_EQ(w.mshFlexCashCM->TextMatrix(rowOf(w, "X1"), 7), "2");
+        EXPECT_EQ(w.RowPicture(rowOf(w, "X2")), 6);
+    });
+    EXPECT_EQ(advices(), (Rows{{"OP57", "OR-77", "DELA CRUZ, JUAN S", "XR", "X1", "300", "2", "600", "S1", "2"},
+                               {"OP57", "OR-77", "DELA CRUZ, JUAN S", "XR", "X2", "400", "1", "400", "S1", "2"}}));
+    EXPECT_EQ(counter(), "58");
+    const auto& m = dialogs.messages();
+    ASSERT_GE(m.size(), 4u);
+    EXPECT_EQ(m[2].prompt, "Item(s) Successfully Saved!");
+    EXPECT_EQ(m[2].icon, ui::vbInformation);
+    EXPECT_EQ(m[2].title, "Message");
+    EXPECT_EQ(slipValues, (QStringList{"OR-77", "OP57"}));
+    for (const char* text : {"CASH CREDIT MEMO", "OP57", "OR-77", "DELA CRUZ, JUAN S", "CHEST PA", "SKULL AP",
+                             "300.00", "1,000.00", "NAVARRO, ANGELICA P"})
+        EXPECT_TRUE(slipText.contains(text)) << text << "\n" << slipText.toStdString();
+}
+
+TEST_F(CashCM, NothingIsWrittenWithoutASelectionOrWhenTheAccessCodeIsRefusedAndTheUserGivesUp) {
+    open([&](frmCashCM& w) {
+        w.lblExit_Click(1);
+        EXPECT_EQ(dialogs.last().prompt, "Please select item(s) to Process Cash Credit Memo!");
+        EXPECT_EQ(dialogs.last().icon, ui::vbInformation);
+        EXPECT_EQ(dialogs.last().title, "Message");
+
+        testsupport::clickCell(w.mshFlexCashCM, rowOf(w, "X1"), 4);
+        signAs("S1", "wrong");
+        dialogs.answer(ui::vbYes); // asked again
+        signAs("E1", "");
+        dialogs.answer(ui::vbNo);
+        dialogs.clear();
+        w.lblExit_Click(1);
+    });
+    QStringList questions;
+    for (const auto& m : dialogs.messages())
+        if (m.buttons == ui::vbYesNo)
+            questions << m.prompt;
+    EXPECT_EQ(questions, QStringList(2, "Selected item(s) to be Cash CM will not be saved! \r\n"
+                                        "Are you sure you want to save this item(s) for Cash CM?"));
+    EXPECT_TRUE(advices().empty());
+    EXPECT_EQ(counter(), "57");
+}
+
+TEST_F(CashCM, AnItemWithoutQuantityOrAnEmptyCounterRefusesTheWholeSave) {
+    const std::vector<CashCreditMemo::Item> items{{"XR", "X1", "CHEST PA", "2", "600"},
+                                                  {"XR", "X2", "SKULL AP", "", "400"}};
+    EXPECT_THROW(CashCreditMemo::SaveAdvices(*conn, items, "OR-77", "DELA CRUZ, JUAN S", "S1"), db::Error);
+    EXPECT_TRUE(advices().empty());
+    EXPECT_EQ(counter(), "57");
+
+    conn->execute("DELETE FROM Billing..tbAssessmentNum");
+    try {
+        CashCreditMemo::SaveAdvices(*conn, {items[0]}, "OR-77", "DELA CRUZ, JUAN S", "S1");
+        ADD_FAILURE() << "saved without a counter";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.Description.contains("no credit-memo counter")) << e.Description.toStdString();
+    }
+    EXPECT_TRUE(advices().empty());
+
+    // A failing advice write leaves the counter as it was.
+    conn->execute("INSERT INTO Billing..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (532, 57)");
+    conn->execute("CREATE TRIGGER no_x2 BEFORE INSERT ON \"Billing.tbCMAdvise\" WHEN NEW.ItemID = 'X2' "
+                  "BEGIN SELECT RAISE(ABORT, 'advice refused'); END");
+    const std::vector<CashCreditMemo::Item> both{items[0], {"XR", "X2", "SKULL AP", "1", "400"}};
+    EXPECT_THROW(CashCreditMemo::SaveAdvices(*conn, both, "OR-77", "DELA CRUZ, JUAN S", "S1"), db::Error);
+    EXPECT_TRUE(advices().empty());
+    EXPECT_EQ(counter(), "57");
+}
+
+TEST_F(CashCM, ReprintPrintsTheCurrentItemsOwnCreditMemo) {
+    QStringList values;
+    open([&](frmCashCM& w) {
+        testsupport::clickCell(w.mshFlexCashCM, rowOf(w, "L1"), 4);
+        w.mnuReprint->hide();
+        dialogs.onModal([&](QWidget*) {
+            for (const auto& f : Module1.CurrentReport->ParameterFields())
+                values << f.CurrentValue().toString();
+        });
+        w.mnuReprintCM->trigger();
+    });
+    EXPECT_EQ(values, (QStringList{"OR-77", "OP12"}));
+}
+
+} // namespace
