@@ -1,7 +1,10 @@
+#include "charging/ui/frmDiscountType.h"
 #include "charging/ui/frmPostCharges.h"
+#include "charging/ui/frmSpecimenEntry.h"
 #include "core/CoreFixture.h"
 #include "core/Module1.h"
 #include "core/frmGenMain.h"
+#include "platform/report/ReportSettings.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsDrug.h"
 #include "platform/components/clsListDrugs.h"
@@ -414,4 +417,154 @@ TEST_F(PostCharges, NursingRequestModeFixesTheDoctorUntilTheWindowGoes) {
     frmPostCharges& again = open();
     EXPECT_EQ(again.txtDoctorID->text(), "");
     EXPECT_FALSE(again.txtDoctorID->isEnabled());
+}
+
+TEST_F(PostCharges, TheSpecimenIsAskedOnceForTheExaminationFound) {
+    conn->execute(R"(
+        INSERT INTO Build_File..tbcoLabSpecimen (SpecimenID, Specimen) VALUES ('01', 'BLOOD'), ('02', 'URINE');
+        INSERT INTO Build_File..tbcoLabSpecimenExam (LabExamID, SpecimenID) VALUES ('1001', '01'), ('1001', '02');)",
+                  db::Params{});
+    Module1.AllowShowLabSpecimen = true;
+    frmPostCharges& w = open();
+    int shown = 0;
+    dialogs.onModal([&](QWidget* list) {
+        ++shown;
+        auto* f = qobject_cast<frmSpecimenEntry*>(list);
+        ASSERT_NE(f, nullptr);
+        testsupport::dblClickCell(f->grdSpecimen, 1, 1); // URINE, the second by name
+        testsupport::click(f->cmdEnter);
+    });
+    type(w, "LB\r1001\r");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(cell(w.grdTable, 1, 12), "02");
+    EXPECT_EQ(cell(w.grdTable, 1, 13), "1");
+
+    // A laboratory code that is not in the list: no specimen, no section, nothing asked.
+    w.grdTable->setTextMatrix(1, 2, "");
+    w.txtEntry->setCurrentCell(1, 2);
+    type(w, "9999\r");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(cell(w.grdTable, 1, 12), "");
+    EXPECT_EQ(cell(w.grdTable, 1, 13), "");
+    EXPECT_TRUE(dialogs.prompts().isEmpty());
+}
+
+TEST_F(PostCharges, TheDiscountTypeIsSearchedAndAppliedToCompleteRows) {
+    conn->execute("INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, DRCR, LGRP) VALUES "
+                  "('SC', 'SENIOR CITIZEN DISCOUNT', 'C', 'D')",
+                  db::Params{});
+    frmPostCharges& w = open();
+    w.grdTable->setRows(4);
+    const QStringList first = {"LB", "1001", "CBC", "100.00", "1", "100.00"};
+    const QStringList second = {"LB", "1002", "UA", "50.00", "1", "50.00"};
+    for (int c = 0; c < 6; ++c) {
+        w.grdTable->setTextMatrix(1, c + 1, first[c]);
+        w.grdTable->setTextMatrix(2, c + 1, second[c]);
+    }
+    // A code that is not active opens the list of discount types, which writes into this window.
+    w.txtDiscType->setText("SEN");
+    dialogs.onModal([](QWidget* list) {
+        auto* f = qobject_cast<frmDiscountType*>(list);
+        ASSERT_NE(f, nullptr);
+        testsupport::dblClickCell(f->grdDiscount, 1, 1);
+    });
+    w.cmdDiscSearch_Click();
+    EXPECT_EQ(w.txtDiscType->text(), "SC");
+    EXPECT_EQ(w.txtDiscTypeDesc->text(), "SENIOR CITIZEN DISCOUNT");
+    w.txtDiscountRate->setText("20%");
+    w.chkDiscount->setChecked(true);
+    w.cmdDiscount_Click();
+    EXPECT_EQ(cell(w.grdTable, 1, 14), "20.00");
+    EXPECT_EQ(cell(w.grdTable, 2, 14), "10.00");
+    EXPECT_EQ(w.DiscountAmount, Money::parse("30"));
+    EXPECT_EQ(w.txtGross->text(), "120.00");
+    EXPECT_EQ(w.GetDiscountAmount(), 30.0);
+    // Unticked: the total without discount, the discounts stay in their column.
+    w.chkDiscount->setChecked(false);
+    w.chkDiscount_Click();
+    EXPECT_EQ(w.txtGross->text(), "150.00");
+    EXPECT_EQ(cell(w.grdTable, 1, 14), "20.00");
+}
+
+// --- Save/Print -----------------------------------------------------------------------------------------
+
+class PostChargesSave : public PostCharges {
+  protected:
+    void SetUp() override {
+        PostCharges::SetUp();
+        conn->execute("INSERT INTO Clinical_Area..tbGenericChargeslip (ChargeSlip) VALUES (57)", db::Params{});
+        report::setProgramFolder(QStringLiteral(GC_SOURCE_DIR));
+    }
+    void TearDown() override {
+        report::setProgramFolder({});
+        PostCharges::TearDown();
+    }
+    // A laboratory exam and a doctor's fee typed for doctor D042.
+    frmPostCharges& typed() {
+        frmPostCharges& w = open();
+        testsupport::type(w.txtDoctorID, "D042\r");
+        type(w, "LB\r1001\r1\r\r");
+        type(w, "MD\rD042\r500\r\r");
+        EXPECT_EQ(w.grdTable->Rows(), 4);
+        return w;
+    }
+    QString one(const QString& sql) { return conn->open(sql, {}).Fields(0).toString(); }
+};
+
+TEST_F(PostChargesSave, SavesPreviewsTheSlipAndCloses) {
+    frmPostCharges& w = typed();
+    w.txtRemarks->setPlainText("FASTING");
+    QString caption, slipText;
+    dialogs.onModal([&](QWidget* viewer) { caption = viewer->windowTitle(); });
+    testsupport::click(w.cmdSave);
+    EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+    EXPECT_EQ(caption, "Print ChargeSlip");
+    testsupport::flushDeletes();
+    EXPECT_FALSE(frmPostCharges::loaded());
+    EXPECT_EQ(Module1.PrintChargeSlipNo, "G57C");
+    EXPECT_EQ(one("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"), "58");
+    EXPECT_EQ(one("SELECT group_concat(ItemID || '=' || Amount, ' ') FROM Clinical_Area..tbGenericMaster "
+                  "WHERE RefNum = 'G57C'"),
+              "1001=260 D042=500");
+    EXPECT_EQ(one("SELECT Remarks FROM Clinical_Area..tbGenericChargeRemarks WHERE ChargeSlip = 'G57C'"), "FASTING");
+}
+
+TEST_F(PostChargesSave, RefusalsDrawNothing) {
+    frmPostCharges& w = open();
+    testsupport::click(w.cmdSave); // no doctor
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Please enter patient's requesting doctor"});
+    EXPECT_EQ(dialogs.last().icon, ui::vbExclamation);
+    EXPECT_EQ(dialogs.last().title, "Assessment");
+    dialogs.clear();
+    w.txtDoctorID->setText("0"); // a doctor typed by name
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Can't Save a Blank Charge!! Enter a Charge first....."});
+    EXPECT_EQ(dialogs.last().icon, ui::vbExclamation);
+    EXPECT_EQ(dialogs.last().title, "");
+    EXPECT_TRUE(frmPostCharges::loaded());
+    EXPECT_TRUE(w.cmdSave->isEnabled());
+    EXPECT_EQ(one("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"), "57");
+}
+
+TEST_F(PostChargesSave, AFailedSaveKeepsTheRowsForAnotherTry) {
+    frmPostCharges& w = typed();
+    conn->execute("CREATE TRIGGER fail_now BEFORE INSERT ON \"Clinical_Area.tbGenericMaster\" "
+                  "BEGIN SELECT RAISE(FAIL, 'The disk is full.'); END",
+                  db::Params{});
+    testsupport::click(w.cmdSave);
+    ASSERT_EQ(dialogs.prompts().size(), 1);
+    EXPECT_TRUE(dialogs.last().prompt.startsWith("The disk is full.")) << dialogs.last().prompt.toStdString();
+    EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
+    ASSERT_TRUE(frmPostCharges::loaded());
+    EXPECT_TRUE(w.cmdSave->isEnabled());
+    EXPECT_EQ(cell(w.grdTable, 2, 3), "(PF) DR. SANTOS, MARIA");
+    EXPECT_EQ(one("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"), "57");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Laboratory..tbLabMaster"), "0");
+
+    conn->execute("DROP TRIGGER fail_now", db::Params{});
+    dialogs.clear();
+    dialogs.onModal([](QWidget*) {});
+    testsupport::click(w.cmdSave);
+    EXPECT_TRUE(dialogs.prompts().isEmpty());
+    EXPECT_EQ(one("SELECT RefNum FROM Clinical_Area..tbGenericMaster WHERE ItemID = '1001'"), "G57C");
 }

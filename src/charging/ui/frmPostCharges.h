@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charging/ui/ChargeEntryOpener.h"
 #include "platform/text/Money.h"
 #include "platform/ui/Form.h"
 
@@ -31,7 +32,7 @@ class FlexGrid;
 // charged to the selected patient, typed row by row into the entry grid, saved under one charge slip
 // and printed. Modeless; one default instance. Its work lives in several files: layout and opening
 // (here), grid editing, item look-up and pricing, totals, and the save.
-class frmPostCharges : public ui::Form<frmPostCharges> {
+class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener {
     Q_OBJECT
   public:
     // Columns of a charge entry row (grdTable).
@@ -205,6 +206,12 @@ class frmPostCharges : public ui::Form<frmPostCharges> {
     void SaveAsGenericRequest();
     void AppendChargingRows();
 
+    // What the package and discount-type dialogs write into.
+    ui::FlexGrid* EntryGrid() override { return grdTable; }
+    void RecomputeTotal() override { GetTotalCharges(); }
+    QLineEdit* DiscountTypeBox() override { return txtDiscType; }
+    QLineEdit* DiscountTypeDescBox() override { return txtDiscTypeDesc; }
+
     // A cell of the entry grid (row, column) and its writing.
     QString cell(int row, int col) const;
     void setCell(int row, int col, const QString& text);
@@ -229,7 +236,7 @@ class frmPostCharges : public ui::Form<frmPostCharges> {
     bool lookupItem(QString& code);
     Money departmentPrice(const QString& department, int kind, const QString& itemCode, const charging::RateRow& rates);
     charging::StatRates readStatRates() const;
-    void showDiscountTypes(const QString& typed);
+    void chooseSpecimen(int row, const QString& itemCode);
     charging::ChargeSaveInput saveInput() const;
 
     std::unique_ptr<clsRevenueCode> revenueValidator_;

@@ -6,6 +6,7 @@
 #include "charging/ChargingLookups.h"
 #include "charging/PricingHelpers.h"
 #include "charging/RatePremiums.h"
+#include "charging/ui/frmSpecimenEntry.h"
 #include "core/Module1.h"
 #include "platform/text/Format.h"
 #include "platform/ui/CellEditor.h"
@@ -201,11 +202,19 @@ bool frmPostCharges::lookupItem(QString& code) {
     setCell(row, colPrice, price.toString("0.00"));
     setCell(row, colPriceFlag, zeroPrice ? "Y" : "N");
     // The specimen is asked once, for the examination found.
-    if (askSpecimen) {
-        setCell(row, colSpecimen, Module1.ChargeSpecimenID);
-        setCell(row, colLabSection, charging::GetLabSectionID(c, item.code));
-    }
+    if (askSpecimen)
+        chooseSpecimen(row, item.code);
     return true;
+}
+
+void frmPostCharges::chooseSpecimen(int row, const QString& itemCode) {
+    frmSpecimenEntry& specimen = frmSpecimenEntry::get();
+    specimen.ItemID = itemCode;
+    specimen.LoadData();
+    if (specimen.Morethan1())
+        specimen.Show(ui::vbModal);
+    setCell(row, colSpecimen, Module1.ChargeSpecimenID);
+    setCell(row, colLabSection, charging::GetLabSectionID(Module1.connection(), itemCode));
 }
 
 // ---- Doctors' fees ------------------------------------------------------------------------------------

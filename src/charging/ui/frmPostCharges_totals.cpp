@@ -4,6 +4,7 @@
 
 #include "charging/ChargePricing.h"
 #include "charging/ChargeSave.h"
+#include "charging/ui/frmDiscountType.h"
 #include "core/Module1.h"
 #include "platform/text/Format.h"
 #include "platform/ui/CellEditor.h"
@@ -110,8 +111,12 @@ void frmPostCharges::txtDiscType_KeyPress(int& KeyAscii) {
 }
 
 void frmPostCharges::cmdDiscSearch_Click() {
-    if (!CheckDiscountCode(txtDiscType->text()))
-        showDiscountTypes(txtDiscType->text());
+    if (!CheckDiscountCode(txtDiscType->text())) {
+        frmDiscountType& types = frmDiscountType::get();
+        types.Opener = this;
+        types.setItemName(txtDiscType->text());
+        types.Show(ui::vbModal);
+    }
     txtDiscountRate->setFocus();
 }
 
@@ -134,5 +139,3 @@ void frmPostCharges::chkStat_Click() {
         SumGrossAmount();
     }
 }
-
-void frmPostCharges::showDiscountTypes(const QString&) {}
