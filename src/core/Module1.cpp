@@ -1,5 +1,7 @@
 #include "core/Module1.h"
 
+#include "core/PatientAccount.h"
+
 #include <QChar>
 #include <QDate>
 
@@ -112,15 +114,10 @@ int Module1State::UpperCaseKeyAscii(int KeyAscii) {
 }
 
 QString Module1State::GetPatientAccountNum(const QString& idNum) {
-    db::Recordset rs = connection().exec("Clinical_Area..spGlobal_SearchAccount", {idNum});
-    if (rs.Eof()) return {};
-    return rs.Fields("AccountNum").toString();
+    return PatientAccount::AccountNum(connection(), idNum);
 }
 
 void Module1State::LoadAllowPersonalAccountCharging() {
     TransactionMode[1] = false;
-    SharedRecordset =
-        connection().open("SELECT [Status] FROM Clinical_Area..tblGenericSettings WHERE [ID] = ?", {"3"});
-    if (!SharedRecordset.Eof()) TransactionMode[1] = SharedRecordset.Fields("Status").toInt() == 1;
-    SharedRecordset = {};
+    TransactionMode[1] = PatientAccount::AllowPersonalAccountCharging(connection());
 }

@@ -188,7 +188,8 @@ struct Module1State {
     static int NormalizeKeyAscii(int KeyAscii);
     static int UpperCaseKeyAscii(int KeyAscii);
 
-    // The account number of an admission or visit ("" when there is none).
+    // The account number of an admission or visit ("" when there is none); PatientAccount::AccountNum
+    // on the program's connection.
     QString GetPatientAccountNum(const QString& idNum);
     // Loads whether patients with a personal account may be charged into TransactionMode[1].
     void LoadAllowPersonalAccountCharging();

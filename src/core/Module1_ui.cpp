@@ -92,8 +92,7 @@ bool Module1State::Main() {
         frmSplash::Unload();
         return true;
     } catch (const std::exception& e) {
-        const auto* dbError = dynamic_cast<const db::Error*>(&e);
-        ui::MsgBox(dbError ? dbError->Description : QString::fromUtf8(e.what()), ui::vbCritical, "");
+        ui::showError(e);
         // The program ends: every window goes, without the question of a normal exit.
         if (frmGenMain::loaded()) frmGenMain::get().ProgramEnding = true;
         ui::UnloadAll();

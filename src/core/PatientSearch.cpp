@@ -1,6 +1,5 @@
 #include "core/PatientSearch.h"
 
-#include "core/Module1.h"
 #include "platform/db/Connection.h"
 
 namespace PatientSearch {
@@ -29,27 +28,6 @@ std::vector<PatientListRow> Search(db::Connection& conn, const QString& patientT
                         rs.Fields(QStringLiteral("Billing Date")).toString()});
     }
     return rows;
-}
-
-bool MayOpenRequestForm(const QString& hospitalNum, const QString& idNum) {
-    if (Module1.GetPatientAccountNum(idNum) != hospitalNum)
-        return true;
-    Module1.LoadAllowPersonalAccountCharging();
-    return Module1.TransactionMode[1];
-}
-
-bool CheckCash(db::Connection& conn, const QString& idNum) {
-    db::Recordset rs = conn.open(
-        QStringLiteral("SELECT HospNum, AccountNum FROM Patient_data..tboutPatient WHERE idnum = ?"),
-        {idNum});
-    if (rs.Eof())
-        return false;
-    const db::Value& hospNum = rs.Fields(QStringLiteral("HospNum"));
-    const db::Value& accountNum = rs.Fields(QStringLiteral("AccountNum"));
-    // An unknown number on either side is no match.
-    if (hospNum.isNull() || accountNum.isNull())
-        return false;
-    return hospNum.toString() == accountNum.toString();
 }
 
 } // namespace PatientSearch

@@ -29,12 +29,4 @@ QString PatientTypeOf(bool inPatient, bool outPatient, bool cash);
 std::vector<PatientListRow> Search(db::Connection& conn, const QString& patientType, const QString& lastName,
                                    const QString& hospitalNum, const QString& admissionNum);
 
-// Whether the request form may open for this patient: always when the admission's or visit's account
-// is not the patient's own; for a personal account only when the module allows charging personal
-// accounts (read afresh into Module1.TransactionMode(1)). Raises the error of a failing read.
-bool MayOpenRequestForm(const QString& hospitalNum, const QString& idNum);
-
-// True when the out-patient visit exists and its account number is its hospital number.
-bool CheckCash(db::Connection& conn, const QString& idNum);
-
 } // namespace PatientSearch

@@ -9,12 +9,6 @@
 
 namespace {
 
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e))
-        return d->Description;
-    return QString::fromUtf8(e.what());
-}
-
 QGroupBox* frame(QWidget* parent, const QString& caption, int left, int top, int width, int height) {
     auto* f = new QGroupBox(caption, parent);
     ui::place(f, left, top, width, height);
@@ -74,8 +68,8 @@ frmClearPatient::frmClearPatient() {
     ui::place(cmdSave, 7440, 7260, 1215, 420);
     cmdIgnore = new QPushButton("&Ignore", this);
     ui::place(cmdIgnore, 8865, 7260, 1215, 420);
-    connect(cmdSave, &QPushButton::clicked, this, &frmClearPatient::cmdSave_Click);
-    connect(cmdIgnore, &QPushButton::clicked, this, &frmClearPatient::cmdIgnore_Click);
+    ui::on(cmdSave, &QPushButton::clicked, this, &frmClearPatient::cmdSave_Click);
+    ui::on(cmdIgnore, &QPushButton::clicked, this, &frmClearPatient::cmdIgnore_Click);
 }
 
 void frmClearPatient::setIdNum(const QString& idNum) {
@@ -85,7 +79,7 @@ void frmClearPatient::setIdNum(const QString& idNum) {
                                                   idNum, Module1.CurrentUser->employeecode(),
                                                   Module1.CurrentUser->Employeename());
     } catch (const std::exception& e) {
-        ui::MsgBox(errorText(e));
+        ui::MsgBox(ui::errorText(e));
     }
     fill();
 }
@@ -124,7 +118,7 @@ void frmClearPatient::cmdSave_Click() {
                                             patient_, Module1.CurrentUser->employeecode(),
                                             txtClearRemarks->toPlainText());
         } catch (const std::exception& e) {
-            failure = errorText(e);
+            failure = ui::errorText(e);
         }
     }
     if (!failure.isEmpty()) {
@@ -137,7 +131,7 @@ void frmClearPatient::cmdSave_Click() {
         Module1.SharedGlobal->SaveAuditTrail_UserLogFile("GC", Module1.CurrentUser->employeecode(),
                                                          DischargeClearing::auditRemark(patient_));
     } catch (const std::exception& e) {
-        ui::MsgBox(errorText(e)); // the clearing stays done
+        ui::MsgBox(ui::errorText(e)); // the clearing stays done
         return;
     }
     Unload();

@@ -38,12 +38,6 @@ QIcon statusIcon(bool cleared) {
     return QIcon(pm);
 }
 
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e))
-        return d->Description;
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 frmDischargeNotice::frmDischargeNotice() {
@@ -74,9 +68,9 @@ frmDischargeNotice::frmDischargeNotice() {
     imlStatus["clear"] = statusIcon(true);
     imlStatus["open"] = statusIcon(false);
 
-    connect(cmdSelect, &QPushButton::clicked, this, &frmDischargeNotice::cmdSelect_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmDischargeNotice::cmdClose_Click);
-    connect(lvwRequest, &ui::ListView::DblClick, this, &frmDischargeNotice::lvwRequest_DblClick);
+    ui::on(cmdSelect, &QPushButton::clicked, this, &frmDischargeNotice::cmdSelect_Click);
+    ui::on(cmdClose, &QPushButton::clicked, this, &frmDischargeNotice::cmdClose_Click);
+    ui::on(lvwRequest, &ui::ListView::DblClick, this, &frmDischargeNotice::lvwRequest_DblClick);
 }
 
 void frmDischargeNotice::Form_Load() {
@@ -109,7 +103,7 @@ void frmDischargeNotice::Form_Load() {
                 lvwRequest->addItem(r.PatientName, {r.RoomID, r.IdNum, r.DischargeNurse, r.NoticeTime},
                                     imlStatus[r.cleared ? "clear" : "open"]);
         } catch (const std::exception& e) {
-            failure = errorText(e); // shown with the normal pointer back
+            failure = ui::errorText(e); // shown with the normal pointer back
         }
     }
     if (!failure.isEmpty())
@@ -141,7 +135,7 @@ void frmDischargeNotice::cmdSelect_Click() {
             return;
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(errorText(e));
+        ui::MsgBox(ui::errorText(e));
         return;
     }
     valid_ = true;

@@ -4,6 +4,7 @@
 #include "core/GenMainActions.h"
 #include "charging/ui/frmPostCharges.h"
 #include "core/Module1.h"
+#include "core/PatientAccount.h"
 #include "core/frmBackground.h"
 #include "core/frmPassEntry.h"
 #include "core/frmSearchPatient.h"
@@ -120,12 +121,12 @@ void frmGenMain::buildToolbar() {
     cmdCash->setEnabled(false);
     cmdPostCharge->setEnabled(false);
 
-    connect(cmdPatientList, &QToolButton::clicked, this, ui::guarded([this] { cmdPatientList_Click(); }));
-    connect(cmdCash, &QToolButton::clicked, this, ui::guarded([this] { cmdCash_Click(); }));
-    connect(cmdPostCharge, &QToolButton::clicked, this, ui::guarded([this] { cmdPostCharge_Click(); }));
-    connect(cmdResultEntry, &QToolButton::clicked, this, ui::guarded([this] { cmdResultEntry_Click(); }));
-    connect(cmdCSRRequest, &QToolButton::clicked, this, ui::guarded([this] { cmdCSRRequest_Click(); }));
-    connect(cmdPharmacy, &QToolButton::clicked, this, ui::guarded([this] { cmdPharmacy_Click(); }));
+    ui::on(cmdPatientList, &QToolButton::clicked, this, &frmGenMain::cmdPatientList_Click);
+    ui::on(cmdCash, &QToolButton::clicked, this, &frmGenMain::cmdCash_Click);
+    ui::on(cmdPostCharge, &QToolButton::clicked, this, &frmGenMain::cmdPostCharge_Click);
+    ui::on(cmdResultEntry, &QToolButton::clicked, this, &frmGenMain::cmdResultEntry_Click);
+    ui::on(cmdCSRRequest, &QToolButton::clicked, this, &frmGenMain::cmdCSRRequest_Click);
+    ui::on(cmdPharmacy, &QToolButton::clicked, this, &frmGenMain::cmdPharmacy_Click);
 }
 
 void frmGenMain::buildPatientFrame() {
@@ -234,15 +235,15 @@ void frmGenMain::buildMenus() {
     mnuResults->setEnabled(false);
     mnuResultEntry->setEnabled(false);
 
-    connect(mnuCashAssessment, &QAction::triggered, this, ui::guarded([this] { cmdCash_Click(); }));
-    connect(mnuPostCharge, &QAction::triggered, this, ui::guarded([this] { cmdPostCharge_Click(); }));
-    connect(mnuUserRights, &QAction::triggered, this, ui::guarded([this] { mnuUserRights_Click(); }));
-    connect(mnuModSetting, &QAction::triggered, this, ui::guarded([this] { mnuModSetting_Click(); }));
-    connect(mnuLogs, &QAction::triggered, this, ui::guarded([this] { mnuLogs_Click(); }));
-    connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
-    connect(mnuPriceList, &QAction::triggered, this, ui::guarded([this] { mnuPriceList_Click(); }));
-    connect(mnuResultEntry, &QAction::triggered, this, ui::guarded([this] { mnuResultEntry_Click(); }));
-    connect(mnuAssessmentStatus, &QAction::triggered, this, ui::guarded([this] { mnuAssessmentStatus_Click(); }));
+    ui::on(mnuCashAssessment, &QAction::triggered, this, &frmGenMain::cmdCash_Click);
+    ui::on(mnuPostCharge, &QAction::triggered, this, &frmGenMain::cmdPostCharge_Click);
+    ui::on(mnuUserRights, &QAction::triggered, this, &frmGenMain::mnuUserRights_Click);
+    ui::on(mnuModSetting, &QAction::triggered, this, &frmGenMain::mnuModSetting_Click);
+    ui::on(mnuLogs, &QAction::triggered, this, &frmGenMain::mnuLogs_Click);
+    ui::on(mnuExit, &QAction::triggered, this, &frmGenMain::mnuExit_Click);
+    ui::on(mnuPriceList, &QAction::triggered, this, &frmGenMain::mnuPriceList_Click);
+    ui::on(mnuResultEntry, &QAction::triggered, this, &frmGenMain::mnuResultEntry_Click);
+    ui::on(mnuAssessmentStatus, &QAction::triggered, this, &frmGenMain::mnuAssessmentStatus_Click);
 }
 
 void frmGenMain::Form_Load() {
@@ -292,6 +293,7 @@ void frmGenMain::Form_Unload(int& Cancel) {
 }
 
 void frmGenMain::SetPatient(const QString& hospNum, const QString& idNum, const QString& name, const QString& type) {
+    patient_ = {hospNum, idNum, name, type};
     txtHospNum->setText(hospNum);
     txtIDNum->setText(idNum);
     txtPatName->setText(name);
@@ -311,7 +313,7 @@ void frmGenMain::SetRevenue() {
 }
 
 bool frmGenMain::RequireSelectedPatient() {
-    if (!txtHospNum->text().isEmpty()) return true;
+    if (patient_.isSelected()) return true;
     ui::MsgBox("Please select a patient first.", ui::vbInformation, "Message");
     if (!frmSearchPatient::loaded() || !frmSearchPatient::get().isVisible()) frmSearchPatient::get().Show();
     return false;
@@ -332,7 +334,8 @@ void frmGenMain::cmdCash_Click() {
 
 void frmGenMain::cmdPostCharge_Click() {
     if (!RequireSelectedPatient()) return;
-    if (GenMain::PersonalAccountRefused(txtIDNum->text(), txtHospNum->text())) {
+    if (PatientAccount::PersonalAccountRefused(Module1.connection(), patient_.HospNum, patient_.IdNum,
+                                               Module1.TransactionMode[1])) {
         ui::MsgBox("Patient`s with Personal Account is Not Allowed.\n"
                    "Please Use Cash Assessment Entry Option for this Patient.",
                    ui::vbInformation, "Message");
@@ -359,17 +362,18 @@ void frmGenMain::cmdCSRRequest_Click() {
 
 void frmGenMain::cmdPharmacy_Click() {
     if (!RequireSelectedPatient()) return;
-    const QString idNum = txtIDNum->text();
-    if (modFunctions::IsClearedByDepartment(idNum, "PH")) {
+    db::Connection& conn = Module1.connection();
+    const QString& idNum = patient_.IdNum;
+    if (PatientAccount::IsClearedByDepartment(conn, idNum, "PH")) {
         ui::MsgBox("Patient is already cleared by (Pharmacy Department). "
                    "If you have requests to make, notify the Billing staff"
                    " immediately for further instructions.....",
                    ui::vbInformation, "Message");
         return;
     }
-    if (modFunctions::IsUnderPatientsMedicine(idNum))
+    if (PatientAccount::IsUnderPatientsMedicine(conn, idNum))
         ui::MsgBox("Records indicate that this Patient is under patients medicine.", ui::vbInformation, "Message");
-    if (GenMain::IsPatientAccountClosed(*Module1.PatientSearch, idNum, txtHospNum->text(), txtPatInOut->text())) {
+    if (PatientAccount::IsClosed(*Module1.PatientSearch, idNum, patient_.HospNum, patient_.PatientType)) {
         ui::MsgBox("The patient's account has already been closed . "
                    "If you have charges to make, notify the Billing staff"
                    " immediately for further instructions.....",

@@ -2,11 +2,10 @@
 
 #include "core/MenuRights.h"
 #include "core/PendingCheck.h"
+#include "core/SelectedPatient.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
-
-#include <functional>
 
 class QAction;
 class QGroupBox;
@@ -30,8 +29,10 @@ class frmGenMain : public ui::Form<frmGenMain> {
 public:
     explicit frmGenMain(QWidget* parent = nullptr);
 
-    // The selected patient: written only by SetPatient.
+    // The selected patient: written only by SetPatient, which shows it in the four boxes of fraPat.
+    // Windows read it through Patient() and hand it to their widget-free partners.
     void SetPatient(const QString& hospNum, const QString& idNum, const QString& name, const QString& type);
+    const SelectedPatient& Patient() const { return patient_; }
     void SetDepartment();
     void SetRevenue();
     // True when a patient is selected; otherwise says so and shows the patient list.
@@ -145,7 +146,7 @@ private:
     void initNotices();
     void LoadCharacter();
     void showPendingColour();
-    void reportFailure(const std::function<void()>& action);
+    SelectedPatient patient_;
     PendingCheck pendingCheck_;
     PendingBlink pendingBlink_;
 

@@ -22,18 +22,20 @@
 void frmGenMain::initNotices() {
     tmrCheckPending = new QTimer(this);
     tmrCheckPending->setInterval(60000);
-    connect(tmrCheckPending, &QTimer::timeout, this, &frmGenMain::tmrCheckPending_Timer);
+    ui::on(tmrCheckPending, &QTimer::timeout, this, &frmGenMain::tmrCheckPending_Timer);
     tmrCheckPending->start();
 
     tmrPending = new QTimer(this);
     tmrPending->setInterval(1000);
-    connect(tmrPending, &QTimer::timeout, this, &frmGenMain::tmrPending_Timer);
+    ui::on(tmrPending, &QTimer::timeout, this, &frmGenMain::tmrPending_Timer);
 
     // The notice check starts disabled: only its own run, a click on the character and the closing of
     // the notice list start it.
     tmrNotice = new QTimer(this);
     tmrNotice->setInterval(1000);
-    connect(tmrNotice, &QTimer::timeout, this, [this] { reportFailure([this] { tmrNotice_Timer(); }); });
+    // The check traps no errors itself: a failure is shown and ends that run. The check has switched
+    // tmrNotice off at its start, so a database that stays down is not reported again every second.
+    ui::on(tmrNotice, &QTimer::timeout, this, &frmGenMain::tmrNotice_Timer);
 
     // No action of its own; the notice code switches it off and on.
     tmrMerlin = new QTimer(this);
@@ -41,10 +43,7 @@ void frmGenMain::initNotices() {
     tmrMerlin->start();
 
     Agent1 = new agent::Agent(this);
-    connect(Agent1, &agent::Agent::Click, this,
-            [this](const QString& id, int button, int shift, int x, int y) {
-                reportFailure([&] { Agent1_Click(id, button, shift, x, y); });
-            });
+    ui::on(Agent1, &agent::Agent::Click, this, &frmGenMain::Agent1_Click);
 
     // File, above Exit's separator; hidden, and nothing shows it.
     mnuDeparmentalStaff = new QAction("Deparmental Staff", mnuFile);
@@ -53,20 +52,7 @@ void frmGenMain::initNotices() {
     const qsizetype exit = items.indexOf(mnuExit);
     mnuFile->insertAction(exit > 0 ? items[exit - 1] : nullptr, mnuDeparmentalStaff);
     mnuDeparmentalStaff->setVisible(false);
-    connect(mnuDeparmentalStaff, &QAction::triggered, this, &frmGenMain::mnuDeparmentalStaff_Click);
-}
-
-// The notice check and the click trap no errors themselves; a failure is shown here and ends that run.
-// The check has switched tmrNotice off at its start, so a database that stays down is not reported
-// again every second.
-void frmGenMain::reportFailure(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const db::Error& e) {
-        ui::MsgBox(e.Description, ui::vbCritical, "");
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, "");
-    }
+    ui::on(mnuDeparmentalStaff, &QAction::triggered, this, &frmGenMain::mnuDeparmentalStaff_Click);
 }
 
 void frmGenMain::LoadCharacter() {

@@ -44,10 +44,10 @@ frmPassEntry::frmPassEntry(QWidget* parent) : ui::Form<frmPassEntry>(parent) {
     ui::setFont(cmdCancel, "Arial", 9.75, true);
     ui::place(cmdCancel, 2865, 720, 1155, 345);
 
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    ui::on(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    ui::on(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     // Enter in the password box acts as Ok.
-    connect(txtPassword, &QLineEdit::returnPressed, this, [this] { cmdOk_Click(); });
+    ui::on(txtPassword, &QLineEdit::returnPressed, this, [this] { cmdOk_Click(); });
 }
 
 void frmPassEntry::showEvent(QShowEvent* event) {

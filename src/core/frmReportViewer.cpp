@@ -44,9 +44,9 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent, Qt::Window) 
     ui::setCancel(cmdClose);
     setPrintColour(PrintColour);
 
-    connect(cmdPrint, &QPushButton::clicked, this, &frmReportViewer::cmdPrint_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmReportViewer::cmdClose_Click);
-    connect(cmdShow, &QPushButton::clicked, this, &frmReportViewer::cmdShow_Click);
+    ui::on(cmdPrint, &QPushButton::clicked, this, &frmReportViewer::cmdPrint_Click);
+    ui::on(cmdClose, &QPushButton::clicked, this, &frmReportViewer::cmdClose_Click);
+    ui::on(cmdShow, &QPushButton::clicked, this, &frmReportViewer::cmdShow_Click);
 
     for (QWidget* w : {static_cast<QWidget*>(this), Toolbar1, static_cast<QWidget*>(cmdPrint)}) {
         w->setMouseTracking(true);

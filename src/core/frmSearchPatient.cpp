@@ -1,10 +1,12 @@
 #include "core/frmSearchPatient.h"
 
 #include "core/Module1.h"
+#include "core/PatientAccount.h"
 #include "core/PatientSearch.h"
 #include "core/frmGenMain.h"
 #include "platform/components/Dannovar_clsRegistration.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Wait.h"
@@ -83,27 +85,27 @@ frmSearchPatient::frmSearchPatient() {
     ui::place(ListView1, 3720, 120, 9000, 6000);
 
     for (int i = 0; i < 3; ++i) {
-        connect(optPatientType[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        ui::on(optPatientType[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 optPatientType_Click(i);
         });
         txtSearch[i]->installEventFilter(this);
         ui::onKeyPress(txtSearch[i], [this, i](int& KeyAscii) { txtSearch_KeyPress(i, KeyAscii); });
     }
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdNewRegistration, &QPushButton::clicked, this, [this] { cmdNewRegistration_Click(); });
+    ui::on(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    ui::on(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    ui::on(cmdNewRegistration, &QPushButton::clicked, this, [this] { cmdNewRegistration_Click(); });
     ui::setCancel(cmdClose);
 
-    connect(ListView1, &ui::ListView::Click, this, [this] { ListView1_Click(); });
-    connect(ListView1, &ui::ListView::DblClick, this, [this] { ListView1_DblClick(); });
-    connect(ListView1, &ui::ListView::KeyPress, this,
+    ui::on(ListView1, &ui::ListView::Click, this, [this] { ListView1_Click(); });
+    ui::on(ListView1, &ui::ListView::DblClick, this, [this] { ListView1_DblClick(); });
+    ui::on(ListView1, &ui::ListView::KeyPress, this,
             [this](int& KeyAscii) { ListView1_KeyPress(KeyAscii); });
-    connect(ListView1, &ui::ListView::ColumnClick, this, [this](int c) { ListView1_ColumnClick(c); });
+    ui::on(ListView1, &ui::ListView::ColumnClick, this, [this](int c) { ListView1_ColumnClick(c); });
     // A row reached with the arrow keys is selected for the main window as a clicked one is, so the
     // request form opened by a key and the main window always show the same patient.
     ui::onKeyDown(ListView1, [this](int& KeyCode, int) { keyMoves_ = isNavigationKey(KeyCode); });
-    connect(ListView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+    ui::on(ListView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
         if (!keyMoves_ || !current)
             return;
         keyMoves_ = false;
@@ -189,7 +191,7 @@ void frmSearchPatient::LoadPatientData() {
 }
 
 bool frmSearchPatient::CheckCash(const QString& idNum) {
-    return PatientSearch::CheckCash(Module1.connection(), idNum);
+    return PatientAccount::CheckCash(Module1.connection(), idNum);
 }
 
 void frmSearchPatient::optPatientType_Click(int) {
@@ -251,7 +253,8 @@ void frmSearchPatient::ListView1_DblClick() {
     const QString hospitalNum = row->text(0);
     const QString idNum = row->text(1);
     try {
-        if (!PatientSearch::MayOpenRequestForm(hospitalNum, idNum))
+        if (PatientAccount::PersonalAccountRefused(Module1.connection(), hospitalNum, idNum,
+                                                   Module1.TransactionMode[1]))
             return;
     } catch (const db::Error& e) {
         ui::MsgBox(e.Description);

@@ -1,6 +1,7 @@
 #include "core/modFunctions.h"
 
 #include "core/Module1.h"
+#include "core/PatientAccount.h"
 
 #include <QDate>
 
@@ -24,16 +25,11 @@ void LoadServerDate() {
 }
 
 bool IsClearedByDepartment(const QString& idNum, const QString& deptCode) {
-    db::Recordset rs = Module1.connection().exec("STATION..sp_Nurse_Check_ClearedDepartment",
-                                                 {idNum.trimmed(), deptCode.trimmed()});
-    return !rs.Eof() && !rs.Fields("ClearDate").toString().isEmpty();
+    return PatientAccount::IsClearedByDepartment(Module1.connection(), idNum, deptCode);
 }
 
 bool IsUnderPatientsMedicine(const QString& idNum) {
-    db::Recordset rs = Module1.connection().open(
-        "SELECT ISNULL(PatientsMed, 0) AS PatientsMed FROM Patient_Data..tbPatient2 WHERE IDNum = ?",
-        {idNum.trimmed()});
-    return !rs.Eof() && rs.Fields("PatientsMed").toBool();
+    return PatientAccount::IsUnderPatientsMedicine(Module1.connection(), idNum);
 }
 
 } // namespace modFunctions

@@ -15,10 +15,9 @@ namespace modFunctions {
 // date when the server cannot tell it.
 void LoadServerDate();
 
-// True when the department has already cleared the admission or visit for discharge.
+// PatientAccount's tests on the program's connection: the department has already cleared the admission
+// or visit for discharge; the admission or visit is under the patient's own medicine.
 bool IsClearedByDepartment(const QString& idNum, const QString& deptCode);
-
-// True when the admission or visit is under the patient's own medicine.
 bool IsUnderPatientsMedicine(const QString& idNum);
 
 // Closes, in the order they were opened, every open window that is not a child of the main window,

@@ -100,6 +100,28 @@ TEST_F(GenMainTest, SetPatientFillsTheFrameAndNamesTheType) {
     }
 }
 
+TEST_F(GenMainTest, TheSelectedPatientIsOneValueThatTheBoxesShow) {
+    open();
+    EXPECT_FALSE(main->Patient().isSelected());
+    struct Case {
+        const char* hospNum;
+        const char* idNum;
+        const char* type;
+        bool visit;
+    } cases[] = {{"H6", "7001B", "O", true}, {"H1", "5001", "I", false}, {"H9", "B5001", "I", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.idNum);
+        main->SetPatient(c.hospNum, c.idNum, "SANTOS, ANA", c.type);
+        const SelectedPatient& p = main->Patient();
+        EXPECT_TRUE(p.isSelected());
+        EXPECT_EQ(QStringList({p.HospNum, p.IdNum, p.Name, p.PatientType}),
+                  QStringList({main->txtHospNum->text(), main->txtIDNum->text(), main->txtPatName->text(),
+                               main->txtPatInOut->text()}));
+        EXPECT_EQ(p.IdNum, c.idNum);
+        EXPECT_EQ(p.IsOutPatientVisit(), c.visit);
+    }
+}
+
 TEST_F(GenMainTest, ActionsThatNeedAPatientRefuseWithoutOne) {
     open();
     ScriptedDialogs dialogs;

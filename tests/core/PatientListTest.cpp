@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 #include "core/Module1.h"
+#include "core/PatientAccount.h"
 #include "core/PatientSearch.h"
 #include "core/frmGenMain.h"
 #include "core/frmSearchPatient.h"
@@ -243,7 +244,8 @@ TEST_F(PatientList, PersonalAccountsOpenTheRequestFormOnlyWhenTheModuleAllowsIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setSwitch3(*conn, c.switch3);
-        EXPECT_EQ(PatientSearch::MayOpenRequestForm(c.hospitalNum, c.idNum), c.opens);
+        EXPECT_EQ(!PatientAccount::PersonalAccountRefused(*conn, c.hospitalNum, c.idNum, Module1.TransactionMode[1]),
+                  c.opens);
     }
 }
 
@@ -321,9 +323,9 @@ TEST_F(PatientList, TheMainWindowOpensItWithAFirstSearchAndShowsItAgainWhenAPati
 
 TEST(PatientCash, TellsAVisitOnThePatientsOwnAccount) {
     auto conn = testsupport::freshDb(QString::fromUtf8(kPatients));
-    EXPECT_TRUE(PatientSearch::CheckCash(*conn, "200001B"));
-    EXPECT_FALSE(PatientSearch::CheckCash(*conn, "200002B"));
-    EXPECT_FALSE(PatientSearch::CheckCash(*conn, "100001")); // an admission, not a visit
+    EXPECT_TRUE(PatientAccount::CheckCash(*conn, "200001B"));
+    EXPECT_FALSE(PatientAccount::CheckCash(*conn, "200002B"));
+    EXPECT_FALSE(PatientAccount::CheckCash(*conn, "100001")); // an admission, not a visit
 }
 
 } // namespace

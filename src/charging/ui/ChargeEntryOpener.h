@@ -8,7 +8,8 @@ class FlexGrid;
 
 // What the charging dialogs (packages, discount type) need of the entry window that opens them: the
 // charge, cash-assessment and receivable windows each implement it, so a dialog writes into the rows
-// and boxes of the window that opened it.
+// and boxes of the window that opened it. An entry window empties Module1.PackageCode when it loads,
+// so that a package accepted for an earlier patient is never saved with this one's rows.
 class ChargeEntryOpener {
 public:
     virtual ~ChargeEntryOpener() = default;

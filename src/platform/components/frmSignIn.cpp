@@ -57,10 +57,10 @@ frmSignIn::frmSignIn(QWidget* parent) : ui::Form<frmSignIn>(parent) {
     cmdCancel->setObjectName("cmdCancel");
     ui::place(cmdCancel, 3960, 2220, 1200, 375);
 
-    connect(txtUserID, &QLineEdit::returnPressed, this, [this] { txtPassword->setFocus(); });
-    connect(txtPassword, &QLineEdit::returnPressed, this, [this] { cmdOK_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    ui::on(txtUserID, &QLineEdit::returnPressed, this, [this] { txtPassword->setFocus(); });
+    ui::on(txtPassword, &QLineEdit::returnPressed, this, [this] { cmdOK_Click(); });
+    ui::on(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    ui::on(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     ui::setCancel(cmdCancel);
 
     if (QScreen* screen = QGuiApplication::primaryScreen())

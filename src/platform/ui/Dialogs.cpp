@@ -1,5 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/db/Error.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -175,6 +177,27 @@ int QtDialogService::showModal(QWidget* window, QWidget* owner) {
             guard->setWindowModality(before);
     }
     return 0;
+}
+
+QString errorText(const std::exception& e) {
+    if (const auto* d = dynamic_cast<const db::Error*>(&e))
+        return d->Description;
+    return QString::fromUtf8(e.what());
+}
+
+void showError(const std::exception& e) {
+    MsgBox(errorText(e), vbCritical, QString());
+}
+
+void showCurrentError() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        showError(e);
+    } catch (...) {
+        // Nothing of the program throws anything else; a component might.
+        MsgBox(QStringLiteral("Unexpected error"), vbCritical, QString());
+    }
 }
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {

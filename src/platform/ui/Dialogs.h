@@ -1,9 +1,13 @@
 #pragma once
 
-#include <exception>
-
 #include <QList>
+#include <QObject>
 #include <QString>
+
+#include <exception>
+#include <functional>
+#include <type_traits>
+#include <utility>
 
 class QWidget;
 
@@ -82,17 +86,67 @@ QString InputBox(const QString& prompt, const QString& title = {}, const QString
 // window 0.
 int showModal(QWidget* window, QWidget* owner = nullptr);
 
+// The description of an error as the program shows it: a database error's description, any other
+// error's text.
+QString errorText(const std::exception& e);
+
+// Shows an error that stopped the user's action, the program's way: its description in a message box
+// with the critical icon and no title of its own. The program goes on.
+void showError(const std::exception& e);
+// The same for the error being handled (inside a catch block), whatever its type.
+void showCurrentError();
+
+namespace detail {
+
+// An event handler whose errors stop only its own action. The call operator takes the arguments that
+// the handler takes, so that a signal may carry more than the handler wants (clicked(bool) to a handler
+// without arguments).
+template <class Handler>
+class Guarded {
+  public:
+    explicit Guarded(Handler handler) : handler_(std::move(handler)) {}
+
+    template <class... Args>
+    auto operator()(Args&&... args)
+        -> decltype(void(std::invoke(std::declval<Handler&>(), std::forward<Args>(args)...))) {
+        try {
+            std::invoke(handler_, std::forward<Args>(args)...);
+        } catch (...) {
+            showCurrentError();
+        }
+    }
+
+  private:
+    Handler handler_;
+};
+
+} // namespace detail
+
 // Wraps an event handler so that an error it does not handle itself stops only that action: its
-// description is shown (critical icon, no title of its own) and the program goes on.
+// description is shown (showError) and the program goes on.
 template <class Action>
 auto guarded(Action action) {
-    return [action] {
-        try {
-            action();
-        } catch (const std::exception& e) {
-            MsgBox(QString::fromUtf8(e.what()), vbCritical, QString());
-        }
-    };
+    return detail::Guarded<Action>(std::move(action));
+}
+
+// The one way a window connects an event handler: a signal of the sender to the handler, guarded, so
+// that an error the handler does not handle itself is shown the program's way and the program goes on.
+// The handler is a member function of the receiver (&frmX::cmdSave_Click) or any callable; the
+// connection ends with the receiver. A handler that the window gives its own failure handling does that
+// itself first; the guard is the net below it.
+//   ui::on(cmdSave, &QPushButton::clicked, this, &frmClearPatient::cmdSave_Click);
+//   ui::on(lvwRequest, &ui::ListView::KeyPress, this, [this](int& KeyAscii) { ... });
+template <class Sender, class Signal, class Receiver, class Handler>
+QMetaObject::Connection on(Sender* sender, Signal signal, Receiver* receiver, Handler handler) {
+    if constexpr (std::is_member_function_pointer_v<Handler>) {
+        auto call = [receiver, handler](auto&&... args)
+            -> decltype(void(std::invoke(handler, receiver, std::forward<decltype(args)>(args)...))) {
+            std::invoke(handler, receiver, std::forward<decltype(args)>(args)...);
+        };
+        return QObject::connect(sender, signal, receiver, detail::Guarded<decltype(call)>(std::move(call)));
+    } else {
+        return QObject::connect(sender, signal, receiver, detail::Guarded<Handler>(std::move(handler)));
+    }
 }
 
 } // namespace ui

@@ -91,7 +91,12 @@ void FormBase::activated() {
     if (lastActive == this)
         return;
     lastActive = this;
-    Form_Activate();
+    // Activate runs from the window system's events: an error it does not handle is shown there.
+    try {
+        Form_Activate();
+    } catch (...) {
+        showCurrentError();
+    }
 }
 
 void FormBase::Show(int modal, QWidget* owner) {
@@ -160,7 +165,16 @@ bool FormBase::unload(int mode) {
 }
 
 void FormBase::closeEvent(QCloseEvent* e) {
-    if (unloading_ || unload(vbFormControlMenu))
+    bool closed = unloading_;
+    if (!closed) {
+        // An unload step that fails is shown, and the window stays.
+        try {
+            closed = unload(vbFormControlMenu);
+        } catch (...) {
+            showCurrentError();
+        }
+    }
+    if (closed)
         e->accept();
     else
         e->ignore();
@@ -168,7 +182,11 @@ void FormBase::closeEvent(QCloseEvent* e) {
 
 void FormBase::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    Form_Resize();
+    try {
+        Form_Resize();
+    } catch (...) {
+        showCurrentError();
+    }
 }
 
 bool FormBase::event(QEvent* e) {

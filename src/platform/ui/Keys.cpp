@@ -284,12 +284,12 @@ int keyAsciiOf(const QKeyEvent* e) {
 
 void onKeyPress(QWidget* w, KeyPressHandler handler) {
     if (w && handler)
-        hooks(w).press.push_back(std::move(handler));
+        hooks(w).press.push_back(guarded(std::move(handler))); // a failing handler stops only itself
 }
 
 void onKeyDown(QWidget* w, KeyDownHandler handler) {
     if (w && handler)
-        hooks(w).down.push_back(std::move(handler));
+        hooks(w).down.push_back(guarded(std::move(handler)));
 }
 
 void setKeyPreview(QWidget* window, bool on) {
