@@ -15,18 +15,8 @@
 #include <QApplication>
 #include <QRegularExpression>
 
-namespace {
-
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e))
-        return d->Description;
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
-
 void frmPostCharges::connectSave() {
-    connect(cmdSave, &QPushButton::clicked, this, ui::guarded([this] { cmdSave_Click(); }));
+    ui::on(cmdSave, &QPushButton::clicked, this, &frmPostCharges::cmdSave_Click);
 }
 
 void frmPostCharges::cmdSave_Click() {
@@ -44,7 +34,7 @@ void frmPostCharges::cmdSave_Click() {
             QApplication::restoreOverrideCursor();
             cmdSave->setEnabled(true);
             cmdPackages->setEnabled(true);
-            ui::MsgBox(errorText(e), ui::vbCritical);
+            ui::showError(e);
             frmGenMain::get().tmrCheckPending_Timer();
             return;
         }
