@@ -12,7 +12,7 @@
 #include "platform/components/clsDrug.h"
 #include "platform/components/clsListDrugs.h"
 #include "platform/db/Connection.h"
-#include "platform/db/demo/DemoHospital.h"
+#include "demo/DemoHospital.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Building the demo hospital that gc-client creates on its first start. The last-name search on the
 // large hospital is measured beside the patient list (patient_search.cpp).
 
-#include "platform/db/demo/DemoHospital.h"
+#include "demo/DemoHospital.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 
 #include "core/PatientSearch.h"
 #include "platform/db/Connection.h"
-#include "platform/db/demo/DemoHospital.h"
+#include "demo/DemoHospital.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -1,8 +1,8 @@
 #include "support/TestDb.h"
 
 #include "core/modEncryption.h"
-#include "platform/db/demo/DemoHospital.h"
-#include "platform/db/demo/DemoLocation.h"
+#include "demo/DemoHospital.h"
+#include "demo/DemoLocation.h"
 
 #include <gtest/gtest.h>
 

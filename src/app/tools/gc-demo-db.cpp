@@ -2,7 +2,7 @@
 // functions, then a hospital of N patients; 5,000 by default). An existing FILE is replaced.
 
 #include "platform/db/Error.h"
-#include "platform/db/demo/DemoHospital.h"
+#include "demo/DemoHospital.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

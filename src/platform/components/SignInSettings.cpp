@@ -1,7 +1,7 @@
 #include "platform/components/SignInSettings.h"
 
-#include "platform/db/demo/DemoLocation.h"
-#include "platform/db/demo/DemoHospital.h"
+#include "demo/DemoLocation.h"
+#include "demo/DemoHospital.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/db/demo/DemoLocation.h"
+#include "demo/DemoLocation.h"
 
 #include <QDir>
 #include <QStandardPaths>

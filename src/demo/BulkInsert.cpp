@@ -1,4 +1,4 @@
-#include "platform/db/demo/BulkInsert.h"
+#include "demo/BulkInsert.h"
 
 #include <stdexcept>
 

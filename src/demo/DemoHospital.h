@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/modEncryption.h"
 #include "platform/db/Connection.h"
 
 #include <QDate>
@@ -17,10 +16,10 @@ struct Options {
     int patients = 5000;
     // The day the hospital is generated on: admissions, requests and notices are dated around it.
     QDate today = QDate::currentDate();
-    // The access-code cipher's settings the users' access codes are stored with: the demo settings,
-    // which are the deployment's defaults.
-    QString accessCodeKey = modEncryption::DeploymentSettings{}.AccessCodeKey;
-    int accessCodeStartValue = modEncryption::DeploymentSettings{}.AccessCodeStartValue;
+    // The access-code cipher's settings the demo users' access codes are stored with: the demo
+    // hospital's own, not the program's.
+    QString accessCodeKey = QStringLiteral("HOSPITALGCKEY"); // 13 upper-case letters
+    int accessCodeStartValue = 0xA7;                         // one byte
     // Password hashing effort for the demo users (kept moderate so the demo builds in seconds).
     unsigned long long passwordOpsLimit = 2;
     std::size_t passwordMemLimit = 8u * 1024u * 1024u;

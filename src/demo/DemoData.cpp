@@ -1,4 +1,4 @@
-#include "platform/db/demo/DemoData.h"
+#include "demo/DemoData.h"
 
 namespace demo::data {
 
