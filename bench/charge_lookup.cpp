@@ -14,7 +14,7 @@
 #include "platform/components/clsDrug.h"
 #include "platform/components/clsListDrugs.h"
 #include "platform/db/SqliteConnection.h"
-#include "platform/db/demo/DemoHospital.h"
+#include "demo/DemoHospital.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"

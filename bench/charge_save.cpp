@@ -10,7 +10,7 @@
 #include "platform/components/clsCurrentUser.h"
 #include "platform/components/clsDrug.h"
 #include "platform/db/SqliteConnection.h"
-#include "platform/db/demo/DemoHospital.h"
+#include "demo/DemoHospital.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

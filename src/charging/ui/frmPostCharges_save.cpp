@@ -139,7 +139,8 @@ void frmPostCharges::SaveAsGenericRequest() {
     const db::Recordset counter = c.open("SELECT NurseRequestCtr FROM Clinical_Area..tbGenericModuleSettings", {});
     const QString requestNum = counter.Eof() ? QString() : "GR" + counter.Fields("NurseRequestCtr").toString();
     olderPathResultID_ = GetNextResultID();
-    const QString when = fmt::Format(Module1.ServerDate, "MM/DD/YYYY hh:mm:ss AM/PM");
+    // The date goes in as a date-time, so the master's dates stay one kind of value.
+    const QDateTime when = Module1.ServerDate;
     c.execute("INSERT INTO Clinical_Area..tbGenericMaster (HospNum, IDNum, TransDate, RevenueID, ItemID, Quantity, "
               "Refnum, Amount, UserID, RoomID, DoctorID, PatientType, requestnum, ResultID, recordstatus) "
               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
