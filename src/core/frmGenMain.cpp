@@ -3,6 +3,7 @@
 #include "assessment/ui/frmAssessmentEntry.h"
 
 #include "core/GenMainActions.h"
+#include "charging/ui/frmPostCharges.h"
 #include "core/Module1.h"
 #include "core/PatientAccount.h"
 #include "core/frmBackground.h"
@@ -345,7 +346,7 @@ void frmGenMain::cmdPostCharge_Click() {
     }
     Module1.TransactionMode[1] = true;
     Module1.TransactionMode[0] = false;
-    // The charge window opens here, modeless and without owner.
+    frmPostCharges::get().Show();
 }
 
 void frmGenMain::cmdReceivables_Click() {
