@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
+#include "receivables/ReceivableSave.h"
 
 using namespace receivables;
 
@@ -210,14 +211,7 @@ void frmReceivableEntry::cmdDiscSearch_Click() {
 // --- Procedures without a caller ----------------------------------------------------------------------------
 
 QString frmReceivableEntry::GetNextResultID() {
-    // The master table's name is the module's own setting, never typed text.
-    db::Recordset rs =
-        Module1.connection().open("Select max(resultID) + 1 as ResultID from " + Module1.MasterTable, {});
-    if (rs.empty())
-        return {};
-    rs.MoveFirst();
-    const db::Value id = rs.Fields(QStringLiteral("ResultID"));
-    return id.isNull() ? QStringLiteral("0") : id.toString();
+    return receivables::NextResultID(Module1.connection(), Module1.MasterTable);
 }
 
 void frmReceivableEntry::HandleDoctorIdKey(int& KeyAscii) {
