@@ -101,7 +101,7 @@ TEST_F(ReceivableFlow, LateChargesPostedPrintedAndOneCancelled) {
                              "COMPLETE BLOOD COUNT", "PARACETAMOL 500MG TAB", "(PF) DR. RAMOS, LUIS", "785.00"})
         EXPECT_TRUE(slip.contains(QString::fromLatin1(text))) << text << "\n" << slip.toStdString();
 
-    // The laboratory charge is cancelled from the posted list.
+    // The laboratory charge is listed, its slip printed again, and it is cancelled.
     Module1.ReceivableHospNum = "H1001";
     Module1.ReceivableIdNum = "300001";
     Module1.ReceivablePatientType = "I";
@@ -109,6 +109,12 @@ TEST_F(ReceivableFlow, LateChargesPostedPrintedAndOneCancelled) {
     testsupport::click(again.cmdListofCharges);
     ASSERT_EQ(again.mshflexList->Rows(), 2);
     EXPECT_EQ(again.lblTotalCharge->text(), "260.00");
+    again.mshflexList->userClick(1, 2);
+    dialogs.onModal([](QWidget* viewer) {
+        testsupport::pressEnter(static_cast<frmReportViewer*>(viewer)->CRViewer1->Preview());
+    });
+    testsupport::click(again.cmdReprint);
+    ASSERT_EQ(printed().size(), 2);
     dialogs.clear();
     dialogs.answer(ui::vbYes);
     again.mshflexList->userClick(1, 2);

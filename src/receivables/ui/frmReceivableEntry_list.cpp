@@ -7,6 +7,8 @@
 #include "charging/ui/frmDiscountType.h"
 #include "charging/ui/frmOPDPackage.h"
 #include "core/Module1.h"
+#include "core/modFunctions.h"
+#include "platform/report/ReportSettings.h"
 #include "platform/components/clsDrug.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
@@ -135,7 +137,13 @@ void frmReceivableEntry::mshflexList_DblClick() {
 }
 
 void frmReceivableEntry::cmdReprint_Click() {
-    // PENDING(charge slip template)
+    if (!hasPostedCharge())
+        return;
+    // The slip number exactly as listed.
+    modFunctions::OpenReport(report::ProgramFolder() + "\\Reports\\ChargeSlipNew.rpt",
+                             {Module1.HospitalCompany, Module1.HospitalAddress,
+                              mshflexList->TextMatrix(mshflexList->Row(), 6), txtId->text()});
+    modFunctions::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
 }
 
 void frmReceivableEntry::cmdPackages_Click() {
