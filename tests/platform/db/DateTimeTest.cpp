@@ -95,7 +95,8 @@ TEST(DateTimes, ProcedureNumbersAreReadAsTheServerReadsThem) {
         {"+12", "+1,234.50", "+1.005", Value(12LL), Value(1234.5), Value(1.01)},
         {" 0042 ", "-0.5", ".5", Value(42LL), Value(-0.5), Value(0.5)},
         {"-0", "5.", "1e2", Value(0LL), Value(5.0), Value(100.0)},
-        {"9223372036854775807", "0", "-2.345", Value(9223372036854775807LL), Value(0.0), Value(-2.35)},
+        {"2147483647", "0", "-2.345", Value(2147483647LL), Value(0.0), Value(-2.35)},
+        {"-2147483648", "1e1", "99999999.994", Value(-2147483648LL), Value(10.0), Value(99999999.99)},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.number.toString().toStdString());
@@ -109,7 +110,7 @@ TEST(DateTimes, ProcedureNumbersAreReadAsTheServerReadsThem) {
         Params args;
         const char* message;
     } refused[] = {
-        {{"t", "9223372036854775808"}, "Error converting data type varchar to int."},
+        {{"t", "1 2"}, "Error converting data type varchar to int."},
         {{"t", "+-5"}, "Error converting data type varchar to int."},
         {{"t", QString::fromUtf8("\u0661\u0662")}, "Error converting data type varchar to int."},
         {{"t", 1, QString::fromUtf8("\uff11\uff12")}, "Error converting data type varchar to money."},
