@@ -2,6 +2,7 @@
 #include "assessment/ui/frmAssessStatus.h"
 
 #include "core/GenMainActions.h"
+#include "charging/ui/frmPostCharges.h"
 #include "core/Module1.h"
 #include "core/PatientAccount.h"
 #include "core/frmBackground.h"
@@ -342,7 +343,7 @@ void frmGenMain::cmdPostCharge_Click() {
     }
     Module1.TransactionMode[1] = true;
     Module1.TransactionMode[0] = false;
-    // The charge window opens here, modeless and without owner.
+    frmPostCharges::get().Show();
 }
 
 void frmGenMain::mnuResultEntry_Click() {

@@ -1,3 +1,4 @@
+#include "charging/ui/frmPostCharges.h"
 #include "core/CoreFixture.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
@@ -178,6 +179,13 @@ TEST_F(GenMainTest, CashAssessmentAndChargePostingSetTheTransactionMode) {
     main->cmdPostCharge_Click();
     EXPECT_EQ(Module1.TransactionMode, (std::array<bool, 2>{false, true}));
     EXPECT_TRUE(dialogs.messages().empty());
+    // The charge window opens for the selected patient; a second click only brings it forward.
+    ASSERT_TRUE(frmPostCharges::loaded());
+    EXPECT_TRUE(frmPostCharges::get().isVisible());
+    EXPECT_EQ(frmPostCharges::get().txtId->text(), "5002");
+    main->SetPatient("H1", "5001", "REYES, ANA", "I");
+    main->cmdPostCharge_Click();
+    EXPECT_EQ(frmPostCharges::get().txtId->text(), "5002");
 }
 
 TEST_F(GenMainTest, PersonalAccountRule) {
