@@ -66,8 +66,11 @@ bool Module1State::Main() {
 
         LogStartupStep("PatientSearch Init");
         if (PatientSearch->InitConnection(conn, MTSServerName)) {
-            if (DrugComponent->InitConnect(conn.ConnectionString()))
+            if (DrugComponent->InitConnect(conn.ConnectionString())) {
                 PlainDrugList->InitConnection(conn.ConnectionString());
+                // The windows' medicine look-ups show this list too: it needs the connection as well.
+                DrugList->InitConnection(conn.ConnectionString());
+            }
         }
 
         CurrentDeptCode = "GC";

@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Wait.h"
+#include "receivables/ui/frmReceivable.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -127,6 +128,7 @@ void frmGenMain::buildToolbar() {
     ui::on(cmdResultEntry, &QToolButton::clicked, this, &frmGenMain::cmdResultEntry_Click);
     ui::on(cmdCSRRequest, &QToolButton::clicked, this, &frmGenMain::cmdCSRRequest_Click);
     ui::on(cmdPharmacy, &QToolButton::clicked, this, &frmGenMain::cmdPharmacy_Click);
+    ui::on(cmdReceivables, &QToolButton::clicked, this, &frmGenMain::cmdReceivables_Click);
 }
 
 void frmGenMain::buildPatientFrame() {
@@ -344,6 +346,11 @@ void frmGenMain::cmdPostCharge_Click() {
     Module1.TransactionMode[1] = true;
     Module1.TransactionMode[0] = false;
     frmPostCharges::get().Show();
+}
+
+void frmGenMain::cmdReceivables_Click() {
+    // No selected patient is needed: the list finds its own.
+    frmReceivable::get().Show(ui::vbModeless, this);
 }
 
 void frmGenMain::mnuResultEntry_Click() {
