@@ -46,6 +46,7 @@ void frmPostCharges::connectEvents() {
     connect(cmdDiscSearch, &QPushButton::clicked, this, ui::guarded([this] { cmdDiscSearch_Click(); }));
     ui::onKeyPress(txtDiscType, [this](int& KeyAscii) { ui::guarded([&] { txtDiscType_KeyPress(KeyAscii); })(); });
     connectSave();
+    connectPosted();
 }
 
 clsRevenueCode& frmPostCharges::RevenueValidator() {
