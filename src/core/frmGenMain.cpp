@@ -1,5 +1,6 @@
 #include "core/frmGenMain.h"
 #include "assessment/ui/frmAssessStatus.h"
+#include "assessment/ui/frmAssessmentEntry.h"
 
 #include "core/GenMainActions.h"
 #include "charging/ui/frmPostCharges.h"
@@ -331,7 +332,7 @@ void frmGenMain::cmdCash_Click() {
     if (!RequireSelectedPatient()) return;
     Module1.TransactionMode[0] = true;
     Module1.TransactionMode[1] = false;
-    // The cash-assessment window opens here, modally.
+    frmAssessmentEntry::get().Show(ui::vbModal);
 }
 
 void frmGenMain::cmdPostCharge_Click() {

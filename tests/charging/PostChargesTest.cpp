@@ -568,3 +568,28 @@ TEST_F(PostChargesSave, AFailedSaveKeepsTheRowsForAnotherTry) {
     EXPECT_TRUE(dialogs.prompts().isEmpty());
     EXPECT_EQ(one("SELECT RefNum FROM Clinical_Area..tbGenericMaster WHERE ItemID = '1001'"), "G57C");
 }
+
+TEST_F(PostChargesSave, TheOlderRequestSaveWritesOneRowUnderANewResult) {
+    frmPostCharges& w = open();
+    Module1.MasterTable = "Clinical_Area..tbGenericMaster";
+    EXPECT_EQ(w.GetNextResultID(), "0"); // no result yet
+    conn->execute("UPDATE Clinical_Area..tbGenericModuleSettings SET NurseRequestCtr = 41", db::Params{});
+    conn->execute("INSERT INTO Clinical_Area..tbGenericMaster (IdNum, ItemID, ResultID) VALUES ('5001', 'OLD', 6)",
+                  db::Params{});
+    EXPECT_EQ(w.GetNextResultID(), "7");
+    const QStringList typedRow = {"HC", "OAE1", "OTOACOUSTIC EMISSION", "800.00", "1", "800.00"};
+    for (int c = 0; c < typedRow.size(); ++c)
+        w.grdTable->setTextMatrix(1, c + 1, typedRow[c]);
+    Module1.PrintChargeSlipNo = " G60C ";
+    Module1.ServerDate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
+    w.SaveAsGenericRequest();
+    EXPECT_EQ(one("SELECT ItemID || ' ' || RefNum || ' ' || requestnum || ' ' || ResultID || ' ' || RecordStatus "
+                  "FROM Clinical_Area..tbGenericMaster WHERE ResultID = 7"),
+              "OAE1 G60C GR41 7 X");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Clinical_Area..tbGenericOAEResults WHERE ResultID = 7"), "1");
+    EXPECT_EQ(one("SELECT Description || ' ' || RefNum FROM Billing..tbBillDailyBill WHERE ItemID = 'OAE1'"),
+              "OTOACOUSTIC EMISSION G60C");
+    // The master table's name is checked before it becomes part of a statement.
+    Module1.MasterTable = "Clinical_Area..tbGenericMaster; DELETE FROM x";
+    EXPECT_THROW(w.GetNextResultID(), db::Error);
+}

@@ -241,6 +241,7 @@ void frmPostCharges::setCell(int row, int col, const QString& text) {
 // ---- Opening -----------------------------------------------------------------------------------------
 
 void frmPostCharges::Form_Load() {
+    Module1.PackageCode.clear(); // a package accepted for an earlier patient never goes with these rows
     SearchDrugWithPatient = charging::GetInventorySwitch89(Module1.connection());
     LoadPatientInfo();
     Module1.PatientType = txtInOut->text();
@@ -272,10 +273,10 @@ void frmPostCharges::cmdExit_Click() {
 }
 
 void frmPostCharges::LoadPatientInfo() {
-    const frmGenMain& main = frmGenMain::get();
-    txtId->setText(main.txtIDNum->text());
-    txtPno->setText(main.txtHospNum->text());
-    txtInOut->setText(main.txtPatInOut->text());
+    const SelectedPatient& patient = frmGenMain::get().Patient();
+    txtId->setText(patient.IdNum);
+    txtPno->setText(patient.HospNum);
+    txtInOut->setText(patient.PatientType);
 
     // Nothing of an earlier patient may price this one: the class and the company rates start afresh.
     Module1.RoomClassID.clear();

@@ -29,22 +29,22 @@ QString shortestNumber(double v) {
 } // namespace
 
 void frmPostCharges::connectEvents() {
-    connect(grdTable, &ui::FlexGrid::Click, this, ui::guarded([this] { grdTable_Click(); }));
+    ui::on(grdTable, &ui::FlexGrid::Click, this, &frmPostCharges::grdTable_Click);
     txtEntry->onGotFocus = [this] { txtEntry_GotFocus(); };
     txtEntry->onEnter = [this](int& KeyAscii) { txtEntry_KeyPress(KeyAscii); };
     txtEntry->onRowLimit = [this] {
         ui::MsgBox("Data entry is limited to 8 items only.", ui::vbInformation);
         cmdSave->setFocus();
     };
-    ui::onKeyPress(txtDoctorID, [this](int& KeyAscii) { ui::guarded([&] { txtDoctorID_KeyPress(KeyAscii); })(); });
-    ui::onKeyPress(txtDoctor, [this](int& KeyAscii) { ui::guarded([&] { txtDoctor_KeyPress(KeyAscii); })(); });
-    connect(cmdDoctor, &QPushButton::clicked, this, ui::guarded([this] { cmdDoctor_Click(); }));
-    connect(cmdExit, &QPushButton::clicked, this, ui::guarded([this] { cmdExit_Click(); }));
-    connect(chkStat, &QCheckBox::clicked, this, ui::guarded([this] { chkStat_Click(); }));
-    connect(chkDiscount, &QCheckBox::clicked, this, ui::guarded([this] { chkDiscount_Click(); }));
-    connect(cmdDiscount, &QPushButton::clicked, this, ui::guarded([this] { cmdDiscount_Click(); }));
-    connect(cmdDiscSearch, &QPushButton::clicked, this, ui::guarded([this] { cmdDiscSearch_Click(); }));
-    ui::onKeyPress(txtDiscType, [this](int& KeyAscii) { ui::guarded([&] { txtDiscType_KeyPress(KeyAscii); })(); });
+    ui::onKeyPress(txtDoctorID, [this](int& KeyAscii) { txtDoctorID_KeyPress(KeyAscii); });
+    ui::onKeyPress(txtDoctor, [this](int& KeyAscii) { txtDoctor_KeyPress(KeyAscii); });
+    ui::on(cmdDoctor, &QPushButton::clicked, this, &frmPostCharges::cmdDoctor_Click);
+    ui::on(cmdExit, &QPushButton::clicked, this, &frmPostCharges::cmdExit_Click);
+    ui::on(chkStat, &QCheckBox::clicked, this, &frmPostCharges::chkStat_Click);
+    ui::on(chkDiscount, &QCheckBox::clicked, this, &frmPostCharges::chkDiscount_Click);
+    ui::on(cmdDiscount, &QPushButton::clicked, this, &frmPostCharges::cmdDiscount_Click);
+    ui::on(cmdDiscSearch, &QPushButton::clicked, this, &frmPostCharges::cmdDiscSearch_Click);
+    ui::onKeyPress(txtDiscType, [this](int& KeyAscii) { txtDiscType_KeyPress(KeyAscii); });
     connectSave();
     connectPosted();
 }

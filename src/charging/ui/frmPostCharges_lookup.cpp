@@ -15,12 +15,6 @@
 
 namespace {
 
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e))
-        return d->Description;
-    return QString::fromUtf8(e.what());
-}
-
 charging::RateRow ratesOf(const Vistrel::clsItemRates& r) {
     charging::RateRow row;
     row.rate = {r.RateA, r.RateB, r.RateC, r.RateD, r.RateE, r.RateF, r.RateG, r.RateH, r.RateI, r.RateJ};
@@ -65,7 +59,7 @@ bool frmPostCharges::LookupItem(QString& code) {
         // A look-up that finds no current record has found nothing: it ends here, nothing half-priced.
         return false;
     } catch (const std::exception& e) {
-        ui::MsgBox(errorText(e), ui::vbCritical);
+        ui::showError(e);
         return false;
     }
 }

@@ -15,18 +15,8 @@
 #include <QApplication>
 #include <QRegularExpression>
 
-namespace {
-
-QString errorText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e))
-        return d->Description;
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
-
 void frmPostCharges::connectSave() {
-    connect(cmdSave, &QPushButton::clicked, this, ui::guarded([this] { cmdSave_Click(); }));
+    ui::on(cmdSave, &QPushButton::clicked, this, &frmPostCharges::cmdSave_Click);
 }
 
 void frmPostCharges::cmdSave_Click() {
@@ -44,7 +34,7 @@ void frmPostCharges::cmdSave_Click() {
             QApplication::restoreOverrideCursor();
             cmdSave->setEnabled(true);
             cmdPackages->setEnabled(true);
-            ui::MsgBox(errorText(e), ui::vbCritical);
+            ui::showError(e);
             frmGenMain::get().tmrCheckPending_Timer();
             return;
         }
@@ -149,7 +139,8 @@ void frmPostCharges::SaveAsGenericRequest() {
     const db::Recordset counter = c.open("SELECT NurseRequestCtr FROM Clinical_Area..tbGenericModuleSettings", {});
     const QString requestNum = counter.Eof() ? QString() : "GR" + counter.Fields("NurseRequestCtr").toString();
     olderPathResultID_ = GetNextResultID();
-    const QString when = fmt::Format(Module1.ServerDate, "MM/DD/YYYY hh:mm:ss AM/PM");
+    // The date goes in as a date-time, so the master's dates stay one kind of value.
+    const QDateTime when = Module1.ServerDate;
     c.execute("INSERT INTO Clinical_Area..tbGenericMaster (HospNum, IDNum, TransDate, RevenueID, ItemID, Quantity, "
               "Refnum, Amount, UserID, RoomID, DoctorID, PatientType, requestnum, ResultID, recordstatus) "
               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
