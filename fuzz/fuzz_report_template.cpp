@@ -21,6 +21,12 @@ QString templatePath() {
 
 } // namespace
 
+// The toolkit's font database keeps what fontconfig found for the life of the process and hands it back
+// to nobody at exit: not a leak of any template.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv); // fonts for the layout
