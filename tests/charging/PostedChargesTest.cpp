@@ -139,9 +139,9 @@ class PostedCharges : public ::testing::Test {
         }
         return out.join('\n');
     }
-    std::vector<QStringList> rows(const QString& sql) const {
+    std::vector<QStringList> rows(const QString& sql, const db::Params& params = {}) const {
         std::vector<QStringList> out;
-        db::Recordset rs = conn->open(sql, {});
+        db::Recordset rs = conn->open(sql, params);
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             QStringList row;
             for (int f = 0; f < rs.FieldCount(); ++f)
@@ -181,7 +181,7 @@ TEST_F(PostedCharges, ListShowsThePatientsChargesOfTheWorkingRevenueAndTheirTota
               (QStringList{"LB", "1001", "COMPLETE BLOOD COUNT", "1", "260", "G100C"}));
     // The slip number and the date show whole; what only the cancel reads is not shown.
     EXPECT_EQ(cell(w.mshflexList, 0, 7), "Date");
-    for (auto [col, width] : std::vector<std::pair<int, int>>{{0, 1}, {6, 1200}, {7, 1800}, {8, 0}, {9, 0}, {11, 0}})
+    for (auto [col, width] : std::vector<std::pair<int, int>>{{0, 1}, {6, 1200}, {7, 1950}, {8, 0}, {9, 0}, {11, 0}})
         EXPECT_EQ(w.mshflexList->ColWidth(col), width) << col;
     EXPECT_EQ(w.mshflexList->Row(), 1);
     EXPECT_TRUE(w.mshflexList->isEnabled());
@@ -242,8 +242,8 @@ TEST_F(PostedCharges, ABillLineIsCreditedUnderTheCreditMemoCode) {
         EXPECT_EQ(dialogs.last().title, "");
 
         EXPECT_EQ(rows("SELECT HospNum, IDNum, ItemID, Amount, Quantity, RevenueID, UserID, PatientType, DRCR, RoomID, "
-                       "RefNum, CMCode FROM " + c.table + " WHERE Amount < 0 AND ItemID = '" + c.item + "' AND RefNum = '" +
-                       c.slip + "'"),
+                       "RefNum, CMCode FROM " + c.table + " WHERE Amount < 0 AND ItemID = ? AND RefNum = ?",
+                       {c.item, c.slip}),
                   (std::vector<QStringList>{{"H100", c.idNum, c.item, "-" + c.amount, "-1", "LB", "E100", c.patientClass,
                                              "C", c.idNum == "5001" ? "301" : "", c.slip, "LBCM"}}));
         if (!c.discountAfter.isEmpty())
