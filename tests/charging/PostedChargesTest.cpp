@@ -440,6 +440,39 @@ TEST_F(PostedCharges, DeleteRemovesTheCurrentRowRenumbersAndRetotals) {
     EXPECT_EQ(column(2), (QStringList{"1001", "1003"}));
     EXPECT_EQ(column(0), (QStringList{"1", "2"}));
 
+    // The editor never stays over a row that moved up: left on the last row while the current cell is
+    // on a column that takes no typing, it is put away; on the removed row itself, it goes with the
+    // current cell.
+    auto editorOnCurrentCell = [&w] {
+        const QRect c = w.grdTable->cellGeometry();
+        return w.txtEntry->geometry() == QRect(w.grdTable->mapTo(w.txtEntry->parentWidget(), c.topLeft()), c.size());
+    };
+    fill(3);
+    w.grdTable->setRow(3);
+    w.grdTable->setCol(1);
+    w.txtEntry->place();
+    ASSERT_TRUE(w.txtEntry->isVisible());
+    w.setColumnLocked(3, true);
+    w.grdTable->setRow(2);
+    w.grdTable->setCol(3);
+    dialogs.answer(ui::vbYes);
+    testsupport::click(w.cmdDelete);
+    EXPECT_EQ(column(2), (QStringList{"1001", "1003"}));
+    EXPECT_FALSE(w.txtEntry->isVisible());
+    w.setColumnLocked(3, false);
+
+    fill(3);
+    w.grdTable->setRow(3);
+    w.grdTable->setCol(1);
+    w.txtEntry->place();
+    dialogs.answer(ui::vbYes);
+    testsupport::click(w.cmdDelete);
+    EXPECT_EQ(column(2), (QStringList{"1001", "1002"}));
+    EXPECT_TRUE(w.txtEntry->isVisible());
+    EXPECT_EQ(w.grdTable->Row(), 2);
+    EXPECT_TRUE(editorOnCurrentCell());
+    EXPECT_EQ(w.txtEntry->text(), w.grdTable->Text());
+
     // The only row is emptied and kept.
     fill(1);
     w.grdTable->setRow(1);

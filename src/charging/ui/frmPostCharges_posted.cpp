@@ -214,6 +214,14 @@ void frmPostCharges::cmdDelete_Click() {
         } else {
             grdTable->RemoveItem(row);
             txtEntry->setText(grdTable->Text());
+            // The rows below moved up under the editor: it goes with the current cell, or is put away
+            // when that cell's column takes no typing, so it never shows one cell's text over another.
+            if (txtEntry->isVisible()) {
+                if (txtEntry->locked(grdTable->Col()))
+                    txtEntry->hide();
+                else
+                    txtEntry->layOver();
+            }
         }
     }
     for (int r = 1; r < grdTable->Rows(); ++r)
