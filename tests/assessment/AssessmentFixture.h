@@ -6,6 +6,7 @@
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <QStringList>
 

@@ -1,12 +1,14 @@
 #include "core/CoreFixture.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
-#include "core/frmBackground.h"
-#include "core/frmPassEntry.h"
-#include "core/frmReportViewer.h"
-#include "core/frmSplash.h"
+#include "core/ui/frmBackground.h"
+#include "core/ui/frmPassEntry.h"
+#include "core/ui/frmReportViewer.h"
+#include "core/ui/frmSplash.h"
 #include "platform/report/ReportSettings.h"
-#include "platform/report/ReportView_ui.h"
+#include "platform/report/ui/ReportView.h"
+#include "core/clsUserSetting.h"
+#include "platform/components/clsPatientSearch.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -1,8 +1,9 @@
 #include "core/CoreFixture.h"
-#include "core/frmAddMedTech.h"
+#include "core/ui/frmAddMedTech.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
+#include "platform/components/clsPatientSearch.h"
 
 #include <QAction>
 

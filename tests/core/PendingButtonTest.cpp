@@ -1,9 +1,10 @@
 #include "core/CoreFixture.h"
-#include "core/frmDischargeNotice.h"
+#include "core/ui/frmDischargeNotice.h"
 #include "platform/agent/Agent.h"
 #include "platform/ui/ListView.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
+#include "platform/components/clsPatientSearch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,11 +1,12 @@
 #include "core/UserValidation.h"
 #include "core/Module1.h"
-#include "core/frmTransaction_UserValidation.h"
+#include "core/ui/frmTransaction_UserValidation.h"
 #include "core/modEncryption.h"
 
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,21 @@
-#include "core/frmGenMain.h"
+#include "core/ui/frmGenMain.h"
 #include "assessment/ui/frmAssessStatus.h"
 
 #include "core/GenMainActions.h"
 #include "core/Module1.h"
 #include "core/PatientAccount.h"
-#include "core/frmBackground.h"
-#include "core/frmPassEntry.h"
-#include "core/frmSearchPatient.h"
+#include "core/ui/Startup.h"
+#include "core/ui/frmBackground.h"
+#include "core/ui/frmPassEntry.h"
+#include "core/ui/frmSearchPatient.h"
 #include "core/modFunctions.h"
+#include "core/ui/modFunctions_ui.h"
 #include "platform/report/ReportSettings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Wait.h"
+#include "core/clsUserSetting.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -68,6 +72,12 @@ frmGenMain::frmGenMain(QWidget* parent) : ui::Form<frmGenMain>(parent) {
     buildStatusBar();
     layout->addWidget(sbStatusBar);
     initNotices();
+    setRightsTarget(this);
+}
+
+frmGenMain::~frmGenMain() {
+    if (rightsTarget() == this)
+        setRightsTarget(nullptr);
 }
 
 void frmGenMain::buildHeader() {
@@ -251,14 +261,14 @@ void frmGenMain::Form_Load() {
     setWindowTitle(GenMain::Caption());
     sbPanel1->setText(GenMain::StatusUserText(Module1.CurrentUser->Employeename(), Module1.CurrentUser->ServerName()));
 
-    Module1.LogStartupStep("Background");
+    Startup::LogStartupStep("Background");
     frmBackground::get().Show(ui::vbModeless);
 
-    Module1.LogStartupStep("SetDepartment");
+    Startup::LogStartupStep("SetDepartment");
     SetDepartment();
     SetRevenue();
 
-    Module1.LogStartupStep("Initialize_Menu");
+    Startup::LogStartupStep("Initialize_Menu");
     Module1.UserSetting->Initialize_Menu();
 
     showMaximized();

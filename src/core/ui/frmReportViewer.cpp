@@ -1,8 +1,8 @@
-#include "core/frmReportViewer.h"
+#include "core/ui/frmReportViewer.h"
 
 #include "core/Module1.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportView_ui.h"
+#include "platform/report/ui/ReportView.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"

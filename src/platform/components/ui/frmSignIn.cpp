@@ -1,4 +1,4 @@
-#include "platform/components/frmSignIn.h"
+#include "platform/components/ui/frmSignIn.h"
 
 #include "platform/components/SignInSettings.h"
 #include "platform/components/clsCurrentUser.h"

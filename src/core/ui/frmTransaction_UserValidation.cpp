@@ -1,4 +1,4 @@
-#include "core/frmTransaction_UserValidation.h"
+#include "core/ui/frmTransaction_UserValidation.h"
 
 #include "core/Module1.h"
 #include "core/UserValidation.h"

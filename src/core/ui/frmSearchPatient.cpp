@@ -1,9 +1,9 @@
-#include "core/frmSearchPatient.h"
+#include "core/ui/frmSearchPatient.h"
 
 #include "core/Module1.h"
 #include "core/PatientAccount.h"
 #include "core/PatientSearch.h"
-#include "core/frmGenMain.h"
+#include "core/ui/frmGenMain.h"
 #include "platform/components/Dannovar_clsRegistration.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"

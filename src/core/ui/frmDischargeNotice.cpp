@@ -1,14 +1,15 @@
-#include "core/frmDischargeNotice.h"
+#include "core/ui/frmDischargeNotice.h"
 
 #include "core/DischargeClearing.h"
 #include "core/Module1.h"
-#include "core/frmGenMain.h"
+#include "core/ui/frmGenMain.h"
 #include "platform/agent/Agent.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Wait.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <QPainter>
 #include <QTimer>

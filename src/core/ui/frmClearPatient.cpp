@@ -1,9 +1,11 @@
-#include "core/frmClearPatient.h"
+#include "core/ui/frmClearPatient.h"
 
 #include "core/Module1.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Wait.h"
+#include "core/clsGlobal.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <exception>
 
