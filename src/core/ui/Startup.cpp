@@ -77,8 +77,11 @@ bool Main() {
 
         LogStartupStep("PatientSearch Init");
         if (m.PatientSearch->InitConnection(conn, m.MTSServerName)) {
-            if (m.DrugComponent->InitConnect(conn.ConnectionString()))
+            if (m.DrugComponent->InitConnect(conn.ConnectionString())) {
                 m.PlainDrugList->InitConnection(conn.ConnectionString());
+                // The windows' medicine look-ups show this list too: it needs the connection as well.
+                m.DrugList->InitConnection(conn.ConnectionString());
+            }
         }
 
         m.CurrentDeptCode = "GC";

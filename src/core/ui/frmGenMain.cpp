@@ -16,6 +16,7 @@
 #include "platform/ui/Wait.h"
 #include "core/clsUserSetting.h"
 #include "platform/components/clsCurrentUser.h"
+#include "receivables/ui/frmReceivable.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -136,6 +137,7 @@ void frmGenMain::buildToolbar() {
     ui::on(cmdResultEntry, &QToolButton::clicked, this, &frmGenMain::cmdResultEntry_Click);
     ui::on(cmdCSRRequest, &QToolButton::clicked, this, &frmGenMain::cmdCSRRequest_Click);
     ui::on(cmdPharmacy, &QToolButton::clicked, this, &frmGenMain::cmdPharmacy_Click);
+    ui::on(cmdReceivables, &QToolButton::clicked, this, &frmGenMain::cmdReceivables_Click);
 }
 
 void frmGenMain::buildPatientFrame() {
@@ -353,6 +355,11 @@ void frmGenMain::cmdPostCharge_Click() {
     Module1.TransactionMode[1] = true;
     Module1.TransactionMode[0] = false;
     // The charge window opens here, modeless and without owner.
+}
+
+void frmGenMain::cmdReceivables_Click() {
+    // No selected patient is needed: the list finds its own.
+    frmReceivable::get().Show(ui::vbModeless, this);
 }
 
 void frmGenMain::mnuResultEntry_Click() {

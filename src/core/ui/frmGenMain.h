@@ -51,6 +51,7 @@ public:
     void cmdResultEntry_Click();
     void cmdCSRRequest_Click();
     void cmdPharmacy_Click();
+    void cmdReceivables_Click();
     void mnuResultEntry_Click();
     void mnuUserRights_Click();
     void mnuModSetting_Click();

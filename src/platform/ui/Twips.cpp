@@ -94,4 +94,12 @@ void maximize(QWidget* w) {
     w->setWindowState(w->windowState() | Qt::WindowMaximized);
 }
 
+void centreOnScreen(QWidget* w) {
+    if (QScreen* s = w->screen()) {
+        QRect frame = w->frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        w->move(frame.topLeft());
+    }
+}
+
 } // namespace ui

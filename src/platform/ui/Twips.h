@@ -21,6 +21,8 @@ void setSize(QWidget* w, int width, int height);
 
 // Maximises a window; where no window manager maximises it, it still takes the screen's free area.
 void maximize(QWidget* w);
+// Puts a window in the middle of its screen's free area (StartUpPosition "centre screen").
+void centreOnScreen(QWidget* w);
 
 // The installed family that stands in for a font: the font itself when installed, otherwise a
 // metric-compatible one (MS Sans Serif, Tahoma, Arial -> Liberation Sans or DejaVu Sans; Courier New ->

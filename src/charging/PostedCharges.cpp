@@ -1,0 +1,98 @@
+#include "charging/PostedCharges.h"
+
+#include "charging/StockLocation.h"
+#include "core/Module1.h"
+#include "platform/components/clsDrug.h"
+#include "platform/db/Connection.h"
+#include "platform/text/Format.h"
+
+namespace charging {
+
+db::Recordset ListAllCharges(db::Connection& conn, const QString& hospNum, const QString& idNum,
+                             const QString& revenueCode) {
+    return conn.exec(QStringLiteral("Clinical_Area..spGeneric_ListAllCharges"), {hospNum, idNum, revenueCode});
+}
+
+std::optional<Money> RemainingToCancel(db::Connection& conn, const QString& idNum, const PostedLine& line) {
+    db::Recordset rs = conn.exec(QStringLiteral("Clinical_Area..spGeneric_CancelCharges"),
+                                 {idNum, line.ItemCode, line.ChargeSlip, line.Department});
+    if (rs.empty())
+        return std::nullopt;
+    rs.MoveFirst();
+    const db::Value amount = rs.Fields(QStringLiteral("Amount"));
+    if (amount.isNull())
+        return std::nullopt;
+    return Money::fromValue(amount);
+}
+
+bool CheckCancelCharges(db::Connection& conn, const QString& idNum, const QString& revenueID, const QString& itemID,
+                        const QString& refNum) {
+    const QString id = idNum.trimmed();
+    db::Recordset rs = conn.open(
+        QStringLiteral("SELECT IDNum FROM Billing..tbBillOPDailyOut "
+                       " WHERE IDNum = ? AND ItemID = ? AND RevenueID = ? AND RefNum = ? AND Amount < 0 "
+                       "UNION ALL "
+                       "SELECT IDNum FROM Billing..tbBillDailyBill "
+                       " WHERE IDNum = ? AND ItemID = ? AND RevenueID = ? AND RefNum = ? AND Amount < 0 "
+                       "UNION ALL "
+                       "SELECT IDNum FROM Inventory..tbInvStockCard "
+                       " WHERE IDNum = ? AND ItemID = ? AND RevenueID = ? AND RefNum = ? AND Amount < 0"),
+        db::Params{id, itemID, revenueID, refNum, id, itemID, revenueID, refNum, id, itemID, revenueID, refNum});
+    return !rs.empty();
+}
+
+bool HasCreditEntries(db::Connection& conn, const QString& refNum, const QString& idNum) {
+    const QString slip = refNum.trimmed(), id = idNum.trimmed();
+    db::Recordset rs = conn.open(QStringLiteral("SELECT idnum, refnum, amount FROM Billing..tbBillOPDailyOut "
+                                                " WHERE DRCR = 'C' AND RefNum = ? AND IDNum = ? "
+                                                "UNION ALL "
+                                                "SELECT idnum, refnum, amount FROM Billing..tbBillDailybill "
+                                                " WHERE DRCR = 'C' AND RefNum = ? AND IDNum = ?"),
+                                 db::Params{slip, id, slip, id});
+    return !rs.empty();
+}
+
+CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& c,
+                              const PostedLine& line) {
+    db::Transaction transaction(conn);
+    // Checked again under the transaction's lock: another workstation may have reversed the line since.
+    if (CheckCancelCharges(conn, c.IdNum, line.Department, line.ItemCode, line.ChargeSlip))
+        return CancelResult::AlreadyCancelled;
+    if (const std::optional<Money> left = RemainingToCancel(conn, c.IdNum, line); left && *left <= Money())
+        return CancelResult::NothingLeft;
+
+    QString arCode;
+    db::Recordset ar = conn.exec(QStringLiteral("STATION..sp_OPD_ArCode"), {line.Department});
+    if (!ar.empty()) {
+        ar.MoveFirst();
+        arCode = ar.Fields(QStringLiteral("cmcode")).toString();
+    }
+    QString stockRevenueID;
+    if (!line.Location.trimmed().isEmpty())
+        stockRevenueID = GetStockCardRevenueID(conn, line.Department.trimmed());
+
+    if (!line.Location.isEmpty()) {
+        const QDateTime now = Module1.GetServerDate();
+        const double quantity = fmt::Val(line.Quantity);
+        const Money amount = Money::fromDouble(fmt::Val(line.Amount));
+        drug.AppendStockCard(c.HospNum, c.IdNum, line.ItemCode, fmt::Format(now, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")),
+                             line.ChargeSlip, c.NegateStockQuantity ? -quantity : quantity, 0, (-amount).toValue(),
+                             c.EmployeeCode, line.DosageID, QString(), line.Location, QString(), c.Room, 1,
+                             stockRevenueID, stockRevenueID, {}, {}, {}, {}, QStringLiteral("O"), {}, {}, {}, 0);
+    } else {
+        if (HasCreditEntries(conn, line.ChargeSlip, c.IdNum))
+            conn.exec(QStringLiteral("Patient_Data..opd_autorecompute_discount"),
+                      {line.ChargeSlip, c.IdNum, line.Amount});
+        const QDateTime now = Module1.GetServerDate();
+        conn.exec(QStringLiteral("STATION..OPDRegistration_UpdateCharging"),
+                  {c.HospNum, c.IdNum, line.ItemCode, line.Amount, line.Quantity,
+                   fmt::Format(now, QStringLiteral("MM/DD/YYYY hh:mm:ss AM/PM")), line.Department, c.EmployeeCode,
+                   c.BillingPatientClass, QStringLiteral("C"), c.Room, line.ChargeSlip, arCode});
+    }
+    Module1.SharedGlobal->SaveAuditTrail_UserLogFile(
+        QStringLiteral("GC"), c.EmployeeCode, "Cancel Request : " + line.ChargeSlip.trimmed() + " - " + line.ItemCode);
+    transaction.commit();
+    return CancelResult::Cancelled;
+}
+
+} // namespace charging

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+#include "platform/text/Money.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace db {
+class Connection;
+}
+namespace Tolmera {
+class clsDrugItem;
+}
+
+// The charges already posted for a patient, and the cancel of one of them, as the charge and receivable
+// windows list and cancel them.
+namespace charging {
+
+// The posted lines of a department for the patient's hospital number and ID number
+// (Clinical_Area..spGeneric_ListAllCharges). Columns by position: 1 department, 2 item, 3 description,
+// 4 quantity, 5 amount, 6 charge slip, 7 date, 8 user, 9 stock location (empty for bill lines),
+// 10 debit or credit, 11 dosage.
+db::Recordset ListAllCharges(db::Connection& conn, const QString& hospNum, const QString& idNum,
+                             const QString& revenueCode);
+
+// One line of the posted-charges list, the cells as listed.
+struct PostedLine {
+    QString Department; // column 1
+    QString ItemCode;   // column 2
+    QString Quantity;   // column 4
+    QString Amount;     // column 5
+    QString ChargeSlip; // column 6
+    QString Location;   // column 9: set for a line that went through the stock card
+    QString DosageID;   // the dosage the line is reversed with on the stock card ("" for none)
+};
+
+// What is still charged of the line's item on its slip (Clinical_Area..spGeneric_CancelCharges); nothing
+// when the procedure gives no row or a null amount. Reads only.
+std::optional<Money> RemainingToCancel(db::Connection& conn, const QString& idNum, const PostedLine& line);
+
+// True when a cancelling (negative) line of the item already stands under the slip, in the bills or on
+// the stock card, for the ID number (trimmed; the other values as given).
+bool CheckCancelCharges(db::Connection& conn, const QString& idNum, const QString& revenueID, const QString& itemID,
+                        const QString& refNum);
+
+// True when the slip has credit lines in the bills for the ID number (both trimmed).
+bool HasCreditEntries(db::Connection& conn, const QString& refNum, const QString& idNum);
+
+// The patient and user of a cancel.
+struct CancelContext {
+    QString HospNum;
+    QString IdNum;
+    QString Room;
+    QString EmployeeCode;
+    // The patient class sent with the bill's credit line ("O" or "I").
+    QString BillingPatientClass = QStringLiteral("O");
+    // Whether the reversing stock-card line carries the quantity negated (the amount always is).
+    bool NegateStockQuantity = false;
+};
+
+enum class CancelResult {
+    Cancelled,        // the line is reversed, its audit line written
+    AlreadyCancelled, // a cancelling line already stands: nothing written
+    NothingLeft,      // nothing of the item is left on the slip: nothing written
+};
+
+// Reverses one posted line, in one transaction: the checks first (already cancelled, nothing left), so
+// that two workstations never reverse the same line twice; then a stock line's reversing stock-card line
+// or a bill line's discount recompute and credit line; then the audit line. A failure leaves nothing
+// written and raises its error.
+CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& context,
+                              const PostedLine& line);
+
+} // namespace charging

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "charging/ui/ChargeEntryOpener.h"
+#include "platform/text/Money.h"
+#include "platform/ui/CellEditor.h"
+#include "platform/ui/FlexGrid.h"
+#include "receivables/EntryRows.h"
+#include "platform/ui/Form.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <array>
+#include <memory>
+
+// The receivable entry window ("ReceivableEntry"): late charges of the patient chosen in the receivable
+// list are typed into the entry grid, priced, saved under a charge slip and printed; posted charges are
+// listed and cancelled. A variant of the charge window: it keeps its own patient, room class, company
+// rates and nursing-request mode, so that a charge window open beside it prices and saves as before.
+class clsRevenueCode;
+
+class frmReceivableEntry : public ui::Form<frmReceivableEntry>, public ChargeEntryOpener {
+    Q_OBJECT
+  public:
+    frmReceivableEntry();
+    ~frmReceivableEntry() override;
+
+    // --- The window's patient (loaded at opening, kept apart from the charge window's) -----------------
+    // The keys of the patient this window charges: taken from the receivable list when the window loads.
+    QString ReceivableHospNum;
+    QString ReceivableIdNum;
+    QString ReceivablePatientType;
+    QString PatientType;              // "I" in-patient, otherwise out-patient
+    QString RoomClassID;              // room class of the prices ("H" for a company HMO account)
+    bool CompanyAccountRates = false; // the account takes company item rates
+    QString CompanyAccountNum;        // that account
+    bool InventorySwitch89 = false;
+    bool NurseRequestMode = false; // ward requests were handed to charging when the window opened
+
+    // --- The entry grid's columns (1 to 15; entry 0 unused) ------------------------------------------------
+    // Locked columns are the editor's (txtEntry->locked(col)): the editor is not laid over them.
+    std::array<int, 16> ColumnKeyTypes{}; // 1 upper case, 2 digits only, 3 and 0 no filter
+    std::array<bool, 16> LookupColumns{}; // Enter there runs the code look-up
+    // Set by the item look-up when its medicine step found the item; read by the code commit.
+    bool DrugRowHandled = false;
+    bool DrugSearchFound = false;
+    // The discount amount of the (never shown) discount controls.
+    Money DiscountAmount;
+    // Set by List Charges Entered until the next total.
+    bool ListMode = false;
+
+    // --- Opening ------------------------------------------------------------------------------------------
+    void LoadPatientInfo();
+    void LoadMarkupRates();
+    void LoadRevenueLegend();
+    void FormatRevenueLegend();
+    void LoadRequestingDoctor(const QString& doctorID);
+    void InitEntryGrid();
+    // The opening's steps for the window's own patient (the Load event, and again after a save).
+    void Opening();
+
+    // --- Controls -------------------------------------------------------------------------------------
+    QGroupBox* fraPatientInfo;
+    QLineEdit* txtLastName;
+    QLineEdit* txtFirstName;
+    QLineEdit* txtMiddleName;
+    QLineEdit* txtSex;
+    QLineEdit* txtStatus;
+    QLineEdit* txtDob;
+    QLineEdit* txtAge;
+    QLineEdit* txtAddress;
+
+    QGroupBox* fraHospitalInfo;
+    QLineEdit* txtId;
+    QLineEdit* txtPno;
+    QLineEdit* txtRoom;
+    QLineEdit* txtDateAdmitted;
+    QLineEdit* txtDoctorName;
+    QLineEdit* txtAttendingDr;
+    QLabel* lblCompany;
+    QLineEdit* txtCompanyName;
+    QLineEdit* txtInOut;
+
+    QLabel* lblRequestingDoctor;
+    QLineEdit* txtDoctorID;
+    QPushButton* cmdDoctor;
+    QLineEdit* txtDoctor;
+    QLabel* lblTotalAmount;
+    QLineEdit* txtGross;
+
+    QGroupBox* fraExams;
+    ui::FlexGrid* grdTable;
+    ui::CellEditor* txtEntry;
+
+    QPushButton* cmdSave;
+    QPushButton* cmdDelete;
+    QPushButton* cmdPackages;
+    QPushButton* cmdExit;
+
+    QLabel* lblRemarks;
+    QPlainTextEdit* txtRemarks;
+
+    QGroupBox* fraList;
+    ui::FlexGrid* mshflexList;
+    QPushButton* cmdListofCharges;
+    QPushButton* cmdReprint;
+    QPushButton* cmdCancelCharge;
+    QLabel* lblTotalChargeCaption;
+    QLabel* lblTotalCharge;
+    QLabel* lblCancelHint;
+    QLineEdit* txtMessage;
+
+    QLabel* lblLegend;
+    ui::FlexGrid* grdRevenue;
+
+    // Never shown: the stat and discount check boxes, the mark-up rates, the discount type and rate.
+    QGroupBox* Frame4;
+    QCheckBox* chkStat;
+    QCheckBox* chkDiscount;
+    QGroupBox* frmMarkUps;
+    QLabel* lblHolidayRate;
+    QLabel* lblWeekendRate;
+    QLabel* lblAfterFivePmRate;
+    QLabel* lblStatRate;
+    QGroupBox* fraDiscount;
+    QLineEdit* txtDiscType;
+    QPushButton* cmdDiscSearch;
+    QLineEdit* txtDiscTypeDesc;
+    QLineEdit* txtDiscountRate;
+    QPushButton* cmdDiscount;
+
+    // --- The entry grid (editing, totals) ----------------------------------------------------------------
+    void ShowCellEditor();
+    void MoveToNextCell();
+    void SumGrossAmount();
+    void GetTotalCharges();
+    bool CompleteRow(int row) const;
+    bool QuantityEntered(int row) const;
+    bool QualifiedRow(int row) const;
+    bool CheckDiscountCode(const QString& code);
+    // The grid's rows as texts (the title row first).
+    receivables::EntryRows entryRows() const;
+
+    // --- Look-ups ----------------------------------------------------------------------------------------
+    void LookupCode(const QString& code, bool doctorFee);
+    bool LookupItem(const QString& code);
+    bool LookupDoctorFee(const QString& code);
+    void MoveToAmountCell();
+    // What a supply look-up came to: found and written, not found, or refused as a duplicate.
+    enum class SupplyResult { Found, NotFound, Refused };
+    SupplyResult LookupSupplyItem(const QString& code);
+    void HideCellEditor();
+    bool Check_Code(const QString& code) const;
+    bool ExamAlreadyEntered(int row, const QString& department, const QString& code) const;
+    bool IsUniqueItem(const QString& department, const QString& code, int row) const;
+    void ApplyStatRates();
+    bool CheckLabSection(const QString& labExamID);
+
+    // --- Posted charges, discount controls ------------------------------------------------------------------
+    void Get_Charges();
+    bool CheckCancelCharges(const QString& revenueID, const QString& itemID, const QString& refNum);
+    bool HasCreditEntries(const QString& refNum, const QString& idNum);
+    void GetDiscount();
+    Money GetDiscountAmount() const;
+    QString GetNextResultID();
+    void HandleDoctorIdKey(int& KeyAscii);
+
+    // --- What the package and discount-type dialogs fill ---------------------------------------------------
+    ui::FlexGrid* EntryGrid() override { return grdTable; }
+    void RecomputeTotal() override { GetTotalCharges(); }
+    QLineEdit* DiscountTypeBox() override { return txtDiscType; }
+    QLineEdit* DiscountTypeDescBox() override { return txtDiscTypeDesc; }
+
+    // --- Handlers -------------------------------------------------------------------------------------
+    void cmdListofCharges_Click();
+    void cmdCancelCharge_Click();
+    void mshflexList_DblClick();
+    void cmdReprint_Click();
+    void cmdPackages_Click();
+    void chkDiscount_Click();
+    void cmdDiscount_Click();
+    void txtDiscType_KeyPress(int& KeyAscii);
+    void cmdDiscSearch_Click();
+    void grdTable_Click();
+    void grdTable_EnterCell();
+    void grdTable_LeaveCell() {}
+    void txtEntry_GotFocus();
+    void txtEntry_KeyDown(int& KeyCode, int Shift);
+    void txtEntry_Enter();
+    void cmdDelete_Click();
+    void txtDoctorID_KeyPress(int& KeyAscii);
+    void cmdDoctor_Click();
+    void txtDoctor_KeyPress(int& KeyAscii);
+    void chkStat_Click();
+    void mshflexList_Click();
+    void cmdExit_Click();
+
+  protected:
+    void Form_Load() override;
+
+  private:
+    void wireEntryGrid();
+    void wirePostedList();
+    bool hasPostedCharge() const;
+    void commitDepartment();
+    void moveOn();
+    void moveTo(int row, int col);
+    void specimenStep(int row);
+    bool medicineStep(int row);
+    QString cell(int row, int col) const { return grdTable->TextMatrix(row, col); }
+    void setCell(int row, int col, const QString& text) { grdTable->setTextMatrix(row, col, text); }
+    clsRevenueCode& revenueCode();
+
+    std::unique_ptr<clsRevenueCode> revenueCode_;
+    // The cell the editor was last laid over and the text it held then: moving away with the arrow keys
+    // puts that text back, so an uncommitted edit never stands beside another value's columns.
+    int arrivalRow_ = -1, arrivalCol_ = -1;
+    QString arrivalText_;
+
+    void buildHeader();
+    void buildEntryArea();
+    void buildPostedList();
+    void buildHiddenFrames();
+    void clearHeader();
+};

@@ -1,0 +1,388 @@
+// The receivable entry grid: its layout, the editor laid over its cells, the Enter steps by column,
+// totals, Delete and the requesting-doctor boxes.
+#include "receivables/ui/frmReceivableEntry.h"
+
+#include "charging/ChargePricing.h"
+#include "charging/ChargingLookups.h"
+#include "charging/ui/clsRevenueCode.h"
+#include "core/Module1.h"
+#include "platform/components/clsCodeSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/text/Format.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+
+using namespace receivables;
+
+namespace {
+
+const int kWidths[] = {300, 1000, 1000, 3900, 1000, 1000, 1380};
+const int kLastEntryRow = 8;
+
+} // namespace
+
+void frmReceivableEntry::wireEntryGrid() {
+    txtEntry->setRowLimit(kLastEntryRow);
+    // The arrow keys are the window's: an edit left with them is dropped (see txtEntry_KeyDown).
+    txtEntry->setArrowKeysMove(false);
+    txtEntry->onEnter = [this](int&) { txtEntry_Enter(); };
+    txtEntry->onGotFocus = [this] { txtEntry_GotFocus(); };
+    txtEntry->onRowLimit = [this] {
+        ui::MsgBox(QStringLiteral("Data entry is limited to 8 items only."), ui::vbInformation, QString());
+        cmdSave->setFocus();
+    };
+    ui::onKeyDown(txtEntry, [this](int& KeyCode, int Shift) { txtEntry_KeyDown(KeyCode, Shift); });
+    // After the editor has followed the new cell.
+    ui::on(grdTable, &ui::FlexGrid::EnterCell, this, &frmReceivableEntry::grdTable_EnterCell);
+    ui::on(grdTable, &ui::FlexGrid::Click, this, &frmReceivableEntry::grdTable_Click);
+
+    ui::on(cmdDelete, &QPushButton::clicked, this, &frmReceivableEntry::cmdDelete_Click);
+    ui::on(cmdDoctor, &QPushButton::clicked, this, &frmReceivableEntry::cmdDoctor_Click);
+    ui::onKeyPress(txtDoctorID, [this](int& KeyAscii) { txtDoctorID_KeyPress(KeyAscii); });
+    ui::onKeyPress(txtDoctor, [this](int& KeyAscii) { txtDoctor_KeyPress(KeyAscii); });
+    ui::on(chkStat, &QCheckBox::clicked, this, &frmReceivableEntry::chkStat_Click);
+    ui::on(mshflexList, &ui::FlexGrid::Click, this, &frmReceivableEntry::mshflexList_Click);
+}
+
+clsRevenueCode& frmReceivableEntry::revenueCode() {
+    if (!revenueCode_)
+        revenueCode_ = std::make_unique<clsRevenueCode>();
+    return *revenueCode_;
+}
+
+void frmReceivableEntry::InitEntryGrid() {
+    ColumnKeyTypes = {};
+    LookupColumns = {};
+    grdTable->setFixedCols(1);
+    grdTable->setFixedRows(1);
+    grdTable->setCols(16);
+    grdTable->setRows(2);
+    grdTable->Clear();
+    for (int c = 0; c < 7; ++c)
+        grdTable->setColWidth(c, kWidths[c]);
+    for (int c = 7; c <= 15; ++c)
+        if (c != colStat)
+            grdTable->setColWidth(c, 0);
+    // The Stat column is narrower than the grid's default so that the grid fits beside its buttons.
+    grdTable->setColWidth(colStat, 480);
+    const QString titles[] = {QString(), "Department", "Code", "Description", "Price", "Quantity", "Amount"};
+    for (int c = 0; c < 7; ++c)
+        grdTable->setTextMatrix(0, c, titles[c]);
+    grdTable->setTextMatrix(0, colStat, QStringLiteral("Stat"));
+
+    txtEntry->unlockAll();
+    for (int c = 1; c <= 15; ++c)
+        txtEntry->setLocked(c, !(c == colDepartment || c == colCode || c == colQuantity));
+    ColumnKeyTypes[colDepartment] = ColumnKeyTypes[colCode] = 1;
+    ColumnKeyTypes[colQuantity] = 2;
+    ColumnKeyTypes[colPrice] = 3;
+    LookupColumns[colCode] = true;
+    for (int c = 1; c <= 15; ++c) {
+        if (ColumnKeyTypes[c] == 1)
+            txtEntry->setKeyFilter(c, ui::upperCaseKey);
+        else if (ColumnKeyTypes[c] == 2)
+            txtEntry->setKeyFilter(c, ui::digitsOnlyKey);
+        else
+            txtEntry->setKeyFilter(c, nullptr);
+    }
+    arrivalRow_ = arrivalCol_ = -1;
+}
+
+receivables::EntryRows frmReceivableEntry::entryRows() const {
+    EntryRows rows;
+    for (int r = 0; r < grdTable->Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grdTable->Cols(); ++c)
+            cells << grdTable->TextMatrix(r, c);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// --- The editor over the cells ----------------------------------------------------------------------------
+
+void frmReceivableEntry::grdTable_EnterCell() {
+    arrivalRow_ = grdTable->Row();
+    arrivalCol_ = grdTable->Col();
+    arrivalText_ = grdTable->Text();
+}
+
+void frmReceivableEntry::ShowCellEditor() {
+    txtEntry->showOnCell();
+}
+
+void frmReceivableEntry::moveTo(int row, int col) {
+    txtEntry->setCurrentCell(row, col);
+}
+
+void frmReceivableEntry::MoveToNextCell() {
+    txtEntry->moveToNextCell();
+}
+
+void frmReceivableEntry::moveOn() {
+    if (LookupColumns[static_cast<size_t>(grdTable->Col())]) {
+        LookupCode(grdTable->Text(), cell(grdTable->Row(), colDepartment) == QLatin1String("MD"));
+        return;
+    }
+    grdTable_LeaveCell();
+    MoveToNextCell();
+    txtEntry->place();
+}
+
+void frmReceivableEntry::grdTable_Click() {
+    db::Connection& conn = Module1.connection();
+    const int row = grdTable->Row(), col = grdTable->Col();
+    if (col == colDepartment || col == colCode)
+        txtEntry->setLocked(colPrice, true);
+    else
+        txtEntry->setLocked(colPrice, !charging::IsNonFixedRateItem(conn, cell(row, colDepartment), cell(row, colCode)));
+    txtEntry->place();
+}
+
+void frmReceivableEntry::txtEntry_GotFocus() {
+    const int row = grdTable->Row(), col = grdTable->Col();
+    if (col == colPrice) {
+        if (charging::IsNonFixedRateItem(Module1.connection(), cell(row, colDepartment), cell(row, colCode))) {
+            txtEntry->setLocked(colPrice, false);
+            return;
+        }
+        txtEntry->setLocked(colPrice, true);
+        if (cell(row, colPriceTyped) == QLatin1String("N")) {
+            grdTable_LeaveCell();
+            MoveToNextCell();
+            txtEntry->place();
+        }
+    } else if (col == colAmount) {
+        if (cell(row, colItemList) == QLatin1String("Y")) {
+            grdTable_LeaveCell();
+            MoveToNextCell();
+            txtEntry->place();
+        }
+    }
+}
+
+void frmReceivableEntry::txtEntry_KeyDown(int& KeyCode, int) {
+    if (KeyCode != ui::vbKeyUp && KeyCode != ui::vbKeyDown)
+        return;
+    const int row = grdTable->Row(), col = grdTable->Col();
+    const int target = KeyCode == ui::vbKeyUp ? row - 1 : row + 1;
+    KeyCode = 0;
+    if (target < 1 || target > grdTable->Rows() - 1)
+        return;
+    // Nothing is committed by moving: what was typed and not entered gives way to the cell's value.
+    if (row == arrivalRow_ && col == arrivalCol_ && grdTable->Text() != arrivalText_)
+        setCell(row, col, arrivalText_);
+    moveTo(target, col);
+    txtEntry->place();
+}
+
+// --- Enter, by column ----------------------------------------------------------------------------------
+
+void frmReceivableEntry::commitDepartment() {
+    const int row = grdTable->Row();
+    txtEntry->setLocked(colAmount, true);
+    clsRevenueCode& code = revenueCode();
+    if (code.ValidateRevenue(cell(row, colDepartment))) {
+        setCell(row, colDepartment, code.RevenueID());
+        setCell(row, colDescription, code.Revenue());
+        setCell(row, colItemList, code.WithItems());
+        setCell(row, colPriceTyped, QStringLiteral("N"));
+        setCell(row, colInventory, code.SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
+        setCell(row, colLocation, code.LocationID());
+        if (AmountTypedByHand(code.RevenueID(), code.WithItems(), code.SearchInventory())) {
+            txtEntry->setLocked(colAmount, false);
+            moveTo(row, colAmount);
+        } else {
+            moveTo(row, colCode);
+        }
+    }
+    txtEntry->place();
+}
+
+void frmReceivableEntry::txtEntry_Enter() {
+    db::Connection& conn = Module1.connection();
+    const int row = grdTable->Row();
+    switch (grdTable->Col()) {
+    case colDepartment:
+        commitDepartment();
+        return;
+    case colCode:
+        LookupCode(grdTable->Text(), cell(row, colDepartment) == QLatin1String("MD"));
+        return;
+    case colPrice: {
+        const Money price = charging::CellAmount(grdTable->Text());
+        setCell(row, colPrice, price.toString(QStringLiteral("0.00")));
+        const QString quantity = cell(row, colQuantity).isEmpty() ? QStringLiteral("1") : cell(row, colQuantity);
+        setCell(row, colAmount, charging::RowAmount(cell(row, colPrice), quantity));
+        break;
+    }
+    case colQuantity:
+        if (Module1.ClientName != QLatin1String("TRESK")) {
+            txtEntry->setLocked(colPrice,
+                                !charging::IsNonFixedRateItem(conn, cell(row, colDepartment), cell(row, colCode)));
+        } else if (cell(row, colDepartment) == QLatin1String("LB")) {
+            txtEntry->setLocked(colStat, false);
+            setCell(row, colStat, chkStat->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+        } else {
+            txtEntry->setLocked(colStat, true);
+        }
+        if (!QuantityEntered(row)) {
+            ui::MsgBox(QStringLiteral("Input quantity."), ui::vbExclamation, QString());
+            grdTable_LeaveCell();
+            moveTo(row, colQuantity);
+            txtEntry->place();
+            return;
+        }
+        ApplyStatRates();
+        GetTotalCharges();
+        break;
+    case colAmount:
+        setCell(row, colAmount, charging::CellAmount(grdTable->Text()).toString(QStringLiteral("0.00")));
+        SumGrossAmount();
+        break;
+    case colStat:
+        ApplyStatRates();
+        SumGrossAmount();
+        break;
+    default:
+        break;
+    }
+    moveOn();
+}
+
+bool frmReceivableEntry::QuantityEntered(int) const {
+    const QString text = txtEntry->text();
+    return !text.isEmpty() && text != grdTable->TextMatrix(0, colQuantity);
+}
+
+// --- Totals ----------------------------------------------------------------------------------------------
+
+bool frmReceivableEntry::CompleteRow(int row) const {
+    QStringList cells;
+    for (int c = 0; c < grdTable->Cols(); ++c)
+        cells << grdTable->TextMatrix(row, c);
+    return receivables::CompleteRow(cells);
+}
+
+void frmReceivableEntry::SumGrossAmount() {
+    txtGross->setText(AllRowsTotal(entryRows()).toString(QStringLiteral("0.00")));
+}
+
+void frmReceivableEntry::GetTotalCharges() {
+    if (ListMode) {
+        Money total;
+        for (int r = 1; r < mshflexList->Rows(); ++r)
+            total += charging::CellAmount(mshflexList->TextMatrix(r, 5));
+        lblTotalCharge->setText(total.toString(QStringLiteral("###,###.00")));
+        ListMode = false;
+        return;
+    }
+    txtGross->setText(CompleteRowsTotal(entryRows(), DiscountAmount).toString(QStringLiteral("###,###.00")));
+}
+
+void frmReceivableEntry::ApplyStatRates() {
+    EntryRows rows = entryRows();
+    receivables::ApplyStatRates(rows);
+    for (int r = 1; r < grdTable->Rows(); ++r) {
+        setCell(r, colAmount, rows[static_cast<size_t>(r)][colAmount]);
+        setCell(r, colStat, rows[static_cast<size_t>(r)][colStat]);
+    }
+}
+
+// --- Delete ----------------------------------------------------------------------------------------------
+
+bool frmReceivableEntry::QualifiedRow(int row) const {
+    for (int c = 1; c <= 15 && c < grdTable->Cols(); ++c)
+        if (!grdTable->TextMatrix(row, c).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+void frmReceivableEntry::cmdDelete_Click() {
+    const int row = grdTable->Row();
+    if (!QualifiedRow(row)) {
+        ui::MsgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ui::vbInformation,
+                   QStringLiteral("MESSAGE"));
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Are you sure to delete the request?"), ui::vbQuestion + ui::vbYesNo,
+                   QStringLiteral("MESSAGE")) == ui::vbYes) {
+        if (grdTable->Rows() == 2) {
+            txtEntry->setText(QString());
+            for (int c = 1; c <= 15; ++c)
+                setCell(row, c, QString());
+        } else {
+            grdTable->RemoveItem(row);
+            txtEntry->setText(grdTable->Text());
+        }
+        arrivalRow_ = arrivalCol_ = -1;
+    }
+    for (int r = 1; r < grdTable->Rows(); ++r)
+        setCell(r, 0, QString::number(r));
+    // The total follows the rows that are left.
+    GetTotalCharges();
+}
+
+// --- Requesting doctor -------------------------------------------------------------------------------------
+
+void frmReceivableEntry::txtDoctorID_KeyPress(int& KeyAscii) {
+    if (KeyAscii != ui::vbKeyReturn) {
+        KeyAscii = Module1State::UpperCaseKeyAscii(KeyAscii);
+        return;
+    }
+    KeyAscii = 0;
+    if (txtDoctorID->text().trimmed() != QLatin1String("0"))
+        cmdDoctor_Click();
+    else
+        txtDoctor->setFocus();
+}
+
+void frmReceivableEntry::cmdDoctor_Click() {
+    Vistrel::clsCodeSearch& search = *Module1.CodeSearch;
+    search.SearchMode = true;
+    if (!search.SearchListing(txtDoctorID->text(), Vistrel::csDoctor))
+        return;
+    const Vistrel::clsDoctor& d = search.DoctorRecord;
+    txtDoctor->setText("DR. " + d.LastName + ", " + d.FirstName + " " + d.MiddleName);
+    txtDoctorID->setText(d.ResultCode);
+    fraExams->setEnabled(true);
+    if (grdTable->isVisible())
+        grdTable->setFocus();
+}
+
+void frmReceivableEntry::txtDoctor_KeyPress(int& KeyAscii) {
+    KeyAscii = Module1State::UpperCaseKeyAscii(KeyAscii);
+    if (KeyAscii != ui::vbKeyReturn)
+        return;
+    KeyAscii = 0;
+    fraExams->setEnabled(true);
+    if (grdTable->isVisible())
+        grdTable->setFocus();
+}
+
+// --- Stat box and the posted-charges list -------------------------------------------------------------------
+
+void frmReceivableEntry::chkStat_Click() {
+    if (Module1.AllowNewStatRate && !cell(1, colCode).isEmpty()) {
+        ApplyStatRates();
+        SumGrossAmount();
+    }
+}
+
+void frmReceivableEntry::mshflexList_Click() {
+    cmdCancelCharge->setEnabled(true);
+    cmdReprint->setEnabled(true);
+}
+
+bool frmReceivableEntry::CheckDiscountCode(const QString& code) {
+    db::Recordset rs = Module1.connection().open(
+        QStringLiteral("SELECT RevenueID, ItemName FROM Build_File..tbcoRevenueCode "
+                       "WHERE RevenueID = ? AND recordstatus = 'A'"),
+        db::Params{code});
+    if (rs.empty())
+        return false;
+    rs.MoveFirst();
+    txtDiscType->setText(rs.Fields(QStringLiteral("RevenueID")).toString());
+    txtDiscTypeDesc->setText(rs.Fields(QStringLiteral("ItemName")).toString());
+    return true;
+}

@@ -1,0 +1,358 @@
+// The receivable entry's code commit and look-ups: examinations and other revenues with their prices,
+// medicines and supplies, doctors' fees, the duplicate tests and the laboratory specimen.
+#include "receivables/ui/frmReceivableEntry.h"
+
+#include "charging/ChargePricing.h"
+#include "charging/ChargingLookups.h"
+#include "charging/PricingHelpers.h"
+#include "charging/RatePremiums.h"
+#include "charging/ui/frmSpecimenEntry.h"
+#include "core/Module1.h"
+#include "platform/components/DrugListComponent.h"
+#include "platform/components/clsCodeSearch.h"
+#include "platform/components/clsDrug.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/text/Format.h"
+#include "platform/ui/Dialogs.h"
+#include "receivables/ReceivablePricing.h"
+
+using namespace receivables;
+
+namespace {
+
+// What the code-search record of a kind says about the item it found.
+struct FoundItem {
+    QString code;
+    QString description;
+    charging::RateRow rates;
+};
+
+charging::RateRow ratesOf(const Vistrel::clsItemRates& r) {
+    charging::RateRow row;
+    const Money* values[] = {&r.RateA, &r.RateB, &r.RateC, &r.RateD, &r.RateE,
+                             &r.RateF, &r.RateG, &r.RateH, &r.RateI, &r.RateJ};
+    for (size_t i = 0; i < 10; ++i)
+        row.rate[i] = *values[i];
+    return row;
+}
+
+template <class Record>
+FoundItem itemOf(const Record& record, const QString& description) {
+    return {record.ResultCode, description, ratesOf(record)};
+}
+
+FoundItem recordOf(const Vistrel::clsCodeSearch& cs, int kind) {
+    switch (kind) {
+    case Vistrel::csLaboratory: return itemOf(cs.LABExamRecord, cs.LABExamRecord.LabExam);
+    case Vistrel::csPulmonary: return itemOf(cs.RTSExamRecord, cs.RTSExamRecord.RtsExam);
+    case Vistrel::csPhysicalTherapy: return itemOf(cs.PTExamRecord, cs.PTExamRecord.PTExam);
+    case Vistrel::csXRay: return itemOf(cs.XRayExamRecord, cs.XRayExamRecord.XrayExam);
+    case Vistrel::csCTScan: return itemOf(cs.CTExamRecord, cs.CTExamRecord.ctExam);
+    case Vistrel::csUltrasound: return itemOf(cs.UltraSoundRecord, cs.UltraSoundRecord.UltraExam);
+    case Vistrel::csAudiometry: return itemOf(cs.AudioExamRecord, cs.AudioExamRecord.AudioExam);
+    case Vistrel::csNuclear: return itemOf(cs.NuclearExamRecord, cs.NuclearExamRecord.nuclearExam);
+    case Vistrel::csHeartStation: return itemOf(cs.HSExamRecord, cs.HSExamRecord.hsExam);
+    default: return itemOf(cs.OtherRevenueRecord, cs.OtherRevenueRecord.OtherRevenue);
+    }
+}
+
+bool outPatientId(const QString& idNum) {
+    return idNum.trimmed().endsWith(QLatin1Char('B'));
+}
+
+} // namespace
+
+// --- The code commit ----------------------------------------------------------------------------------------
+
+void frmReceivableEntry::LookupCode(const QString& code, bool doctorFee) {
+    const bool locks[] = {txtEntry->locked(colPrice), txtEntry->locked(colQuantity), txtEntry->locked(colAmount)};
+    if (doctorFee) {
+        txtEntry->setLocked(colPrice, true);
+        txtEntry->setLocked(colQuantity, true);
+        txtEntry->setLocked(colAmount, false);
+    } else {
+        txtEntry->setLocked(colQuantity, false);
+        txtEntry->setLocked(colAmount, true);
+    }
+    auto restoreLocks = [&] {
+        if (!doctorFee)
+            return;
+        txtEntry->setLocked(colPrice, locks[0]);
+        txtEntry->setLocked(colQuantity, locks[1]);
+        txtEntry->setLocked(colAmount, locks[2]);
+    };
+    if (grdTable->Col() != colCode) {
+        restoreLocks();
+        return;
+    }
+    const int row = grdTable->Row();
+    if (doctorFee) {
+        if (LookupDoctorFee(code)) {
+            grdTable_LeaveCell();
+            MoveToAmountCell();
+            ShowCellEditor();
+            return;
+        }
+        ui::MsgBox(QStringLiteral("Invalid Code"), ui::vbOKOnly, QString());
+        restoreLocks();
+        return;
+    }
+    // A row takes one look-up: an inventory row of the supply departments the supply look-up, every
+    // other row the item look-up (whose medicine step serves the medicine departments).
+    if (IsSupplyDepartment(cell(row, colDepartment)) && cell(row, colInventory) == QLatin1String("Y")) {
+        switch (LookupSupplyItem(code)) {
+        case SupplyResult::Found:
+            grdTable_LeaveCell();
+            MoveToNextCell();
+            txtEntry->place();
+            break;
+        case SupplyResult::NotFound:
+            ui::MsgBox(QStringLiteral("Invalid Code"), ui::vbOKOnly, QString());
+            break;
+        case SupplyResult::Refused:
+            break; // its own message has been shown
+        }
+        return;
+    }
+    if (LookupItem(code) || DrugRowHandled) {
+        HideCellEditor();
+        MoveToNextCell();
+        txtEntry->place();
+    }
+}
+
+void frmReceivableEntry::HideCellEditor() {
+    txtEntry->hideEditor();
+}
+
+void frmReceivableEntry::MoveToAmountCell() {
+    moveTo(grdTable->Row(), colAmount);
+}
+
+// --- Examinations and other revenues ------------------------------------------------------------------------
+
+bool frmReceivableEntry::LookupItem(const QString& code) {
+    // A code that is not found is never taken for a medicine found before.
+    DrugRowHandled = false;
+    try {
+        db::Connection& conn = Module1.connection();
+        Vistrel::clsCodeSearch& cs = *Module1.CodeSearch;
+        const int row = grdTable->Row();
+        const QString department = cell(row, colDepartment);
+        cs.SearchMode = true;
+        cs.OtherSectionID = department;
+        Module1.RowRevenueID = department;
+
+        bool found = false;
+        FoundItem item;
+        Money price;
+        const int kind = charging::SearchKindOf(department);
+        if (IsDrugDepartment(department) || IsExcludedFromItemSearch(department)) {
+            // Medicines and supplies are not searched here; the medicine step below finds them.
+        } else if (kind != Vistrel::csOtherRevenue) {
+            if (cs.SearchListing(code, kind)) {
+                found = true;
+                item = recordOf(cs, kind);
+                if (kind == Vistrel::csLaboratory)
+                    Module1.LabSectionID = cs.LABExamRecord.LabSectionID;
+                price = receivables::ExamPrice(item.rates, department, RoomClassID, Module1.AllowAssessmentRateG);
+                if (CompanyAccountRates)
+                    price = charging::GetItemRate(conn, CompanyAccountNum, department, item.code);
+            }
+        } else if (cs.SearchListing(code, Vistrel::csOtherRevenue)) {
+            found = true;
+            item = recordOf(cs, Vistrel::csOtherRevenue);
+            // Re-read as the charge window does; the rules below use none of the switches.
+            charging::LoadHospitalSwitches(conn, Module1);
+            const QString idNum = txtId->text().trimmed();
+            charging::OtherRevenuePatient patient;
+            patient.outPatient = outPatientId(idNum);
+            patient.roomClass = RoomClassID;
+            patient.socializedHmo = Module1.AllowHmoSocializedPricing;
+            charging::OtherRevenueQuestions ask;
+            ask.isHmoAccount = [&] { return charging::IsHMOAccount(conn, idNum); };
+            ask.isErPatient = [&] { return charging::IsERPatient(conn, idNum); };
+            ask.isInIcu = [&] { return charging::IsInICU(conn, idNum); };
+            ask.hmoRate = [&](const QString& rateClass) {
+                return charging::GetOtherRevenueHMORate(conn, item.code, rateClass, department);
+            };
+            ask.hmoIcuRate = [&] { return charging::GetPTExamHMOIcuRate(conn, item.code, QStringLiteral("HmoICURate")); };
+            ask.icuRate = [&] { return charging::GetPTExamIcuRate(conn, item.code, QStringLiteral("ICURate")); };
+            price = charging::OtherRevenuePrice(item.rates, patient, ask);
+        }
+
+        bool zeroPrice = false;
+        if (found) {
+            zeroPrice = price.isZero();
+            Module1.BasePrice = price.toDouble();
+            if (Module1.AllowNewStatRate)
+                price = charging::ApplyRatePremium(conn, price);
+        }
+
+        if (IsDrugDepartment(department)) {
+            DrugRowHandled = medicineStep(row);
+            return false;
+        }
+        if (!found)
+            return false;
+        if (ExamAlreadyEntered(row, department, item.code)) {
+            ui::MsgBox(QStringLiteral("Exam already selected."), ui::vbExclamation, QStringLiteral("Assessment"));
+            grdTable_LeaveCell();
+            // The row keeps no half of the refused item.
+            setCell(row, colCode, QString());
+            setCell(row, colDescription, QString());
+            txtEntry->place();
+            return false;
+        }
+        setCell(row, colCode, item.code);
+        setCell(row, colDescription, item.description);
+        setCell(row, colPrice, price.toString(QStringLiteral("0.00")));
+        setCell(row, colPriceTyped, zeroPrice ? QStringLiteral("Y") : QStringLiteral("N"));
+        if (department == QLatin1String("LB") && Module1.AllowShowLabSpecimen)
+            specimenStep(row);
+        return true;
+    } catch (const std::exception& e) {
+        ui::showError(e);
+        return false;
+    }
+}
+
+void frmReceivableEntry::specimenStep(int row) {
+    // Asked once, for the examination the row now holds.
+    frmSpecimenEntry& specimens = frmSpecimenEntry::get();
+    specimens.ItemID = cell(row, colCode);
+    specimens.LoadData();
+    if (specimens.Morethan1())
+        specimens.Show(ui::vbModal, this);
+    setCell(row, colSpecimen, Module1.ChargeSpecimenID);
+    setCell(row, colLabSection, charging::GetLabSectionID(Module1.connection(), cell(row, colCode)));
+}
+
+// --- Medicines and supplies ------------------------------------------------------------------------------------
+
+bool frmReceivableEntry::medicineStep(int row) {
+    const QString department = cell(row, colDepartment);
+    Module1.LocationID = cell(row, colLocation);
+    QString listLocation = Module1.LocationID;
+    if (department == QLatin1String("RS"))
+        listLocation = QStringLiteral("134");
+    else if (department == QLatin1String("EM"))
+        listLocation = QStringLiteral("147");
+    txtEntry->setText(Module1.DrugList->ShowList(txtEntry->text(), false, listLocation));
+
+    Tolmera::clsDrugItem& drug = Module1.DrugComponent->Drug;
+    DrugSearchFound = InventorySwitch89
+                          ? drug.SearchDrug(txtEntry->text(), Module1.LocationID, db::Value(), txtId->text())
+                          : drug.SearchDrug(txtEntry->text(), Module1.LocationID);
+    if (!DrugSearchFound) {
+        ui::MsgBox(QStringLiteral("Code Not Exists!"), ui::vbOKOnly, QString());
+        return false;
+    }
+    txtEntry->setText(drug.DrugCode);
+    if (Check_Code(txtEntry->text())) {
+        ui::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply !"), ui::vbOKOnly, QString());
+        // The row keeps no half of the refused item: its code is emptied and typed again.
+        setCell(row, colCode, QString());
+        setCell(row, colDescription, QString());
+        txtEntry->place();
+        return false;
+    }
+    setCell(row, colCode, drug.DrugCode);
+    setCell(row, colDescription, drug.DrugName);
+    setCell(row, colPrice, drug.Invent.SellingPriceOut.toPlain());
+    setCell(row, colItemList, Module1.LocationID);
+    return true;
+}
+
+frmReceivableEntry::SupplyResult frmReceivableEntry::LookupSupplyItem(const QString& typed) {
+    const int row = grdTable->Row();
+    const QString location = cell(row, colLocation);
+    QString code = typed;
+    // A component step that finds no current record is run once more on an empty code; failing again
+    // it ends the look-up like any other error.
+    auto withRetry = [&code](auto step) {
+        try {
+            return step();
+        } catch (const db::Error& e) {
+            if (e.Number != db::NoCurrentRecord::ErrorNumber)
+                throw;
+            code.clear();
+            return step();
+        }
+    };
+    try {
+        if (!fmt::IsNumeric(code)) {
+            components::DrugListComponent& list = *Module1.PlainDrugList;
+            list.DrugsORCSR = false;
+            code = withRetry([&] { return list.ShowList(code, false, location); });
+            // The search looks for what was chosen in the list.
+            txtEntry->setText(code);
+        }
+        Tolmera::clsDrugItem& drug = Module1.DrugComponent->Drug;
+        DrugSearchFound = withRetry([&] {
+            return InventorySwitch89 ? drug.SearchDrug(txtEntry->text(), location, db::Value(), txtId->text())
+                                     : drug.SearchDrug(txtEntry->text(), location);
+        });
+        if (!DrugSearchFound)
+            return SupplyResult::NotFound;
+        const QString drugCode = drug.DrugCode;
+        const QString drugName = drug.DrugName;
+        const Money price = drug.Invent.SellingPriceIn;
+        if (!IsUniqueItem(cell(row, colDepartment), drugCode, row)) {
+            ui::MsgBox(QStringLiteral("Supply already selected."), ui::vbOKOnly + ui::vbExclamation,
+                       QStringLiteral("Assessment"));
+            grdTable_LeaveCell();
+            setCell(grdTable->Row(), grdTable->Col(), QString());
+            setCell(row, colDescription, QString());
+            txtEntry->place();
+            return SupplyResult::Refused;
+        }
+        setCell(row, colCode, drugCode);
+        setCell(row, colDescription, drugName);
+        setCell(row, colPrice, price.toString(QStringLiteral("0.00")));
+        setCell(row, colPriceTyped, price.isZero() ? QStringLiteral("Y") : QStringLiteral("N"));
+        return SupplyResult::Found;
+    } catch (const std::exception&) {
+        ui::MsgBox(QStringLiteral("Unknown error occurred."), ui::vbOKOnly, QString());
+        return SupplyResult::Refused;
+    }
+}
+
+// --- Doctors' fees ---------------------------------------------------------------------------------------------
+
+bool frmReceivableEntry::LookupDoctorFee(const QString& code) {
+    Vistrel::clsCodeSearch& cs = *Module1.CodeSearch;
+    cs.SearchMode = true;
+    if (!cs.SearchListing(code, Vistrel::csDoctor))
+        return false;
+    const int row = grdTable->Row();
+    setCell(row, colCode, cs.DoctorRecord.ResultCode);
+    setCell(row, colDescription, "(PF) DR. " + cs.DoctorRecord.LastName + ", " + cs.DoctorRecord.FirstName);
+    setCell(row, colPrice, QString());
+    setCell(row, colQuantity, QStringLiteral("1"));
+    return true;
+}
+
+// --- Duplicate tests --------------------------------------------------------------------------------------------
+
+bool frmReceivableEntry::Check_Code(const QString& code) const {
+    return CheckCode(entryRows(), grdTable->Row(), code);
+}
+
+bool frmReceivableEntry::ExamAlreadyEntered(int row, const QString& department, const QString& code) const {
+    return receivables::ExamAlreadyEntered(entryRows(), row, department, code);
+}
+
+bool frmReceivableEntry::IsUniqueItem(const QString& department, const QString& code, int row) const {
+    return receivables::IsUniqueItem(entryRows(), department, code, row);
+}
+
+bool frmReceivableEntry::CheckLabSection(const QString& labExamID) {
+    db::Recordset rs = Module1.connection().open(
+        QStringLiteral("SELECT LabSectionID FROM Build_File..tbcoLabExam WHERE LabExamID = ?"), db::Params{labExamID});
+    if (rs.empty())
+        return false;
+    rs.MoveFirst();
+    return rs.Fields(QStringLiteral("LabSectionID")).toString() == QLatin1String("2");
+}

@@ -1,0 +1,183 @@
+#include "ReceivablesFixture.h"
+#include "core/Module1.h"
+#include "receivables/ui/frmReceivableEntry.h"
+
+#include "support/Drive.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::cell;
+
+namespace {
+
+// H1001's posted charges: two laboratory items on slip G100C (the second partly cancelled), one on
+// G090C cancelled whole, and paracetamol from the pharmacy's stock.
+const QString PostedSql = R"SQL(
+INSERT INTO Billing..tbBillDailyBill (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, Description, DRCR, RefNum) VALUES
+ ('H1001', '300001', '1001', 250, 1, '2026-11-05 09:00:00', 'LB', 'COMPLETE BLOOD COUNT', 'D', 'G090C'),
+ ('H1001', '300001', '1001', -250, -1, '2026-11-05 10:00:00', 'LB', 'COMPLETE BLOOD COUNT', 'C', 'G090C'),
+ ('H1001', '300001', '1001', 260, 1, '2026-11-10 09:00:00', 'LB', 'COMPLETE BLOOD COUNT', 'D', 'G100C'),
+ ('H1001', '300001', '1002', 300, 2, '2026-11-10 09:01:00', 'LB', 'FASTING BLOOD SUGAR', 'D', 'G100C'),
+ ('H1001', '300001', '1002', -150, -1, '2026-11-10 09:30:00', 'LB', 'FASTING BLOOD SUGAR', 'C', 'G100C');
+INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, Amount, LocationID, RevenueID) VALUES
+ ('H1001', '300001', 'PAR500', '2026-11-10 09:05:00', 'G100C', 10, 37.5, '20', 'PH');
+)SQL";
+
+class ReceivableCancel : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        conn = coretest::hospital(rcvtest::PatientsSql + rcvtest::ItemsSql + PostedSql);
+        coretest::signInAs(conn);
+        rcvtest::createComponents();
+        Module1.RevenueCode = "LB";
+    }
+    void TearDown() override {
+        coretest::closeEverything();
+        testsupport::flushDeletes();
+    }
+    frmReceivableEntry& listed(const QString& revenue = "LB") {
+        Module1.RevenueCode = revenue;
+        frmReceivableEntry& w = rcvtest::openEntry("H1001", "300001", "I");
+        testsupport::click(w.cmdListofCharges);
+        return w;
+    }
+    // Clicks a listed line and double-clicks it.
+    static void dblClickLine(frmReceivableEntry& w, int row) { testsupport::dblClickCell(w.mshflexList, row, 2); }
+
+    // What the database holds of the patient's charges and the audit trail, to compare before and after.
+    QString snapshot(bool withAudit = true) const {
+        QStringList out;
+        QStringList queries{"SELECT ItemID, Amount, Quantity, RefNum, DRCR, CMCode FROM Billing..tbBillDailyBill ORDER BY LineID",
+                            "SELECT ItemID, Amount, Quantity, RefNum, RevenueID FROM Inventory..tbInvStockCard ORDER BY LineID"};
+        if (withAudit)
+            queries << "SELECT remarks FROM Clinical_Area..tbGenericAuditTrail";
+        for (const QString& sql : queries) {
+            db::Recordset rs = conn->open(sql, {});
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                QStringList row;
+                for (int f = 0; f < rs.FieldCount(); ++f)
+                    row << rs.Fields(f).toString();
+                out << row.join(',');
+            }
+        }
+        return out.join('\n');
+    }
+    long count(const QString& sql) const { return static_cast<long>(conn->open(sql, {}).RecordCount()); }
+
+    testsupport::ScriptedDialogs dialogs;
+    std::shared_ptr<db::Connection> conn;
+};
+
+TEST_F(ReceivableCancel, ListShowsTheWorkingRevenuesChargesAndTheirTotal) {
+    frmReceivableEntry& w = listed();
+    ASSERT_EQ(w.mshflexList->Rows(), 6);
+    EXPECT_EQ(testsupport::gridRow(w.mshflexList, 0).mid(0, 7),
+              (QStringList{"", "Dept. ", "Item. #", " Item   Description    ", "Qty.", "Amount ", "ChargeSlip #"}));
+    EXPECT_EQ(testsupport::gridRow(w.mshflexList, 3).mid(1, 6),
+              (QStringList{"LB", "1001", "COMPLETE BLOOD COUNT", "1", "260", "G100C"}));
+    EXPECT_EQ(w.lblTotalCharge->text(), "410.00");
+    EXPECT_FALSE(w.txtMessage->isVisible());
+    EXPECT_TRUE(w.mshflexList->isEnabled());
+
+    // Nothing posted under another revenue.
+    Module1.RevenueCode = "XR";
+    testsupport::click(w.cmdListofCharges);
+    EXPECT_TRUE(w.txtMessage->isVisible());
+    EXPECT_EQ(w.txtMessage->text(), "No Charges Entered........");
+    EXPECT_FALSE(w.mshflexList->isEnabled());
+    EXPECT_EQ(w.lblTotalCharge->text(), ".00");
+}
+
+TEST_F(ReceivableCancel, ABillLineIsCreditedAfterTheQuestion) {
+    frmReceivableEntry& w = listed();
+    dialogs.answer(ui::vbYes);
+    dblClickLine(w, 3);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Are you sure you want to Cancel this Charge?"});
+    EXPECT_EQ(dialogs.last().icon, ui::vbQuestion);
+    EXPECT_EQ(dialogs.last().buttons, ui::vbYesNo);
+    // The credit line, booked as an out-patient's under the department's credit code; the audit line.
+    db::Recordset credit = conn->open("SELECT Amount, Quantity, PatientType, DRCR, CMCode, RefNum FROM "
+                                      "Billing..tbBillDailyBill WHERE ItemID = '1001' AND RefNum = 'G100C' AND Amount < 0",
+                                      {});
+    ASSERT_EQ(credit.RecordCount(), 1);
+    EXPECT_EQ(credit.Fields("Amount").toDouble(), -260);
+    EXPECT_EQ(credit.Fields("Quantity").toDouble(), -1);
+    EXPECT_EQ(credit.Fields("PatientType").toString(), "O");
+    EXPECT_EQ(credit.Fields("CMCode").toString(), "LB");
+    EXPECT_EQ(count("SELECT * FROM Clinical_Area..tbGenericAuditTrail WHERE remarks = 'Cancel Request : G100C - 1001' "
+                    "AND UserID = 'E100' AND DepartmentID = 'GC'"),
+              1);
+    // The list shows the credit; a double-click recomputes no total.
+    EXPECT_EQ(w.mshflexList->Rows(), 7);
+    EXPECT_EQ(w.lblTotalCharge->text(), "410.00");
+}
+
+TEST_F(ReceivableCancel, RefusalsWriteNothing) {
+    struct Case {
+        const char* what;
+        int row;
+        bool button;
+        int answer; // 0: no question expected
+        QStringList messages;
+    } cases[] = {
+        {"answered No", 3, false, ui::vbNo, {"Are you sure you want to Cancel this Charge?"}},
+        {"nothing left", 1, false, 0, {"Can't Cancel this Charges. The Total Amount is already Zero!"}},
+        {"already cancelled, button", 4, true, 0, {"You have already Cancelled this item!"}},
+        // The double-click asks first; the check under the cancel's transaction refuses it.
+        {"already cancelled, double-click", 4, false, ui::vbYes,
+         {"Are you sure you want to Cancel this Charge?", "You have already Cancelled this item!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmReceivableEntry& w = listed();
+        const QString before = snapshot();
+        dialogs.clear();
+        if (c.answer)
+            dialogs.answer(c.answer);
+        w.mshflexList->userClick(c.row, 2);
+        if (c.button)
+            testsupport::click(w.cmdCancelCharge);
+        else
+            dblClickLine(w, c.row);
+        EXPECT_EQ(dialogs.prompts(), c.messages);
+        EXPECT_EQ(snapshot(), before);
+        frmReceivableEntry::Unload();
+        testsupport::flushDeletes();
+    }
+    EXPECT_EQ(dialogs.messages().back().title, "MESSAGE");
+}
+
+TEST_F(ReceivableCancel, AStockLineIsReversedOnTheStockCard) {
+    frmReceivableEntry& w = listed("PH");
+    ASSERT_EQ(w.mshflexList->Rows(), 2);
+    ASSERT_EQ(cell(w.mshflexList, 1, 9), "20");
+    dialogs.answer(ui::vbYes);
+    w.mshflexList->userClick(1, 2);
+    testsupport::click(w.cmdCancelCharge);
+    db::Recordset rs = conn->open("SELECT Quantity, Amount, RefNum, LocationID, RevenueID, PatientType FROM "
+                                  "Inventory..tbInvStockCard WHERE Amount < 0",
+                                  {});
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Fields("Amount").toDouble(), -37.5);
+    EXPECT_EQ(rs.Fields("Quantity").toDouble(), -10);
+    EXPECT_EQ(rs.Fields("RevenueID").toString(), "PH");
+    EXPECT_EQ(rs.Fields("PatientType").toString(), "O");
+    // No bill credit for a stock line; the button recomputes the total of the grid.
+    EXPECT_EQ(count("SELECT * FROM Billing..tbBillDailyBill WHERE ItemID = 'PAR500'"), 0);
+    EXPECT_EQ(w.txtGross->text(), ".00");
+}
+
+TEST_F(ReceivableCancel, AFailureInTheLastWriteLeavesNothingWritten) {
+    frmReceivableEntry& w = listed();
+    const QString charges = snapshot(false);
+    // The audit line, written last, cannot be written.
+    conn->execute("DROP TABLE Clinical_Area..tbGenericAuditTrail");
+    dialogs.answer(ui::vbYes);
+    dblClickLine(w, 3);
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
+    EXPECT_EQ(snapshot(false), charges);
+}
+
+} // namespace
