@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
+#include "platform/components/clsCurrentUser.h"
 
 using namespace receivables;
 
