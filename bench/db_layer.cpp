@@ -1,137 +1,127 @@
-// A charging line written through the database layer (a 17-value procedure call: name rewrite, argument
-// conversion, atomic execution) against the same INSERT through the raw sqlite3 API.
+// What the database layer adds to SQLite, the program's call beside the same statements through raw
+// sqlite3 in one run:
+// - listing a patient's charges in a department (the charge window's posted-charges list) on the hospital;
+// - writing a charging line, a 17-value procedure call with the values as the charge window passes them
+//   (grid texts and the server's date-time text), on a private in-memory stand-in.
+
+#include "BenchHospital.h"
+
 #include "platform/db/SqliteConnection.h"
-#include "platform/db/StandIn.h"
 
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
+#include <QCoreApplication>
 
-#include <chrono>
+#include <memory>
 
 namespace {
 
-const char* Schema = R"(
-CREATE TABLE Clinical_Area..tbGenericCharges (
-    HospNum TEXT, IDNum TEXT, TransDate DATETIME, RevenueID TEXT, ItemID TEXT, Description TEXT,
-    Quantity INTEGER, UnitPrice NUMERIC, Amount NUMERIC, RefNum TEXT, UserID TEXT, DoctorID TEXT,
-    StatFlag TEXT, Discount NUMERIC, LocationID TEXT, RequestNum TEXT, DosageID TEXT);
-)";
+void BM_ListCharges(benchmark::State& state) {
+    const QString file = bench::hospitalFile();
+    std::unique_ptr<db::Connection> conn = db::Connection::open(file);
+    // An admission from the middle of the bill, with the department of that line.
+    db::Recordset pick = conn->open(
+        QStringLiteral("SELECT HospNum, IDNum, RevenueID FROM Billing..tbBillDailyBill WHERE LineID >= "
+                       "(SELECT MAX(LineID) / 2 FROM Billing..tbBillDailyBill) ORDER BY LineID"),
+        db::Params{});
+    const QByteArray hospNum = pick.Fields(0).toString().toUtf8();
+    const QByteArray idNum = pick.Fields(1).toString().toUtf8();
+    const QByteArray revenue = pick.Fields(2).toString().toUtf8();
+    const db::Params values{QString::fromUtf8(hospNum), QString::fromUtf8(idNum), QString::fromUtf8(revenue)};
 
-const char* Procedure = R"(CREATE PROCEDURE Clinical_Area..spGeneric_AppendCharging
-    @HospNum varchar(20), @IDNum varchar(15), @TransDate datetime, @RevenueID varchar(5), @ItemID varchar(20),
-    @Description varchar(100), @Quantity int, @UnitPrice numeric(18,2), @Amount numeric(18,2), @RefNum varchar(20),
-    @UserID varchar(10), @DoctorID varchar(10), @StatFlag varchar(1), @Discount numeric(18,2),
-    @LocationID varchar(5), @RequestNum varchar(20), @DosageID varchar(10)
-AS
-INSERT INTO Clinical_Area..tbGenericCharges VALUES (@HospNum, @IDNum, @TransDate, @RevenueID, @ItemID,
-    @Description, @Quantity, @UnitPrice, @Amount, @RefNum, @UserID, @DoctorID, @StatFlag, @Discount,
-    @LocationID, @RequestNum, @DosageID);
-)";
-
-// The values as the charge window passes them: grid texts and the server's date-time text.
-const db::Params Values{"000123", "4567",   "12/14/2026 01:05:09 PM",
-                        "LB",     "LB0012", "COMPLETE BLOOD COUNT",
-                        "2",      "150.00", "300.00",
-                        "G1234C", "NURSE1", "DR001",
-                        "N",      "0.00",   "20",
-                        "",       "D1"};
-
-std::unique_ptr<db::SqliteConnection> layerDb() {
-    auto c = std::make_unique<db::SqliteConnection>(QStringLiteral(":memory:"));
-    db::loadStandInFrom(*c, {{"schema/Clinical_Area.sql", Schema},
-                             {"procedures/Clinical_Area/spGeneric_AppendCharging.sql", Procedure}});
-    return c;
+    bench::RawDb raw(file);
+    sqlite3_stmt* st = raw.prepare(bench::procedureSql(QStringLiteral("Clinical_Area/spGeneric_ListAllCharges.sql")));
+    long long lines = 0;
+    std::size_t rawLines = 0;
+    bench::layerBesideRaw(
+        state,
+        [&] {
+            db::Recordset rs = conn->exec(QStringLiteral("Clinical_Area..spGeneric_ListAllCharges"), values);
+            lines = rs.RecordCount();
+            benchmark::DoNotOptimize(rs);
+        },
+        [&] {
+            bench::bindText(st, "@HospNum", hospNum.constData());
+            bench::bindText(st, "@IDNum", idNum.constData());
+            bench::bindText(st, "@RevenueID", revenue.constData());
+            rawLines = bench::readAll(st);
+        });
+    sqlite3_finalize(st);
+    if (static_cast<std::size_t>(lines) != rawLines)
+        state.SkipWithError("the layer and raw SQLite list different lines");
+    state.counters["lines"] = static_cast<double>(lines);
 }
+BENCHMARK(BM_ListCharges)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-struct Raw {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* insert = nullptr;
-    Raw() {
-        sqlite3_open(":memory:", &db);
-        sqlite3_exec(
-            db,
-            "CREATE TABLE \"Clinical_Area.tbGenericCharges\" (HospNum TEXT, IDNum TEXT, TransDate DATETIME, "
-            "RevenueID TEXT, ItemID TEXT, Description TEXT, Quantity INTEGER, UnitPrice NUMERIC, Amount "
-            "NUMERIC, RefNum TEXT, UserID TEXT, DoctorID TEXT, StatFlag TEXT, Discount NUMERIC, LocationID "
-            "TEXT, RequestNum TEXT, DosageID TEXT)",
-            nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO \"Clinical_Area.tbGenericCharges\" VALUES "
-                           "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                           -1, &insert, nullptr);
+// The values of one charging line as the charge window passes them.
+const db::Params ChargingLine{"10012345", "100234",  "LB0012", "150.00", "2",     "12/14/2026 01:05:09 PM",
+                              "LB",       "",        "1001",   "COMPLETE BLOOD COUNT", "I", "D",
+                              "W101",     "",        "DR001",  "G1234C", ""};
+
+// The same line bound by hand, as a program on raw sqlite3 would bind it (the date-time already as the
+// database stores it).
+const std::pair<const char*, const char*> RawLine[] = {
+    {"@HospNum", "10012345"}, {"@IDNum", "100234"},   {"@ItemID", "LB0012"},
+    {"@Amount", "150.00"},    {"@Quantity", "2"},     {"@TransDate", "2026-12-14 13:05:09"},
+    {"@RevenueID", "LB"},     {"@RecordStatus", ""},  {"@UserID", "1001"},
+    {"@Description", "COMPLETE BLOOD COUNT"},         {"@PatientType", "I"},
+    {"@DRCR", "D"},           {"@RoomID", "W101"},    {"@Reserved", ""},
+    {"@DoctorID", "DR001"},   {"@RefNum", "G1234C"},  {"@RequestNum", ""}};
+
+void BM_ChargingLine(benchmark::State& state) {
+    auto conn = std::make_unique<db::SqliteConnection>(QStringLiteral(":memory:"));
+    db::loadStandIn(*conn);
+
+    sqlite3* raw = nullptr;
+    sqlite3_open(":memory:", &raw);
+    auto rawExec = [raw](const char* sql) { sqlite3_exec(raw, sql, nullptr, nullptr, nullptr); };
+    // The bill tables as the stand-in declares them.
+    for (const char* table : {"Billing.tbBillDailyBill", "Billing.tbBillOPDailyOut"}) {
+        db::Recordset ddl = conn->open(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"),
+                                       db::Params{QString::fromUtf8(table)});
+        rawExec(ddl.Fields(0).toString().toUtf8().constData());
     }
-    ~Raw() {
-        sqlite3_finalize(insert);
-        sqlite3_close(db);
+    const QByteArray body = bench::procedureSql(QStringLiteral("Clinical_Area/spGeneric_AppendCharging.sql"));
+    std::vector<sqlite3_stmt*> stmts;
+    for (const char* tail = body.constData(); *tail;) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v3(raw, tail, -1, SQLITE_PREPARE_PERSISTENT, &st, &tail);
+        if (!st)
+            break;
+        stmts.push_back(st);
     }
-    void write() {
-        sqlite3_reset(insert);
-        sqlite3_bind_text(insert, 1, "000123", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 2, "4567", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 3, "2026-12-14 13:05:09", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 4, "LB", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 5, "LB0012", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 6, "COMPLETE BLOOD COUNT", -1, SQLITE_STATIC);
-        sqlite3_bind_int(insert, 7, 2);
-        sqlite3_bind_double(insert, 8, 150.0);
-        sqlite3_bind_double(insert, 9, 300.0);
-        sqlite3_bind_text(insert, 10, "G1234C", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 11, "NURSE1", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 12, "DR001", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 13, "N", -1, SQLITE_STATIC);
-        sqlite3_bind_double(insert, 14, 0.0);
-        sqlite3_bind_text(insert, 15, "20", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 16, "", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 17, "D1", -1, SQLITE_STATIC);
-        if (sqlite3_step(insert) != SQLITE_DONE)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-};
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_prepare_v2(raw, "BEGIN IMMEDIATE", -1, &begin, nullptr);
+    sqlite3_prepare_v2(raw, "COMMIT", -1, &commit, nullptr);
+    auto step = [](sqlite3_stmt* st) {
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    };
 
-void BM_RawInsert(benchmark::State& state) {
-    Raw raw;
-    for (auto _ : state)
-        raw.write();
+    bench::layerBesideRaw(
+        state, [&] { conn->exec(QStringLiteral("Clinical_Area..spGeneric_AppendCharging"), ChargingLine); },
+        [&] {
+            step(begin);
+            for (sqlite3_stmt* st : stmts) {
+                for (const auto& [name, value] : RawLine)
+                    bench::bindText(st, name, value);
+                step(st);
+            }
+            step(commit);
+        });
+    for (sqlite3_stmt* st : stmts)
+        sqlite3_finalize(st);
+    sqlite3_finalize(begin);
+    sqlite3_finalize(commit);
+    sqlite3_close(raw);
 }
-BENCHMARK(BM_RawInsert);
-
-void BM_LayerProcedure(benchmark::State& state) {
-    auto c = layerDb();
-    for (auto _ : state)
-        c->exec(QStringLiteral("Clinical_Area..spGeneric_AppendCharging"), Values);
-}
-BENCHMARK(BM_LayerProcedure);
-
-void BM_LayerExecStatement(benchmark::State& state) {
-    auto c = layerDb();
-    const QString sql =
-        QStringLiteral("EXEC Clinical_Area..spGeneric_AppendCharging ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?, ?, ?, ?");
-    for (auto _ : state)
-        c->execute(sql, Values);
-}
-BENCHMARK(BM_LayerExecStatement);
-
-// Both ways in turn; the counter layer_over_raw is the ratio of their times (target: at most 2).
-void BM_LayerOverRaw(benchmark::State& state) {
-    Raw raw;
-    auto c = layerDb();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration layer{}, direct{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        raw.write();
-        auto t1 = Clock::now();
-        c->exec(QStringLiteral("Clinical_Area..spGeneric_AppendCharging"), Values);
-        auto t2 = Clock::now();
-        direct += t1 - t0;
-        layer += t2 - t1;
-    }
-    state.counters["layer_over_raw"] =
-        direct.count() > 0 ? static_cast<double>(layer.count()) / static_cast<double>(direct.count()) : 0.0;
-}
-BENCHMARK(BM_LayerOverRaw);
+BENCHMARK(BM_ChargingLine)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -65,6 +65,112 @@ CREATE INDEX ix_outpatient_hospnum ON Patient_Data..tbOutPatient (HospNum, DcrDa
 CREATE INDEX ix_outpatient_current ON Patient_Data..tbOutPatient (HospNum, DcrDate, AccountNum) WHERE DcrDate IS NULL;
 CREATE INDEX ix_outpatient_latecharges ON Patient_Data..tbOutPatient (LateCharges);
 
+-- The patients in the hospital now, as the patient list shows them: one row per admission ('I') or
+-- out-patient visit ('O') not yet discharged whose patient is in the master, with the patient's names.
+-- Only the triggers below write it, whenever an admission, a visit or a patient's names are written,
+-- discharged, reopened, moved or removed, so it always equals what the base tables say. NameKey is the
+-- last name, or 0 when there is none: a number sorts before every text as a missing name does, so
+-- one range of the name index serves every search and already gives the list's order.
+CREATE TABLE Patient_Data..tbCurrentPatient (
+    PatientKind TEXT NOT NULL,
+    IdNum TEXT COLLATE NOCASE NOT NULL,
+    HospNum TEXT COLLATE NOCASE NOT NULL,
+    NameKey COLLATE NOCASE NOT NULL,
+    LastName TEXT COLLATE NOCASE,
+    FirstName TEXT COLLATE NOCASE,
+    MiddleName TEXT COLLATE NOCASE,
+    AccountNum TEXT COLLATE NOCASE,
+    AdmDate DATETIME,
+    BillingDate DATETIME,
+    PRIMARY KEY (PatientKind, IdNum)
+);
+CREATE INDEX ix_currentpatient_name ON Patient_Data..tbCurrentPatient
+    (PatientKind, NameKey, FirstName, MiddleName, IdNum, HospNum, LastName, AccountNum, AdmDate, BillingDate);
+CREATE INDEX ix_currentpatient_hospnum ON Patient_Data..tbCurrentPatient (HospNum);
+
+CREATE TRIGGER tr_patient_current_insert AFTER INSERT ON Patient_Data..tbPatient
+BEGIN
+    -- an INSERT OR REPLACE removes the row it replaces without telling
+    DELETE FROM Patient_Data..tbCurrentPatient WHERE PatientKind = 'I' AND IdNum = NEW.IdNum;
+    INSERT INTO Patient_Data..tbCurrentPatient
+    SELECT 'I', NEW.IdNum, NEW.HospNum, coalesce(m.LastName, 0), m.LastName, m.FirstName, m.MiddleName,
+           NEW.AccountNum, NEW.AdmDate, NEW.BillingDate
+      FROM Patient_Data..tbMaster m
+     WHERE m.HospNum = NEW.HospNum AND NEW.DcrDate IS NULL;
+END;
+CREATE TRIGGER tr_patient_current_update
+AFTER UPDATE OF IdNum, HospNum, AccountNum, AdmDate, DcrDate, BillingDate ON Patient_Data..tbPatient
+BEGIN
+    DELETE FROM Patient_Data..tbCurrentPatient WHERE PatientKind = 'I' AND IdNum IN (OLD.IdNum, NEW.IdNum);
+    INSERT INTO Patient_Data..tbCurrentPatient
+    SELECT 'I', NEW.IdNum, NEW.HospNum, coalesce(m.LastName, 0), m.LastName, m.FirstName, m.MiddleName,
+           NEW.AccountNum, NEW.AdmDate, NEW.BillingDate
+      FROM Patient_Data..tbMaster m
+     WHERE m.HospNum = NEW.HospNum AND NEW.DcrDate IS NULL;
+END;
+CREATE TRIGGER tr_patient_current_delete AFTER DELETE ON Patient_Data..tbPatient
+BEGIN
+    DELETE FROM Patient_Data..tbCurrentPatient WHERE PatientKind = 'I' AND IdNum = OLD.IdNum;
+END;
+
+CREATE TRIGGER tr_outpatient_current_insert AFTER INSERT ON Patient_Data..tbOutPatient
+BEGIN
+    DELETE FROM Patient_Data..tbCurrentPatient WHERE PatientKind = 'O' AND IdNum = NEW.IdNum;
+    INSERT INTO Patient_Data..tbCurrentPatient
+    SELECT 'O', NEW.IdNum, NEW.HospNum, coalesce(m.LastName, 0), m.LastName, m.FirstName, m.MiddleName,
+           NEW.AccountNum, NEW.AdmDate, NEW.BillingDate
+      FROM Patient_Data..tbMaster m
+     WHERE m.HospNum = NEW.HospNum AND NEW.DcrDate IS NULL;
+END;
+CREATE TRIGGER tr_outpatient_current_update
+AFTER UPDATE OF IdNum, HospNum, AccountNum, AdmDate, DcrDate, BillingDate ON Patient_Data..tbOutPatient
+BEGIN
+    DELETE FROM Patient_Data..tbCurrentPatient WHERE PatientKind = 'O' AND IdNum IN (OLD.IdNum, NEW.IdNum);
+    INSERT INTO Patient_Data..tbCurrentPatient
+    SELECT 'O', NEW.IdNum, NEW.HospNum, coalesce(m.LastName, 0), m.LastName, m.FirstName, m.MiddleName,
+           NEW.AccountNum, NEW.AdmDate, NEW.BillingDate
+      FROM Patient_Data..tbMaster m
+     WHERE m.HospNum = NEW.HospNum AND NEW.DcrDate IS NULL;
+END;
+CREATE TRIGGER tr_outpatient_current_delete AFTER DELETE ON Patient_Data..tbOutPatient
+BEGIN
+    DELETE FROM Patient_Data..tbCurrentPatient WHERE PatientKind = 'O' AND IdNum = OLD.IdNum;
+END;
+
+CREATE TRIGGER tr_master_current_insert AFTER INSERT ON Patient_Data..tbMaster
+BEGIN
+    DELETE FROM Patient_Data..tbCurrentPatient WHERE HospNum = NEW.HospNum;
+    INSERT INTO Patient_Data..tbCurrentPatient
+    SELECT 'I', p.IdNum, p.HospNum, coalesce(NEW.LastName, 0), NEW.LastName, NEW.FirstName, NEW.MiddleName,
+           p.AccountNum, p.AdmDate, p.BillingDate
+      FROM Patient_Data..tbPatient p
+     WHERE p.HospNum = NEW.HospNum AND p.DcrDate IS NULL;
+    INSERT INTO Patient_Data..tbCurrentPatient
+    SELECT 'O', o.IdNum, o.HospNum, coalesce(NEW.LastName, 0), NEW.LastName, NEW.FirstName, NEW.MiddleName,
+           o.AccountNum, o.AdmDate, o.BillingDate
+      FROM Patient_Data..tbOutPatient o
+     WHERE o.HospNum = NEW.HospNum AND o.DcrDate IS NULL;
+END;
+CREATE TRIGGER tr_master_current_update
+AFTER UPDATE OF HospNum, LastName, FirstName, MiddleName ON Patient_Data..tbMaster
+BEGIN
+    DELETE FROM Patient_Data..tbCurrentPatient WHERE HospNum IN (OLD.HospNum, NEW.HospNum);
+    INSERT INTO Patient_Data..tbCurrentPatient
+    SELECT 'I', p.IdNum, p.HospNum, coalesce(NEW.LastName, 0), NEW.LastName, NEW.FirstName, NEW.MiddleName,
+           p.AccountNum, p.AdmDate, p.BillingDate
+      FROM Patient_Data..tbPatient p
+     WHERE p.HospNum = NEW.HospNum AND p.DcrDate IS NULL;
+    INSERT INTO Patient_Data..tbCurrentPatient
+    SELECT 'O', o.IdNum, o.HospNum, coalesce(NEW.LastName, 0), NEW.LastName, NEW.FirstName, NEW.MiddleName,
+           o.AccountNum, o.AdmDate, o.BillingDate
+      FROM Patient_Data..tbOutPatient o
+     WHERE o.HospNum = NEW.HospNum AND o.DcrDate IS NULL;
+END;
+CREATE TRIGGER tr_master_current_delete AFTER DELETE ON Patient_Data..tbMaster
+BEGIN
+    DELETE FROM Patient_Data..tbCurrentPatient WHERE HospNum = OLD.HospNum;
+END;
+
 -- Further details of an admission or visit.
 CREATE TABLE Patient_Data..tbPatient2 (
     IdNum TEXT COLLATE NOCASE PRIMARY KEY,

@@ -32,6 +32,37 @@ CREATE INDEX ix_nursecomm_requestnum ON STATION..tbNurseCommunicationFile (Reque
 CREATE INDEX ix_nursecomm_status ON STATION..tbNurseCommunicationFile (RecordStatus, RevenueID);
 CREATE INDEX ix_nursecomm_user ON STATION..tbNurseCommunicationFile (UserID);
 CREATE INDEX ix_nursecomm_item ON STATION..tbNurseCommunicationFile (IDNum, RevenueID, ItemID);
+-- The open requests of a department, for the lists of pending requests.
+CREATE INDEX ix_nursecomm_open ON STATION..tbNurseCommunicationFile (RevenueID, RecordStatus)
+    WHERE coalesce(RecordStatus, '') = '';
+
+-- How many requests of each department are open (RecordStatus empty), for the pending-request check
+-- that every workstation runs every minute. Only the triggers below write it, as requests are filed,
+-- closed, revoked, reopened, moved to another department or removed.
+CREATE TABLE STATION..tbNursePendingCount (
+    RevenueID TEXT COLLATE NOCASE PRIMARY KEY,
+    Pending INTEGER NOT NULL
+);
+CREATE TRIGGER tr_nursecomm_pending_insert AFTER INSERT ON STATION..tbNurseCommunicationFile
+WHEN coalesce(NEW.RecordStatus, '') = '' AND NEW.RevenueID IS NOT NULL
+BEGIN
+    INSERT INTO STATION..tbNursePendingCount (RevenueID, Pending) VALUES (NEW.RevenueID, 1)
+        ON CONFLICT (RevenueID) DO UPDATE SET Pending = Pending + 1;
+END;
+CREATE TRIGGER tr_nursecomm_pending_update
+AFTER UPDATE OF RecordStatus, RevenueID ON STATION..tbNurseCommunicationFile
+BEGIN
+    UPDATE STATION..tbNursePendingCount SET Pending = Pending - 1
+     WHERE coalesce(OLD.RecordStatus, '') = '' AND RevenueID = OLD.RevenueID;
+    INSERT INTO STATION..tbNursePendingCount (RevenueID, Pending)
+    SELECT NEW.RevenueID, 1 WHERE coalesce(NEW.RecordStatus, '') = '' AND NEW.RevenueID IS NOT NULL
+        ON CONFLICT (RevenueID) DO UPDATE SET Pending = Pending + 1;
+END;
+CREATE TRIGGER tr_nursecomm_pending_delete AFTER DELETE ON STATION..tbNurseCommunicationFile
+WHEN coalesce(OLD.RecordStatus, '') = '' AND OLD.RevenueID IS NOT NULL
+BEGIN
+    UPDATE STATION..tbNursePendingCount SET Pending = Pending - 1 WHERE RevenueID = OLD.RevenueID;
+END;
 
 -- The nursing-station log-book: one entry per requested exam, medicine or supply.
 CREATE TABLE STATION..TbNurseLogbook (

@@ -97,23 +97,23 @@ TEST_F(PendingButtonTest, NothingWaitingLeavesTheButtonFace) {
 // shows the next failure again. The blinking keeps its state meanwhile.
 TEST_F(PendingButtonTest, AFailingCheckIsShownOnce) {
     open(RequestsSql);
-    connection->execute("ALTER TABLE STATION..tbNurseCommunicationFile RENAME TO tbGone", db::Params{});
+    connection->execute("ALTER TABLE STATION..tbNursePendingCount RENAME TO tbGone", db::Params{});
     ScriptedDialogs dialogs;
     main->tmrCheckPending_Timer();
     main->tmrCheckPending_Timer();
     main->tmrCheckPending_Timer();
     ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_TRUE(dialogs.last().prompt.contains("tbNurseCommunicationFile", Qt::CaseInsensitive))
+    EXPECT_TRUE(dialogs.last().prompt.contains("tbNursePendingCount", Qt::CaseInsensitive))
         << dialogs.last().prompt.toStdString();
     EXPECT_EQ(dialogs.last().buttons, ui::vbOKOnly);
     EXPECT_EQ(dialogs.last().title, "");
     EXPECT_TRUE(main->tmrCheckPending->isActive());
     EXPECT_TRUE(main->tmrPending->isActive());
 
-    connection->execute("ALTER TABLE tbGone RENAME TO STATION..tbNurseCommunicationFile", db::Params{});
+    connection->execute("ALTER TABLE tbGone RENAME TO STATION..tbNursePendingCount", db::Params{});
     main->tmrCheckPending_Timer();
     EXPECT_EQ(dialogs.messages().size(), 1u);
-    connection->execute("ALTER TABLE STATION..tbNurseCommunicationFile RENAME TO tbGone", db::Params{});
+    connection->execute("ALTER TABLE STATION..tbNursePendingCount RENAME TO tbGone", db::Params{});
     main->tmrCheckPending_Timer();
     EXPECT_EQ(dialogs.messages().size(), 2u);
 }

@@ -3,52 +3,50 @@
 -- texts are taken without surrounding blanks. An admission number, when given, is matched
 -- exactly; otherwise a hospital number is; otherwise the last name is matched by its
 -- beginning; with nothing typed every patient in the hospital is listed.
--- Each way of searching is its own branch, so every search runs on an index; the branches
--- exclude one another, so their rows are simply put together. A patient with several open
--- admissions or visits is one patient of the blank search, so each of them is listed once.
+-- The rows come from the patients in the hospital now (tbCurrentPatient), whose name index is
+-- in the list's order: each way of searching is one range of that index (the name of the
+-- patient whose number was typed, the typed beginning of a last name, or all of them), so the
+-- search reads only the rows it lists and never sorts, however long the hospital's history.
 CREATE PROCEDURE Clinical_Area..spGeneric_GetPatient
     @PatientType varchar(1),
     @LastName varchar(50),
     @HospNum varchar(20),
     @IdNum varchar(20)
 AS
-WITH k(HospNum) AS (
-    SELECT HospNum FROM Patient_Data..tbPatient
-     WHERE TRIM(@IdNum) <> '' AND IdNum = TRIM(@IdNum)
-    UNION ALL
-    SELECT HospNum FROM Patient_Data..tbOutPatient
-     WHERE TRIM(@IdNum) <> '' AND IdNum = TRIM(@IdNum)
-    UNION ALL
-    SELECT HospNum FROM Patient_Data..tbMaster
-     WHERE TRIM(@IdNum) = '' AND TRIM(@HospNum) <> '' AND HospNum = TRIM(@HospNum)
-    UNION ALL
-    SELECT HospNum FROM Patient_Data..tbMaster
-     WHERE TRIM(@IdNum) = '' AND TRIM(@HospNum) = '' AND TRIM(@LastName) <> ''
-       AND LastName >= TRIM(@LastName) AND LastName < TRIM(@LastName) || char(1114111)
-       AND LastName LIKE TRIM(@LastName) || '%'
-    UNION ALL
-    SELECT DISTINCT HospNum FROM Patient_Data..tbPatient
-     WHERE TRIM(@IdNum) = '' AND TRIM(@HospNum) = '' AND TRIM(@LastName) = ''
-       AND UPPER(TRIM(@PatientType)) = 'I' AND DcrDate IS NULL
-    UNION ALL
-    SELECT DISTINCT HospNum FROM Patient_Data..tbOutPatient
-     WHERE TRIM(@IdNum) = '' AND TRIM(@HospNum) = '' AND TRIM(@LastName) = ''
-       AND UPPER(TRIM(@PatientType)) <> 'I' AND DcrDate IS NULL),
-v AS (
-    SELECT p.HospNum, p.IdNum, p.AdmDate, p.BillingDate
-      FROM k JOIN Patient_Data..tbPatient p ON p.HospNum = k.HospNum
-     WHERE UPPER(TRIM(@PatientType)) = 'I' AND p.DcrDate IS NULL
-    UNION ALL
-    SELECT o.HospNum, o.IdNum, o.AdmDate, o.BillingDate
-      FROM k JOIN Patient_Data..tbOutPatient o ON o.HospNum = k.HospNum
-     WHERE UPPER(TRIM(@PatientType)) <> 'I' AND o.DcrDate IS NULL
-       AND (UPPER(TRIM(@PatientType)) <> 'C' OR o.AccountNum = o.HospNum))
-SELECT v.HospNum AS [hospital #],
-       v.IdNum AS [Admission #],
-       TRIM(coalesce(m.LastName, '') || ', ' || coalesce(m.FirstName, '') || ' ' || coalesce(m.MiddleName, '')) AS [Patient Name],
-       v.AdmDate AS [admission date],
-       v.BillingDate AS [Billing Date]
-  FROM v
-  JOIN Patient_Data..tbMaster m ON m.HospNum = v.HospNum
- WHERE TRIM(@IdNum) = '' OR v.IdNum = TRIM(@IdNum)
- ORDER BY m.LastName, m.FirstName, m.MiddleName, v.IdNum;
+WITH s(Kind, ByIdNum, ByHospNum, ByName, Everyone, Typed) AS (
+    SELECT CASE WHEN UPPER(TRIM(@PatientType)) = 'I' THEN 'I'
+                WHEN UPPER(TRIM(@PatientType)) <> 'I' THEN 'O' END,
+           TRIM(@IdNum) <> '',
+           TRIM(@IdNum) = '' AND TRIM(@HospNum) <> '',
+           TRIM(@IdNum) = '' AND TRIM(@HospNum) = '' AND TRIM(@LastName) <> '',
+           TRIM(@IdNum) = '' AND TRIM(@HospNum) = '' AND TRIM(@LastName) = '',
+           TRIM(@LastName)),
+b(Low, High) AS (
+    SELECT CASE WHEN ByIdNum THEN (SELECT c.NameKey FROM Patient_Data..tbCurrentPatient c
+                                    WHERE c.PatientKind = s.Kind AND c.IdNum = TRIM(@IdNum))
+                WHEN ByHospNum THEN (SELECT coalesce(m.LastName, 0) FROM Patient_Data..tbMaster m
+                                      WHERE m.HospNum = TRIM(@HospNum))
+                WHEN ByName THEN Typed
+                WHEN Everyone THEN 0 END,
+           CASE WHEN ByIdNum THEN (SELECT c.NameKey FROM Patient_Data..tbCurrentPatient c
+                                    WHERE c.PatientKind = s.Kind AND c.IdNum = TRIM(@IdNum))
+                WHEN ByHospNum THEN (SELECT coalesce(m.LastName, 0) FROM Patient_Data..tbMaster m
+                                      WHERE m.HospNum = TRIM(@HospNum))
+                WHEN ByName THEN Typed || char(1114111)
+                WHEN Everyone THEN x'ff' END -- above every name
+      FROM s)
+SELECT n.HospNum AS [hospital #],
+       n.IdNum AS [Admission #],
+       TRIM(coalesce(n.LastName, '') || ', ' || coalesce(n.FirstName, '') || ' ' || coalesce(n.MiddleName, '')) AS [Patient Name],
+       n.AdmDate AS [admission date],
+       n.BillingDate AS [Billing Date]
+  FROM Patient_Data..tbCurrentPatient n
+ WHERE n.PatientKind = (SELECT Kind FROM s)
+   AND n.NameKey >= (SELECT Low FROM b)
+   AND n.NameKey <= (SELECT High FROM b)
+   AND (NOT (SELECT ByIdNum FROM s) OR n.IdNum = TRIM(@IdNum))
+   AND (NOT (SELECT ByHospNum FROM s) OR n.HospNum = TRIM(@HospNum))
+   AND (NOT (SELECT ByName FROM s)
+        OR (n.NameKey < TRIM(@LastName) || char(1114111) AND n.NameKey LIKE TRIM(@LastName) || '%'))
+   AND (UPPER(TRIM(@PatientType)) <> 'C' OR n.AccountNum = n.HospNum)
+ ORDER BY n.NameKey, n.FirstName, n.MiddleName, n.IdNum;

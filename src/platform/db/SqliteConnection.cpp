@@ -253,6 +253,9 @@ SqliteConnection::SqliteConnection(const QString& connectionString) : connection
         // Several workstations share one file: readers never block the writer, writers wait their turn.
         setCommandTimeout(timeout_);
         simple("PRAGMA journal_mode=WAL");
+        // The hospital's file runs to gigabytes: keep the pages that searches revisit (name indexes, the
+        // patients in the hospital now, open requests) in the connection instead of the default 2 MB.
+        simple("PRAGMA cache_size=-65536");
     }
     init();
 }

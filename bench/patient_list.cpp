@@ -1,0 +1,76 @@
+// The patient list as the main window opens it: every patient in the hospital now (the search with
+// empty boxes), in-patients and out-patients, from the search to the first screen of rows painted; and
+// scrolling that list to its last row.
+
+#include "BenchHospital.h"
+
+#include "core/Module1.h"
+#include "core/frmSearchPatient.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/db/Connection.h"
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <memory>
+
+namespace {
+
+frmSearchPatient& patientList() {
+    static bool ready = false;
+    if (!ready) {
+        ready = true;
+        Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
+        Module1.CurrentUser->PasswordDeptCode = "GC";
+        Module1.CurrentUser->UseSession(std::shared_ptr<db::Connection>(db::Connection::open(bench::hospitalFile())),
+                                        QStringLiteral("1001"));
+        frmSearchPatient& w = frmSearchPatient::get();
+        w.Show();
+        w.resize(1366, 700);
+        QApplication::processEvents();
+    }
+    return frmSearchPatient::get();
+}
+
+void BM_EmptyBoxesFirstScreen(benchmark::State& state, int option) {
+    frmSearchPatient& w = patientList();
+    w.optPatientType[option]->setChecked(true); // runs the search once
+    for (auto _ : state) {
+        w.LoadPatientData();
+        w.ListView1->viewport()->repaint();
+    }
+    state.counters["rows"] = static_cast<double>(w.ListView1->model()->rowCount());
+}
+BENCHMARK_CAPTURE(BM_EmptyBoxesFirstScreen, InPatients, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EmptyBoxesFirstScreen, OutPatients, 1)->Unit(benchmark::kMillisecond);
+
+// Paging down to the end of the out-patient list, a screen at a time.
+void BM_ScrollToLastRow(benchmark::State& state) {
+    frmSearchPatient& w = patientList();
+    w.optPatientType[1]->setChecked(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.LoadPatientData();
+        w.ListView1->viewport()->repaint();
+        state.ResumeTiming();
+        QScrollBar* bar = w.ListView1->verticalScrollBar();
+        while (bar->value() < bar->maximum()) {
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            QApplication::processEvents();
+            w.ListView1->viewport()->repaint();
+        }
+    }
+}
+BENCHMARK(BM_ScrollToLastRow)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

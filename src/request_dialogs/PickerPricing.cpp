@@ -1,0 +1,24 @@
+#include "request_dialogs/PickerPricing.h"
+
+#include "requests/ExamLines.h"
+#include "requests/RequestChecks.h"
+
+namespace request_dialogs {
+
+QString PickerAmount(db::Connection& conn, const PickerPricing& pricing, const QString& deptCode,
+                     const QString& examCode, const QString& idNum, const QString& patientType,
+                     const QString& room, const QString& roomClassID) {
+    using Kind = PickerPricing::Kind;
+    if (pricing.kind == Kind::None)
+        return {};
+    std::optional<db::Value> amount;
+    if (pricing.kind == Kind::ByRateClass &&
+        requests::GetPatientRateClass(conn, idNum, patientType, room) == QLatin1String("F"))
+        amount = requests::GetExamRateF(conn, pricing.rateFTable, pricing.rateFColumn, examCode);
+    else
+        amount = requests::GetExamAmount(conn, deptCode, roomClassID, examCode, pricing.procedure);
+    // A price that the sources do not give, or give as null, leaves the amount empty.
+    return amount ? requests::AmountText(*amount) : QString();
+}
+
+} // namespace request_dialogs

@@ -1,0 +1,257 @@
+// The keys of the department request grid's editor: the look-up of a code, the quantity, the priority
+// and the remarks, and the moves between cells.
+#include "request_dialogs/ui/frmRequest.h"
+
+#include "core/Module1.h"
+#include "platform/text/Format.h"
+#include "platform/text/Money.h"
+#include "platform/ui/CellEditor.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Keys.h"
+#include "request_dialogs/RequestLookup.h"
+#include "request_dialogs/ui/RequestForm.h"
+#include "request_dialogs/ui/frmRemarks.h"
+#include "requests/OrderList.h"
+#include "requests/RequestChecks.h"
+#include "requests/ui/RequestRoutines.h"
+
+namespace {
+
+bool isExamDept(const QString& d) {
+    return d == QLatin1String("LB") || d == QLatin1String("XR") || d == QLatin1String("US");
+}
+
+double maxQtyOf(const QString& dept, const QString& code) {
+    db::Connection& conn = Module1.connection();
+    if (dept == QLatin1String("LB"))
+        return requests::GetLabExamMaxQty(conn, code);
+    if (dept == QLatin1String("XR"))
+        return requests::GetXrayExamMaxQty(conn, code);
+    return requests::GetUltraExamMaxQty(conn, code);
+}
+
+// The request form's patient type by its own rule.
+QString formPatientType(const QString& idNum) {
+    return requests::IsOutPatientID(idNum) ? QStringLiteral("O") : QStringLiteral("I");
+}
+
+void notify(const QString& text, int icon) {
+    ui::MsgBox(text, icon, QStringLiteral("Notification"));
+}
+
+} // namespace
+
+void frmRequest::txtEntry_KeyDown(int& KeyCode, int) {
+    ui::FlexGrid& g = *mshflexEntry;
+    switch (KeyCode) {
+    case ui::vbKeyReturn: {
+        KeyCode = 0;
+        const int col = g.Col();
+        if (col == colCode) {
+            enterCode();
+        } else if (col == colQty) {
+            enterQty();
+        } else if (col == colStat) {
+            enterStat();
+        } else {
+            if (col == colRemarks)
+                g.setTextMatrix(g.Row(), colRemarks, txtEntry->text());
+            enterTail(col);
+        }
+        break;
+    }
+    case ui::vbKeyHome: {
+        KeyCode = 0;
+        for (int c = g.Col() - 1; c >= colCode; --c)
+            if (!ExcemptCol(c)) {
+                g.setCol(c);
+                break;
+            }
+        closingStep(true);
+        break;
+    }
+    case ui::vbKeyEnd: {
+        KeyCode = 0;
+        for (int c = g.Col() + 1; c <= colRemarks; ++c)
+            if (!ExcemptCol(c)) {
+                g.setCol(c);
+                break;
+            }
+        closingStep(true);
+        break;
+    }
+    case ui::vbKeyUp:
+        KeyCode = 0;
+        if (g.Row() > 1)
+            g.setRow(g.Row() - 1);
+        closingStep(true);
+        break;
+    case ui::vbKeyDown:
+        KeyCode = 0;
+        if (g.Row() < g.Rows() - 1)
+            g.setRow(g.Row() + 1);
+        closingStep(true);
+        break;
+    case ui::vbKeyLeft:
+    case ui::vbKeyRight:
+        // Only refilled from the cell: what was typed and not entered is dropped; the caret then moves.
+        closingStep(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmRequest::enterCode() {
+    using namespace request_dialogs;
+    ui::FlexGrid& g = *mshflexEntry;
+    RequestForm& form = requestForm();
+    const QString dept = txtDept->text().trimmed();
+    const auto found = LookUpExam(*Module1.CodeSearch, dept, txtEntry->text());
+    if (!found)
+        return; // nothing found: the typed text stays, and the cursor
+    const int row = g.Row();
+    txtEntry->setText(found->Code);
+    g.setTextMatrix(row, colCode, found->Code);
+    g.setTextMatrix(row, colDescription, found->Description);
+
+    db::Connection& conn = Module1.connection();
+    const QString id = form.IdNumber();
+    const auto rate = RateFor(*found, requests::GetPatientRateClass(conn, id, formPatientType(id), form.Room()));
+    // A class that gives no price leaves no price of an earlier look-up behind.
+    g.setTextMatrix(row, colAmount, rate ? rate->toPlain() : QString());
+    g.setTextMatrix(row, colUnitPrice, rate ? rate->toPlain() : QString());
+    if (dept == QLatin1String("LB"))
+        g.setTextMatrix(row, colSection, found->Section);
+    g.setTextMatrix(row, colQty, QStringLiteral("1"));
+
+    const QString code = g.TextMatrix(row, colCode).trimmed();
+    if (ExamAlreadyEntered(txtEntry->text())) {
+        notify(QStringLiteral("Can't Request the Same Examination!"), ui::vbExclamation);
+        txtEntry->clear();
+        emptyRow(row, colAMPickUp);
+        return;
+    }
+    if (ExamAlreadyOrdered(txtEntry->text())) {
+        notify(QStringLiteral("Examination is already in the Orders List!"), ui::vbExclamation);
+        txtEntry->clear();
+        emptyRow(row, colAMPickUp);
+        return;
+    }
+    if (requests::IsExamAlreadyRequested(id, code, dept) || requests::DeclineRepeatOfPostedExam(id, code, dept)) {
+        emptyRow(row, colAMPickUp);
+        return;
+    }
+    if (dept == QLatin1String("LB")) {
+        if (requests::LoadProfileExams(txtEntry->text().trimmed(), *mshflexProfileList)) {
+            if (requests::IsOrderInProfile(*mshflexProfileList, g, colCode)) {
+                requests::RemoveProfileExamsFromOrders(*mshflexProfileList, g, colCode);
+                // The profile's row stays the current one, wherever the removals moved it.
+                for (int r = 1; r < g.Rows(); ++r)
+                    if (g.TextMatrix(r, colCode).trimmed() == code && r != g.Row()) {
+                        g.setRow(r);
+                        break;
+                    }
+                return;
+            }
+            if (requests::IsOrderInProfile(*mshflexProfileList, form.Orders(), requests::ocCode)) {
+                requests::RemoveProfileExamsFromOrders(*mshflexProfileList, form.Orders(), requests::ocCode);
+                form.CountRequests();
+                return;
+            }
+        } else if (requests::IsExamInProfile(code, *mshflexProfileList) ||
+                   requests::IsExamInProfile(code, form.ProfileList())) {
+            emptyRow(row, colAMPickUp);
+            return;
+        }
+    }
+
+    if (!frmRemarks::Ask(dept, code, this)) {
+        // Esc ends this row's ordering: nothing of it is handed over, no profile members either.
+        if (dept == QLatin1String("LB"))
+            requests::RemoveGridRowsByCode(code, *mshflexProfileList);
+        emptyRow(row, colReason);
+        return;
+    }
+    g.setTextMatrix(row, colStat, Module1.ExamStat);
+    QString remarks = Module1.ExamRemarks;
+    remarks.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    g.setTextMatrix(row, colRemarks, remarks);
+    g.setTextMatrix(row, colSpecimen, Module1.ExamSpecimenID);
+    g.setTextMatrix(row, colTransplant, Module1.TransplantID);
+    g.setTextMatrix(row, colDialysis, Module1.DialysisID);
+    g.setTextMatrix(row, colAMPickUp, Module1.AMPickUp ? QStringLiteral("1") : QStringLiteral("0"));
+    g.setTextMatrix(row, colPortable, Module1.UsePortable ? QStringLiteral("1") : QStringLiteral("0"));
+    g.setTextMatrix(row, colReason, Module1.ProcedureReason);
+
+    if (isExamDept(dept))
+        setExempt(maxQtyOf(dept, code) > 1);
+    enterTail(colCode);
+}
+
+void frmRequest::enterQty() {
+    ui::FlexGrid& g = *mshflexEntry;
+    const int row = g.Row();
+    const QString dept = Department.trimmed();
+    const double q = fmt::Val(txtEntry->text());
+    if (isExamDept(dept)) {
+        const double max = maxQtyOf(dept, g.TextMatrix(row, colCode));
+        if (q <= 0 || q > max) {
+            notify(max == 1 ? QStringLiteral("You can only enter one(1) as quantity for this procedure.")
+                            : QStringLiteral("Quantity should be > 0 and <= ") + QLatin1Char(' ') +
+                                  QString::number(max, 'g', 15) + QLatin1Char('!'),
+                   ui::vbInformation);
+            mshflexEntry_EnterCell();
+            return;
+        }
+    } else if (q <= 0) {
+        // Other departments keep a typed quantity too, priced like theirs; nothing below one.
+        mshflexEntry_EnterCell();
+        return;
+    }
+    g.setTextMatrix(row, colQty, txtEntry->text());
+    // Priced from the price of one, so a second entry does not multiply the first.
+    const QString unit = g.TextMatrix(row, colUnitPrice);
+    if (!unit.isEmpty())
+        g.setTextMatrix(row, colAmount, (Money::parse(unit) * q).toPlain());
+    enterTail(colQty);
+}
+
+void frmRequest::enterStat() {
+    ui::FlexGrid& g = *mshflexEntry;
+    const QString typed = txtEntry->text().toUpper();
+    if (typed == QLatin1String("Y") || typed == QLatin1String("N")) {
+        g.setTextMatrix(g.Row(), colStat, typed);
+    } else {
+        txtEntry->clear();
+        notify(QStringLiteral("Please enter Y (STAT) or N (Routine)."), ui::vbInformation);
+    }
+    enterTail(colStat);
+}
+
+void frmRequest::enterTail(int enterCol) {
+    ui::FlexGrid& g = *mshflexEntry;
+    if (CompleteRow(g.Row()))
+        AddRow(g.Row());
+    if (enterCol == colRemarks) {
+        if (g.Row() != g.Rows() - 1) {
+            txtEntry->hide();
+            g.setRow(g.Row() + 1);
+        }
+        g.setCol(colCode);
+    } else {
+        for (int c = enterCol + 1; c <= colRemarks; ++c)
+            if (!ExcemptCol(c)) {
+                g.setCol(c);
+                break;
+            }
+    }
+    closingStep(true);
+}
+
+void frmRequest::closingStep(bool setLength) {
+    if (setLength)
+        applyMaxLength(mshflexEntry->Col());
+    mshflexEntry_EnterCell();
+}

@@ -1,0 +1,98 @@
+#include "requests/ui/RequestRoutines.h"
+
+#include "core/Module1.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "request_dialogs/ui/RequestForm.h"
+#include "requests/OrderList.h"
+#include "requests/PatientNotes.h"
+#include "requests/Profiles.h"
+#include "requests/RequestChecks.h"
+
+namespace requests {
+
+int FlexTextGrid::Rows() const {
+    return g_.Rows();
+}
+int FlexTextGrid::Cols() const {
+    return g_.Cols();
+}
+QString FlexTextGrid::TextMatrix(int row, int col) const {
+    return g_.TextMatrix(row, col);
+}
+void FlexTextGrid::setTextMatrix(int row, int col, const QString& text) {
+    g_.setTextMatrix(row, col, text);
+}
+void FlexTextGrid::AddRow() {
+    g_.setRows(g_.Rows() + 1);
+}
+void FlexTextGrid::RemoveRow(int row) {
+    g_.RemoveItem(row);
+}
+
+bool IsExamAlreadyRequested(const QString& idNum, const QString& itemCode, const QString& deptCode) {
+    const auto time = OpenRequestTime(Module1.connection(), idNum, itemCode, deptCode);
+    if (!time)
+        return false;
+    ui::MsgBox(AlreadyRequestedMessage(*time), ui::vbOKOnly, QStringLiteral("Message"));
+    return true;
+}
+
+bool DeclineRepeatOfPostedExam(const QString& idNum, const QString& itemCode, const QString& deptCode) {
+    const auto time = ProcessedTodayTime(Module1.connection(), idNum, itemCode, deptCode);
+    if (!time)
+        return false;
+    return ui::MsgBox(RepeatQuestion(*time), ui::vbYesNo + ui::vbCritical + ui::vbDefaultButton1,
+                      QStringLiteral("Message ")) == ui::vbNo;
+}
+
+bool LoadProfileExams(const QString& profileCode, ui::FlexGrid& profiles) {
+    FlexTextGrid g(profiles);
+    return requests::LoadProfileExams(Module1.connection(), profileCode, g);
+}
+
+bool IsOrderInProfile(ui::FlexGrid& profiles, ui::FlexGrid& orders, int codeCol) {
+    const auto member = FindOrderInProfile(FlexTextGrid(profiles), FlexTextGrid(orders), codeCol);
+    if (!member)
+        return false;
+    ui::MsgBox(OrderInProfileMessage(*member), ui::vbExclamation, QStringLiteral("Notification"));
+    return true;
+}
+
+void RemoveProfileExamsFromOrders(ui::FlexGrid& profiles, ui::FlexGrid& orders, int codeCol) {
+    FlexTextGrid o(orders);
+    requests::RemoveProfileExamsFromOrders(FlexTextGrid(profiles), o, codeCol,
+                                           [](int index, const QString& line) {
+                                               request_dialogs::untickLine(
+                                                   request_dialogs::requestForm().LaboratoryList(), index, line);
+                                           });
+}
+
+bool IsExamInProfile(const QString& code, ui::FlexGrid& profiles) {
+    const auto member = FindExamInProfile(code, FlexTextGrid(profiles));
+    if (!member)
+        return false;
+    ui::MsgBox(ExamInProfileMessage(*member), ui::vbExclamation, QStringLiteral("Notification"));
+    return true;
+}
+
+void RemoveGridRowsByCode(const QString& profileCode, ui::FlexGrid& profiles) {
+    FlexTextGrid g(profiles);
+    requests::RemoveGridRowsByCode(profileCode, g);
+}
+
+void LoadOtherInfo() {
+    request_dialogs::RequestForm& form = request_dialogs::requestForm();
+    const PatientNotes notes = LoadPatientNotes(Module1.connection(), form.IdNumber());
+    // A patient without details has no marks: never keep another patient's.
+    Module1.TransplantID = notes.Found ? notes.TransplantID : QStringLiteral("0");
+    Module1.DialysisID = notes.Found ? notes.DialysisID : QStringLiteral("0");
+    form.setNotesCaption(notes.Caption);
+}
+
+void SaveOtherInfo() {
+    requests::SaveOtherInfo(Module1.connection(), request_dialogs::requestForm().IdNumber(), Module1.TransplantID,
+                            Module1.DialysisID);
+}
+
+} // namespace requests

@@ -1,0 +1,240 @@
+#include "RequestDialogsFixture.h"
+
+#include "platform/ui/CellEditor.h"
+#include "platform/ui/Keys.h"
+#include "request_dialogs/ui/frmRemarks.h"
+#include "request_dialogs/ui/frmRequest.h"
+
+using rdtest::Fixture;
+using testsupport::click;
+using testsupport::type;
+
+namespace {
+
+class RequestGrid : public Fixture {
+  protected:
+    // Opens the grid for a department as the request form does; `work` acts on it while it is shown.
+    void open(const QString& dept, const std::function<void(frmRequest&)>& work) {
+        frmRequest& r = frmRequest::get();
+        r.setCaption("Request Entry");
+        r.txtDept->setText(dept);
+        frmRequest::Department = dept;
+        dialogs.onModal([&](QWidget*) { work(r); });
+        r.Show(ui::vbModal);
+    }
+    // Queues the remarks dialog's answer, then types into the editor.
+    void typeWithRemarks(frmRequest& r, const QString& text, std::function<void(frmRemarks&)> remarks) {
+        dialogs.onModal([remarks](QWidget* w) { remarks(static_cast<frmRemarks&>(*w)); });
+        type(r.txtEntry, text);
+    }
+    static void accept(frmRemarks& m) { click(m.Command1); }
+    static QStringList entryRow(frmRequest& r, int row) {
+        QStringList cells;
+        for (int c = 1; c <= frmRequest::colReason; ++c)
+            cells << r.mshflexEntry->TextMatrix(row, c);
+        return cells;
+    }
+};
+
+} // namespace
+
+// Two coded rows typed and accepted become two order rows of the request form.
+TEST_F(RequestGrid, TwoCodedRowsBecomeTwoOrderRows) {
+    open("LB", [&](frmRequest& r) {
+        EXPECT_TRUE(r.txtEntry->isVisible());
+        EXPECT_EQ(r.lblMessage->text(), "Type the Examination Code or first few Letter(s) of the Examination name then "
+                                         "press the <Enter> Key.");
+        typeWithRemarks(r, "101\r", [](frmRemarks& m) {
+            testsupport::clickCell(m.mshflexSpecimen, 2, 2); // whole blood
+            testsupport::type(m.txtReason, "fever");
+            click(m.Command1);
+        });
+        // One unit only: the cursor skips QTY for STAT.
+        EXPECT_EQ(r.mshflexEntry->Row(), 1);
+        EXPECT_EQ(r.mshflexEntry->Col(), frmRequest::colStat);
+        EXPECT_EQ(r.txtEntry->text(), "Y");
+        type(r.txtEntry, "\r");
+        EXPECT_EQ(r.mshflexEntry->Col(), frmRequest::colRemarks);
+        type(r.txtEntry, "urgent\r"); // typed over the remarks
+        EXPECT_EQ(r.mshflexEntry->Row(), 2); // the next input row, numbered
+        EXPECT_EQ(r.mshflexEntry->Col(), frmRequest::colCode);
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(2, 0), "2");
+
+        typeWithRemarks(r, "103\r", accept);
+        EXPECT_EQ(r.mshflexEntry->Col(), frmRequest::colQty); // up to three units
+        type(r.txtEntry, "2\r");
+        EXPECT_EQ(r.mshflexEntry->Col(), frmRequest::colStat);
+        click(r.cmdOption[0]);
+    });
+    EXPECT_FALSE(frmRequest::loaded());
+    ASSERT_EQ(opener->orders->Rows(), 3);
+    EXPECT_EQ(orderRow(1), (QStringList{"LB", "101", "Cbc", "1", "120", "HEM", "Y", "URGENT", "", "", "", "S1", "1",
+                                        "2", "0", "0", "FEVER", "", ""}));
+    EXPECT_EQ(orderRow(2), (QStringList{"LB", "103", "Urinalysis", "2", "140", "CM", "N", "", "", "", "", "S3", "1",
+                                        "2", "0", "0", "", "", ""}));
+    EXPECT_EQ(opener->counted, 1);
+}
+
+TEST_F(RequestGrid, RefusedCodesEmptyTheRow) {
+    opener->orders->setTextMatrix(1, requests::ocDept, "XR");
+    opener->orders->setTextMatrix(1, requests::ocCode, "201");
+    open("XR", [&](frmRequest& r) {
+        // Nothing found: no message, the text stays.
+        type(r.txtEntry, "999\r");
+        EXPECT_TRUE(dialogs.messages().size() == 1); // only the grid's own showing
+        EXPECT_EQ(r.txtEntry->text(), "999");
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::colCode), "");
+
+        type(r.txtEntry, "\b\b\b201\r");
+        EXPECT_EQ(dialogs.last().prompt, "Examination is already in the Orders List!");
+        EXPECT_EQ(dialogs.last().icon, ui::vbExclamation);
+        EXPECT_EQ(entryRow(r, 1).mid(0, 11), QStringList(11, QString()));
+        EXPECT_EQ(r.txtEntry->text(), "");
+        click(r.cmdOption[1]); // Exit
+    });
+    EXPECT_EQ(opener->orders->Rows(), 2);
+}
+
+TEST_F(RequestGrid, TheSameCodeTwiceAndEscInTheRemarks) {
+    open("US", [&](frmRequest& r) {
+        typeWithRemarks(r, "301\r", [](frmRemarks& m) {
+            EXPECT_TRUE(m.chkPortable->isVisible());
+            click(m.chkPortable);
+            click(m.Command1);
+        });
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::colPortable), "1");
+        type(r.txtEntry, "\r\r"); // STAT, REMARKS: on to row 2
+        ASSERT_EQ(r.mshflexEntry->Row(), 2);
+        type(r.txtEntry, "301\r");
+        EXPECT_EQ(dialogs.last().prompt, "Can't Request the Same Examination!");
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::colCode), "301");
+
+        // Esc ends the row's ordering: nothing of it stays to be handed over.
+        conn->execute("INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, RateC) VALUES "
+                      "('US', '302', 'Pelvic', 700)");
+        typeWithRemarks(r, "302\r", [](frmRemarks& m) { testsupport::pressEsc(m.Command1); });
+        EXPECT_EQ(entryRow(r, 2), QStringList(13, QString()));
+        click(r.cmdOption[0]);
+    });
+    ASSERT_EQ(opener->orders->Rows(), 2);
+    EXPECT_EQ(opener->orders->TextMatrix(1, requests::ocCode), "301");
+}
+
+TEST_F(RequestGrid, QuantityWithinTheMaximumPricedFromThePriceOfOne) {
+    open("LB", [&](frmRequest& r) {
+        typeWithRemarks(r, "103\r", accept);
+        for (const char* bad : {"4", "0"}) {
+            type(r.txtEntry, QString(bad) + "\r");
+            EXPECT_EQ(dialogs.last().prompt, "Quantity should be > 0 and <=  3!");
+            EXPECT_EQ(dialogs.last().icon, ui::vbInformation);
+            EXPECT_EQ(r.mshflexEntry->Col(), frmRequest::colQty);
+            EXPECT_EQ(r.txtEntry->text(), "1"); // the stored quantity, to be typed over
+        }
+        type(r.txtEntry, "x2\r"); // letters do not pass
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::colQty), "2");
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::colAmount), "140");
+        testsupport::pressKey(r.txtEntry, ui::vbKeyHome);
+        EXPECT_EQ(r.mshflexEntry->Col(), frmRequest::colQty);
+        type(r.txtEntry, "3\r");
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::colAmount), "210");
+
+        // An examination of one unit locks QTY again, for every row.
+        type(r.txtEntry, "\r\r");
+        typeWithRemarks(r, "102\r", accept);
+        EXPECT_EQ(r.mshflexEntry->Col(), frmRequest::colStat);
+        EXPECT_EQ(r.exemptColumns(), (std::set<int>{0, 2, 3, 4, 5}));
+        click(r.cmdOption[1]);
+    });
+}
+
+TEST_F(RequestGrid, NoPriceForTheRateClassLeavesTheRowIncomplete) {
+    opener->id = "1003"; // room class G: no laboratory rate
+    opener->room = "701";
+    open("LB", [&](frmRequest& r) {
+        typeWithRemarks(r, "102\r", accept);
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::colAmount), "");
+        EXPECT_EQ(r.mshflexEntry->Rows(), 2); // no new row after an incomplete one
+        EXPECT_EQ(r.mshflexEntry->Col(), frmRequest::colStat);
+        click(r.cmdOption[1]);
+    });
+}
+
+TEST_F(RequestGrid, OtherDepartmentsKeepATypedQuantity) {
+    open("MI", [&](frmRequest& r) {
+        typeWithRemarks(r, "601\r", [](frmRemarks& m) {
+            EXPECT_FALSE(m.cmdSpecimen->isEnabled());
+            click(m.Command1);
+        });
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::colAmount), "8500");
+        EXPECT_EQ(r.mshflexEntry->Col(), frmRequest::colQty);
+        type(r.txtEntry, "2\r");
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::colQty), "2");
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::colAmount), "17000");
+        click(r.cmdOption[0]);
+    });
+    EXPECT_EQ(orderRow(1).mid(0, 5), (QStringList{"MI", "601", "Mri brain", "2", "17000"}));
+}
+
+TEST_F(RequestGrid, ProfilesAndDeletingRows) {
+    open("LB", [&](frmRequest& r) {
+        typeWithRemarks(r, "102\r", accept);
+        type(r.txtEntry, "\r\r");
+        // A profile holding the examination of row 1: the warning, and the member row goes.
+        type(r.txtEntry, "110\r");
+        EXPECT_EQ(dialogs.last().prompt, "The Exam FBS in the ORDER LIST is included in this Profile(LIPID PROFILE)");
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::colCode), "110");
+        EXPECT_EQ(r.mshflexEntry->Row(), 1);
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::colStat), ""); // no remarks yet
+        // Enter again on the profile asks for its remarks.
+        typeWithRemarks(r, "\r", accept);
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::colStat), "N");
+        type(r.txtEntry, "\r\r");
+        ASSERT_EQ(r.mshflexEntry->Row(), 2);
+        // A member of the profile on its own is refused.
+        type(r.txtEntry, "103\r");
+        EXPECT_EQ(dialogs.last().prompt, "This Exam URINALYSIS is included in this Profile(LIPID PROFILE)");
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(2, frmRequest::colCode), "");
+
+        // Delete: a blank row cannot be deleted; No keeps the row.
+        click(r.cmdOption[2]);
+        EXPECT_EQ(dialogs.last().prompt, "Row cannot be deleted because there are no entries yet.");
+        r.mshflexEntry->setRow(1);
+        dialogs.answer(ui::vbNo);
+        click(r.cmdOption[2]);
+        EXPECT_EQ(dialogs.last().prompt, "Are you sure to delete the request?");
+        EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::colCode), "110");
+        click(r.cmdOption[0]);
+    });
+    // The profile and its members reach the request form.
+    EXPECT_EQ(opener->orders->TextMatrix(1, requests::ocCode), "110");
+    ASSERT_EQ(opener->profiles->Rows(), 5); // two members, loaded by both look-ups of the profile
+    EXPECT_EQ(opener->profiles->TextMatrix(1, 3), "110");
+}
+
+TEST_F(RequestGrid, DeletingAProfileRowDropsItsMembers) {
+    for (bool byF3 : {false, true}) {
+        SCOPED_TRACE(byF3 ? "F3" : "Delete");
+        open("LB", [&](frmRequest& r) {
+            typeWithRemarks(r, "110\r", accept);
+            type(r.txtEntry, "\r\r");
+            typeWithRemarks(r, "101\r", [](frmRemarks& m) {
+                testsupport::clickCell(m.mshflexSpecimen, 1, 2);
+                click(m.Command1);
+            });
+            r.mshflexEntry->setRow(1);
+            r.mshflexEntry->setCol(frmRequest::colCode);
+            if (byF3) {
+                testsupport::pressKey(r.txtEntry, Qt::Key_F3);
+            } else {
+                dialogs.answer(ui::vbYes);
+                click(r.cmdOption[2]);
+                EXPECT_EQ(r.mshflexEntry->TextMatrix(1, 0), "1");
+            }
+            click(r.cmdOption[0]);
+        });
+        EXPECT_EQ(opener->orders->TextMatrix(1, requests::ocCode), "101");
+        EXPECT_EQ(opener->profiles->TextMatrix(1, 1), "");
+        opener->orders->setRows(2);
+        opener->orders->Clear();
+    }
+}
