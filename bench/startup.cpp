@@ -3,7 +3,7 @@
 // The demo database exists already (a first untimed start creates it), as on every start but the first.
 
 #include "core/Module1.h"
-#include "platform/components/frmSignIn.h"
+#include "platform/components/ui/frmSignIn.h"
 
 #include <benchmark/benchmark.h>
 
