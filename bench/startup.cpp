@@ -4,6 +4,7 @@
 
 #include "core/Module1.h"
 #include "platform/components/ui/frmSignIn.h"
+#include "core/ui/Startup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,7 +48,7 @@ int runAsClient(int argc, char** argv) {
         }
     } watch;
     app.installEventFilter(&watch);
-    Module1.Main();
+    Startup::Main();
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/components/clsCurrentUser.h"
 #include "receivables/ReceivableSave.h"
+#include "core/ui/modFunctions_ui.h"
 
 using namespace receivables;
 
