@@ -180,6 +180,9 @@ void frmGenMain::buildStatusBar() {
     sbPanel3->setAlignment(Qt::AlignCenter);
     sbPanel2->setFixedWidth(ui::twipsToPx(DatePanelWidth));
     sbPanel3->setFixedWidth(ui::twipsToPx(DatePanelWidth));
+    // The user panel follows the window's width but never holds the window wide: the window must shrink
+    // to a small screen's width.
+    sbPanel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     sbStatusBar->addWidget(sbPanel1);
     sbStatusBar->addPermanentWidget(sbPanel2);
     sbStatusBar->addPermanentWidget(sbPanel3);
@@ -221,7 +224,8 @@ void frmGenMain::buildMenus() {
     mnuFile->addSeparator();
     item(mnuFile, mnuExit, "mnuExit", "Exit");
 
-    mnuReports = menuBar->addMenu("&Reports");
+    // The menu titles' access keys leave Alt+P, A, C, R, S and U to the toolbar buttons' captions.
+    mnuReports = menuBar->addMenu("R&eports");
     mnuReports->setObjectName("mnuReports");
     item(mnuReports, mnuAudit, "mnuAudit", "Audit Report");
     item(mnuReports, mnSummary, "mnSummary", "Summary Report");
@@ -231,11 +235,11 @@ void frmGenMain::buildMenus() {
     item(mnuIncomeReport, mnuIncomeReportSummart, "mnuIncomeReportSummart", "Summary");
     item(mnuReports, mnuPriceList, "mnuPriceList", "Price List");
 
-    mnuAssessment = menuBar->addMenu("&Assessment");
+    mnuAssessment = menuBar->addMenu("Assess&ment");
     mnuAssessment->setObjectName("mnuAssessment");
     item(mnuAssessment, mnuAssessmentStatus, "mnuAssessmentStatus", "Assessment Status");
 
-    mnuResults = menuBar->addMenu("Re&sults");
+    mnuResults = menuBar->addMenu("Resul&ts");
     mnuResults->setObjectName("mnuResults");
     item(mnuResults, mnuResultEntry, "mnuResultEntry", "Result Entry", QKeySequence(Qt::CTRL | Qt::Key_R));
     item(mnuResults, mnuResultInquiry, "mnuResultInquiry", "Result Inquiry", QKeySequence(Qt::CTRL | Qt::Key_I));
@@ -247,6 +251,7 @@ void frmGenMain::buildMenus() {
     mnuAssessment->setEnabled(false);
     mnuResults->setEnabled(false);
     mnuResultEntry->setEnabled(false);
+    mnuResultInquiry->setEnabled(false); // its Ctrl+I goes with the Results menu's right
 
     ui::on(mnuCashAssessment, &QAction::triggered, this, &frmGenMain::cmdCash_Click);
     ui::on(mnuPostCharge, &QAction::triggered, this, &frmGenMain::cmdPostCharge_Click);
@@ -292,7 +297,7 @@ void frmGenMain::Form_Load() {
 void frmGenMain::Form_Resize() {
     lblDefaultDeptCode->move(width() - lblDefaultDeptCode->width() - ui::twipsToPx(500), lblDefaultDeptCode->y());
     const int panel1 = width() - 2 * ui::twipsToPx(DatePanelWidth) - ui::twipsToPx(500);
-    if (panel1 > 0) sbPanel1->setFixedWidth(panel1);
+    if (panel1 > 0) sbPanel1->setMaximumWidth(panel1);
 }
 
 void frmGenMain::Form_Unload(int& Cancel) {
@@ -452,7 +457,10 @@ void frmGenMain::setRightsItemEnabled(RightsItem item, bool enabled) {
     case RightsItem::mnuModSetting: mnuModSetting->setEnabled(enabled); break;
     case RightsItem::mnuAssessment: mnuAssessment->setEnabled(enabled); break;
     case RightsItem::mnuAssessmentStatus: mnuAssessmentStatus->setEnabled(enabled); break;
-    case RightsItem::mnuResults: mnuResults->setEnabled(enabled); break;
+    case RightsItem::mnuResults:
+        mnuResults->setEnabled(enabled);
+        mnuResultInquiry->setEnabled(enabled);
+        break;
     case RightsItem::mnuResultEntry: mnuResultEntry->setEnabled(enabled); break;
     }
 }
