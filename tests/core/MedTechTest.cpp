@@ -57,6 +57,16 @@ TEST_F(MedTechTest, ListsTheStaffOfDepartment18ByLastName) {
     EXPECT_EQ(w.grdUsers->TextMatrix(1, 1), "E302");
 }
 
+// A failing load shows the database's description; the window stays up for another search.
+TEST_F(MedTechTest, AFailingLoadIsShown) {
+    connection->execute("ALTER TABLE Password..tbPasswordMain RENAME TO tbGone", db::Params{});
+    ScriptedDialogs dialogs;
+    frmAddMedTech::get();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.last().prompt.contains("tbPasswordMain", Qt::CaseInsensitive)) << dialogs.last().prompt.toStdString();
+    EXPECT_TRUE(frmAddMedTech::loaded());
+}
+
 TEST_F(MedTechTest, NobodyFoundLeavesTheGridDisabled) {
     connection->execute("DELETE FROM Password..tbPasswordMain", db::Params{});
     frmAddMedTech& w = frmAddMedTech::get();
