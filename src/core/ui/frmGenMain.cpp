@@ -183,7 +183,7 @@ void frmGenMain::buildStatusBar() {
     // The user panel follows the window's width but never holds the window wide: the window must shrink
     // to a small screen's width.
     sbPanel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    sbStatusBar->addWidget(sbPanel1);
+    sbStatusBar->addWidget(sbPanel1, 1);
     sbStatusBar->addPermanentWidget(sbPanel2);
     sbStatusBar->addPermanentWidget(sbPanel3);
     clock_ = new QTimer(this);
