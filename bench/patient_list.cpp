@@ -5,7 +5,7 @@
 #include "BenchHospital.h"
 
 #include "core/Module1.h"
-#include "core/frmSearchPatient.h"
+#include "core/ui/frmSearchPatient.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/db/Connection.h"
 

@@ -2,7 +2,8 @@
 
 #include "support/TestDb.h"
 #include "core/Module1.h"
-#include "core/frmGenMain.h"
+#include "platform/components/clsCurrentUser.h"
+#include "core/ui/frmGenMain.h"
 #include "platform/ui/Form.h"
 
 #include <QString>

@@ -11,6 +11,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 #include "receivables/ReceivableEntry.h"
+#include "platform/components/clsCurrentUser.h"
 
 namespace {
 

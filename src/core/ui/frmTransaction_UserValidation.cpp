@@ -1,7 +1,8 @@
-#include "core/frmTransaction_UserValidation.h"
+#include "core/ui/frmTransaction_UserValidation.h"
 
 #include "core/Module1.h"
 #include "core/UserValidation.h"
+#include "core/modEncryption.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
@@ -24,6 +25,8 @@ frmTransaction_UserValidation::frmTransaction_UserValidation() {
     txtUserID = new QLineEdit(this);
     txtAccessCode = new QLineEdit(this);
     txtAccessCode->setEchoMode(QLineEdit::Password);
+    // Masked with "*", as the password gate is, not with the style's dot.
+    txtAccessCode->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     lblUserID->setBuddy(txtUserID);
     lblAccessCode->setBuddy(txtAccessCode);
 
@@ -81,6 +84,11 @@ void frmTransaction_UserValidation::txtAccessCode_KeyPress(int& KeyAscii) {
     } catch (const db::Error& e) {
         // The box stays open so the user can try again or leave with Esc.
         ui::MsgBox(e.Description);
+        return;
+    } catch (const modEncryption::SettingsError& e) {
+        // No access code can be checked until the deployment's cipher settings are right.
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical, QStringLiteral("Access Code Entry"));
+        Unload();
         return;
     }
     if (accepted)

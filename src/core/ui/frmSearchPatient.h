@@ -58,5 +58,6 @@ class frmSearchPatient : public ui::Form<frmSearchPatient> {
   private:
     QString lastPatientType_ = QStringLiteral("I");
     bool maximizedOnce_ = false;
+    void placeForRestore();
     bool keyMoves_ = false; // the list's current row is being moved by a navigation key
 };

@@ -1,13 +1,28 @@
-#include "core/modFunctions.h"
+#include "core/ui/modFunctions_ui.h"
 
-#include "core/frmReportViewer.h"
+#include "core/ui/frmGenMain.h"
+#include "core/ui/frmReportViewer.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <memory>
 
 namespace modFunctions {
+
+void UnloadAllForms() {
+    // Child windows of the main window go with it; the main window itself is closing already.
+    std::vector<QPointer<ui::FormBase>> open;
+    for (ui::FormBase* form : ui::Forms()) {
+        if (qobject_cast<frmGenMain*>(form)) continue;
+        if (form->isMdiChild()) continue;
+        open.emplace_back(form);
+    }
+    for (const QPointer<ui::FormBase>& form : open)
+        if (form) form->unload(ui::vbFormCode);
+}
 
 void ShowReportViewer(bool showGroupTree, const QString& caption, bool directPrint) {
     auto viewer = std::make_unique<frmReportViewer>();

@@ -1,4 +1,4 @@
-#include "core/frmPassEntry.h"
+#include "core/ui/frmPassEntry.h"
 
 #include "core/Module1.h"
 #include "core/PasswordGate.h"

@@ -1,14 +1,15 @@
-#include "core/frmDischargeNotice.h"
+#include "core/ui/frmDischargeNotice.h"
 
 #include "core/DischargeClearing.h"
 #include "core/Module1.h"
-#include "core/frmGenMain.h"
+#include "core/ui/frmGenMain.h"
 #include "platform/agent/Agent.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Wait.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -43,15 +44,16 @@ QIcon statusIcon(bool cleared) {
 frmDischargeNotice::frmDischargeNotice() {
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle("Discharge Notice");
-    ui::place(this, 0, 0, 9600, 5400);
+    // Wide enough for the five columns (9,420 twips), the list's frame and its scroll bar.
+    ui::place(this, 0, 0, 10140, 5400);
     setFixedSize(size());
 
     lvwRequest = new ui::ListView(this);
-    ui::place(lvwRequest, 120, 120, 9360, 4200);
+    ui::place(lvwRequest, 120, 120, 9900, 4200);
     cmdSelect = new QPushButton("&Select", this);
-    ui::place(cmdSelect, 6840, 4440, 1215, 420);
+    ui::place(cmdSelect, 7380, 4440, 1215, 420);
     cmdClose = new QPushButton("&Close", this);
-    ui::place(cmdClose, 8265, 4440, 1215, 420);
+    ui::place(cmdClose, 8805, 4440, 1215, 420);
     ui::setCancel(cmdClose);
 
     auto* legend = new QLabel("Legend:", this);

@@ -1,12 +1,16 @@
-#include "core/Module1.h"
 #include "core/clsUserSetting.h"
-#include "core/frmGenMain.h"
+
+#include "core/MenuRights.h"
+#include "core/Module1.h"
 
 namespace {
 
 void apply(const RightsChanges& changes) {
-    frmGenMain& main = frmGenMain::get();
-    for (const auto& [item, enabled] : changes) main.setRightsItemEnabled(item, enabled);
+    RightsTarget* target = rightsTarget();
+    if (!target)
+        return;
+    for (const auto& [item, enabled] : changes)
+        target->setRightsItemEnabled(item, enabled);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "core/frmGenMain.h"
+#include "core/ui/frmGenMain.h"
 #include "assessment/ui/frmAssessStatus.h"
 #include "assessment/ui/frmAssessmentEntry.h"
 
@@ -6,14 +6,18 @@
 #include "charging/ui/frmPostCharges.h"
 #include "core/Module1.h"
 #include "core/PatientAccount.h"
-#include "core/frmBackground.h"
-#include "core/frmPassEntry.h"
-#include "core/frmSearchPatient.h"
+#include "core/ui/Startup.h"
+#include "core/ui/frmBackground.h"
+#include "core/ui/frmPassEntry.h"
+#include "core/ui/frmSearchPatient.h"
 #include "core/modFunctions.h"
+#include "core/ui/modFunctions_ui.h"
 #include "platform/report/ReportSettings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Wait.h"
+#include "core/clsUserSetting.h"
+#include "platform/components/clsCurrentUser.h"
 #include "receivables/ui/frmReceivable.h"
 
 #include <QAction>
@@ -71,6 +75,12 @@ frmGenMain::frmGenMain(QWidget* parent) : ui::Form<frmGenMain>(parent) {
     buildStatusBar();
     layout->addWidget(sbStatusBar);
     initNotices();
+    setRightsTarget(this);
+}
+
+frmGenMain::~frmGenMain() {
+    if (rightsTarget() == this)
+        setRightsTarget(nullptr);
 }
 
 void frmGenMain::buildHeader() {
@@ -170,6 +180,9 @@ void frmGenMain::buildStatusBar() {
     sbPanel3->setAlignment(Qt::AlignCenter);
     sbPanel2->setFixedWidth(ui::twipsToPx(DatePanelWidth));
     sbPanel3->setFixedWidth(ui::twipsToPx(DatePanelWidth));
+    // The user panel follows the window's width but never holds the window wide: the window must shrink
+    // to a small screen's width.
+    sbPanel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     sbStatusBar->addWidget(sbPanel1);
     sbStatusBar->addPermanentWidget(sbPanel2);
     sbStatusBar->addPermanentWidget(sbPanel3);
@@ -211,7 +224,8 @@ void frmGenMain::buildMenus() {
     mnuFile->addSeparator();
     item(mnuFile, mnuExit, "mnuExit", "Exit");
 
-    mnuReports = menuBar->addMenu("&Reports");
+    // The menu titles' access keys leave Alt+P, A, C, R, S and U to the toolbar buttons' captions.
+    mnuReports = menuBar->addMenu("R&eports");
     mnuReports->setObjectName("mnuReports");
     item(mnuReports, mnuAudit, "mnuAudit", "Audit Report");
     item(mnuReports, mnSummary, "mnSummary", "Summary Report");
@@ -221,11 +235,11 @@ void frmGenMain::buildMenus() {
     item(mnuIncomeReport, mnuIncomeReportSummart, "mnuIncomeReportSummart", "Summary");
     item(mnuReports, mnuPriceList, "mnuPriceList", "Price List");
 
-    mnuAssessment = menuBar->addMenu("&Assessment");
+    mnuAssessment = menuBar->addMenu("Assess&ment");
     mnuAssessment->setObjectName("mnuAssessment");
     item(mnuAssessment, mnuAssessmentStatus, "mnuAssessmentStatus", "Assessment Status");
 
-    mnuResults = menuBar->addMenu("Re&sults");
+    mnuResults = menuBar->addMenu("Resul&ts");
     mnuResults->setObjectName("mnuResults");
     item(mnuResults, mnuResultEntry, "mnuResultEntry", "Result Entry", QKeySequence(Qt::CTRL | Qt::Key_R));
     item(mnuResults, mnuResultInquiry, "mnuResultInquiry", "Result Inquiry", QKeySequence(Qt::CTRL | Qt::Key_I));
@@ -237,6 +251,7 @@ void frmGenMain::buildMenus() {
     mnuAssessment->setEnabled(false);
     mnuResults->setEnabled(false);
     mnuResultEntry->setEnabled(false);
+    mnuResultInquiry->setEnabled(false); // its Ctrl+I goes with the Results menu's right
 
     ui::on(mnuCashAssessment, &QAction::triggered, this, &frmGenMain::cmdCash_Click);
     ui::on(mnuPostCharge, &QAction::triggered, this, &frmGenMain::cmdPostCharge_Click);
@@ -255,14 +270,14 @@ void frmGenMain::Form_Load() {
     setWindowTitle(GenMain::Caption());
     sbPanel1->setText(GenMain::StatusUserText(Module1.CurrentUser->Employeename(), Module1.CurrentUser->ServerName()));
 
-    Module1.LogStartupStep("Background");
+    Startup::LogStartupStep("Background");
     frmBackground::get().Show(ui::vbModeless);
 
-    Module1.LogStartupStep("SetDepartment");
+    Startup::LogStartupStep("SetDepartment");
     SetDepartment();
     SetRevenue();
 
-    Module1.LogStartupStep("Initialize_Menu");
+    Startup::LogStartupStep("Initialize_Menu");
     Module1.UserSetting->Initialize_Menu();
 
     showMaximized();
@@ -282,7 +297,7 @@ void frmGenMain::Form_Load() {
 void frmGenMain::Form_Resize() {
     lblDefaultDeptCode->move(width() - lblDefaultDeptCode->width() - ui::twipsToPx(500), lblDefaultDeptCode->y());
     const int panel1 = width() - 2 * ui::twipsToPx(DatePanelWidth) - ui::twipsToPx(500);
-    if (panel1 > 0) sbPanel1->setFixedWidth(panel1);
+    if (panel1 > 0) sbPanel1->setMaximumWidth(panel1);
 }
 
 void frmGenMain::Form_Unload(int& Cancel) {
@@ -442,7 +457,10 @@ void frmGenMain::setRightsItemEnabled(RightsItem item, bool enabled) {
     case RightsItem::mnuModSetting: mnuModSetting->setEnabled(enabled); break;
     case RightsItem::mnuAssessment: mnuAssessment->setEnabled(enabled); break;
     case RightsItem::mnuAssessmentStatus: mnuAssessmentStatus->setEnabled(enabled); break;
-    case RightsItem::mnuResults: mnuResults->setEnabled(enabled); break;
+    case RightsItem::mnuResults:
+        mnuResults->setEnabled(enabled);
+        mnuResultInquiry->setEnabled(enabled);
+        break;
     case RightsItem::mnuResultEntry: mnuResultEntry->setEnabled(enabled); break;
     }
 }

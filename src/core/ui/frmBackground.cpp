@@ -1,6 +1,6 @@
-#include "core/frmBackground.h"
+#include "core/ui/frmBackground.h"
 
-#include "core/frmGenMain.h"
+#include "core/ui/frmGenMain.h"
 #include "platform/ui/Twips.h"
 
 #include <QCoreApplication>

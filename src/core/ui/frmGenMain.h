@@ -24,10 +24,11 @@ class Agent;
 
 // The program's main window: who works under which department and revenue, the selected patient, and
 // the toolbar and menus that open the work windows. Closing it ends the program.
-class frmGenMain : public ui::Form<frmGenMain> {
+class frmGenMain : public ui::Form<frmGenMain>, public RightsTarget {
     Q_OBJECT
 public:
     explicit frmGenMain(QWidget* parent = nullptr);
+    ~frmGenMain() override;
 
     // The selected patient: written only by SetPatient, which shows it in the four boxes of fraPat.
     // Windows read it through Patient() and hand it to their widget-free partners.
@@ -40,7 +41,7 @@ public:
     void OpenPharmacyEntry();
 
     // Menu rights.
-    void setRightsItemEnabled(RightsItem item, bool enabled);
+    void setRightsItemEnabled(RightsItem item, bool enabled) override;
     bool rightsItemEnabled(RightsItem item) const;
 
     // Handlers.

@@ -1,4 +1,4 @@
-#include "platform/report/Printing_ui.h"
+#include "platform/report/ui/Printing.h"
 
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"

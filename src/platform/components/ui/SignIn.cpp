@@ -1,22 +1,22 @@
-#include "platform/components/clsCurrentUser.h"
+#include "platform/components/ui/SignIn.h"
 
-#include "platform/components/frmSignIn.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/components/ui/frmSignIn.h"
 #include "platform/ui/Dialogs.h"
 
 namespace Varnex_User {
 
-void clsCurrentUser::showmain() {
-    connected_ = false;
-    if (!connection_) {
+void showmain(clsCurrentUser& user) {
+    if (!user.sharedConnection()) {
         try {
-            OpenDatabase();
+            user.OpenDatabase();
         } catch (const db::Error& e) {
             ui::MsgBox(e.Description, ui::vbCritical, "Sign In");
             return;
         }
     }
     frmSignIn& window = frmSignIn::get();
-    window.User = this;
+    window.User = &user;
     window.Show(ui::vbModal);
     frmSignIn::Unload();
 }

@@ -1,10 +1,11 @@
-#include "core/frmAddMedTech.h"
+#include "core/ui/frmAddMedTech.h"
 
 #include "core/Module1.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <QLabel>
 

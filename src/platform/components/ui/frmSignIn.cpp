@@ -1,4 +1,4 @@
-#include "platform/components/frmSignIn.h"
+#include "platform/components/ui/frmSignIn.h"
 
 #include "platform/components/SignInSettings.h"
 #include "platform/components/clsCurrentUser.h"
@@ -82,25 +82,30 @@ void frmSignIn::cmdOK_Click() {
         return;
     }
     txtPassword->clear();
+    const int seconds = User->SecondsToWait();
+    const QString wait =
+        seconds > 0
+            ? QStringLiteral("Too many wrong passwords. Please wait %1 seconds before trying again.").arg(seconds)
+            : QString();
+    // One box says both when a refusal starts the wait.
     switch (result) {
     case Result::Accepted:
         Hide();
         return;
     case Result::Refused:
-        ui::MsgBox("The user ID or password is not correct.", ui::vbExclamation, Title);
+        ui::MsgBox(wait.isEmpty() ? QStringLiteral("The user ID or password is not correct.")
+                                  : QStringLiteral("The user ID or password is not correct.\n") + wait,
+                   ui::vbExclamation, Title);
         break;
     case Result::NoAccess:
         ui::MsgBox("This user has no access to the department module " + User->PasswordDeptCode + ".",
                    ui::vbExclamation, Title);
         break;
     case Result::TooSoon:
+        if (!wait.isEmpty()) ui::MsgBox(wait, ui::vbExclamation, Title);
         break;
     }
-    if (int seconds = User->SecondsToWait(); seconds > 0) {
-        ui::MsgBox(QStringLiteral("Too many wrong passwords. Please wait %1 seconds before trying again.").arg(seconds),
-                   ui::vbExclamation, Title);
-        waitBeforeNextAttempt(seconds);
-    }
+    if (seconds > 0) waitBeforeNextAttempt(seconds);
     txtPassword->setFocus();
 }
 

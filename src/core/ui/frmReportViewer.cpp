@@ -1,13 +1,16 @@
-#include "core/frmReportViewer.h"
+#include "core/ui/frmReportViewer.h"
 
 #include "core/Module1.h"
+#include "core/ui/frmGenMain.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportView_ui.h"
+#include "platform/report/ui/ReportView.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QStatusBar>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -22,6 +25,14 @@ constexpr int ShowButtonFromRight = 465;
 constexpr int ShowButtonFromRightHidden = 800;
 constexpr int ShowButtonBelowTop = 100;
 constexpr int CloseFromRight = 500;
+// Printing with no printer writes a PDF: the main window's status line says which file.
+void tellWhereWritten(const QString& pdf) {
+    if (pdf.isEmpty() || !frmGenMain::loaded())
+        return;
+    frmGenMain::get().sbStatusBar->showMessage(
+        QStringLiteral("No printer: the report was written to ") + QDir::toNativeSeparators(pdf), 30000);
+}
+
 } // namespace
 
 frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -63,7 +74,7 @@ void frmReportViewer::Form_Load() {
     CRViewer1->setDisplayGroupTree(ShowGroupTree);
     CRViewer1->setEnableGroupTree(ShowGroupTree);
     if (DirectPrint)
-        CRViewer1->PrintReport();
+        tellWhereWritten(CRViewer1->PrintReport());
     else
         CRViewer1->ViewReport();
     ui::maximize(this);
@@ -71,7 +82,7 @@ void frmReportViewer::Form_Load() {
 
 void frmReportViewer::cmdPrint_Click() {
     try {
-        CRViewer1->PrintReport();
+        tellWhereWritten(CRViewer1->PrintReport());
     } catch (const db::Error& e) {
         ui::MsgBox(e.Description);
         return;
@@ -97,6 +108,7 @@ void frmReportViewer::cmdShow_Click() {
     // The bar is aligned to the top: the viewer takes the room it leaves.
     const int top = Toolbar1->isHidden() ? 0 : Toolbar1->height();
     CRViewer1->setGeometry(0, top, width(), height() - top);
+    CRViewer1->setContentsMargins(0, std::max(0, cmdShow->geometry().bottom() + 1 - top), 0, 0);
 }
 
 void frmReportViewer::Form_Resize() {
@@ -105,6 +117,8 @@ void frmReportViewer::Form_Resize() {
     CRViewer1->setGeometry(0, top, width(), std::max(0, height() - top));
     cmdShow->move(CRViewer1->geometry().right() + 1 - ui::twipsToPx(ShowButtonFromRight),
                   CRViewer1->y() + ui::twipsToPxY(ShowButtonBelowTop));
+    // The pages and their scroll bar begin below the button, which would otherwise cover the scroll bar.
+    CRViewer1->setContentsMargins(0, cmdShow->geometry().bottom() + 1 - CRViewer1->y(), 0, 0);
     cmdPrint->move((CRViewer1->width() - cmdPrint->width()) / 2, cmdPrint->y());
     cmdClose->move(width() - cmdClose->width() - ui::twipsToPx(CloseFromRight), cmdClose->y());
     cmdShow->raise();

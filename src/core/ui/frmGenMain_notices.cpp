@@ -1,15 +1,16 @@
 // The main window's timers: the pending-request check with the blinking of "Pending Req&uests", the
 // discharge-notice check with its announcing character, and the ways into the discharge-notice,
 // clearing and staff windows.
-#include "core/frmGenMain.h"
+#include "core/ui/frmGenMain.h"
 
 #include "core/DischargeClearing.h"
 #include "core/Module1.h"
-#include "core/frmAddMedTech.h"
-#include "core/frmClearPatient.h"
-#include "core/frmDischargeNotice.h"
+#include "core/ui/frmAddMedTech.h"
+#include "core/ui/frmClearPatient.h"
+#include "core/ui/frmDischargeNotice.h"
 #include "platform/agent/Agent.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "core/frmSplash.h"
+#include "core/ui/frmSplash.h"
 
 #include "core/GenMainActions.h"
 #include "platform/ui/Twips.h"

@@ -1,9 +1,10 @@
-#include "core/frmClearPatient.h"
+#include "core/ui/frmClearPatient.h"
 
 #include "core/Module1.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Wait.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <exception>
 
@@ -114,6 +115,8 @@ void frmClearPatient::cmdSave_Click() {
     {
         ui::WaitCursor wait;
         try {
+            // The audit line names the patient as loaded (the name box can be typed over); it is written
+            // with the clearing, so a failure leaves neither.
             DischargeClearing::clearPatient(Module1.CurrentUser->sqlconnection(), Module1.RevenueCode,
                                             patient_, Module1.CurrentUser->employeecode(),
                                             txtClearRemarks->toPlainText());
@@ -126,13 +129,5 @@ void frmClearPatient::cmdSave_Click() {
         return;
     }
     ui::MsgBox("Patient has been cleared for discharge.", ui::vbInformation);
-    try {
-        // The line names the patient as loaded; the name box can be typed over.
-        Module1.SharedGlobal->SaveAuditTrail_UserLogFile("GC", Module1.CurrentUser->employeecode(),
-                                                         DischargeClearing::auditRemark(patient_));
-    } catch (const std::exception& e) {
-        ui::MsgBox(ui::errorText(e)); // the clearing stays done
-        return;
-    }
     Unload();
 }

@@ -1,7 +1,7 @@
-#include "platform/report/ReportView_ui.h"
+#include "platform/report/ui/ReportView.h"
 
 #include "platform/report/Document.h"
-#include "platform/report/Printing_ui.h"
+#include "platform/report/ui/Printing.h"
 #include "platform/report/Report.h"
 
 #include <QHBoxLayout>

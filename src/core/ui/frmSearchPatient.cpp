@@ -1,9 +1,9 @@
-#include "core/frmSearchPatient.h"
+#include "core/ui/frmSearchPatient.h"
 
 #include "core/Module1.h"
 #include "core/PatientAccount.h"
 #include "core/PatientSearch.h"
-#include "core/frmGenMain.h"
+#include "core/ui/frmGenMain.h"
 #include "platform/components/Dannovar_clsRegistration.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
@@ -121,14 +121,24 @@ void frmSearchPatient::Form_Load() {
     ListView1->addColumn(QStringLiteral("Billing Date"), 2000);
     for (auto* box : txtSearch)
         box->clear();
-    // Size for when the window is not maximized: below the main window's toolbar.
-    if (frmGenMain::loaded()) {
-        const frmGenMain& main = frmGenMain::get();
-        const int width = ui::pxToTwips(main.width()) - 250;
-        const int height = ui::pxToTwipsY(main.height()) - ui::pxToTwipsY(main.picToolBar->height()) - 1200;
-        if (width > 0 && height > 0)
-            resize(ui::twipsToPx(width), ui::twipsToPxY(height));
-    }
+    placeForRestore();
+}
+
+void frmSearchPatient::placeForRestore() {
+    // Size for when the window is not maximized: below the main window's toolbar. The frame inside the
+    // main window is what is restored, so it takes the place; placed only on the window itself, the
+    // restored frame would shrink to its title bar.
+    if (!frmGenMain::loaded())
+        return;
+    const frmGenMain& main = frmGenMain::get();
+    const int width = ui::pxToTwips(main.width()) - 250;
+    const int height = ui::pxToTwipsY(main.height()) - ui::pxToTwipsY(main.picToolBar->height()) - 1200;
+    if (width <= 0 || height <= 0)
+        return;
+    if (QMdiSubWindow* sub = mdiSubWindow())
+        sub->setGeometry(ui::twipsToPx(1), ui::twipsToPxY(1), ui::twipsToPx(width), ui::twipsToPxY(height));
+    else
+        resize(ui::twipsToPx(width), ui::twipsToPxY(height));
 }
 
 void frmSearchPatient::Form_Activate() {
@@ -136,6 +146,7 @@ void frmSearchPatient::Form_Activate() {
         maximizedOnce_ = true;
         if (QMdiSubWindow* sub = mdiSubWindow()) {
             sub->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+            placeForRestore();
             sub->showMaximized();
         }
     }
