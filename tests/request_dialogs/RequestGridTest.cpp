@@ -60,9 +60,9 @@ TEST_F(RequestGrid, TwoCodedRowsBecomeTwoOrderRows) {
         EXPECT_EQ(r.mshflexEntry->Col(), frmRequest::colCode);
         EXPECT_EQ(r.mshflexEntry->TextMatrix(2, 0), "2");
 
-        // Routine chosen: after five and on Saturdays the dialog proposes stat.
+        // Routine chosen: what the dialog proposes for this examination depends on the hour.
         typeWithRemarks(r, "103\r", [](frmRemarks& m) {
-            click(m.Option1[0]);
+            m.Option1[0]->click();
             click(m.Command1);
         });
         EXPECT_EQ(r.mshflexEntry->Col(), frmRequest::colQty); // up to three units
