@@ -113,7 +113,7 @@ TEST_F(EntrySave, SavePrintWritesTheSlipLinesAndPreviewsTheOriginalCopy) {
     EXPECT_EQ(caption, "Print ChargeSlip");
     EXPECT_EQ(slipValues, (QStringList{Module1.HospitalCompany, Module1.HospitalAddress, "GC532", "7001B", "1",
                                        "ORIGINAL COPY"}));
-    for (const char* text : {"ORIGINAL COPY", "GC532", "CHEST PA", "500.00", "75.00", "575.00"})
+    for (const char* text : {"ORIGINAL COPY", "GC532", "CHEST PA", "MISCELLANEOUS", "500.00", "75.00", "575.00"})
         EXPECT_TRUE(slipText.contains(text)) << text << "\n" << slipText.toStdString();
     // The patient is the visit's, named once.
     EXPECT_EQ(slipText.count("Patient:"), 1) << slipText.toStdString();
