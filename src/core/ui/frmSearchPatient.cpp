@@ -190,11 +190,11 @@ void frmSearchPatient::LoadPatientData() {
         return;
     }
     keyMoves_ = false;
-    ListView1->clearItems();
-    const QIcon& icon = ImageList2.value(QStringLiteral("Patient"));
+    std::vector<QStringList> lines;
+    lines.reserve(rows.size());
     for (const PatientListRow& r : rows)
-        ListView1->addItem(r.HospitalNum, {r.AdmissionNum, r.PatientName, r.AdmissionDate, r.BillingDate},
-                           icon);
+        lines.push_back({r.HospitalNum, r.AdmissionNum, r.PatientName, r.AdmissionDate, r.BillingDate});
+    ListView1->setRows(std::move(lines), ImageList2.value(QStringLiteral("Patient")));
     for (auto* opt : optPatientType)
         opt->setEnabled(true);
     cmdSearch->setEnabled(true);
