@@ -114,4 +114,12 @@ bool GetInventorySwitch89(db::Connection& c) {
     return !rs.Eof() && rs.Fields("KeyValue").toDouble() != 0;
 }
 
+QString PatientRoomClass(db::Connection& c, const QString& patientType, const QString& hospNum,
+                         const QString& idNum, bool isHmoRate) {
+    db::Recordset rs = c.exec("Clinical_Area..spGeneric_GetPatientInfo", {patientType, hospNum, idNum});
+    if (rs.Eof()) return {};
+    if (isHmoRate && IsCompanyAccount(c, rs.Fields("AccountNum").toString())) return QStringLiteral("H");
+    return rs.Fields("RoomClassID").toString();
+}
+
 } // namespace charging

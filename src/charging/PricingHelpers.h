@@ -55,6 +55,12 @@ bool LoadBusinessClass(db::Connection& c, const QString& idNum, QString& Busines
 // True when the revenue code's stock card is the pharmacy's ("PH").
 bool IsPharmacyStockRevenue(db::Connection& c, const QString& revenueCode);
 
+// The rate class of the patient being charged, as the patient header gives it (the room's class; "A"
+// for a visit without a room), or "H" for a company account when the hospital prices company accounts
+// at the HMO rate; empty when the header finds no patient.
+QString PatientRoomClass(db::Connection& c, const QString& patientType, const QString& hospNum,
+                         const QString& idNum, bool isHmoRate);
+
 // True when inventory switch 89 is on (medicine searches then name the patient).
 bool GetInventorySwitch89(db::Connection& c);
 

@@ -37,4 +37,18 @@ Money GetOPDFirstRate(db::Connection& c, const QString& departmentCode, const QS
     return rs.Eof() ? Money() : Money::fromValue(rs.Fields("NewRate"));
 }
 
+StatRates ReadStatRates(db::Connection& c) {
+    db::Recordset rs = c.open("SELECT STATRATE, MaxMarkupRate, StatAndWeekendRate, StatAndAfterFivePmRate "
+                              "FROM Clinical_Area..tbGenericModuleSettings",
+                              {});
+    StatRates rates;
+    if (rs.Eof())
+        return rates;
+    rates.statRate = rs.Fields("STATRATE").toDouble();
+    rates.maxMarkupRate = rs.Fields("MaxMarkupRate").toDouble();
+    rates.statAndWeekendRate = rs.Fields("StatAndWeekendRate").toDouble();
+    rates.statAndAfterFiveRate = rs.Fields("StatAndAfterFivePmRate").toDouble();
+    return rates;
+}
+
 } // namespace charging

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charging/ChargePricing.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Money.h"
 
@@ -23,5 +24,9 @@ Money ApplyRatePremium(db::Connection& c, Money basePrice);
 // else the first; 0 when the item has none.
 Money GetOPDFirstRate(db::Connection& c, const QString& departmentCode, const QString& itemCode,
                       bool allowAssessmentRateG);
+
+// The stat mark-up percentages of the module settings' first row, read anew at each pricing pass; a
+// missing value, or no settings row, counts as 0.
+StatRates ReadStatRates(db::Connection& c);
 
 } // namespace charging

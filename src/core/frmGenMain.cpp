@@ -1,7 +1,9 @@
 #include "core/frmGenMain.h"
 #include "assessment/ui/frmAssessStatus.h"
+#include "assessment/ui/frmAssessmentEntry.h"
 
 #include "core/GenMainActions.h"
+#include "charging/ui/frmPostCharges.h"
 #include "core/Module1.h"
 #include "core/PatientAccount.h"
 #include "core/frmBackground.h"
@@ -330,7 +332,7 @@ void frmGenMain::cmdCash_Click() {
     if (!RequireSelectedPatient()) return;
     Module1.TransactionMode[0] = true;
     Module1.TransactionMode[1] = false;
-    // The cash-assessment window opens here, modally.
+    frmAssessmentEntry::get().Show(ui::vbModal);
 }
 
 void frmGenMain::cmdPostCharge_Click() {
@@ -344,7 +346,7 @@ void frmGenMain::cmdPostCharge_Click() {
     }
     Module1.TransactionMode[1] = true;
     Module1.TransactionMode[0] = false;
-    // The charge window opens here, modeless and without owner.
+    frmPostCharges::get().Show();
 }
 
 void frmGenMain::cmdReceivables_Click() {

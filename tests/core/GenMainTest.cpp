@@ -1,3 +1,4 @@
+#include "charging/ui/frmPostCharges.h"
 #include "core/CoreFixture.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
@@ -173,11 +174,31 @@ TEST_F(GenMainTest, CashAssessmentAndChargePostingSetTheTransactionMode) {
     open("INSERT INTO Clinical_Area..tblGenericSettings (ID, Status) VALUES ('3', 1);");
     ScriptedDialogs dialogs;
     main->SetPatient("H2", "5002", "SANTOS, MARIA", "I");
+    // Cash assessment opens its window modally, in cash-assessment mode.
+    dialogs.onModal([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Assessment Entry - Cash Transaction ");
+        EXPECT_EQ(Module1.TransactionMode, (std::array<bool, 2>{true, false}));
+    });
     main->cmdCash_Click();
-    EXPECT_EQ(Module1.TransactionMode, (std::array<bool, 2>{true, false}));
+    EXPECT_EQ(dialogs.messages().size(), 1u);
     main->cmdPostCharge_Click();
     EXPECT_EQ(Module1.TransactionMode, (std::array<bool, 2>{false, true}));
-    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+    // The charge window opens for the selected patient; a second click only brings it forward.
+    ASSERT_TRUE(frmPostCharges::loaded());
+    EXPECT_TRUE(frmPostCharges::get().isVisible());
+    EXPECT_EQ(frmPostCharges::get().txtId->text(), "5002");
+    main->SetPatient("H1", "5001", "REYES, ANA", "I");
+    main->cmdPostCharge_Click();
+    EXPECT_EQ(frmPostCharges::get().txtId->text(), "5002");
+}
+
+TEST_F(GenMainTest, AssessmentStatusMenuOpensTheStatusList) {
+    open();
+    ScriptedDialogs dialogs;
+    dialogs.onModal([](QWidget* w) { EXPECT_EQ(w->windowTitle(), "Assessment Status"); });
+    main->mnuAssessmentStatus->trigger();
+    EXPECT_EQ(dialogs.messages().size(), 1u);
 }
 
 TEST_F(GenMainTest, PersonalAccountRule) {

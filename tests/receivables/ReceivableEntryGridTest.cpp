@@ -161,6 +161,8 @@ TEST_F(ReceivableEntryGrid, DuplicatesAreRefusedWithOneMessageAndTheRowLeftConsi
         {"LB\r1001\r1\r", "LB\r1001\r", {"Exam already selected."}},
         {"DA\rPAR500\r1\r", "DA\rPAR500\r", {"Can't charge the same Medicine/Supply !"}},
         {"PH\rPAR500\r1\r", "PH\rPAR500\r", {"Supply already selected."}},
+        // The supply found is compared, not the text typed.
+        {"PH\rPAR500\r1\r", "PH\rpar\r", {"Supply already selected."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.second);
@@ -175,6 +177,33 @@ TEST_F(ReceivableEntryGrid, DuplicatesAreRefusedWithOneMessageAndTheRowLeftConsi
         EXPECT_EQ(w.grdTable->TextMatrix(2, 3), "");
         EXPECT_FALSE(w.CompleteRow(2));
         EXPECT_EQ(cursor(w), std::make_pair(2, 2));
+        frmReceivableEntry::Unload();
+        testsupport::flushDeletes();
+    }
+}
+
+TEST_F(ReceivableEntryGrid, ASupplyListWithoutACurrentRecordIsTriedOnceMore) {
+    struct Case {
+        int failures;
+        QStringList messages;
+        QString code;
+        std::pair<int, int> cursor;
+    } cases[] = {
+        // Tried again on an empty code: the whole list, whose first item is taken here.
+        {1, {}, "AMX250", {1, 5}},
+        // Failing again, it ends as any other error: one message.
+        {2, {"Unknown error occurred."}, "PAR", {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failures);
+        frmReceivableEntry& w = open();
+        dialogs.clear();
+        pickLists.failNoCurrentRecord = c.failures;
+        typeIn(w, "PH\rpar\r");
+        EXPECT_EQ(dialogs.prompts(), c.messages);
+        EXPECT_EQ(w.grdTable->TextMatrix(1, 2), c.code);
+        EXPECT_EQ(cursor(w), c.cursor);
+        EXPECT_EQ(pickLists.requests.back().searchText, "");
         frmReceivableEntry::Unload();
         testsupport::flushDeletes();
     }

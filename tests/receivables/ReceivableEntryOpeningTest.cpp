@@ -116,9 +116,15 @@ TEST_F(ReceivableEntryOpening, LeavesTheChargeWindowsValuesAndClosesWithEsc) {
     Module1.PatientType = "O";
     Module1.CompanyAccountRates = true;
     Module1.NurseRequestMode = true;
+    Module1.NurseRequestDoctorID = "D02";
     frmReceivableEntry& w = open("H1001", "300001", "I");
     w.show();
+    // Ward requests handed to charging: their doctor, fixed.
     EXPECT_TRUE(w.NurseRequestMode);
+    EXPECT_EQ(w.txtDoctorID->text(), "D02");
+    EXPECT_EQ(w.txtDoctor->text(), "TAN, GRACE");
+    EXPECT_FALSE(w.txtDoctorID->isEnabled());
+    EXPECT_FALSE(w.txtDoctor->isEnabled());
     testsupport::pressEsc(w.txtRemarks);
     testsupport::flushDeletes();
     EXPECT_FALSE(frmReceivableEntry::loaded());

@@ -36,6 +36,7 @@ UPDATE Clinical_Area..tbGenericModuleSettings SET HolidayRate = 25, STATRATE = 3
 
 #include "core/Module1.h"
 #include "platform/components/PickList.h"
+#include "platform/db/Error.h"
 #include "platform/components/clsListDrugs.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsDrug.h"
@@ -89,6 +90,10 @@ class ScriptedPickLists : public components::PickListService {
     };
     std::optional<QString> pick(const components::PickListRequest& r) override {
         requests.push_back({r.title, r.searchText, r.rows(r.searchText)});
+        if (failNoCurrentRecord > 0) {
+            --failNoCurrentRecord;
+            throw db::NoCurrentRecord();
+        }
         if (!answers.empty()) {
             std::optional<QString> a = answers.front();
             answers.pop_front();
@@ -101,6 +106,7 @@ class ScriptedPickLists : public components::PickListService {
     }
     std::vector<Request> requests;
     std::deque<std::optional<QString>> answers;
+    int failNoCurrentRecord = 0; // the next lists raise "no current record"
 
   private:
     components::PickListService* previous_ = nullptr;

@@ -66,17 +66,16 @@ frmAssessStatus::frmAssessStatus() {
     cmdCM->hide();
     ui::setCancel(cmdClose);
 
-    connect(cmdClose, &QPushButton::clicked, this, ui::guarded([this] { cmdClose_Click(); }));
-    connect(cmdRefresh, &QPushButton::clicked, this, ui::guarded([this] { cmdRefresh_Click(); }));
-    connect(cmdReprint, &QPushButton::clicked, this, ui::guarded([this] { cmdReprint_Click(); }));
-    connect(cmdRevoke, &QPushButton::clicked, this, ui::guarded([this] { cmdRevoke_Click(); }));
-    connect(cmdCM, &QPushButton::clicked, this, ui::guarded([this] { cmdCM_Click(); }));
+    ui::on(cmdClose, &QPushButton::clicked, this, &frmAssessStatus::cmdClose_Click);
+    ui::on(cmdRefresh, &QPushButton::clicked, this, &frmAssessStatus::cmdRefresh_Click);
+    ui::on(cmdReprint, &QPushButton::clicked, this, &frmAssessStatus::cmdReprint_Click);
+    ui::on(cmdRevoke, &QPushButton::clicked, this, &frmAssessStatus::cmdRevoke_Click);
+    ui::on(cmdCM, &QPushButton::clicked, this, &frmAssessStatus::cmdCM_Click);
     ui::onKeyPress(txtSearch, [this](int& KeyAscii) { ui::guarded([&] { txtSearch_KeyPress(KeyAscii); })(); });
-    connect(grdTable, &ui::FlexGrid::Click, this, ui::guarded([this] { grdTable_Click(); }));
-    connect(grdTable, &ui::FlexGrid::RowColChange, this, ui::guarded([this] { grdTable_RowColChange(); }));
-    connect(grdTable, &ui::FlexGrid::DblClick, this, ui::guarded([this] { grdTable_DblClick(); }));
-    connect(grdTable, &ui::FlexGrid::KeyPress, this,
-            [this](int& KeyAscii) { ui::guarded([&] { grdTable_KeyPress(KeyAscii); })(); });
+    ui::on(grdTable, &ui::FlexGrid::Click, this, &frmAssessStatus::grdTable_Click);
+    ui::on(grdTable, &ui::FlexGrid::RowColChange, this, &frmAssessStatus::grdTable_RowColChange);
+    ui::on(grdTable, &ui::FlexGrid::DblClick, this, &frmAssessStatus::grdTable_DblClick);
+    ui::on(grdTable, &ui::FlexGrid::KeyPress, this, &frmAssessStatus::grdTable_KeyPress);
 }
 
 void frmAssessStatus::Form_Load() {

@@ -165,8 +165,8 @@ frmCashCM::frmCashCM() {
     mshFlexCashCM->setMouseTracking(true);
     mshFlexCashCM->viewport()->setMouseTracking(true);
     mshFlexCashCM->viewport()->installEventFilter(this);
-    connect(mshFlexCashCM, &ui::FlexGrid::Click, this, ui::guarded([this] { mshFlexCashCM_Click(); }));
-    connect(mnuReprintCM, &QAction::triggered, this, ui::guarded([this] { mnuReprintCM_Click(); }));
+    ui::on(mshFlexCashCM, &ui::FlexGrid::Click, this, &frmCashCM::mshFlexCashCM_Click);
+    ui::on(mnuReprintCM, &QAction::triggered, this, &frmCashCM::mnuReprintCM_Click);
 }
 
 void frmCashCM::ShowFor(const QString& idNum, const QString& patient, const QString& orNumber, QWidget* owner) {

@@ -93,6 +93,10 @@ void clsDrugItem::AppendStockCard(const db::Value& HospNum, const db::Value& IDN
         db::Params{text(HospNum), text(IDNum), text(ItemID), when, text(RefNum), quantity, amount.toValue(),
                    text(UserID), text(DosageID), text(LocationID), text(RoomID), text(RevenueID),
                    text(PatientType)});
+    // What is issued to a patient leaves the location's stock; a reversal puts it back.
+    owner_.connection().execute(
+        "UPDATE Inventory..tbinvent SET OnHand = ISNULL(OnHand, 0) - ? WHERE ItemID = ? AND LocationID = ?",
+        db::Params{quantity, text(ItemID), text(LocationID)});
 }
 
 } // namespace Tolmera

@@ -3,9 +3,11 @@
 #include "platform/db/Error.h"
 #include "platform/db/SqlText.h"
 #include "platform/text/Format.h"
+#include "platform/text/Limits.h"
 
 #include <QRegularExpression>
 
+#include <cfloat>
 #include <cmath>
 
 namespace db {
@@ -13,13 +15,27 @@ namespace db {
 namespace {
 
 constexpr long ConversionError = 8114; // the server's numbers, so a window shows what it would show
+constexpr long ArithmeticOverflow = 8115;
+constexpr long TextOverflowedInt = 248;
+constexpr long TextOverflowedSmallInt = 244;
 constexpr long TooManyArguments = 8144;
 constexpr long SyntaxError = 102;
 
+QString targetName(const SqlType& to) {
+    return to.base == QLatin1String("decimal") ? QStringLiteral("numeric") : to.base;
+}
+
 Error conversionError(const QString& from, const SqlType& to) {
-    const QString target = to.base == QLatin1String("decimal") ? QStringLiteral("numeric") : to.base;
     return Error(ConversionError, QStringLiteral("Database"),
-                 QStringLiteral("Error converting data type %1 to %2.").arg(from, target));
+                 QStringLiteral("Error converting data type %1 to %2.").arg(from, targetName(to)));
+}
+
+// A value that the declared type cannot hold; `from` is "varchar", "float" or "expression" as the server
+// names the source.
+Error overflowError(const QString& from, const SqlType& to) {
+    return Error(
+        ArithmeticOverflow, QStringLiteral("Database"),
+        QStringLiteral("Arithmetic overflow error converting %1 to data type %2.").arg(from, targetName(to)));
 }
 
 QString sourceTypeName(const Value& v) {
@@ -36,6 +52,72 @@ QString sourceTypeName(const Value& v) {
         return QStringLiteral("varchar");
     }
 }
+
+// The source as the server's overflow messages name it.
+QString overflowSourceName(const Value& v) {
+    switch (v.type()) {
+    case Value::Type::Double:
+        return QStringLiteral("float");
+    case Value::Type::Text:
+        return QStringLiteral("varchar");
+    default:
+        return QStringLiteral("expression");
+    }
+}
+
+struct IntRange {
+    long long min, max;
+};
+
+// The range of an integer type as the server declares it (bit takes any number: non-zero is 1).
+IntRange integerRange(const SqlType& t) {
+    if (t.base == QLatin1String("int"))
+        return {INT32_MIN, INT32_MAX};
+    if (t.base == QLatin1String("smallint"))
+        return {INT16_MIN, INT16_MAX};
+    if (t.base == QLatin1String("tinyint"))
+        return {0, 255};
+    return {INT64_MIN, INT64_MAX};
+}
+
+// The server's words for a text whose number does not fit an integer column.
+Error textOverflowError(const QString& text, const SqlType& to) {
+    if (to.base == QLatin1String("int"))
+        return Error(
+            TextOverflowedInt, QStringLiteral("Database"),
+            QStringLiteral("The conversion of the varchar value '%1' overflowed an int column.").arg(text));
+    if (to.base == QLatin1String("smallint") || to.base == QLatin1String("tinyint"))
+        return Error(TextOverflowedSmallInt, QStringLiteral("Database"),
+                     QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column. Use a "
+                                    "larger integer column.")
+                         .arg(text, to.base == QLatin1String("smallint") ? QStringLiteral("INT2")
+                                                                         : QStringLiteral("INT1")));
+    return conversionError(QStringLiteral("varchar"), to);
+}
+
+// Whether a rounded number fits the declared type: numeric(p, s) holds p - s whole digits, money and
+// smallmoney their fixed ranges, real a single-precision float.
+bool fitsNumber(double d, const SqlType& t) {
+    if (!std::isfinite(d))
+        return false;
+    const double a = std::fabs(d);
+    if (t.base == QLatin1String("money"))
+        return d >= -922337203685477.5808 && d <= 922337203685477.5807;
+    if (t.base == QLatin1String("smallmoney"))
+        return d >= -214748.3648 && d <= 214748.3647;
+    if (t.base == QLatin1String("real"))
+        return a <= FLT_MAX;
+    if (t.base == QLatin1String("numeric") || t.base == QLatin1String("decimal")) {
+        const int precision = t.length > 0 ? t.length : 18; // the server's default precision
+        const int whole = precision - std::max(0, t.scale);
+        return whole < 0 || a < std::pow(10.0, whole);
+    }
+    return true;
+}
+
+// The server's datetime range, 1753-01-01 to 9999-12-31, as days from its day zero 1900-01-01.
+constexpr double FirstDay = -53690;
+constexpr double DayAfterLast = 2958464;
 
 } // namespace
 
@@ -107,11 +189,11 @@ bool readNumber(QStringView t, double& out, int& fracDigits) {
         ++i;
     int intDigits = 0;
     fracDigits = 0;
-    while (i < t.size() && t[i].isDigit())
+    while (i < t.size() && fmt::isDigit(t[i]))
         ++i, ++intDigits;
     if (i < t.size() && t[i] == u'.') {
         ++i;
-        while (i < t.size() && t[i].isDigit())
+        while (i < t.size() && fmt::isDigit(t[i]))
             ++i, ++fracDigits;
     }
     if (intDigits + fracDigits == 0)
@@ -121,7 +203,7 @@ bool readNumber(QStringView t, double& out, int& fracDigits) {
         if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
             ++i;
         const qsizetype e0 = i;
-        while (i < t.size() && t[i].isDigit())
+        while (i < t.size() && fmt::isDigit(t[i]))
             ++i;
         if (i == e0)
             return false;
@@ -155,31 +237,52 @@ Value convertToType(const Value& v, const SqlType& type, bool truncateText) {
     }
     case C::Integer:
     case C::Bit: {
+        const bool bit = type.category == C::Bit;
         long long n = 0;
         switch (v.type()) {
         case Value::Type::Bool:
         case Value::Type::Int:
             n = v.toInt();
             break;
-        case Value::Type::Double:
-            n = static_cast<long long>(std::trunc(v.toDouble()));
+        case Value::Type::Double: {
+            const double d = v.toDouble();
+            const auto whole = fmt::truncToInt64(d);
+            if (bit && !std::isnan(d))
+                n = d != 0 ? 1 : 0;
+            else if (!whole)
+                throw overflowError(QStringLiteral("float"), type);
+            else
+                n = *whole;
             break;
+        }
         case Value::Type::Text: {
             const QString text = v.toString();
             const QStringView t = QStringView(text).trimmed();
-            if (type.category == C::Bit && t.compare(u"true", Qt::CaseInsensitive) == 0)
+            if (bit && t.compare(u"true", Qt::CaseInsensitive) == 0)
                 n = 1;
-            else if (type.category == C::Bit && t.compare(u"false", Qt::CaseInsensitive) == 0)
+            else if (bit && t.compare(u"false", Qt::CaseInsensitive) == 0)
                 n = 0;
-            else if (!t.isEmpty() && !readInteger(t, n))
+            else if (!t.isEmpty() && !readInteger(t, n)) {
+                double d = 0;
+                int written = 0;
+                // Digits beyond the 64-bit range still read as a number that overflows the column.
+                if (!bit && readNumber(t, d, written) && written == 0)
+                    throw textOverflowError(text, type);
                 throw conversionError(QStringLiteral("varchar"), type);
+            }
+            const IntRange r = integerRange(type);
+            if (!bit && (n < r.min || n > r.max))
+                throw textOverflowError(text, type);
             break;
         }
         default:
             throw conversionError(sourceTypeName(v), type);
         }
-        if (type.category == C::Bit)
-            n = n != 0 ? 1 : 0;
+        if (bit)
+            return Value(n != 0 ? 1LL : 0LL);
+        const IntRange r = integerRange(type);
+        if (n < r.min || n > r.max)
+            throw overflowError(overflowSourceName(v), type);
         return Value(n);
     }
     case C::Number: {
@@ -188,10 +291,14 @@ Value convertToType(const Value& v, const SqlType& type, bool truncateText) {
         int written = 99;
         switch (v.type()) {
         case Value::Type::Bool:
-        case Value::Type::Int:
+        case Value::Type::Int: {
+            const long long n = v.toInt();
+            if (!fitsNumber(static_cast<double>(n), type))
+                throw overflowError(overflowSourceName(v), type);
             if (exact && type.scale == 0)
-                return Value(static_cast<long long>(v.toInt()));
-            return Value(static_cast<double>(v.toInt()));
+                return Value(n);
+            return Value(static_cast<double>(n));
+        }
         case Value::Type::Double:
             d = v.toDouble();
             break;
@@ -206,10 +313,12 @@ Value convertToType(const Value& v, const SqlType& type, bool truncateText) {
         default:
             throw conversionError(sourceTypeName(v), type);
         }
+        if (exact && written > type.scale && std::isfinite(d))
+            d = fmt::roundHalfAway(d, type.scale);
+        if (!fitsNumber(d, type))
+            throw overflowError(overflowSourceName(v), type);
         if (!exact)
             return Value(d);
-        if (written > type.scale)
-            d = fmt::roundHalfAway(d, type.scale);
         if (type.scale == 0 && std::fabs(d) < 9.0e15)
             return Value(static_cast<long long>(d));
         return Value(d);
@@ -241,11 +350,16 @@ Value convertToType(const Value& v, const SqlType& type, bool truncateText) {
             break;
         }
         case Value::Type::Int:
-        case Value::Type::Double: { // days since the server's day zero
+        case Value::Type::Double: { // days since the server's day zero, to the second
             const double days = v.toDouble();
-            const double whole = std::floor(days);
-            const QDate date = QDate(1900, 1, 1).addDays(static_cast<qint64>(whole));
-            const QTime time = QTime(0, 0).addSecs(static_cast<int>(std::llround((days - whole) * 86400.0)));
+            if (!(days >= FirstDay && days < DayAfterLast))
+                throw overflowError(QStringLiteral("expression"), type);
+            const long long seconds = std::llround(days * 86400.0);
+            const long long wholeDays = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+            const QDate date = QDate(1900, 1, 1).addDays(wholeDays);
+            const QTime time = QTime(0, 0).addSecs(static_cast<int>(seconds - wholeDays * 86400));
+            if (date.year() > 9999)
+                throw overflowError(QStringLiteral("expression"), type);
             p = {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), 0};
             break;
         }
@@ -263,6 +377,11 @@ Value convertToType(const Value& v, const SqlType& type, bool truncateText) {
 }
 
 namespace {
+
+Error headerError(const QString& what) {
+    return Error(SyntaxError, QStringLiteral("StandIn"),
+                 QStringLiteral("Incorrect procedure header: %1").arg(what));
+}
 
 // A small reader over the header of a procedure or function file.
 struct HeaderReader {
@@ -333,11 +452,12 @@ struct HeaderReader {
                         continue;
                     }
                     ++i;
-                    break;
+                    return text;
                 }
                 text += s[i++];
             }
-            return text;
+            throw headerError(
+                QStringLiteral("unclosed quotation mark after the character string '%1'").arg(text));
         }
         const qsizetype b = i;
         while (i < s.size() && (s[i].isLetterOrNumber() || s[i] == u'.' || s[i] == u'-' || s[i] == u'+'))
@@ -353,11 +473,6 @@ struct HeaderReader {
         return w;
     }
 };
-
-Error headerError(const QString& what) {
-    return Error(SyntaxError, QStringLiteral("StandIn"),
-                 QStringLiteral("Incorrect procedure header: %1").arg(what));
-}
 
 } // namespace
 

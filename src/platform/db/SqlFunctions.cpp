@@ -1,10 +1,13 @@
 #include "platform/db/SqlFunctions.h"
 
+#include "platform/db/Error.h"
 #include "platform/db/Procedure.h"
 #include "platform/text/Format.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <exception>
 
@@ -54,6 +57,11 @@ Part part(const QString& name) {
     return Part::Unknown;
 }
 
+// A length or position argument, held to what a text can have (a negative one counts as 0).
+qsizetype count(sqlite3_value* v) {
+    return static_cast<qsizetype>(std::clamp<sqlite3_int64>(sqlite3_value_int64(v), 0, INT_MAX));
+}
+
 [[noreturn]] void badPart(const QString& fn, const QString& p) {
     throw std::runtime_error(QStringLiteral("'%1' is not a recognized %2 option.").arg(p, fn).toStdString());
 }
@@ -101,20 +109,20 @@ void isnumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void left(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (anyNull(2, argv))
         return sqlite3_result_null(ctx);
-    setResult(ctx, text(argv[0]).left(std::max(0, sqlite3_value_int(argv[1]))));
+    setResult(ctx, text(argv[0]).left(count(argv[1])));
 }
 
 void right(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (anyNull(2, argv))
         return sqlite3_result_null(ctx);
-    setResult(ctx, text(argv[0]).right(std::max(0, sqlite3_value_int(argv[1]))));
+    setResult(ctx, text(argv[0]).right(count(argv[1])));
 }
 
 // CHARINDEX(find, in[, start]): 1-based position, 0 when absent; compares without regard to case.
 void charindex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(2, argv))
         return sqlite3_result_null(ctx);
-    const int start = argc > 2 ? std::max(1, sqlite3_value_int(argv[2])) : 1;
+    const qsizetype start = argc > 2 ? std::max<qsizetype>(1, count(argv[2])) : 1;
     sqlite3_result_int64(ctx, text(argv[1]).indexOf(text(argv[0]), start - 1, Qt::CaseInsensitive) + 1);
 }
 
@@ -168,7 +176,7 @@ void convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
                 const QDateTime d =
                     v.type() == Value::Type::Text ? fmt::parseDateTime(v.toString()) : QDateTime();
                 if (d.isValid())
-                    return setResult(ctx, styled(d, sqlite3_value_int(argv[2])).left(type.length));
+                    return setResult(ctx, styled(d, static_cast<int>(count(argv[2]))).left(type.length));
             }
             return setResult(ctx, convertToType(v, type, true));
         }
@@ -219,6 +227,12 @@ void datediff(sqlite3_context* ctx, int, sqlite3_value** argv) {
         case Part::Unknown:
             badPart(QStringLiteral("datediff"), p);
         }
+        if (r < INT32_MIN || r > INT32_MAX) // the server answers in an int
+            throw Error(
+                535, QStringLiteral("Database"),
+                QStringLiteral("The datediff function resulted in an overflow. The number of dateparts "
+                               "separating two date/time instances is too large. Try to use datediff "
+                               "with a less precise datepart."));
         sqlite3_result_int64(ctx, r);
     });
 }
@@ -227,19 +241,35 @@ void dateadd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     guarded(ctx, [&] {
         if (anyNull(3, argv))
             return sqlite3_result_null(ctx);
+        static const SqlType intType = SqlType::parse(QStringLiteral("int"));
         const QString p = text(argv[0]);
-        const auto n = static_cast<qint64>(std::trunc(sqlite3_value_double(argv[1])));
+        const Part which = part(p);
+        if (which == Part::Unknown)
+            badPart(QStringLiteral("dateadd"), p);
+        // The number is an int to the server, its fraction dropped; the date arrives within 1753-9999, so
+        // no step below leaves the 64-bit range.
+        const qint64 n = convertToType(arg(argv[1]), intType).toInt();
         const QDateTime d = dateArg(argv[2]);
+        const auto overflow = [] {
+            return Error(517, QStringLiteral("Database"),
+                         QStringLiteral("Adding a value to a 'datetime' column caused an overflow."));
+        };
+        const auto months = [&](qint64 k) {
+            const qint64 total = d.date().year() * 12LL + d.date().month() - 1 + k;
+            if (total < 1753 * 12LL || total > 9999 * 12LL + 11)
+                throw overflow();
+            return d.addMonths(static_cast<int>(k));
+        };
         QDateTime r;
-        switch (part(p)) {
+        switch (which) {
         case Part::Year:
-            r = d.addYears(static_cast<int>(n));
+            r = months(n * 12);
             break;
         case Part::Quarter:
-            r = d.addMonths(static_cast<int>(n * 3));
+            r = months(n * 3);
             break;
         case Part::Month:
-            r = d.addMonths(static_cast<int>(n));
+            r = months(n);
             break;
         case Part::DayOfYear:
         case Part::Day:
@@ -259,8 +289,10 @@ void dateadd(sqlite3_context* ctx, int, sqlite3_value** argv) {
             r = d.addSecs(n);
             break;
         case Part::Unknown:
-            badPart(QStringLiteral("dateadd"), p);
+            break;
         }
+        if (!r.isValid() || r.date().year() < 1753 || r.date().year() > 9999)
+            throw overflow();
         setResult(ctx, r.toString(Iso));
     });
 }

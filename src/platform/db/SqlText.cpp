@@ -1,5 +1,8 @@
 #include "platform/db/SqlText.h"
 
+#include "platform/db/Error.h"
+#include "platform/text/Limits.h"
+
 namespace db::sqltext {
 
 namespace {
@@ -26,8 +29,17 @@ qsizetype skipSpaces(const QString& s, qsizetype i) {
     return i;
 }
 
+// The server's words for a statement whose literal or quoted name is never closed.
+[[noreturn]] void unclosedQuote(const QString& s, qsizetype open) {
+    throw Error(
+        105, QStringLiteral("Database"),
+        QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(s.mid(open + 1)));
+}
+
 // Index just past a quoted run that starts at i with `open` and ends with `close` (doubled close escapes).
+// Throws when the run is never closed.
 qsizetype quotedEnd(const QString& s, qsizetype i, QChar close) {
+    const qsizetype open = i;
     ++i;
     while (i < s.size()) {
         if (s[i] == close) {
@@ -39,10 +51,11 @@ qsizetype quotedEnd(const QString& s, qsizetype i, QChar close) {
         }
         ++i;
     }
-    return i;
+    unclosedQuote(s, open);
 }
 
-// Index just past a comment starting at i, or i when none starts there.
+// Index just past a comment starting at i, or i when none starts there. Throws for a block comment that
+// is never closed.
 qsizetype commentEnd(const QString& s, qsizetype i) {
     if (i + 1 < s.size() && s[i] == u'-' && s[i + 1] == u'-') {
         while (i < s.size() && s[i] != u'\n')
@@ -51,7 +64,9 @@ qsizetype commentEnd(const QString& s, qsizetype i) {
     }
     if (i + 1 < s.size() && s[i] == u'/' && s[i + 1] == u'*') {
         const qsizetype e = s.indexOf(QStringLiteral("*/"), i + 2);
-        return e < 0 ? s.size() : e + 2;
+        if (e < 0)
+            throw Error(113, QStringLiteral("Database"), QStringLiteral("Missing end comment mark '*/'."));
+        return e + 2;
     }
     return i;
 }
@@ -104,7 +119,7 @@ QString rewrite(const QString& sql, const QString& defaultDatabase) {
             i = e;
             continue;
         }
-        if (c.isDigit()) { // numbers such as 1e5 or 12.50 are not names
+        if (fmt::isDigit(c)) { // numbers such as 1e5 or 12.50 are not names
             qsizetype e = i;
             while (e < n && (sql[e].isLetterOrNumber() || sql[e] == u'.' || sql[e] == u'_'))
                 ++e;
@@ -272,16 +287,16 @@ std::optional<ExecCall> parseExec(const QString& sql) {
             const qsizetype e = quotedEnd(sql, s, u'\'');
             arg.value = sql.mid(s + 1, e - s - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
             i = e;
-        } else if (c.isDigit() || c == u'-' || c == u'+' || c == u'.') {
+        } else if (fmt::isDigit(c) || c == u'-' || c == u'+' || c == u'.') {
             qsizetype e = i + 1;
-            while (e < n && (sql[e].isDigit() || sql[e] == u'.'))
+            while (e < n && (fmt::isDigit(sql[e]) || sql[e] == u'.'))
                 ++e;
             const QString num = sql.mid(i, e - i);
             bool ok = false;
-            if (num.contains(u'.'))
-                arg.value = num.toDouble(&ok);
-            else
+            if (!num.contains(u'.'))
                 arg.value = num.toLongLong(&ok);
+            if (!ok) // decimals, or digits beyond the 64-bit range: a number the parameter's type may refuse
+                arg.value = num.toDouble(&ok);
             if (!ok)
                 return std::nullopt;
             i = e;

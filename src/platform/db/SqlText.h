@@ -18,6 +18,7 @@ namespace db::sqltext {
 //   "LEFT"( and "RIGHT"( (join words to SQLite);
 // - the date part of DATEDIFF/DATEADD/DATEPART (`day`) and the type of CONVERT (`varchar(10)`) become
 //   string literals, since SQLite cannot parse them as expressions.
+// A literal, quoted name or block comment that is never closed throws db::Error in the server's words.
 QString rewrite(const QString& sql, const QString& defaultDatabase = {});
 
 // The key under which a procedure or function is stored: "clinical_area.spx", or "spx" in the default
@@ -37,6 +38,7 @@ struct ExecCall {
 };
 
 // Recognises `EXEC[UTE] Db..spName arg, arg, ...` (a single statement); nullopt for any other text.
+// Throws db::Error for an unclosed literal, as rewrite() does.
 std::optional<ExecCall> parseExec(const QString& sql);
 
 } // namespace db::sqltext

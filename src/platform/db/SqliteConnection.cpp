@@ -377,11 +377,15 @@ void SqliteConnection::simple(const char* sql) {
 
 SqliteConnection::Compiled& SqliteConnection::compile(const QString& sql) {
     auto c = std::make_shared<Compiled>();
-    c->exec = sqltext::parseExec(sql);
-    if (!c->exec)
-        c->text = sqltext::rewrite(sql, defaultDatabase_).toUtf8();
-    else
-        c->complete = true;
+    try {
+        c->exec = sqltext::parseExec(sql);
+        if (!c->exec)
+            c->text = sqltext::rewrite(sql, defaultDatabase_).toUtf8();
+        else
+            c->complete = true;
+    } catch (const Error& e) { // an unclosed literal or comment, in the server's words
+        raise(e);
+    }
     if (cache_.size() > 500) { // keep the cache bounded; entries in use stay
         for (auto it = cache_.begin(); it != cache_.end();)
             it = it.value()->inUse ? std::next(it) : cache_.erase(it);
@@ -546,8 +550,12 @@ SqliteConnection::ProcEntry& SqliteConnection::procedure(const QString& name) {
         raise(Error(MissingProcedure, Source,
                     QStringLiteral("Could not find stored procedure '%1'.").arg(name)));
     auto e = std::make_shared<ProcEntry>();
-    e->def = ProcedureDef::parse(source);
-    e->body = sqltext::rewrite(e->def.body, defaultDatabase_).toUtf8();
+    try {
+        e->def = ProcedureDef::parse(source);
+        e->body = sqltext::rewrite(e->def.body, defaultDatabase_).toUtf8();
+    } catch (const Error& err) {
+        raise(err);
+    }
     if (it != procs_.end()) { // the cached one is running (a nested call): keep both alive
         procs_.insert(key + QStringLiteral("#%1").arg(reinterpret_cast<quintptr>(e.get())), e);
         return *e;

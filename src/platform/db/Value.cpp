@@ -1,6 +1,7 @@
 #include "platform/db/Value.h"
 
 #include "platform/text/Format.h"
+#include "platform/text/Limits.h"
 
 namespace db {
 
@@ -40,9 +41,9 @@ std::int64_t Value::toInt() const {
     case Type::Int:
         return std::get<std::int64_t>(v_);
     case Type::Double:
-        return static_cast<std::int64_t>(std::get<double>(v_));
+        return fmt::saturateToInt64(std::get<double>(v_));
     case Type::Text:
-        return static_cast<std::int64_t>(leadingNumber(std::get<QString>(v_)));
+        return fmt::saturateToInt64(leadingNumber(std::get<QString>(v_)));
     default:
         return 0;
     }

@@ -34,7 +34,7 @@ class Value {
     // Text as the grid shows it: null -> "", numbers in plain decimal form, dates "MM/DD/YYYY hh:mm:ss AM/PM"
     // (date only when the time is midnight), Booleans "True"/"False".
     QString toString() const;
-    std::int64_t toInt() const;   // null -> 0; text read like Val
+    std::int64_t toInt() const;   // null -> 0; text read like Val; beyond the 64-bit range, its nearest end
     double toDouble() const;      // null -> 0; text read like Val
     bool toBool() const;          // null -> false; non-zero numbers, "True", "1", "Y" -> true
     QDateTime toDateTime() const; // null or unreadable -> invalid QDateTime

@@ -16,6 +16,7 @@
 #include <kainjow/mustache.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace report {
@@ -57,6 +58,70 @@ QStringList statementParameters(const QString& sql) {
 
 std::string utf8(const QString& s) {
     return s.toStdString();
+}
+
+// No report nests its sections deeper than a few levels (groups, their rows, a note inside); the Mustache
+// reader keeps a copy of every section's text, so a template nested thousands deep would cost memory with
+// the square of its size.
+constexpr int MaxSectionDepth = 32;
+
+// The deepest nesting of {{#x}} / {{^x}} sections in a Mustache text, following {{=<% %>=}} delimiter
+// changes and {{{x}}} tags as the reader does. Stops counting at an unclosed or malformed tag, which the
+// reader itself refuses.
+int sectionDepth(const std::string& text) {
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
+    auto trim = [&](std::string s) {
+        std::size_t b = 0, e = s.size();
+        while (b < e && blank(s[b]))
+            ++b;
+        while (e > b && blank(s[e - 1]))
+            --e;
+        return s.substr(b, e - b);
+    };
+    std::string open = "{{", close = "}}";
+    int depth = 0, deepest = 0;
+    std::size_t i = 0;
+    while ((i = text.find(open, i)) != std::string::npos) {
+        std::size_t contents = i + open.size();
+        const bool triple = open == "{{" && close == "}}" && contents < text.size() && text[contents] == '{';
+        if (triple)
+            ++contents;
+        const std::string& end = triple ? std::string("}}}") : close;
+        const std::size_t e = text.find(end, contents);
+        if (e == std::string::npos)
+            break;
+        const std::string tag = trim(text.substr(contents, e - contents));
+        i = e + end.size();
+        if (tag.empty())
+            continue;
+        if (tag[0] == '=') { // {{=<% %>=}}: new delimiters, without blanks or '='
+            if (tag.size() < 5 || tag.back() != '=')
+                break;
+            const std::string inner = trim(tag.substr(1, tag.size() - 2));
+            const std::size_t space = inner.find(' ');
+            if (space == std::string::npos)
+                break;
+            const std::string b = inner.substr(0, space);
+            const std::string c = trim(inner.substr(space + 1));
+            auto valid = [&](const std::string& d) {
+                return !d.empty() &&
+                       std::none_of(d.begin(), d.end(), [&](char ch) { return ch == '=' || blank(ch); });
+            };
+            if (!valid(b) || !valid(c))
+                break;
+            open = b;
+            close = c;
+        } else if (triple) {
+            continue;
+        } else if (tag[0] == '#' || tag[0] == '^') {
+            deepest = std::max(deepest, ++depth);
+        } else if (tag[0] == '/') {
+            depth = std::max(0, depth - 1);
+        }
+    }
+    return deepest;
 }
 
 // A device that reports 96 dots an inch, so a report lays out the same on every screen; printing scales
@@ -101,7 +166,8 @@ void ParameterField::AddCurrentValue(const db::Value& v) {
             current_ = db::Value();
             return;
         }
-        if (v.type() == db::Value::Type::Int || v.type() == db::Value::Type::Double) {
+        if (v.type() == db::Value::Type::Int ||
+            (v.type() == db::Value::Type::Double && std::isfinite(v.toDouble()))) {
             current_ = v;
             return;
         }
@@ -113,7 +179,7 @@ void ParameterField::AddCurrentValue(const db::Value& v) {
             return;
         }
         const double d = t.toDouble(&ok);
-        if (ok) {
+        if (ok && std::isfinite(d)) { // "inf" and "nan" are no numbers to print or bind
             current_ = db::Value(d);
             return;
         }
@@ -310,6 +376,11 @@ void Report::parse(const QString& text) {
             groupLabel_ = groupField_;
     }
 
+    for (const auto& [what, text] : {std::pair{"body", &body_}, std::pair{"page header", &pageHeader_}})
+        if (sectionDepth(utf8(*text)) > MaxSectionDepth)
+            fault(QStringLiteral("the %1 nests sections deeper than %2 levels.")
+                      .arg(what)
+                      .arg(MaxSectionDepth));
     mus::mustache body(utf8(body_));
     if (!body.is_valid())
         fault(

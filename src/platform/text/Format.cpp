@@ -1,5 +1,7 @@
 #include "platform/text/Format.h"
 
+#include "platform/text/Limits.h"
+
 #include <QRegularExpression>
 
 #include <array>
@@ -79,7 +81,7 @@ Decimal fromInteger(long long v) {
 }
 
 bool parseDecimal(const QString& text, Decimal& d) {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-])?(\d*)(?:\.(\d*))?\s*$)"));
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-])?([0-9]*)(?:\.([0-9]*))?\s*$)"));
     const auto m = re.match(text);
     if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
         return false;
@@ -482,6 +484,14 @@ QString formatDate(const QDateTime& dt, const QString& patternIn) {
 // The classic runtime's day zero, for dates shown as numbers and numbers shown as dates.
 const QDateTime DayZero(QDate(1899, 12, 30), QTime(0, 0));
 
+// The dates a serial number can stand for: 1 January 100 to 31 December 9999.
+constexpr double FirstSerial = -657434;
+constexpr double SerialAfterLast = 2958466;
+
+bool isSerialDate(double days) {
+    return days >= FirstSerial && days < SerialAfterLast; // false for NaN
+}
+
 QDateTime fromSerial(double days) {
     const double whole = std::floor(days);
     return DayZero.addDays(static_cast<qint64>(whole))
@@ -496,8 +506,13 @@ double toSerial(const QDateTime& dt) {
 } // namespace
 
 QString Format(double value, const QString& pattern) {
-    if (isDatePattern(pattern))
+    if (!std::isfinite(value)) // no pattern shows an infinity as digits
+        return QString::number(value);
+    if (isDatePattern(pattern)) {
+        if (!isSerialDate(value)) // a number that is no date is shown as the number it is
+            return formatNumber(fromDouble(value), QString());
         return formatDate(fromSerial(value), pattern);
+    }
     return formatNumber(fromDouble(value), pattern);
 }
 
@@ -567,7 +582,7 @@ double Val(const QString& text) {
             num += c;
             continue;
         }
-        if (c.isDigit() && c.unicode() < 128) {
+        if (isDigit(c)) {
             num += c;
             seenDigit = true;
             continue;
@@ -587,7 +602,7 @@ double Val(const QString& text) {
                 rest += text[j++];
             while (j < text.size() && text[j] == u' ')
                 ++j;
-            if (j < text.size() && text[j].isDigit()) {
+            if (j < text.size() && isDigit(text[j])) {
                 seenExp = true;
                 num += u'e' + rest;
                 i = j - 1;
@@ -603,8 +618,9 @@ double Val(const QString& text) {
 
 bool IsNumeric(const QString& text) {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*[+-]?\s*(\d[\d,]*\.?\d*|\.\d+)([eEdD][+-]?\d+)?\s*$)"));
-    return re.match(text).hasMatch();
+        QStringLiteral(R"(^\s*[+-]?\s*([0-9][0-9,]*\.?[0-9]*|\.[0-9]+)([eEdD][+-]?[0-9]+)?\s*$)"));
+    // A number beyond the range of a double ("1E999") is no number either.
+    return re.match(text).hasMatch() && std::isfinite(Val(QString(text).remove(u',')));
 }
 
 bool IsNumeric(const db::Value& value) {
@@ -742,8 +758,10 @@ QDateTime parseDateTime(const QString& text) {
 }
 
 double roundHalfAway(double value, int decimals) {
+    if (!std::isfinite(value))
+        return value;
     Decimal d = fromDouble(value);
-    roundTo(d, decimals);
+    roundTo(d, std::max(0, decimals));
     return plain(d).toDouble();
 }
 

@@ -14,7 +14,9 @@ namespace fmt {
 // - dates: "mm/dd/yyyy", "MM/DD/YYYY hh:mm:ss AM/PM", "hh:mm AM/PM", "mmmm dd, yyyy", "yyyy/mm/dd",
 //   "HH:MM:SS" (m after an hour or before seconds is minutes; h is 12-hour when AM/PM is present),
 //   named "Short Date", "Long Date", "General Date", "Short Time", "Long Time";
-// - a text is formatted as the number or date it reads as, and returned unchanged otherwise; null -> "".
+// - a text is formatted as the number or date it reads as, and returned unchanged otherwise; null -> "";
+// - a number that is no date (before the year 100, after 9999) shows as its plain digits under a date
+//   pattern; an infinity or NaN as "inf", "-inf" or "nan" under any pattern.
 QString Format(const db::Value& value, const QString& pattern = {});
 QString Format(double value, const QString& pattern = {});
 QString Format(const QDateTime& value, const QString& pattern = {});
@@ -22,11 +24,15 @@ QString Format(const QDateTime& value, const QString& pattern = {});
 // Formats an exact decimal given as digits ("-1234.5678" form, as Money gives it) with a number pattern.
 QString FormatDecimal(const QString& decimalText, const QString& pattern);
 
+// Digits are ASCII digits for every reader below (see fmt::isDigit).
+//
 // The leading number of a text, as Val reads it: blanks anywhere are skipped, reading stops at the first
-// character that cannot continue a number ("12abc" -> 12, "" -> 0, " 1 2" -> 12, "1,234" -> 1).
+// character that cannot continue a number ("12abc" -> 12, "" -> 0, " 1 2" -> 12, "1,234" -> 1). A number
+// beyond the range of a double reads as an infinity of its sign.
 double Val(const QString& text);
 
-// Whether a text reads as a number: blanks around, a sign, thousands commas, decimals, an exponent.
+// Whether a text reads as a number: blanks around, a sign, thousands commas, decimals, an exponent; not a
+// number beyond the range of a double.
 bool IsNumeric(const QString& text);
 bool IsNumeric(const db::Value& value);
 

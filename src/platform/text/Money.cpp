@@ -1,17 +1,21 @@
 #include "platform/text/Money.h"
 
+#include "platform/db/Error.h"
 #include "platform/text/Format.h"
+#include "platform/text/Limits.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 
 namespace {
 
 // Units from an exact decimal text "[-]digits[.digits]", rounded half away from zero at four decimals.
+// False when the text is no amount; throws when it is one beyond the range.
 bool unitsFromDecimal(const QString& text, std::int64_t& out) {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-])?\s*(\d*)(?:\.(\d*))?\s*$)"));
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-])?\s*([0-9]*)(?:\.([0-9]*))?\s*$)"));
     const auto m = re.match(text);
     if (!m.hasMatch())
         return false;
@@ -19,23 +23,47 @@ bool unitsFromDecimal(const QString& text, std::int64_t& out) {
     QString frac = m.captured(3);
     if (whole.isEmpty() && frac.isEmpty())
         return false;
-    if (whole.size() > 14)
-        return false; // beyond the range of four-decimal amounts
+    const bool negative = m.captured(1) == QLatin1String("-");
     const bool up = frac.size() > 4 && frac[4] >= u'5';
     frac = frac.left(4).leftJustified(4, u'0');
-    std::int64_t units = (whole.isEmpty() ? 0 : whole.toLongLong()) * Money::Scale + frac.toLongLong();
-    if (up)
-        ++units;
-    out = m.captured(1) == QLatin1String("-") ? -units : units;
+    // Built up as a negative number, so the most negative amount fits too.
+    std::int64_t units = 0;
+    for (const QChar c : whole + frac)
+        if (__builtin_mul_overflow(units, 10, &units) ||
+            __builtin_sub_overflow(units, c.unicode() - u'0', &units))
+            Money::overflow();
+    if (up && __builtin_sub_overflow(units, 1, &units))
+        Money::overflow();
+    if (!negative && __builtin_sub_overflow(std::int64_t{0}, units, &units))
+        Money::overflow();
+    out = units;
     return true;
+}
+
+__extension__ using Wide = __int128; // room for the steps of a rounding or a division
+
+// The units of a rounded double, or the overflow error when it lies beyond the range.
+std::int64_t unitsOf(double roundedUnits) {
+    const auto n = fmt::truncToInt64(roundedUnits);
+    if (!n)
+        Money::overflow();
+    return *n;
 }
 
 } // namespace
 
+void Money::overflow() {
+    throw db::Error(OverflowError, QStringLiteral("Money"), QStringLiteral("Overflow"));
+}
+
 Money Money::fromDouble(double value) {
     if (!std::isfinite(value))
-        return {};
-    return fromUnits(static_cast<std::int64_t>(fmt::roundHalfAway(value * Scale, 0)));
+        overflow();
+    // The value as it is written (its shortest decimal form), rounded exactly: no product of doubles,
+    // which would lose the last units of large amounts.
+    std::int64_t units = 0;
+    unitsFromDecimal(fmt::Format(value, QString()), units);
+    return fromUnits(units);
 }
 
 Money Money::parse(const QString& text, bool* ok) {
@@ -51,7 +79,7 @@ Money Money::parse(const QString& text, bool* ok) {
 Money Money::fromValue(const db::Value& value) {
     switch (value.type()) {
     case db::Value::Type::Int:
-        return fromUnits(value.toInt() * Scale);
+        return fromUnits(value.toInt()) * Scale;
     case db::Value::Type::Double:
         return fromDouble(value.toDouble());
     case db::Value::Type::Text:
@@ -64,7 +92,9 @@ Money Money::fromValue(const db::Value& value) {
 }
 
 QString Money::toPlain() const {
-    const std::int64_t a = std::llabs(units_);
+    // The magnitude as unsigned, so the most negative amount has one too.
+    const std::uint64_t a =
+        units_ < 0 ? 0 - static_cast<std::uint64_t>(units_) : static_cast<std::uint64_t>(units_);
     QString s = QString::number(a / Scale);
     QString frac = QStringLiteral("%1").arg(a % Scale, 4, 10, QLatin1Char('0'));
     while (frac.endsWith(u'0'))
@@ -81,20 +111,30 @@ QString Money::toString(const QString& pattern) const {
 Money Money::rounded(int decimals) const {
     if (decimals >= 4)
         return *this;
-    std::int64_t step = 1;
-    for (int i = decimals; i < 4; ++i)
+    Wide step = 1;
+    for (int i = std::max(0, decimals); i < 4; ++i)
         step *= 10;
-    const std::int64_t a = std::llabs(units_);
-    const std::int64_t r = (a + step / 2) / step * step;
-    return fromUnits(units_ < 0 ? -r : r);
+    const Wide u = units_;
+    const Wide a = u < 0 ? -u : u;
+    const Wide r = (a + step / 2) / step * step;
+    const Wide signedR = u < 0 ? -r : r;
+    if (signedR < INT64_MIN || signedR > INT64_MAX)
+        overflow();
+    return fromUnits(static_cast<std::int64_t>(signedR));
 }
 
 Money Money::operator*(double factor) const {
-    return fromUnits(static_cast<std::int64_t>(fmt::roundHalfAway(static_cast<double>(units_) * factor, 0)));
+    return fromUnits(unitsOf(fmt::roundHalfAway(static_cast<double>(units_) * factor, 0)));
 }
 
 Money Money::operator/(std::int64_t n) const {
-    const std::int64_t a = std::llabs(units_), d = std::llabs(n);
-    const std::int64_t q = (2 * a + d) / (2 * d);
-    return fromUnits((units_ < 0) != (n < 0) ? -q : q);
+    if (n == 0)
+        throw db::Error(DivisionByZeroError, QStringLiteral("Money"), QStringLiteral("Division by zero"));
+    const Wide a = units_ < 0 ? -static_cast<Wide>(units_) : units_;
+    const Wide d = n < 0 ? -static_cast<Wide>(n) : n;
+    const Wide q = (2 * a + d) / (2 * d);
+    const Wide r = (units_ < 0) != (n < 0) ? -q : q;
+    if (r < INT64_MIN || r > INT64_MAX)
+        overflow();
+    return fromUnits(static_cast<std::int64_t>(r));
 }

@@ -11,8 +11,8 @@ namespace ui {
 
 namespace {
 
-// A step of the window that fails inside a key or focus event is shown the program's way; the
-// event itself goes on.
+// A step of the window that fails inside a focus event is shown the program's way; the event itself
+// goes on. (Key handlers are guarded where they are installed.)
 template <class Step>
 void report(Step&& step) {
     guarded([&step] { step(); })();
@@ -240,33 +240,29 @@ void CellEditor::keyDown(int& KeyCode, int) {
         return;
     if (KeyCode == vbKeyUp) {
         KeyCode = 0;
-        if (grid_->Row() > grid_->FixedRows())
-            report([this] {
-                setCurrentCell(grid_->Row() - 1, grid_->Col());
-                place();
-            });
+        if (grid_->Row() > grid_->FixedRows()) {
+            setCurrentCell(grid_->Row() - 1, grid_->Col());
+            place();
+        }
     } else if (KeyCode == vbKeyDown) {
         KeyCode = 0;
-        if (grid_->Row() < grid_->Rows() - 1)
-            report([this] {
-                setCurrentCell(grid_->Row() + 1, grid_->Col());
-                place();
-            });
+        if (grid_->Row() < grid_->Rows() - 1) {
+            setCurrentCell(grid_->Row() + 1, grid_->Col());
+            place();
+        }
     }
 }
 
 void CellEditor::keyPress(int& KeyAscii) {
     if (KeyAscii == vbKeyReturn) {
         int key = KeyAscii;
-        report([this, &key] {
-            if (onEnter) {
-                onEnter(key);
-            } else {
-                moveToNextCell();
-                place();
-            }
-        });
         KeyAscii = 0; // Enter is the window's; the text box has nothing to do with it
+        if (onEnter) {
+            onEnter(key);
+        } else {
+            moveToNextCell();
+            place();
+        }
         return;
     }
     KeyAscii = filterKey(KeyAscii);

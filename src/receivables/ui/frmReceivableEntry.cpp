@@ -19,6 +19,8 @@ QLineEdit* headerBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setReadOnly(true);
+    // Tab and the window's first focus go to what is typed: the requesting doctor, then the grid.
+    box->setFocusPolicy(Qt::ClickFocus);
     return box;
 }
 
@@ -53,11 +55,13 @@ frmReceivableEntry::frmReceivableEntry() {
     lblLegend = label(this, QStringLiteral("Charge Codes Legend"), 11460, 60, 3600);
     grdRevenue = new ui::FlexGrid(this);
     grdRevenue->setObjectName(QStringLiteral("grdRevenue"));
+    grdRevenue->setFocusPolicy(Qt::NoFocus);
     ui::place(grdRevenue, 11460, 330, 3645, 7680);
 
     wireEntryGrid();
     wirePostedList();
     ui::on(cmdExit, &QPushButton::clicked, this, &frmReceivableEntry::cmdExit_Click);
+    ui::on(cmdSave, &QPushButton::clicked, this, &frmReceivableEntry::cmdSave_Click);
     ui::setCancel(cmdExit);
 }
 

@@ -52,6 +52,10 @@ class frmReceivableEntry : public ui::Form<frmReceivableEntry>, public ChargeEnt
     Money DiscountAmount;
     // Set by List Charges Entered until the next total.
     bool ListMode = false;
+    // The grid row the generic request save works on (nothing sets it).
+    int GenericRequestRow = 0;
+    // The ID number of the patient whose charges were saved last, for the slip.
+    QString SavedIdNum;
 
     // --- Opening ------------------------------------------------------------------------------------------
     void LoadPatientInfo();
@@ -168,6 +172,12 @@ class frmReceivableEntry : public ui::Form<frmReceivableEntry>, public ChargeEnt
     Money GetDiscountAmount() const;
     QString GetNextResultID();
     void HandleDoctorIdKey(int& KeyAscii);
+
+    // --- Saving ------------------------------------------------------------------------------------------
+    // Saves the rows; false when a check refused (its message shown). A database failure raises.
+    bool SaveCharges();
+    void SaveAsGenericRequest();
+    void cmdSave_Click();
 
     // --- What the package and discount-type dialogs fill ---------------------------------------------------
     ui::FlexGrid* EntryGrid() override { return grdTable; }

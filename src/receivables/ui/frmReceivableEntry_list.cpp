@@ -7,10 +7,13 @@
 #include "charging/ui/frmDiscountType.h"
 #include "charging/ui/frmOPDPackage.h"
 #include "core/Module1.h"
+#include "core/modFunctions.h"
+#include "platform/report/ReportSettings.h"
 #include "platform/components/clsDrug.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
+#include "receivables/ReceivableSave.h"
 
 using namespace receivables;
 
@@ -134,7 +137,13 @@ void frmReceivableEntry::mshflexList_DblClick() {
 }
 
 void frmReceivableEntry::cmdReprint_Click() {
-    // PENDING(charge slip template)
+    if (!hasPostedCharge())
+        return;
+    // The slip number exactly as listed.
+    modFunctions::OpenReport(report::ProgramFolder() + "\\Reports\\ChargeSlipNew.rpt",
+                             {Module1.HospitalCompany, Module1.HospitalAddress,
+                              mshflexList->TextMatrix(mshflexList->Row(), 6), txtId->text()});
+    modFunctions::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
 }
 
 void frmReceivableEntry::cmdPackages_Click() {
@@ -210,14 +219,7 @@ void frmReceivableEntry::cmdDiscSearch_Click() {
 // --- Procedures without a caller ----------------------------------------------------------------------------
 
 QString frmReceivableEntry::GetNextResultID() {
-    // The master table's name is the module's own setting, never typed text.
-    db::Recordset rs =
-        Module1.connection().open("Select max(resultID) + 1 as ResultID from " + Module1.MasterTable, {});
-    if (rs.empty())
-        return {};
-    rs.MoveFirst();
-    const db::Value id = rs.Fields(QStringLiteral("ResultID"));
-    return id.isNull() ? QStringLiteral("0") : id.toString();
+    return receivables::NextResultID(Module1.connection(), Module1.MasterTable);
 }
 
 void frmReceivableEntry::HandleDoctorIdKey(int& KeyAscii) {

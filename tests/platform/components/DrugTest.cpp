@@ -122,6 +122,11 @@ TEST_F(DrugTest, AppendStockCardWritesOneLineForThePatient) {
     EXPECT_EQ(rs.Fields("Amount").toDouble(), -17.25);
     rs.MoveNext();
     EXPECT_EQ(rs.Fields("Quantity").toDouble(), -1);
+    // The pharmacy's stock follows the card: 100 - 3 + 3 + 1.
+    EXPECT_EQ(conn->open("SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = 'M001' AND LocationID = '20'", {})
+                  .Fields(0)
+                  .toDouble(),
+              101);
 }
 
 TEST_F(DrugTest, AStockCardLineJoinsTheCallersTransactionAndAFailureIsRaised) {

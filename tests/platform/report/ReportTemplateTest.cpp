@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using reporttest::pdfText;
 using reporttest::squeezed;
 
@@ -79,7 +81,9 @@ TEST(ReportParameters, RefusedValueNamesTheTemplate) {
     reporttest::TemplateDir dir;
     auto r = report::Report::open(dir.write("Fields.rpt", ThreeFields));
     for (const std::vector<db::Value>& values :
-         {std::vector<db::Value>{"A", "twelve"}, std::vector<db::Value>{"A", 1, "not a date"}}) {
+         {std::vector<db::Value>{"A", "twelve"}, std::vector<db::Value>{"A", 1, "not a date"},
+          std::vector<db::Value>{"A", "inf"}, std::vector<db::Value>{"A", "nan"}, std::vector<db::Value>{"A", "1e999"},
+          std::vector<db::Value>{"A", std::numeric_limits<double>::infinity()}}) {
         try {
             r->SetParameterValues(values);
             ADD_FAILURE() << "accepted";
@@ -125,6 +129,44 @@ TEST(ReportTemplate, FaultsNameTheTemplate) {
             EXPECT_EQ(e.Number, c.number);
             EXPECT_TRUE(e.Description.contains("Broken.rpt")) << e.Description.toStdString();
             EXPECT_TRUE(e.Description.contains(c.mentions)) << e.Description.toStdString();
+        }
+    }
+}
+
+TEST(ReportTemplate, SectionsNestedBeyondAnyReportAreRefusedNamingTheTemplate) {
+    const auto nested = [](int depth, const QString& open, const QString& close) {
+        QString s;
+        for (int k = 0; k < depth; ++k)
+            s += open + "#S" + close;
+        s += "x";
+        for (int k = 0; k < depth; ++k)
+            s += open + "/S" + close;
+        return s;
+    };
+    struct Case {
+        const char* name;
+        QString body;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"32 levels", nested(32, "{{", "}}"), true},
+        {"33 levels", nested(33, "{{", "}}"), false},
+        {"33 levels, inverted", nested(33, "{{", "}}").replace("#S", "^S"), false},
+        {"20,000 levels", nested(20000, "{{", "}}"), false},
+        {"33 levels after a change of delimiters", "{{=<% %>=}}" + nested(33, "<%", "%>"), false},
+        {"a delimiter change inside a triple tag counts", "{{{=<% %>=}}}" + nested(33, "<%", "%>"), false},
+        {"33 sections side by side", nested(1, "{{", "}}").repeated(33), true},
+    };
+    reporttest::TemplateDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.write("Deep.rpt", "title: Deep\n---\n" + c.body);
+        try {
+            report::Report::open(path);
+            EXPECT_TRUE(c.opens);
+        } catch (const report::Error& e) {
+            EXPECT_FALSE(c.opens) << e.Description.toStdString();
+            EXPECT_EQ(e.Description, "Report \"Deep.rpt\": the body nests sections deeper than 32 levels.");
         }
     }
 }

@@ -1,0 +1,276 @@
+// The entry grid's editing: the Enter step of each column, the code dispatch, the doctor boxes, the
+// total and the stat pass.
+#include "assessment/ui/frmAssessmentEntry.h"
+
+#include "assessment/AssessmentEntry.h"
+#include "charging/ChargeWindowHelpers.h"
+#include "charging/ChargingLookups.h"
+#include "charging/PricingHelpers.h"
+#include "charging/RatePremiums.h"
+#include "core/Module1.h"
+#include "platform/text/Format.h"
+#include "platform/text/Money.h"
+#include "platform/ui/CellEditor.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+
+namespace {
+
+// Revenues whose rows are priced from a list, so their amount is not typed.
+bool listedRevenue(const QString& code) {
+    static const char* listed[] = {"LB", "XR", "CT", "US", "HS", "AU", "PA", "NU", "PT", "DA", "DZ", "MN", "UR"};
+    for (const char* l : listed)
+        if (code == QLatin1String(l))
+            return true;
+    return false;
+}
+
+QString twoDecimals(const QString& cellText) {
+    return charging::CellAmount(cellText).toString(QStringLiteral("0.00"));
+}
+
+} // namespace
+
+void frmAssessmentEntry::EnterCell() {
+    txtEntry->place();
+}
+
+void frmAssessmentEntry::ShowCellEditor() {
+    txtEntry->showOnCell();
+}
+
+bool frmAssessmentEntry::moveToNextCell() {
+    return txtEntry->moveToNextCell();
+}
+
+void frmAssessmentEntry::MoveToNextCell() {
+    moveToNextCell();
+}
+
+void frmAssessmentEntry::MoveToAmountCell() {
+    txtEntry->setCurrentCell(grdTable->Row(), colAmount);
+}
+
+bool frmAssessmentEntry::QuantityEntered(int) const {
+    return !txtEntry->text().isEmpty();
+}
+
+void frmAssessmentEntry::SumGrossAmount() {
+    Money total;
+    for (int i = grdTable->FixedRows(); i < grdTable->Rows(); ++i)
+        total += charging::CellAmount(grdTable->TextMatrix(i, colAmount));
+    txtGross->setText(total.toString(QStringLiteral("0.00")));
+}
+
+void frmAssessmentEntry::txtEntry_Enter(int& KeyAscii) {
+    db::Connection& c = Module1.connection();
+    const int col = grdTable->Col();
+    switch (col) {
+    case colDepartment: {
+        setLocked(colAmount, true);
+        if (!revenueCode_)
+            revenueCode_ = std::make_unique<clsRevenueCode>();
+        if (revenueCode_->ValidateRevenue(cell(colDepartment))) {
+            const clsRevenueCode& rv = *revenueCode_;
+            setCell(colDepartment, rv.RevenueID());
+            setCell(colParticular, rv.Revenue());
+            setCell(colWithItems, rv.WithItems());
+            setCell(colPriceFlag, QStringLiteral("N"));
+            setCell(colInventory, rv.SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
+            setCell(colLocation, rv.LocationID());
+            const bool amountTyped = rv.WithItems() != QLatin1String("Y") && !rv.SearchInventory() &&
+                                     rv.RevenueID() != QLatin1String("MD") && !listedRevenue(cell(colDepartment));
+            if (amountTyped)
+                setLocked(colAmount, false);
+            txtEntry->setCurrentCell(grdTable->Row(), amountTyped ? colAmount : colCode);
+        }
+        EnterCell();
+        KeyAscii = 0;
+        return;
+    }
+    case colPrice: {
+        setCell(colPrice, twoDecimals(cell(colPrice)));
+        const QString quantity = cell(colQuantity);
+        const Money price = charging::CellAmount(cell(colPrice));
+        setCell(colAmount, (price * (quantity.isEmpty() ? 1.0 : charging::CellNumber(quantity))).toString("0.00"));
+        break;
+    }
+    case colQuantity: {
+        // The hospital's own rule: a laboratory row takes the stat mark from the SAT box.
+        if (Module1.ClientName == QLatin1String("TRESK")) {
+            if (cell(colDepartment) == QLatin1String("LB")) {
+                setLocked(colStat, false);
+                setCell(colStat, chkStat->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+            } else {
+                setLocked(colStat, true);
+            }
+        } else {
+            setLocked(colPrice, !charging::IsNonFixedRateItem(c, cell(colDepartment), cell(colCode)));
+        }
+        if (!QuantityEntered(grdTable->Row())) {
+            ui::MsgBox(QStringLiteral("Input quantity."), ui::vbExclamation);
+            txtEntry->setCurrentCell(grdTable->Row(), colQuantity);
+            EnterCell();
+            return;
+        }
+        if (charging::LoadRevenueLocation(c, cell(colDepartment).trimmed(), Module1.LocationID)) {
+            GetStockOnHand(cell(colCode), Module1.LocationID);
+            if (fmt::Val(txtEntry->text().trimmed()) > OnHandQuantity) {
+                ui::MsgBox(QStringLiteral("Available stockOnhand for this item is : (") +
+                               Money::fromDouble(OnHandQuantity).toPlain() + QStringLiteral(") \r\n") +
+                               QStringLiteral(" Please enter quantity not greater than the stock onhand"),
+                           ui::vbInformation);
+                // The editor shows what the cell now holds.
+                txtEntry->setText(QStringLiteral("1"));
+                setCell(colQuantity, QStringLiteral("1"));
+                return;
+            }
+        }
+        ApplyStatRates();
+        SumGrossAmount();
+        break;
+    }
+    case colAmount:
+        setCell(colAmount, twoDecimals(cell(colAmount)));
+        SumGrossAmount();
+        break;
+    case colStat:
+        ApplyStatRates();
+        SumGrossAmount();
+        break;
+    default:
+        break;
+    }
+
+    // Next cell: the code column looks the code up; the others move on.
+    if (LookupColumns[static_cast<size_t>(grdTable->Col())]) {
+        LookupCode(cell(grdTable->Col()), cell(colDepartment) == QLatin1String("MD"));
+        return;
+    }
+    if (moveToNextCell())
+        EnterCell();
+}
+
+void frmAssessmentEntry::txtEntry_GotFocus() {
+    db::Connection& c = Module1.connection();
+    const int col = grdTable->Col();
+    if (col == colPrice) {
+        if (charging::IsNonFixedRateItem(c, cell(colDepartment), cell(colCode))) {
+            setLocked(colPrice, false);
+            return;
+        }
+        setLocked(colPrice, true);
+        if (cell(colPriceFlag) == QLatin1String("N") && moveToNextCell())
+            EnterCell();
+    } else if (col == colAmount) {
+        if (cell(colWithItems) == QLatin1String("Y") && moveToNextCell())
+            EnterCell();
+    }
+}
+
+void frmAssessmentEntry::LookupCode(const QString& code, bool professionalFee) {
+    std::array<bool, 3> noted{};
+    if (professionalFee) {
+        noted = {LockedColumns(colPrice), LockedColumns(colQuantity), LockedColumns(colAmount)};
+        setLocked(colPrice, true);
+        setLocked(colQuantity, true);
+        setLocked(colAmount, false);
+    } else {
+        setLocked(colQuantity, false);
+        setLocked(colAmount, true);
+    }
+    if (grdTable->Col() == colCode) {
+        if (professionalFee) {
+            if (LookupDoctorFee(code)) {
+                MoveToAmountCell();
+                ShowCellEditor();
+                return;
+            }
+            ui::MsgBox(QStringLiteral("Invalid Code"));
+        } else {
+            QString typed = code;
+            if (LookupItem(typed)) {
+                HideCellEditor();
+                if (moveToNextCell())
+                    EnterCell();
+            } else if (DrugFound) {
+                const Tolmera::clsDrugItem& drug = Module1.DrugComponent->Drug;
+                if (drug.Invent.StockOnHand <= 0) {
+                    ui::MsgBox(drug.DrugName +
+                                   QStringLiteral(" has no stocks left. The system can't process the specified item."),
+                               ui::vbCritical, QStringLiteral("Notification"));
+                    grdTable->Refresh();
+                    txtEntry->setText(QString());
+                    setCell(colCode, QString());
+                    setCell(colParticular, QString());
+                    setCell(colPrice, QString());
+                    return;
+                }
+                HideCellEditor();
+                if (moveToNextCell())
+                    EnterCell();
+            }
+        }
+    }
+    if (professionalFee) {
+        setLocked(colPrice, noted[0]);
+        setLocked(colQuantity, noted[1]);
+        setLocked(colAmount, noted[2]);
+    }
+}
+
+bool frmAssessmentEntry::LookupDoctorFee(const QString& code) {
+    Vistrel::clsCodeSearch& search = *Module1.CodeSearch;
+    search.SearchMode = true;
+    if (!search.SearchListing(code, Vistrel::csDoctor))
+        return false;
+    const Vistrel::clsDoctor& d = search.DoctorRecord;
+    setCell(colCode, d.ResultCode);
+    setCell(colParticular, QStringLiteral("(PF) DR. ") + d.LastName + QStringLiteral(", ") + d.FirstName);
+    setCell(colPrice, QString());
+    setCell(colQuantity, QString());
+    return true;
+}
+
+void frmAssessmentEntry::txtDoctorID_KeyPress(int& KeyAscii) {
+    if (KeyAscii != ui::vbKeyReturn) {
+        KeyAscii = Module1State::UpperCaseKeyAscii(KeyAscii);
+        return;
+    }
+    KeyAscii = 0;
+    if (txtDoctorID->text().trimmed() != QLatin1String("0"))
+        cmdDoctor_Click();
+    else
+        txtDoctor->setFocus();
+}
+
+void frmAssessmentEntry::txtDoctor_KeyPress(int& KeyAscii) {
+    KeyAscii = Module1State::UpperCaseKeyAscii(KeyAscii);
+    if (KeyAscii == ui::vbKeyReturn) {
+        KeyAscii = 0;
+        if (grdTable->isVisible())
+            grdTable->setFocus();
+    }
+}
+
+void frmAssessmentEntry::ApplyStatRates() {
+    db::Connection& c = Module1.connection();
+    std::vector<assessment::StatRow> rows;
+    for (int i = grdTable->FixedRows(); i < grdTable->Rows(); ++i)
+        rows.push_back({grdTable->TextMatrix(i, colDepartment), grdTable->TextMatrix(i, colCode),
+                        grdTable->TextMatrix(i, colPrice), grdTable->TextMatrix(i, colQuantity),
+                        grdTable->TextMatrix(i, colAmount)});
+    const auto results = assessment::ApplyStatRates(
+        rows, chkStat->isChecked(), charging::ReadStatRates(c), [&c] { return charging::GetRatePeriodCode(c); },
+        [&c](const QString& dept, const QString& code) {
+            return charging::GetOPDFirstRate(c, dept, code, Module1.AllowAssessmentRateG);
+        });
+    for (size_t k = 0; k < results.size(); ++k) {
+        if (!results[k])
+            continue;
+        const int i = grdTable->FixedRows() + static_cast<int>(k);
+        grdTable->setTextMatrix(i, colAmount, results[k]->Amount);
+        if (results[k]->StatFlag)
+            grdTable->setTextMatrix(i, colStat, *results[k]->StatFlag);
+    }
+}

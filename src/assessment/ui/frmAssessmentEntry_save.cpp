@@ -1,0 +1,71 @@
+// Save and Save/Print: the checks, the assessment written in one transaction, the slip-number dialog
+// or the slip.
+#include "assessment/ui/frmAssessmentEntry.h"
+
+#include "charging/ChargingLookups.h"
+#include "charging/ui/frmChargeSlipNo.h"
+#include "core/Module1.h"
+#include "core/modFunctions.h"
+#include "platform/report/ReportSettings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Wait.h"
+
+assessment::AssessmentHeader frmAssessmentEntry::header() const {
+    return {txtSname->text(), txtIdnum->text(), txtHospNum->text(), txtDoctorID->text(), txtDoctor->text()};
+}
+
+std::vector<assessment::AssessmentRow> frmAssessmentEntry::rows() const {
+    std::vector<assessment::AssessmentRow> out;
+    for (int r = grdTable->FixedRows(); r < grdTable->Rows(); ++r) {
+        auto at = [&](int c) { return grdTable->TextMatrix(r, c); };
+        out.push_back({at(colDepartment), at(colCode), at(colParticular), at(colPrice), at(colQuantity),
+                       at(colAmount), at(colSpecimen)});
+    }
+    return out;
+}
+
+bool frmAssessmentEntry::SaveAssessment(QString& number) {
+    db::Connection& c = Module1.connection();
+    const auto entry = rows();
+    if (const auto refusal = assessment::CheckAssessment(c, header(), entry)) {
+        ui::MsgBox(*refusal, ui::vbExclamation, QStringLiteral("Assessment"));
+        return false;
+    }
+    ui::WaitCursor wait;
+    ui::DoEvents();
+    charging::LoadHospitalSwitches(c, Module1);
+    const assessment::SavedAssessment saved =
+        assessment::SaveAssessment(c, header(), entry, Module1.CurrentUser->employeecode(), Module1.PackageCode);
+    if (!saved.SlipPatientClass.isEmpty())
+        Module1.SlipPatientClass = saved.SlipPatientClass;
+    AssessmentNumber = saved.Number;
+    number = saved.Number;
+    return true;
+}
+
+void frmAssessmentEntry::cmdSave_Click() {
+    QString number;
+    if (!SaveAssessment(number))
+        return;
+    txtSname->clear();
+    frmChargeSlipNo::get().setChargeSlip(number.trimmed());
+    frmChargeSlipNo::get().Show(ui::vbModal);
+    Unload();
+}
+
+void frmAssessmentEntry::cmdSavePrint_Click() {
+    QString number;
+    if (!SaveAssessment(number))
+        return;
+    {
+        ui::WaitCursor wait;
+        assessment::DumpAssessmentSlip(Module1.connection(), header(), rows(), number,
+                                       Module1.CurrentUser->employeecode());
+        modFunctions::OpenReport(report::ProgramFolder() + QStringLiteral("\\Reports\\ChargeSlipNew.rpt"),
+                                 {Module1.HospitalCompany, Module1.HospitalAddress, number, txtIdnum->text(),
+                                  QStringLiteral("1"), QStringLiteral("ORIGINAL COPY")});
+    }
+    modFunctions::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
+    txtSname->clear();
+    Unload();
+}

@@ -1,0 +1,247 @@
+#pragma once
+
+#include "charging/ui/ChargeEntryOpener.h"
+#include "platform/text/Money.h"
+#include "platform/ui/Form.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <array>
+#include <memory>
+
+class clsRevenueCode;
+
+namespace charging {
+struct ChargeSaveInput;
+struct RateRow;
+struct StatRates;
+} // namespace charging
+
+namespace ui {
+class CellEditor;
+class FlexGrid;
+} // namespace ui
+
+// The "Post Charges" window: the examinations, services, supplies, medicines and doctors' fees to be
+// charged to the selected patient, typed row by row into the entry grid, saved under one charge slip
+// and printed. Modeless; one default instance. Its work lives in several files: layout and opening
+// (here), grid editing, item look-up and pricing, totals, and the save.
+class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener {
+    Q_OBJECT
+  public:
+    // Columns of a charge entry row (grdTable).
+    enum : int {
+        colDepartment = 1,
+        colCode = 2,
+        colDescription = 3,
+        colPrice = 4,
+        colQuantity = 5,
+        colAmount = 6,
+        colItemList = 7, // "Y" item list; the stock location on medicine and supply rows
+        colPriceFlag = 8,
+        colInventory = 9,
+        colLocation = 10,
+        colStat = 11,
+        colSpecimen = 12,
+        colLabSection = 13,
+        colDiscount = 14,
+        colRequestNum = 15,
+        colDosage = 16,
+        colLast = 17,
+        ColumnCount = 18
+    };
+    // Key filters of the entry columns.
+    enum : int { filterNone = 0, filterUpperCase = 1, filterDigits = 2, filterPrice = 3 };
+    // Rows typed by hand.
+    static constexpr int MaxEntryRows = 8;
+
+    frmPostCharges();
+    ~frmPostCharges() override;
+
+    // --- Patient header ---------------------------------------------------------------------------
+    QGroupBox* frame3;
+    QLineEdit *txtLastName, *txtFirstName, *txtMiddleName, *txtDob, *txtSex, *txtAge, *txtStatus, *txtAddress;
+    QGroupBox* Frame1;
+    QLineEdit *txtId, *txtPno, *txtRoom, *txtDateAdmitted, *txtDoctorName, *txtCompanyName, *txtInOut;
+
+    // --- Requesting doctor and total ----------------------------------------------------------------
+    QFrame* Frame2;
+    QLabel* lblDoctor;
+    QLineEdit* txtDoctorID;
+    QPushButton* cmdDoctor;
+    QLineEdit* txtDoctor;
+    QLabel* lblGross;
+    QLineEdit* txtGross;
+
+    // --- Entry grid ---------------------------------------------------------------------------------
+    QFrame* fraExams;
+    ui::FlexGrid* grdTable;
+    ui::CellEditor* txtEntry;
+
+    QFrame* fraRemarks;
+    QLabel* lblRemarks;
+    QPlainTextEdit* txtRemarks;
+
+    // --- Posted charges -----------------------------------------------------------------------------
+    QGroupBox* fraList;
+    ui::FlexGrid* mshflexList;
+    QPushButton* cmdListofCharges;
+    QPushButton* cmdReprint;
+    QPushButton* cmdCancelCharge;
+    QLabel* lblCancelHint;
+    QLabel* lblTotalChargeCaption;
+    QLabel* lblTotalCharge;
+    QLineEdit* txtMessage;
+
+    // --- Buttons ------------------------------------------------------------------------------------
+    QFrame* Frame5;
+    QPushButton* cmdSave;
+    QPushButton* cmdDelete;
+    QPushButton* cmdPackages;
+    QPushButton* cmdExit;
+
+    // --- Legend -------------------------------------------------------------------------------------
+    QLabel* lblLegend;
+    QFrame* shpLegend;
+    ui::FlexGrid* grdRevenue;
+
+    // --- Frames that nothing shows ------------------------------------------------------------------
+    QGroupBox* frmMarkUps;
+    QLabel *lblHolidayRate, *lblWeekendRate, *lblAfterFivePmRate, *lblStatRate;
+    QFrame* Frame4;
+    QCheckBox* chkStat;
+    QCheckBox* chkDiscount;
+    QGroupBox* fraDiscount;
+    QLineEdit* txtDiscType;
+    QPushButton* cmdDiscSearch;
+    QLineEdit* txtDiscTypeDesc;
+    QLineEdit* txtDiscountRate;
+    QPushButton* cmdDiscount;
+    QLabel* lblChargeslip;
+
+    // --- Window values ------------------------------------------------------------------------------
+    QString CompanyAccountNum;
+    bool SearchDrugWithPatient = false;
+    std::array<bool, ColumnCount> ColumnLookup{};
+    std::array<int, ColumnCount> ColumnKeyFilter{};
+    bool InventoryItemFound = false;
+    double ItemOnHand = 0;
+    int PNFAnswer = 0;
+    Money TotalCharges;
+    bool ListTotalMode = false;
+    Money DiscountAmount;
+
+    // Whether the editor does not open on a column (the locks live in the editor).
+    bool ColumnLocked(int col) const;
+    void setColumnLocked(int col, bool locked);
+    // The window's revenue-code validator, made on first use.
+    clsRevenueCode& RevenueValidator();
+
+    // --- Opening (layout, header, legend) -----------------------------------------------------------
+    bool CheckLabSection(const QString& labExamId);
+    void LoadPatientInfo();
+    void LoadMarkupRates();
+    void InitEntryGrid();
+    void FormatRevenueLegend();
+    void LoadRevenueLegend();
+    void cmdExit_Click();
+
+    // --- Grid editing -------------------------------------------------------------------------------
+    void grdTable_Click();
+    void grdTable_EnterCell();
+    void txtEntry_GotFocus();
+    void txtEntry_KeyPress(int& KeyAscii);
+    void txtDoctorID_KeyPress(int& KeyAscii);
+    void cmdDoctor_Click();
+    void txtDoctor_KeyPress(int& KeyAscii);
+    void SumGrossAmount();
+    void MoveToNextCell();
+    void ShowCellEditor();
+    bool QuantityEntered(int row) const;
+    void LookupCode(const QString& code, bool doctorFeeRow);
+
+    // --- Item look-up and pricing -------------------------------------------------------------------
+    bool LookupItem(QString& code);
+    void HideCellEditor();
+
+    // --- Stat, doctors' fees, duplicates ------------------------------------------------------------
+    void ApplyStatRates();
+    bool LookupDoctorFee(const QString& code);
+    void MoveToAmountCell();
+    bool Check_Code(const QString& itemCode) const;
+    bool ExamAlreadyEntered(int row, const QString& department, const QString& itemCode);
+    bool IsUniqueItem(const QString& department, const QString& itemCode, int row) const;
+    bool LookupSupplyItem(QString& code);
+
+    // --- Discounts and totals -----------------------------------------------------------------------
+    void GetDiscount();
+    bool CompleteRow(int row) const;
+    void GetTotalCharges();
+    double GetDiscountAmount() const;
+    bool QualifiedRow(int row) const;
+    bool CheckDiscountCode(const QString& code);
+    void chkDiscount_Click();
+    void cmdDiscount_Click();
+    void txtDiscType_KeyPress(int& KeyAscii);
+    void cmdDiscSearch_Click();
+    void chkStat_Click();
+    void HandleDoctorIdKey(int& KeyAscii);
+
+    // --- Helpers of the window ----------------------------------------------------------------------
+    void GetStockOnHand(const QString& itemCode, const QString& location);
+    void LoadRequestingDoctor(const QString& doctorId);
+    QString GetBarcodePrefix(const QString& labSection);
+
+    // --- Save/Print ---------------------------------------------------------------------------------
+    void cmdSave_Click();
+    bool SaveCharges();
+    // The older save of one grid row as a generic request; nothing calls it.
+    QString GetNextResultID();
+    void SaveAsGenericRequest();
+    void AppendChargingRows();
+
+    // What the package and discount-type dialogs write into.
+    ui::FlexGrid* EntryGrid() override { return grdTable; }
+    void RecomputeTotal() override { GetTotalCharges(); }
+    QLineEdit* DiscountTypeBox() override { return txtDiscType; }
+    QLineEdit* DiscountTypeDescBox() override { return txtDiscTypeDesc; }
+
+    // A cell of the entry grid (row, column) and its writing.
+    QString cell(int row, int col) const;
+    void setCell(int row, int col, const QString& text);
+
+  protected:
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+
+  private:
+    void buildLayout();
+    void connectEvents();
+    void connectSave();
+    bool hasFixedRate(int row) const;
+    bool typedAmountDepartment(const QString& department, bool withItems, bool searchInventory) const;
+    void enterDepartment();
+    void enterPrice();
+    bool enterQuantity();
+    void enterAmount();
+    void enterStat();
+    void placeEditor();
+    void leaveAndMoveOn();
+    bool lookupItem(QString& code);
+    Money departmentPrice(const QString& department, int kind, const QString& itemCode, const charging::RateRow& rates);
+    charging::StatRates readStatRates() const;
+    void chooseSpecimen(int row, const QString& itemCode);
+    charging::ChargeSaveInput saveInput() const;
+
+    std::unique_ptr<clsRevenueCode> revenueValidator_;
+    // The older save path's grid row and the result ID it drew.
+    int olderPathRow_ = 1;
+    QString olderPathResultID_;
+
+};

@@ -1,0 +1,362 @@
+// The entry grid of the charge window: the cell editor's rules, the Enter step of each column, moving
+// on from cell to cell, and the requesting doctor above the grid.
+#include "charging/ui/frmPostCharges.h"
+
+#include "charging/ChargePricing.h"
+#include "charging/ChargeWindowHelpers.h"
+#include "charging/ChargingLookups.h"
+#include "charging/PricingHelpers.h"
+#include "charging/ui/clsRevenueCode.h"
+#include "core/Module1.h"
+#include "platform/text/Format.h"
+#include "platform/ui/CellEditor.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Keys.h"
+
+namespace {
+
+// Departments whose items are looked up by code even without an item list of their own.
+bool looksUpItems(const QString& department) {
+    static const QStringList codes = {"LB", "XR", "CT", "US", "HS", "AU", "PA", "NU", "PT", "DA", "DZ", "MN", "UR"};
+    return department == QLatin1String("MD") || codes.contains(department);
+}
+
+QString shortestNumber(double v) {
+    return QString::number(v, 'g', 15);
+}
+
+} // namespace
+
+void frmPostCharges::connectEvents() {
+    ui::on(grdTable, &ui::FlexGrid::Click, this, &frmPostCharges::grdTable_Click);
+    txtEntry->onGotFocus = [this] { txtEntry_GotFocus(); };
+    txtEntry->onEnter = [this](int& KeyAscii) { txtEntry_KeyPress(KeyAscii); };
+    txtEntry->onRowLimit = [this] {
+        ui::MsgBox("Data entry is limited to 8 items only.", ui::vbInformation);
+        cmdSave->setFocus();
+    };
+    ui::onKeyPress(txtDoctorID, [this](int& KeyAscii) { txtDoctorID_KeyPress(KeyAscii); });
+    ui::onKeyPress(txtDoctor, [this](int& KeyAscii) { txtDoctor_KeyPress(KeyAscii); });
+    ui::on(cmdDoctor, &QPushButton::clicked, this, &frmPostCharges::cmdDoctor_Click);
+    ui::on(cmdExit, &QPushButton::clicked, this, &frmPostCharges::cmdExit_Click);
+    ui::on(chkStat, &QCheckBox::clicked, this, &frmPostCharges::chkStat_Click);
+    ui::on(chkDiscount, &QCheckBox::clicked, this, &frmPostCharges::chkDiscount_Click);
+    ui::on(cmdDiscount, &QPushButton::clicked, this, &frmPostCharges::cmdDiscount_Click);
+    ui::on(cmdDiscSearch, &QPushButton::clicked, this, &frmPostCharges::cmdDiscSearch_Click);
+    ui::onKeyPress(txtDiscType, [this](int& KeyAscii) { txtDiscType_KeyPress(KeyAscii); });
+    connectSave();
+}
+
+clsRevenueCode& frmPostCharges::RevenueValidator() {
+    if (!revenueValidator_)
+        revenueValidator_ = std::make_unique<clsRevenueCode>();
+    return *revenueValidator_;
+}
+
+bool frmPostCharges::hasFixedRate(int row) const {
+    return !charging::IsNonFixedRateItem(Module1.connection(), cell(row, colDepartment), cell(row, colCode));
+}
+
+bool frmPostCharges::typedAmountDepartment(const QString& department, bool withItems, bool searchInventory) const {
+    return !withItems && !searchInventory && !looksUpItems(department);
+}
+
+// ---- Placing the editor ------------------------------------------------------------------------------
+
+void frmPostCharges::grdTable_EnterCell() {
+    txtEntry->place();
+}
+
+void frmPostCharges::ShowCellEditor() {
+    txtEntry->showOnCell();
+}
+
+void frmPostCharges::placeEditor() {
+    txtEntry->place();
+}
+
+void frmPostCharges::leaveAndMoveOn() {
+    MoveToNextCell();
+    placeEditor();
+}
+
+void frmPostCharges::grdTable_Click() {
+    const int row = grdTable->Row(), col = grdTable->Col();
+    if (col == colDepartment || col == colCode)
+        setColumnLocked(colPrice, true);
+    else
+        setColumnLocked(colPrice, hasFixedRate(row));
+    placeEditor();
+}
+
+void frmPostCharges::txtEntry_GotFocus() {
+    const int row = grdTable->Row(), col = grdTable->Col();
+    if (col == colPrice) {
+        if (!hasFixedRate(row)) {
+            setColumnLocked(colPrice, false);
+            return;
+        }
+        setColumnLocked(colPrice, true);
+        if (cell(row, colPriceFlag) == QLatin1String("N"))
+            leaveAndMoveOn();
+    } else if (col == colAmount) {
+        if (cell(row, colItemList) == QLatin1String("Y"))
+            leaveAndMoveOn();
+    }
+}
+
+void frmPostCharges::MoveToNextCell() {
+    txtEntry->moveToNextCell();
+}
+
+bool frmPostCharges::QuantityEntered(int) const {
+    return !txtEntry->text().isEmpty();
+}
+
+void frmPostCharges::SumGrossAmount() {
+    Money sum;
+    for (int r = 1; r < grdTable->Rows(); ++r)
+        sum += charging::CellAmount(cell(r, colAmount));
+    txtGross->setText(sum.toString("0.00"));
+}
+
+// ---- Enter, column by column --------------------------------------------------------------------------
+
+void frmPostCharges::txtEntry_KeyPress(int& KeyAscii) {
+    if (KeyAscii != ui::vbKeyReturn)
+        return;
+    const int col = grdTable->Col();
+    switch (col) {
+    case colDepartment:
+        enterDepartment();
+        return; // the department step places the editor itself
+    case colPrice:
+        enterPrice();
+        break;
+    case colQuantity:
+        if (!enterQuantity())
+            return;
+        break;
+    case colAmount:
+        enterAmount();
+        break;
+    case colStat:
+        enterStat();
+        break;
+    default:
+        break;
+    }
+    if (col < ColumnCount && ColumnLookup[static_cast<size_t>(col)])
+        LookupCode(grdTable->Text(), cell(grdTable->Row(), colDepartment) == QLatin1String("MD"));
+    else
+        leaveAndMoveOn();
+}
+
+void frmPostCharges::enterDepartment() {
+    const int row = grdTable->Row();
+    setColumnLocked(colAmount, true);
+    int next = colDepartment;
+    clsRevenueCode& revenue = RevenueValidator();
+    if (revenue.ValidateRevenue(cell(row, colDepartment))) {
+        setCell(row, colDepartment, revenue.RevenueID());
+        setCell(row, colDescription, revenue.Revenue());
+        setCell(row, colItemList, revenue.WithItems());
+        setCell(row, colPriceFlag, "N");
+        setCell(row, colInventory, revenue.SearchInventory() ? "Y" : "N");
+        setCell(row, colLocation, revenue.LocationID());
+        if (typedAmountDepartment(revenue.RevenueID(), revenue.WithItems() == QLatin1String("Y"),
+                                  revenue.SearchInventory())) {
+            setColumnLocked(colAmount, false);
+            next = colAmount;
+        } else {
+            next = colCode;
+        }
+    }
+    txtEntry->setCurrentCell(row, next);
+    placeEditor();
+}
+
+void frmPostCharges::enterPrice() {
+    const int row = grdTable->Row();
+    setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString("0.00"));
+    const QString quantity = cell(row, colQuantity);
+    setCell(row, colAmount, charging::RowAmount(cell(row, colPrice), quantity.isEmpty() ? QStringLiteral("1") : quantity));
+}
+
+bool frmPostCharges::enterQuantity() {
+    db::Connection& c = Module1.connection();
+    const int row = grdTable->Row();
+
+    if (Module1.ClientName != QLatin1String("TRESK")) {
+        if (!hasFixedRate(row)) {
+            setColumnLocked(colPrice, false);
+        } else {
+            setColumnLocked(colPrice, true);
+            setColumnLocked(colDosage, true);
+        }
+    } else if (cell(row, colDepartment) == QLatin1String("LB")) {
+        setColumnLocked(colStat, false);
+        setCell(row, colStat, chkStat->isChecked() ? "Y" : "N");
+    } else {
+        setColumnLocked(colStat, true);
+    }
+
+    if (!QuantityEntered(row)) {
+        ui::MsgBox("Input quantity.", ui::vbExclamation);
+        txtEntry->setCurrentCell(row, colQuantity);
+        placeEditor();
+        return false;
+    }
+
+    if (charging::LoadRevenueLocation(c, cell(row, colDepartment).trimmed(), Module1.LocationID)) {
+        GetStockOnHand(cell(row, colCode), Module1.LocationID);
+        if (fmt::Val(txtEntry->text().trimmed()) > ItemOnHand) {
+            ui::MsgBox("Available stockOnhand for this item is : (" + shortestNumber(ItemOnHand) + ") \n" +
+                           " Please enter quantity not greater than the stock onhand",
+                       ui::vbInformation);
+            // The cell and the editor show the same quantity, never one above the stock.
+            setCell(row, colQuantity, "1");
+            txtEntry->setText("1");
+            return false;
+        }
+    }
+
+    // The formulary question is about this row's own medicine, when the hospital asks it at all.
+    charging::LoadHospitalSwitches(c, Module1);
+    const Tolmera::clsDrugItem& drug = Module1.DrugComponent->Drug;
+    if (Module1.ActivatePNF && !drug.DrugCode.isEmpty() &&
+        cell(row, colCode).trimmed() == drug.DrugCode.trimmed() &&
+        charging::FormularyQuestionNeeded(c, drug.DrugCode, txtId->text())) {
+        PNFAnswer = ui::MsgBox(charging::FormularyQuestion(drug.DrugName), ui::vbYesNo + ui::vbQuestion);
+        if (PNFAnswer == ui::vbNo) {
+            for (int col : {colCode, colDescription, colPrice, colQuantity})
+                setCell(row, col, QString());
+            txtEntry->setText(QString());
+            return false;
+        }
+    }
+
+    ApplyStatRates();
+    GetTotalCharges();
+    return true;
+}
+
+void frmPostCharges::enterAmount() {
+    const int row = grdTable->Row();
+    setCell(row, colAmount, charging::CellAmount(cell(row, colAmount)).toString("0.00"));
+    SumGrossAmount();
+}
+
+void frmPostCharges::enterStat() {
+    ApplyStatRates();
+    SumGrossAmount();
+}
+
+// ---- The code cell ------------------------------------------------------------------------------------
+
+void frmPostCharges::LookupCode(const QString& code, bool doctorFeeRow) {
+    std::array<bool, 3> kept{};
+    if (doctorFeeRow) {
+        kept = {ColumnLocked(colPrice), ColumnLocked(colQuantity), ColumnLocked(colAmount)};
+        setColumnLocked(colPrice, true);
+        setColumnLocked(colQuantity, true);
+        setColumnLocked(colAmount, false);
+    } else {
+        setColumnLocked(colQuantity, false);
+        setColumnLocked(colAmount, true);
+    }
+    const int row = grdTable->Row();
+    if (grdTable->Col() == colCode) {
+        if (doctorFeeRow) {
+            if (LookupDoctorFee(code)) {
+                MoveToAmountCell();
+                ShowCellEditor();
+                return;
+            }
+            ui::MsgBox("Invalid Code", ui::vbOKOnly);
+        } else {
+            QString typed = code;
+            if (LookupItem(typed)) {
+                HideCellEditor();
+                leaveAndMoveOn();
+            } else if (InventoryItemFound) {
+                const Tolmera::clsDrugItem& drug = Module1.DrugComponent->Drug;
+                if (drug.Invent.StockOnHand <= 0) {
+                    ui::MsgBox(drug.DrugName + " has no stocks left. The system can't process the specified item.",
+                               ui::vbCritical, "Notification");
+                    grdTable->Refresh();
+                    txtEntry->setText(QString());
+                    for (int col : {colCode, colDescription, colPrice})
+                        setCell(row, col, QString());
+                    return;
+                }
+                HideCellEditor();
+                leaveAndMoveOn();
+            }
+        }
+    }
+    if (doctorFeeRow) {
+        setColumnLocked(colPrice, kept[0]);
+        setColumnLocked(colQuantity, kept[1]);
+        setColumnLocked(colAmount, kept[2]);
+    }
+}
+
+// ---- The requesting doctor ----------------------------------------------------------------------------
+
+void frmPostCharges::txtDoctorID_KeyPress(int& KeyAscii) {
+    HandleDoctorIdKey(KeyAscii);
+}
+
+void frmPostCharges::HandleDoctorIdKey(int& KeyAscii) {
+    if (KeyAscii != ui::vbKeyReturn) {
+        KeyAscii = Module1State::UpperCaseKeyAscii(KeyAscii);
+        return;
+    }
+    KeyAscii = 0;
+    if (txtDoctorID->text().trimmed() == QLatin1String("0"))
+        txtDoctor->setFocus();
+    else
+        cmdDoctor_Click();
+}
+
+void frmPostCharges::cmdDoctor_Click() {
+    Vistrel::clsCodeSearch& search = *Module1.CodeSearch;
+    search.SearchMode = true;
+    if (!search.SearchListing(txtDoctorID->text(), Vistrel::csDoctor))
+        return;
+    const Vistrel::clsDoctor& d = search.DoctorRecord;
+    txtDoctor->setText("DR. " + d.LastName + ", " + d.FirstName + " " + d.MiddleName);
+    txtDoctorID->setText(d.ResultCode);
+    if (grdTable->isVisible())
+        grdTable->setFocus();
+}
+
+void frmPostCharges::txtDoctor_KeyPress(int& KeyAscii) {
+    if (KeyAscii == ui::vbKeyReturn) {
+        KeyAscii = 0;
+        if (grdTable->isVisible())
+            grdTable->setFocus();
+        return;
+    }
+    KeyAscii = Module1State::UpperCaseKeyAscii(KeyAscii);
+}
+
+// ---- Helpers of the window ----------------------------------------------------------------------------
+
+void frmPostCharges::GetStockOnHand(const QString& itemCode, const QString& location) {
+    ItemOnHand = 0;
+    ItemOnHand = charging::GetStockOnHand(Module1.connection(), itemCode, location);
+}
+
+void frmPostCharges::LoadRequestingDoctor(const QString& doctorId) {
+    if (const auto name = charging::LoadRequestingDoctor(Module1.connection(), doctorId)) {
+        txtDoctor->setText(*name);
+        txtDoctorID->setText(doctorId);
+    }
+}
+
+QString frmPostCharges::GetBarcodePrefix(const QString& labSection) {
+    return charging::GetBarcodePrefix(Module1.connection(), labSection);
+}

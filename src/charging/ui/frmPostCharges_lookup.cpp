@@ -1,0 +1,357 @@
+// Pricing a row of the charge window: the item look-up by department, doctors' fees, stat mark-ups
+// and the duplicate checks.
+#include "charging/ui/frmPostCharges.h"
+
+#include "charging/ChargePricing.h"
+#include "charging/ChargingLookups.h"
+#include "charging/PricingHelpers.h"
+#include "charging/RatePremiums.h"
+#include "charging/ui/frmSpecimenEntry.h"
+#include "core/Module1.h"
+#include "platform/text/Format.h"
+#include "platform/ui/CellEditor.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+
+namespace {
+
+charging::RateRow ratesOf(const Vistrel::clsItemRates& r) {
+    charging::RateRow row;
+    row.rate = {r.RateA, r.RateB, r.RateC, r.RateD, r.RateE, r.RateF, r.RateG, r.RateH, r.RateI, r.RateJ};
+    return row;
+}
+
+// What the code search found for a department: the item's code, name and rates.
+struct FoundItem {
+    QString code;
+    QString description;
+    charging::RateRow rates;
+};
+
+FoundItem foundItem(const Vistrel::clsCodeSearch& s, int kind) {
+    auto make = [](const Vistrel::clsItemRates& r, const QString& name) {
+        return FoundItem{r.ResultCode, name, ratesOf(r)};
+    };
+    switch (kind) {
+    case Vistrel::csLaboratory: return make(s.LABExamRecord, s.LABExamRecord.LabExam);
+    case Vistrel::csPulmonary: return make(s.RTSExamRecord, s.RTSExamRecord.RtsExam);
+    case Vistrel::csPhysicalTherapy: return make(s.PTExamRecord, s.PTExamRecord.PTExam);
+    case Vistrel::csXRay: return make(s.XRayExamRecord, s.XRayExamRecord.XrayExam);
+    case Vistrel::csCTScan: return make(s.CTExamRecord, s.CTExamRecord.ctExam);
+    case Vistrel::csUltrasound: return make(s.UltraSoundRecord, s.UltraSoundRecord.UltraExam);
+    case Vistrel::csAudiometry: return make(s.AudioExamRecord, s.AudioExamRecord.AudioExam);
+    case Vistrel::csNuclear: return make(s.NuclearExamRecord, s.NuclearExamRecord.nuclearExam);
+    case Vistrel::csHeartStation: return make(s.HSExamRecord, s.HSExamRecord.hsExam);
+    default: return make(s.OtherRevenueRecord, s.OtherRevenueRecord.OtherRevenue);
+    }
+}
+
+} // namespace
+
+void frmPostCharges::HideCellEditor() {
+    txtEntry->hideEditor();
+}
+
+bool frmPostCharges::LookupItem(QString& code) {
+    try {
+        return lookupItem(code);
+    } catch (const db::NoCurrentRecord&) {
+        // A look-up that finds no current record has found nothing: it ends here, nothing half-priced.
+        return false;
+    } catch (const std::exception& e) {
+        ui::showError(e);
+        return false;
+    }
+}
+
+Money frmPostCharges::departmentPrice(const QString& department, int kind, const QString& itemCode,
+                                      const charging::RateRow& rates) {
+    db::Connection& c = Module1.connection();
+    if (kind != Vistrel::csOtherRevenue)
+        return charging::ExamPrice(rates, department, Module1.RoomClassID, Module1.AllowAssessmentRateG);
+
+    charging::LoadHospitalSwitches(c, Module1);
+    const QString id = txtId->text().trimmed();
+    charging::OtherRevenuePatient patient;
+    patient.outPatient = txtId->text().endsWith(QLatin1Char('B'));
+    patient.roomClass = Module1.RoomClassID;
+    patient.socializedHmo = Module1.AllowHmoSocializedPricing;
+    patient.hmoPriceToAll = Module1.AllowHMOPriceToAllPatients;
+    if (Module1.AllowHMOPriceToAllPatients && patient.outPatient && charging::IsHMOAccount(c, id))
+        charging::LoadPatientAccountMarkup(c, id, Module1.AccountNum, Module1.AccountMarkup);
+
+    charging::OtherRevenueQuestions ask;
+    ask.isHmoAccount = [&] { return charging::IsHMOAccount(c, id); };
+    ask.isErPatient = [&] { return charging::IsERPatient(c, id); };
+    ask.isInIcu = [&] { return charging::IsInICU(c, id); };
+    ask.hmoRate = [&](const QString& cls) {
+        return charging::GetOtherRevenueHMORate(c, itemCode, cls, Module1.RowRevenueID);
+    };
+    ask.hmoIcuRate = [&] { return charging::GetPTExamHMOIcuRate(c, itemCode, QString()); };
+    ask.icuRate = [&] { return charging::GetPTExamIcuRate(c, itemCode, QString()); };
+    return charging::OtherRevenuePrice(rates, patient, ask);
+}
+
+bool frmPostCharges::lookupItem(QString& code) {
+    db::Connection& c = Module1.connection();
+    Vistrel::clsCodeSearch& search = *Module1.CodeSearch;
+    const int row = grdTable->Row();
+    const QString department = cell(row, colDepartment);
+
+    // 1. Start.
+    InventoryItemFound = false;
+    search.SearchMode = true;
+    search.OtherSectionID = department;
+    Module1.RowRevenueID = department;
+
+    // 2. The department's own list.
+    const int kind = charging::SearchKindOf(department);
+    const bool found = search.SearchListing(code, kind);
+    FoundItem item;
+    Money price;
+    bool zeroPrice = false;
+    if (found) {
+        item = foundItem(search, kind);
+        if (kind == Vistrel::csLaboratory)
+            Module1.LabSectionID = search.LABExamRecord.LabSectionID;
+        price = departmentPrice(department, kind, item.code, item.rates);
+        if (Module1.CompanyAccountRates)
+            price = charging::GetItemRate(c, CompanyAccountNum, department, item.code);
+        zeroPrice = price.isZero();
+        Module1.BasePrice = price.toDouble();
+        if (Module1.AllowNewStatRate)
+            price = charging::ApplyRatePremium(c, price);
+    }
+
+    // 3. A laboratory code that is not in the list has no specimen and no section.
+    const bool askSpecimen = department == QLatin1String("LB") && Module1.AllowShowLabSpecimen;
+    if (askSpecimen && !found) {
+        setCell(row, colSpecimen, QString());
+        setCell(row, colLabSection, QString());
+    }
+
+    // 4. Medicines and supplies of a department with a stock location.
+    if (!cell(row, colLocation).isEmpty()) {
+        Module1.LocationID = cell(row, colLocation);
+        if (!(fmt::Val(txtEntry->text()) > 0))
+            txtEntry->setText(Module1.DrugList->ShowList(txtEntry->text(), false, Module1.LocationID));
+        Tolmera::clsDrugItem& drug = Module1.DrugComponent->Drug;
+        const bool drugFound = SearchDrugWithPatient
+                                   ? drug.SearchDrug(txtEntry->text(), Module1.LocationID, db::Value(), txtId->text())
+                                   : drug.SearchDrug(txtEntry->text(), Module1.LocationID);
+        if (!drugFound) {
+            ui::MsgBox("Code Not Exists!", ui::vbOKOnly);
+        } else {
+            charging::LoadHospitalSwitches(c, Module1);
+            if (Module1.ActivatePNF && charging::FormularyQuestionNeeded(c, drug.DrugCode, txtId->text())) {
+                PNFAnswer = ui::MsgBox(charging::FormularyQuestion(drug.DrugName), ui::vbYesNo + ui::vbQuestion);
+                if (PNFAnswer == ui::vbNo) {
+                    for (int col : {colCode, colDescription, colPrice, colQuantity})
+                        setCell(row, col, QString());
+                    return false;
+                }
+            }
+            if (charging::IsPharmacyStockRevenue(c, department) && search.SearchListing(QString(), Vistrel::csDosage)) {
+                setCell(row, colDosage, search.DosageRecord.ResultCode);
+                setCell(row, colQuantity, search.DosageRecord.Frequency);
+                if (drug.Invent.StockOnHand < fmt::Val(cell(row, colQuantity))) {
+                    ui::MsgBox("There is no stock left for " + drug.DrugName +
+                                   ". The system can't process the specified item.",
+                               ui::vbCritical, "Notification");
+                    for (int col = colCode; col <= colItemList; ++col)
+                        setCell(row, col, QString());
+                    txtEntry->setText(QString());
+                    txtEntry->setCurrentCell(row, colCode);
+                    return false;
+                }
+            }
+            txtEntry->setText(drug.DrugCode);
+            if (Check_Code(txtEntry->text())) {
+                ui::MsgBox("Can't charge the same Medicine/Supply !", ui::vbOKOnly);
+                setCell(row, colDescription, QString());
+            } else {
+                setCell(row, colCode, drug.DrugCode);
+                setCell(row, colDescription, drug.DrugName);
+                const Money sell = txtId->text().endsWith(QLatin1Char('B')) ? drug.Invent.SellingPriceOut
+                                                                             : drug.Invent.SellingPriceIn;
+                setCell(row, colPrice, sell.toPlain());
+                setCell(row, colItemList, Module1.LocationID);
+            }
+            InventoryItemFound = true;
+        }
+    }
+
+    if (!found)
+        return false;
+
+    // 5. The row, unless another row holds the same examination.
+    if (ExamAlreadyEntered(row, department, item.code)) {
+        ui::MsgBox("Exam already selected.", ui::vbExclamation, "Assessment");
+        setCell(row, colCode, QString());
+        grdTable_EnterCell();
+        return false;
+    }
+    setCell(row, colCode, item.code);
+    setCell(row, colDescription, item.description);
+    setCell(row, colPrice, price.toString("0.00"));
+    setCell(row, colPriceFlag, zeroPrice ? "Y" : "N");
+    // The specimen is asked once, for the examination found.
+    if (askSpecimen)
+        chooseSpecimen(row, item.code);
+    return true;
+}
+
+void frmPostCharges::chooseSpecimen(int row, const QString& itemCode) {
+    frmSpecimenEntry& specimen = frmSpecimenEntry::get();
+    specimen.ItemID = itemCode;
+    specimen.LoadData();
+    if (specimen.Morethan1())
+        specimen.Show(ui::vbModal);
+    setCell(row, colSpecimen, Module1.ChargeSpecimenID);
+    setCell(row, colLabSection, charging::GetLabSectionID(Module1.connection(), itemCode));
+}
+
+// ---- Doctors' fees ------------------------------------------------------------------------------------
+
+bool frmPostCharges::LookupDoctorFee(const QString& code) {
+    Vistrel::clsCodeSearch& search = *Module1.CodeSearch;
+    search.SearchMode = true;
+    if (!search.SearchListing(code, Vistrel::csDoctor))
+        return false;
+    const int row = grdTable->Row();
+    setCell(row, colCode, search.DoctorRecord.ResultCode);
+    setCell(row, colDescription, "(PF) DR. " + search.DoctorRecord.LastName + ", " + search.DoctorRecord.FirstName);
+    setCell(row, colPrice, QString());
+    setCell(row, colQuantity, "1");
+    return true;
+}
+
+void frmPostCharges::MoveToAmountCell() {
+    grdTable->setCol(colAmount);
+}
+
+// ---- Stat mark-ups ------------------------------------------------------------------------------------
+
+charging::StatRates frmPostCharges::readStatRates() const {
+    charging::StatRates rates;
+    const db::Recordset rs = Module1.connection().open(
+        "SELECT STATRATE, MaxMarkupRate, StatAndWeekendRate, StatAndAfterFivePmRate "
+        "FROM Clinical_Area..tbGenericModuleSettings",
+        {});
+    if (rs.Eof())
+        return rates;
+    rates.statRate = rs.Fields("STATRATE").toDouble();
+    rates.maxMarkupRate = rs.Fields("MaxMarkupRate").toDouble();
+    rates.statAndWeekendRate = rs.Fields("StatAndWeekendRate").toDouble();
+    rates.statAndAfterFiveRate = rs.Fields("StatAndAfterFivePmRate").toDouble();
+    return rates;
+}
+
+void frmPostCharges::ApplyStatRates() {
+    db::Connection& c = Module1.connection();
+    const charging::StatRates rates = readStatRates();
+    const bool stat = chkStat->isChecked();
+    for (int r = 1; r < grdTable->Rows(); ++r) {
+        if (cell(r, colCode).isEmpty())
+            continue;
+        const QString amount = cell(r, colAmount);
+        if (cell(r, colDepartment) == QLatin1String("MD")) {
+            setCell(r, colAmount, fmt::Format(db::Value(amount), stat ? "######0.00" : "0.00"));
+            continue;
+        }
+        if (!stat) {
+            setCell(r, colAmount, charging::RowAmount(cell(r, colPrice), cell(r, colQuantity)));
+            setCell(r, colStat, "N");
+            continue;
+        }
+        const charging::StatBasis basis = charging::StatBasisFor(charging::GetRatePeriodCode(c), rates);
+        const Money base = basis.firstRate ? charging::GetOPDFirstRate(c, cell(r, colDepartment), cell(r, colCode),
+                                                                       Module1.AllowAssessmentRateG)
+                                           : charging::CellAmount(cell(r, colPrice));
+        setCell(r, colAmount, charging::StatAmount(base, charging::CellNumber(cell(r, colQuantity)), basis.ratePercent));
+        setCell(r, colStat, "Y");
+    }
+}
+
+// ---- Duplicates ---------------------------------------------------------------------------------------
+
+bool frmPostCharges::Check_Code(const QString& itemCode) const {
+    const int current = grdTable->Row();
+    const QString department = cell(current, colDepartment).trimmed();
+    // Every other data row is compared, the last one included.
+    for (int r = 1; r < grdTable->Rows(); ++r)
+        if (r != current && cell(r, colDepartment).trimmed() == department &&
+            cell(r, colCode).trimmed() == itemCode.trimmed())
+            return true;
+    return false;
+}
+
+bool frmPostCharges::ExamAlreadyEntered(int row, const QString& department, const QString& itemCode) {
+    grdTable->setRedraw(false);
+    bool found = false;
+    for (int r = 1; r < grdTable->Rows() && !found; ++r)
+        found = r != row && cell(r, colDepartment) == department && cell(r, colCode) == itemCode;
+    grdTable->setRedraw(true);
+    return found;
+}
+
+bool frmPostCharges::IsUniqueItem(const QString& department, const QString& itemCode, int row) const {
+    for (int r = 1; r < grdTable->Rows(); ++r)
+        if (r != row && cell(r, colDepartment) == department && cell(r, colCode) == itemCode)
+            return false;
+    return true;
+}
+
+bool frmPostCharges::LookupSupplyItem(QString& code) {
+    const int row = grdTable->Row();
+    QString location;
+    // Each step in turn; a step that finds no current record empties the code and the next step goes on.
+    auto step = [&code](auto&& run) {
+        try {
+            run();
+            return true;
+        } catch (const db::NoCurrentRecord&) {
+            code.clear();
+            return true;
+        }
+    };
+    try {
+        step([&] { location = cell(row, colLocation); });
+        if (!fmt::IsNumeric(code)) {
+            bool belowStock = false;
+            step([&] {
+                Module1.PlainDrugList->DrugsORCSR = false;
+                code = Module1.PlainDrugList->ShowList(code, false, location);
+                belowStock = Module1.DrugComponent->Drug.Invent.StockOnHand == 0;
+            });
+            if (belowStock) {
+                ui::MsgBox("Below Stock Level", ui::vbOKOnly);
+                return false;
+            }
+        }
+        Tolmera::clsDrugItem& drug = Module1.DrugComponent->Drug;
+        bool found = false;
+        step([&] {
+            found = SearchDrugWithPatient ? drug.SearchDrug(txtEntry->text(), location, db::Value(), txtId->text())
+                                          : drug.SearchDrug(txtEntry->text(), location);
+        });
+        if (!found)
+            return false;
+        const QString drugCode = drug.DrugCode, drugName = drug.DrugName;
+        const Money price = drug.Invent.SellingPriceIn;
+        if (!IsUniqueItem(cell(row, colDepartment), cell(row, colCode), row)) {
+            ui::MsgBox("Supply already selected.", ui::vbExclamation, "Assessment");
+            setCell(row, grdTable->Col(), QString());
+            grdTable_EnterCell();
+            return false;
+        }
+        setCell(row, colCode, drugCode);
+        setCell(row, colDescription, drugName);
+        setCell(row, colPrice, price.toString("0.00"));
+        setCell(row, colPriceFlag, price.isZero() ? "Y" : "N");
+        return true;
+    } catch (const std::exception&) {
+        ui::MsgBox("Unknown error occurred.", ui::vbOKOnly);
+        return false;
+    }
+}

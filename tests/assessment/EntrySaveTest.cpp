@@ -1,0 +1,107 @@
+#include "EntryFixture.h"
+
+#include "charging/ui/frmChargeSlipNo.h"
+#include "charging/ui/frmOPDPackage.h"
+#include "charging/ui/frmSpecimenEntry.h"
+
+namespace {
+
+using namespace entrytest;
+using testsupport::cell;
+
+// Laboratory L1 has two specimens; a package P01 of an x-ray and a laboratory test.
+const char* const Extra = R"SQL(
+INSERT INTO Build_File..tbcoLabSpecimen (SpecimenID, Specimen) VALUES ('01', 'BLOOD'), ('02', 'SERUM');
+INSERT INTO Build_File..tbcoLabSpecimenExam (LabExamID, SpecimenID) VALUES ('L1', '01'), ('L1', '02');
+INSERT INTO Build_File..tbCoADmPackage (PackageID, Package, Gross, PackageType) VALUES ('P01', 'PRE-EMPLOYMENT', 400, 18);
+INSERT INTO Build_File..tbCoADmPackageItem (PackageID, ItemID, RevenueID, Description, Quantity, Amount, Mark) VALUES
+  ('P01', 'X1', 'XR', 'CHEST PA', 1, 250, '1'), ('P01', 'L1', 'LB', 'COMPLETE BLOOD COUNT', 1, 150, '1');
+INSERT INTO Billing..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (532, 57);
+)SQL";
+
+class EntrySave : public EntryWindow {
+  protected:
+    void SetUp() override {
+        EntryWindow::SetUp();
+        conn->execute(Extra, db::Params{});
+    }
+    Rows lines() {
+        Rows out;
+        db::Recordset rs = conn->open("SELECT RefNum, RevenueID, ItemID, Quantity, Amount, coalesce(SpecimenID, ''), "
+                                      "coalesce(PackageID, '') FROM Billing..tbCashAssessment ORDER BY TransNum",
+                                      {});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList r;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                r << rs.Fields(i).toString();
+            out.push_back(r);
+        }
+        return out;
+    }
+};
+
+TEST_F(EntrySave, TheSpecimenOfAFoundLaboratoryExamIsAskedOnce) {
+    Module1.AllowShowLabSpecimen = true;
+    frmAssessmentEntry& w = open();
+    dialogs.onModal([](QWidget* picker) {
+        auto* p = qobject_cast<frmSpecimenEntry*>(picker);
+        ASSERT_NE(p, nullptr);
+        testsupport::dblClickCell(p->grdSpecimen, 1, 1); // the second specimen by name
+        testsupport::click(p->cmdEnter);
+    });
+    type(w, "LB\rL1\r");
+    EXPECT_EQ(dialogs.messages().size(), 1u) << dialogs.prompts().join("|").toStdString();
+    EXPECT_EQ(cell(w.grdTable, 1, 12), "02");
+    EXPECT_EQ(cell(w.grdTable, 1, 13), "1");
+    EXPECT_EQ(Module1.LabSectionID, "1");
+}
+
+TEST_F(EntrySave, SaveWritesTheRowsShowsTheNumberAndCloses) {
+    frmAssessmentEntry& w = open();
+    type(w, "XR\rX1\r2\r");
+    type(w, "MS\r75\r");
+    QString shownNumber;
+    dialogs.onModal([&](QWidget* d) {
+        shownNumber = qobject_cast<frmChargeSlipNo*>(d)->lblChargeSlip->text();
+        testsupport::click(qobject_cast<frmChargeSlipNo*>(d)->cmdOK);
+    });
+    testsupport::click(w.cmdSave);
+    testsupport::flushDeletes();
+    EXPECT_EQ(shownNumber, "GC532");
+    EXPECT_FALSE(frmAssessmentEntry::loaded());
+    EXPECT_EQ(lines(), (Rows{{"GC532", "XR", "X1", "2", "500", "", ""}, {"GC532", "MS", "", "0", "75", "", ""}}));
+}
+
+TEST_F(EntrySave, ARefusedSaveKeepsTheWindowAndDrawsNoNumber) {
+    frmAssessmentEntry& w = open();
+    type(w, "XR\rX1\r1\r");
+    w.txtDoctorID->setText("");
+    testsupport::click(w.cmdSavePrint);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Please enter patient's requesting doctor"});
+    EXPECT_EQ(dialogs.last().icon, ui::vbExclamation);
+    EXPECT_EQ(dialogs.last().title, "Assessment");
+    EXPECT_TRUE(frmAssessmentEntry::loaded());
+    EXPECT_EQ(cell(w.grdTable, 1, 2), "X1");
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(conn->open("SELECT AssessmentNum FROM Billing..tbAssessmentNum", {}).Fields(0).toInt(), 532);
+}
+
+TEST_F(EntrySave, APackageFillsTheGridAndItsCodeGoesWithTheSave) {
+    frmAssessmentEntry& w = open();
+    dialogs.onModal([](QWidget* d) {
+        auto* p = qobject_cast<frmOPDPackage*>(d);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->ChargesType, "Assessment");
+        testsupport::clickCell(p->mshflexPackage, 1, 2);
+        testsupport::click(p->cmdOption[1]);
+    });
+    testsupport::click(w.cmdPackage);
+    EXPECT_EQ(cell(w.grdTable, 1, 2), "L1");
+    EXPECT_EQ(cell(w.grdTable, 2, 2), "X1");
+    EXPECT_EQ(w.txtGross->text(), "400.00");
+    dialogs.onModal([](QWidget* d) { testsupport::click(qobject_cast<frmChargeSlipNo*>(d)->cmdOK); });
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(lines(), (Rows{{"GC532", "LB", "L1", "1", "150", "", "P01"}, {"GC532", "XR", "X1", "1", "250", "", "P01"}}));
+}
+
+} // namespace

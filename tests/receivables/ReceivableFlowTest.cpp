@@ -1,0 +1,128 @@
+#include "ReceivablesFixture.h"
+#include "core/Module1.h"
+#include "core/frmReportViewer.h"
+#include "platform/report/ReportSettings.h"
+#include "platform/report/ReportView_ui.h"
+#include "receivables/ui/frmReceivable.h"
+#include "receivables/ui/frmReceivableEntry.h"
+
+#include "support/Drive.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QDir>
+#include <QPrintPreviewWidget>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using rcvtest::typeIn;
+
+namespace {
+
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+const QString CountersSql = R"SQL(
+INSERT INTO Clinical_Area..tbHospitalInfo (isForBIR) VALUES (0);
+INSERT INTO Clinical_Area..tbGenericChargeslip (ChargeSlip) VALUES (1532);
+)SQL";
+
+class ReceivableFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            GTEST_SKIP() << "this machine has a printer";
+        conn = coretest::hospital(rcvtest::PatientsSql + rcvtest::ItemsSql + CountersSql);
+        coretest::signInAs(conn);
+        rcvtest::createComponents();
+        Module1.HospitalCompany = "ST. ANNE GENERAL HOSPITAL";
+        Module1.HospitalAddress = "12 Rizal Avenue, Quezon City";
+        Module1.RevenueCode = "LB";
+        report::setProgramFolder(QStringLiteral(GC_SOURCE_DIR));
+        report::setPrintFolder(prints.path());
+    }
+    void TearDown() override {
+        coretest::closeEverything();
+        testsupport::flushDeletes();
+        report::setProgramFolder({});
+    }
+    QStringList printed() const { return QDir(prints.path()).entryList({"*.pdf"}, QDir::Files); }
+
+    testsupport::TempSettings settingsFolder;
+    QTemporaryDir prints;
+    testsupport::ScriptedDialogs dialogs;
+    rcvtest::ScriptedPickLists pickLists;
+    std::shared_ptr<db::Connection> conn;
+};
+
+TEST_F(ReceivableFlow, LateChargesPostedPrintedAndOneCancelled) {
+    frmReceivable& list = frmReceivable::get();
+    list.show();
+    testsupport::click(list.Option1[0]);
+    testsupport::type(list.txtSearch, "DELA C\r");
+    ASSERT_EQ(list.mshflexList->TextMatrix(1, 2), "300001");
+    testsupport::dblClickCell(list.mshflexList, 1, 3);
+    frmReceivableEntry& w = frmReceivableEntry::get();
+
+    // Without a known requesting doctor nothing is saved; the list still searches again.
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Please enter patient's requesting doctor"});
+    EXPECT_EQ(dialogs.last().title, "Assessment");
+    EXPECT_TRUE(frmReceivableEntry::loaded());
+
+    testsupport::type(w.txtDoctorID, "d01\r");
+    EXPECT_EQ(w.txtDoctor->text(), "DR. RAMOS, LUIS G");
+    w.txtEntry->place();
+    typeIn(w, "LB\r1001\r1\rDA\rPAR500\r10\rMD\rD01\r500\r");
+    ASSERT_EQ(w.txtGross->text(), "785.00");
+    dialogs.clear();
+    QString caption;
+    dialogs.onModal([&caption](QWidget* viewer) {
+        caption = viewer->windowTitle();
+        testsupport::pressEnter(static_cast<frmReportViewer*>(viewer)->CRViewer1->Preview());
+    });
+    testsupport::click(w.cmdSave);
+    testsupport::flushDeletes();
+
+    EXPECT_EQ(caption, "Print ChargeSlip");
+    EXPECT_EQ(Module1.PrintChargeSlipNo, "G1532C");
+    EXPECT_FALSE(frmReceivableEntry::loaded());
+    // Nothing is left to post: the patient has left the list.
+    EXPECT_EQ(dialogs.prompts(), QStringList{"No Patient Found."});
+    EXPECT_EQ(list.mshflexList->TextMatrix(1, 1), "");
+    ASSERT_EQ(printed().size(), 1);
+    const QString slip = pdfText(QDir(prints.path()).filePath(printed()[0]));
+    for (const char* text : {"ST. ANNE GENERAL HOSPITAL", "CHARGE SLIP", "G1532C", "DELA CRUZ", "300001",
+                             "COMPLETE BLOOD COUNT", "PARACETAMOL 500MG TAB", "(PF) DR. RAMOS, LUIS", "785.00"})
+        EXPECT_TRUE(slip.contains(QString::fromLatin1(text))) << text << "\n" << slip.toStdString();
+
+    // The laboratory charge is listed, its slip printed again, and it is cancelled.
+    Module1.ReceivableHospNum = "H1001";
+    Module1.ReceivableIdNum = "300001";
+    Module1.ReceivablePatientType = "I";
+    frmReceivableEntry& again = frmReceivableEntry::get();
+    testsupport::click(again.cmdListofCharges);
+    ASSERT_EQ(again.mshflexList->Rows(), 2);
+    EXPECT_EQ(again.lblTotalCharge->text(), "260.00");
+    again.mshflexList->userClick(1, 2);
+    dialogs.onModal([](QWidget* viewer) {
+        testsupport::pressEnter(static_cast<frmReportViewer*>(viewer)->CRViewer1->Preview());
+    });
+    testsupport::click(again.cmdReprint);
+    ASSERT_EQ(printed().size(), 2);
+    dialogs.clear();
+    dialogs.answer(ui::vbYes);
+    again.mshflexList->userClick(1, 2);
+    testsupport::click(again.cmdCancelCharge);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Are you sure you want to Cancel this Charge?"});
+    testsupport::click(again.cmdListofCharges);
+    EXPECT_EQ(again.mshflexList->Rows(), 3);
+    EXPECT_EQ(again.lblTotalCharge->text(), ".00");
+}
+
+} // namespace
