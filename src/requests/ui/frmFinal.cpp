@@ -84,6 +84,12 @@ frmFinal::frmFinal() {
     lstListXray = examList(frame2, QStringLiteral("Xray"), 3120, 2400, 5280);
     lstListUltra = examList(frame2, QStringLiteral("Ultrasound"), 5640, 2300, 5280);
     lstListOthers = examList(frame2, QStringLiteral("Other Departments"), 8040, 4875, 1800);
+    cmdLabMore = new QPushButton(QStringLiteral("Search Laboratory Exams"), frame2);
+    ui::place(cmdLabMore, 120, 5880, 2900, 450);
+    cmdXrayMore = new QPushButton(QStringLiteral("Search Xray Exams"), frame2);
+    ui::place(cmdXrayMore, 3120, 5880, 2400, 450);
+    cmdUltraMore = new QPushButton(QStringLiteral("Search Ultrasound Exams"), frame2);
+    ui::place(cmdUltraMore, 5640, 5880, 2300, 450);
     mshflexOrders = new ui::FlexGrid(frame2);
     ui::place(mshflexOrders, 8040, 2400, 4875, 3360);
     mshflexProfileList = new ui::FlexGrid(frame2);
@@ -97,6 +103,8 @@ frmFinal::frmFinal() {
     lblTotalRequests->setFrameShape(QFrame::Box);
     lblTotalRequests->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
     ui::place(lblTotalRequests, 9240, 5880, 720, 360);
+    cmdSave = new QPushButton(QStringLiteral("&Save"), frame2);
+    ui::place(cmdSave, 10080, 5880, 900, 450);
     cmdDelete = new QPushButton(QStringLiteral("&Delete"), frame2);
     ui::place(cmdDelete, 11040, 5880, 900, 450);
     cmdExit = new QPushButton(QStringLiteral("&Exit"), frame2);
@@ -129,6 +137,11 @@ frmFinal::frmFinal() {
     ui::on(lstListXray, &ui::CheckList::Click, this, &frmFinal::lstListXray_Click);
     ui::on(lstListUltra, &ui::CheckList::Click, this, &frmFinal::lstListUltra_Click);
     ui::on(mshflexOrders, &ui::FlexGrid::DblClick, this, &frmFinal::mshflexOrders_DblClick);
+    ui::on(lstListOthers, &ui::CheckList::Click, this, &frmFinal::lstListOthers_Click);
+    ui::on(cmdLabMore, &QPushButton::clicked, this, &frmFinal::cmdLabMore_Click);
+    ui::on(cmdXrayMore, &QPushButton::clicked, this, &frmFinal::cmdXrayMore_Click);
+    ui::on(cmdUltraMore, &QPushButton::clicked, this, &frmFinal::cmdUltraMore_Click);
+    ui::on(cmdSave, &QPushButton::clicked, this, &frmFinal::cmdSave_Click);
     ui::on(cmdDelete, &QPushButton::clicked, this, &frmFinal::cmdDelete_Click);
     ui::on(cmdExit, &QPushButton::clicked, this, &frmFinal::cmdExit_Click);
 
@@ -221,8 +234,7 @@ void frmFinal::Form_Initialize() {
     CountRequests();
 }
 
-void frmFinal::resetForNewPatient() {
-    // Nothing ordered or ticked for one patient is carried over to the next.
+void frmFinal::resetOrders() {
     frmPTFile::Unload();
     frmCTfile::Unload();
     frmRTfile::Unload();

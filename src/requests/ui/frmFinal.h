@@ -45,7 +45,8 @@ class frmFinal : public ui::Form<frmFinal>, public request_dialogs::RequestForm 
     ui::FlexGrid* mshflexOrders;
     ui::FlexGrid* mshflexProfileList; // hidden
     QLabel* lblTotalRequests;
-    QPushButton *cmdDelete, *cmdExit;
+    QPushButton *cmdSave, *cmdDelete, *cmdExit;
+    QPushButton *cmdLabMore, *cmdXrayMore, *cmdUltraMore;
     QFrame* pctMeter;
     QProgressBar* ProgressBarMeter;
     QLabel* lblMeter;
@@ -72,6 +73,23 @@ class frmFinal : public ui::Form<frmFinal>, public request_dialogs::RequestForm 
     void mshflexOrders_DblClick();
     void cmdDelete_Click();
     void cmdExit_Click();
+
+    // Sends the order list to the nursing stations' log-book (after the account, discharge, list and
+    // room checks, the requesting doctor and the access code); a save that committed empties the list.
+    void cmdSave_Click();
+    // Writes the order list in one transaction; false (after telling the user) when nothing was saved.
+    bool SaveRequests();
+    // Sets Module1.PatientTransferred: the patient is no longer in the room the form shows.
+    void CheckPatientTransfer();
+    // Whether the patient's account is closed, after telling the user; the admission or visit is the
+    // form's own, by the form's patient-type rule.
+    bool IsAccountClosed();
+
+    // Other departments and the search buttons.
+    void lstListOthers_Click();
+    void cmdLabMore_Click();
+    void cmdXrayMore_Click();
+    void cmdUltraMore_Click();
     // A double-click on a history grid: the pending one cancels its current request; all reload.
     void mshflexProcessed_DblClick(int Index);
 
@@ -101,7 +119,12 @@ class frmFinal : public ui::Form<frmFinal>, public request_dialogs::RequestForm 
     void listClick(const ListSpec& spec);
     void revertTick(ui::CheckList* list, int index);
     void clearHeader();
-    void resetForNewPatient();
+    // Empties the order list and every examination list's ticks (the five pickers that hold ticks are
+    // unloaded).
+    void resetOrders();
+    void UncheckOtherDepartment();
+    void searchButton(int which);
+    void openRequestDialog(const QString& caption, const QString& code);
     bool cancelPendingRequest();
     ui::CheckList* listNamed(const QString& name);
 

@@ -16,7 +16,7 @@ void frmFinal::LoadPatientInfo() {
     const QString hospNum = txtPno->text();
     const QString idNum = txtId->text();
     if ((!loadedHospNum_.isEmpty() || !loadedIdNum_.isEmpty()) && (hospNum != loadedHospNum_ || idNum != loadedIdNum_))
-        resetForNewPatient();
+        resetOrders(); // nothing ordered or ticked for one patient is carried over to the next
     loadedHospNum_ = hospNum;
     loadedIdNum_ = idNum;
 
