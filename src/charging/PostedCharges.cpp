@@ -67,11 +67,13 @@ CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, 
         ar.MoveFirst();
         arCode = ar.Fields(QStringLiteral("cmcode")).toString();
     }
+    // A line with a stock location went through the stock card and is reversed there.
+    const bool stockLine = !line.Location.trimmed().isEmpty();
     QString stockRevenueID;
-    if (!line.Location.trimmed().isEmpty())
+    if (stockLine)
         stockRevenueID = GetStockCardRevenueID(conn, line.Department.trimmed());
 
-    if (!line.Location.isEmpty()) {
+    if (stockLine) {
         const QDateTime now = Module1.GetServerDate();
         const double quantity = fmt::Val(line.Quantity);
         const Money amount = Money::fromDouble(fmt::Val(line.Amount));

@@ -19,6 +19,7 @@ class clsRevenueCode;
 
 namespace charging {
 struct ChargeSaveInput;
+struct PostedLine;
 struct RateRow;
 struct StatRates;
 } // namespace charging
@@ -198,6 +199,18 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
     void LoadRequestingDoctor(const QString& doctorId);
     QString GetBarcodePrefix(const QString& labSection);
 
+    // --- Posted charges, packages, row deletion -----------------------------------------------------
+    void Get_Charges();
+    bool CheckCancelCharges(const QString& revenueID, const QString& itemID, const QString& refNum);
+    bool HasCreditEntries(const QString& refNum, const QString& idNum);
+    void cmdListofCharges_Click();
+    void mshflexList_Click();
+    void mshflexList_DblClick();
+    void cmdCancelCharge_Click();
+    void cmdReprint_Click();
+    void cmdPackages_Click();
+    void cmdDelete_Click();
+
     // --- Save/Print ---------------------------------------------------------------------------------
     void cmdSave_Click();
     bool SaveCharges();
@@ -224,6 +237,13 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
     void buildLayout();
     void connectEvents();
     void connectSave();
+    void connectPosted();
+    // The selected line of the posted-charges list and what it holds.
+    bool onPostedLine() const;
+    QString listCell(int col) const;
+    charging::PostedLine selectedLine() const;
+    bool alreadyCancelled();
+    void cancelSelectedLine();
     bool hasFixedRate(int row) const;
     bool typedAmountDepartment(const QString& department, bool withItems, bool searchInventory) const;
     void enterDepartment();

@@ -46,6 +46,7 @@ void frmPostCharges::connectEvents() {
     ui::on(cmdDiscSearch, &QPushButton::clicked, this, &frmPostCharges::cmdDiscSearch_Click);
     ui::onKeyPress(txtDiscType, [this](int& KeyAscii) { txtDiscType_KeyPress(KeyAscii); });
     connectSave();
+    connectPosted();
 }
 
 clsRevenueCode& frmPostCharges::RevenueValidator() {

@@ -1,0 +1,224 @@
+// The charges already posted for the patient (list, total, cancel, reprint) and two buttons of the
+// entry side: the package dialog and the deletion of an entry row.
+#include "charging/ui/frmPostCharges.h"
+
+#include "charging/PostedCharges.h"
+#include "charging/ui/frmOPDPackage.h"
+#include "core/Module1.h"
+#include "core/modFunctions.h"
+#include "platform/components/clsDrug.h"
+#include "platform/db/Connection.h"
+#include "platform/report/ReportSettings.h"
+#include "platform/ui/CellEditor.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+
+namespace {
+
+const QString ListFormat = QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<Qty.|<Amount |<ChargeSlip #");
+const int ListWidths[] = {1, 800, 800, 3900, 600, 1000, 800, 1600};
+// Once filled, the columns are fitted to the list's width, so that the slip number's heading and the
+// date show whole; the columns after the date are for the cancel, not for the eye.
+const int FilledWidths[] = {1, 600, 800, 3250, 500, 900, 1200, 1800};
+
+const QString AlreadyCancelled = QStringLiteral("You have already Cancelled this item!");
+const QString NothingLeft = QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!");
+
+} // namespace
+
+void frmPostCharges::connectPosted() {
+    connect(cmdListofCharges, &QPushButton::clicked, this, ui::guarded([this] { cmdListofCharges_Click(); }));
+    connect(mshflexList, &ui::FlexGrid::Click, this, ui::guarded([this] { mshflexList_Click(); }));
+    connect(mshflexList, &ui::FlexGrid::DblClick, this, ui::guarded([this] { mshflexList_DblClick(); }));
+    connect(cmdCancelCharge, &QPushButton::clicked, this, ui::guarded([this] { cmdCancelCharge_Click(); }));
+    connect(cmdReprint, &QPushButton::clicked, this, ui::guarded([this] { cmdReprint_Click(); }));
+    connect(cmdPackages, &QPushButton::clicked, this, ui::guarded([this] { cmdPackages_Click(); }));
+    connect(cmdDelete, &QPushButton::clicked, this, ui::guarded([this] { cmdDelete_Click(); }));
+}
+
+// ---- The list -----------------------------------------------------------------------------------------
+
+void frmPostCharges::Get_Charges() {
+    mshflexList->Clear();
+    mshflexList->setRows(2);
+    mshflexList->setCols(8);
+    mshflexList->setFormatString(ListFormat);
+    for (int c = 0; c < 8; ++c)
+        mshflexList->setColWidth(c, ListWidths[c]);
+
+    const db::Recordset rs =
+        charging::ListAllCharges(Module1.connection(), txtPno->text(), txtId->text(), Module1.RevenueCode);
+    mshflexList->bind(rs);
+    // The list keeps its own headings over the procedure's field names.
+    const QStringList titles = ListFormat.split(QLatin1Char('|'));
+    for (int c = 1; c < titles.size() && c < mshflexList->Cols(); ++c)
+        mshflexList->setTextMatrix(0, c, titles[c].mid(1));
+    if (mshflexList->Cols() > 7)
+        mshflexList->setTextMatrix(0, 7, QStringLiteral("Date"));
+    for (int c = 0; c < mshflexList->Cols(); ++c)
+        mshflexList->setColWidth(c, c < 8 ? FilledWidths[c] : 0);
+
+    if (mshflexList->Rows() <= 1) {
+        txtMessage->show();
+        mshflexList->setEnabled(false);
+    } else {
+        txtMessage->hide();
+        mshflexList->setEnabled(true);
+        mshflexList->setRow(1);
+    }
+}
+
+void frmPostCharges::cmdListofCharges_Click() {
+    ListTotalMode = true;
+    Get_Charges();
+    GetTotalCharges();
+}
+
+void frmPostCharges::mshflexList_Click() {
+    cmdCancelCharge->setEnabled(true);
+    cmdReprint->setEnabled(true);
+}
+
+bool frmPostCharges::onPostedLine() const {
+    const int row = mshflexList->Row();
+    return row >= 1 && row < mshflexList->Rows() && mshflexList->Cols() > 6 &&
+           !mshflexList->TextMatrix(row, 6).trimmed().isEmpty();
+}
+
+QString frmPostCharges::listCell(int col) const {
+    return col < mshflexList->Cols() ? mshflexList->TextMatrix(mshflexList->Row(), col) : QString();
+}
+
+// ---- Cancelling ---------------------------------------------------------------------------------------
+
+bool frmPostCharges::CheckCancelCharges(const QString& revenueID, const QString& itemID, const QString& refNum) {
+    return charging::CheckCancelCharges(Module1.connection(), txtId->text(), revenueID, itemID, refNum);
+}
+
+bool frmPostCharges::HasCreditEntries(const QString& refNum, const QString& idNum) {
+    return charging::HasCreditEntries(Module1.connection(), refNum, idNum);
+}
+
+void frmPostCharges::cmdCancelCharge_Click() {
+    if (!onPostedLine() || alreadyCancelled())
+        return;
+    cancelSelectedLine();
+    GetTotalCharges();
+}
+
+void frmPostCharges::mshflexList_DblClick() {
+    // The double-click refuses an item that is already reversed as the button does.
+    if (!onPostedLine() || alreadyCancelled())
+        return;
+    cancelSelectedLine();
+}
+
+charging::PostedLine frmPostCharges::selectedLine() const {
+    charging::PostedLine line;
+    line.Department = listCell(1);
+    line.ItemCode = listCell(2);
+    line.Quantity = listCell(4);
+    line.Amount = listCell(5);
+    line.ChargeSlip = listCell(6);
+    line.Location = listCell(9);
+    line.DosageID = mshflexList->Cols() > 11 ? listCell(11) : QString();
+    return line;
+}
+
+bool frmPostCharges::alreadyCancelled() {
+    if (!CheckCancelCharges(listCell(1), listCell(2), listCell(6)))
+        return false;
+    ui::MsgBox(AlreadyCancelled, ui::vbOKOnly, QStringLiteral("MESSAGE"));
+    return true;
+}
+
+void frmPostCharges::cancelSelectedLine() {
+    const charging::PostedLine line = selectedLine();
+    db::Connection& conn = Module1.connection();
+    if (const std::optional<Money> left = charging::RemainingToCancel(conn, txtId->text(), line);
+        left && *left <= Money()) {
+        ui::MsgBox(NothingLeft, ui::vbCritical, QStringLiteral("Message"));
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbYesNo + ui::vbQuestion) !=
+        ui::vbYes)
+        return;
+
+    charging::CancelContext context;
+    context.HospNum = txtPno->text();
+    context.IdNum = txtId->text();
+    context.Room = txtRoom->text();
+    context.EmployeeCode = Module1.CurrentUser->employeecode();
+    context.BillingPatientClass = txtId->text().trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
+    context.NegateStockQuantity = true;
+    switch (charging::CancelPostedLine(conn, Module1.DrugComponent->Drug, context, line)) {
+    case charging::CancelResult::AlreadyCancelled:
+        // Reversed from another workstation since the question.
+        ui::MsgBox(AlreadyCancelled, ui::vbOKOnly, QStringLiteral("MESSAGE"));
+        return;
+    case charging::CancelResult::NothingLeft:
+        ui::MsgBox(NothingLeft, ui::vbCritical, QStringLiteral("Message"));
+        return;
+    case charging::CancelResult::Cancelled:
+        break;
+    }
+    // The list and its total show the reversal at once.
+    ListTotalMode = true;
+    Get_Charges();
+    GetTotalCharges();
+}
+
+// ---- Reprint ------------------------------------------------------------------------------------------
+
+void frmPostCharges::cmdReprint_Click() {
+    if (!onPostedLine())
+        return;
+    const QString slip = listCell(6).trimmed();
+    Module1.SharedGlobal->SaveAuditTrail_UserLogFile(QStringLiteral("GC"), Module1.CurrentUser->employeecode(),
+                                                     QStringLiteral("Re-Print Chargeslip : ") + slip);
+    modFunctions::OpenReport(report::ProgramFolder() + QStringLiteral("\\Reports\\ChargeSlipNew.rpt"),
+                             {Module1.HospitalCompany, Module1.HospitalAddress, slip, txtId->text().trimmed(),
+                              QString(), QStringLiteral("REPRINT COPY")});
+    modFunctions::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
+}
+
+// ---- Packages and row deletion ------------------------------------------------------------------------
+
+void frmPostCharges::cmdPackages_Click() {
+    frmOPDPackage& packages = frmOPDPackage::get();
+    packages.Opener = this;
+    packages.ChargesType = QStringLiteral("Post Charges");
+    packages.Show(ui::vbModal);
+
+    grdTable->setRow(grdTable->Rows() - 1);
+    grdTable->setCol(colDepartment);
+    grdTable_EnterCell();
+    // Hidden until the user goes back to the grid.
+    txtEntry->hide();
+}
+
+void frmPostCharges::cmdDelete_Click() {
+    const int row = grdTable->Row();
+    if (!QualifiedRow(row)) {
+        ui::MsgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), ui::vbInformation,
+                   QStringLiteral("MESSAGE"));
+        return;
+    }
+    const bool deleting = ui::MsgBox(QStringLiteral("Are you sure to delete the request?"),
+                                     ui::vbQuestion + ui::vbYesNo, QStringLiteral("MESSAGE")) == ui::vbYes;
+    if (deleting) {
+        if (grdTable->Rows() < 3) {
+            txtEntry->setText(QString());
+            for (int c = 1; c < grdTable->Cols(); ++c)
+                setCell(row, c, QString());
+        } else {
+            grdTable->RemoveItem(row);
+            txtEntry->setText(grdTable->Text());
+        }
+    }
+    for (int r = 1; r < grdTable->Rows(); ++r)
+        setCell(r, 0, QString::number(r));
+    // The total follows the rows left.
+    if (deleting)
+        GetTotalCharges();
+}

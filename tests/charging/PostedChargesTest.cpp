@@ -1,0 +1,451 @@
+// The charge window's list of posted charges, their cancel and reprint, the package button and the
+// deletion of an entry row.
+#include "charging/ui/frmOPDPackage.h"
+#include "charging/ui/frmPostCharges.h"
+#include "core/CoreFixture.h"
+#include "core/Module1.h"
+#include "core/frmGenMain.h"
+#include "platform/components/clsDrug.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportSettings.h"
+#include "platform/ui/CellEditor.h"
+#include "platform/ui/FlexGrid.h"
+#include "support/Drive.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testsupport::cell;
+using testsupport::gridRow;
+using testsupport::ScriptedDialogs;
+
+namespace {
+
+// H100's admission 5001 (room 301) and visit 7001B, and what has been posted for them:
+// - G100C (admission): CBC 260, urinalysis 300 already credited in full, a 20% discount line of 52 and,
+//   from the pharmacy's stock at 20, ten paracetamol tablets (dosage 03) on the stock card under PHS;
+// - G101C (admission): fasting blood sugar 150 and a free test of 0, no credit line;
+// - G200C (visit): CBC 250 in the out-patient bill.
+// The laboratory books its credits under LBCM.
+const QString Posted = R"SQL(
+INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('H100', 'DELA CRUZ', 'JUAN', 'SANTOS');
+INSERT INTO Build_File..TbCoRoom (RoomID, RoomClassID) VALUES ('301', 'B');
+INSERT INTO Patient_Data..tbPatient (IdNum, HospNum, RoomID, AccountNum, AdmDate)
+  VALUES ('5001', 'H100', '301', 'H100', '2024-03-01 08:00:00');
+INSERT INTO Patient_Data..tbOutPatient (IdNum, HospNum, AccountNum, AdmDate) VALUES ('7001B', 'H100', 'H100', '2024-03-05 08:00:00');
+INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory, LocationID, StockCardRevenueID, CMCode) VALUES
+  ('LB', 'LABORATORY', 'Y', 0, NULL, NULL, 'LBCM'), ('PH', 'PHARMACY', 'Y', 1, '20', 'PHS', NULL),
+  ('XR', 'X-RAY', 'Y', 0, NULL, NULL, NULL), ('MS', 'MISCELLANEOUS', 'N', 0, NULL, NULL, NULL);
+INSERT INTO Billing..tbBillDailyBill (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, Description, DRCR, RefNum, UserID) VALUES
+  ('H100', '5001', '1001', 260, 1, '2024-03-02 09:00:00', 'LB', 'COMPLETE BLOOD COUNT', 'D', 'G100C', 'E100'),
+  ('H100', '5001', '1002', 300, 2, '2024-03-02 09:00:00', 'LB', 'URINALYSIS', 'D', 'G100C', 'E100'),
+  ('H100', '5001', '1002', -300, -2, '2024-03-02 10:00:00', 'LB', 'URINALYSIS', 'C', 'G100C', 'E100'),
+  ('H100', '5001', '', -52, 0, '2024-03-02 09:00:00', 'SD', 'SENIOR DISCOUNT', 'C', 'G100C', 'E100'),
+  ('H100', '5001', '1003', 150, 1, '2024-03-03 09:00:00', 'LB', 'FASTING BLOOD SUGAR', 'D', 'G101C', 'E100'),
+  ('H100', '5001', '1004', 0, 1, '2024-03-03 09:00:00', 'LB', 'FREE TEST', 'D', 'G101C', 'E100');
+INSERT INTO Billing..tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, Description, DRCR, RefNum, UserID) VALUES
+  ('H100', '7001B', '1001', 250, 1, '2024-03-05 09:00:00', 'LB', 'COMPLETE BLOOD COUNT', 'D', 'G200C', 'E100');
+INSERT INTO Inventory..tbInvMaster (ItemID, DrugName, RevenueID, Status) VALUES ('2001', 'BIOGESIC 500MG TAB', 'PH', 'A');
+INSERT INTO Inventory..tbinvent (ItemID, LocationID, OnHand) VALUES ('2001', '20', 90);
+INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, Amount, UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) VALUES
+  ('H100', '5001', '2001', '2024-03-02 09:00:00', 'G100C', 10, 57.5, 'E100', '03', '20', '301', 'PHS', 'O');
+INSERT INTO Clinical_Area..tbGenericMaster (HospNum, IdNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, UserID) VALUES
+  ('H100', '5001', '2024-03-02 09:00:00', 'LB', '1001', 1, 'G100C', 260, 'E100'),
+  ('H100', '5001', '2024-03-02 09:00:00', 'LB', '1002', 2, 'G100C', 300, 'E100'),
+  ('H100', '5001', '2024-03-03 09:00:00', 'LB', '1003', 1, 'G101C', 150, 'E100');
+)SQL";
+
+// Packages for the package button: P01 with two used laboratory items and one not used.
+const QString Packages = R"SQL(
+INSERT INTO Build_File..tbCoADmPackage (PackageID, Package, Gross, PackageType) VALUES ('P01', 'ANNUAL CHECK-UP', 900, 18);
+INSERT INTO Build_File..tbCoADmPackageItem (PackageID, ItemID, RevenueID, Description, Quantity, Amount, LocationID, Mark, SpecimenID, LabSectionID) VALUES
+  ('P01', '1001', 'LB', 'COMPLETE BLOOD COUNT', 1, 300, NULL, '1', NULL, NULL),
+  ('P01', '1003', 'LB', 'FASTING BLOOD SUGAR', 2, 400, NULL, '1', NULL, NULL),
+  ('P01', '3001', 'US', 'WHOLE ABDOMEN', 1, 800, NULL, '2', NULL, NULL);
+)SQL";
+
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+class PostedCharges : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        conn = coretest::hospital(Posted + Packages);
+        coretest::signInAs(conn);
+        Module1.HospitalCompany = "ST. ANNE GENERAL HOSPITAL";
+        Module1.HospitalAddress = "12 Rizal Avenue";
+        Module1.DrugComponent = std::make_unique<Tolmera::clsDrug>(*Module1.CurrentUser);
+        Module1.DrugComponent->InitConnect(conn->ConnectionString());
+        Module1.RevenueCode = "LB";
+        report::setProgramFolder(QStringLiteral(GC_SOURCE_DIR));
+    }
+    void TearDown() override {
+        coretest::closeEverything();
+        testsupport::flushDeletes();
+        report::setProgramFolder({});
+    }
+
+    // The window for the patient's admission or visit, its posted charges of `revenue` listed.
+    frmPostCharges& listed(const QString& idNum = "5001", const QString& revenue = "LB") {
+        frmGenMain::get().SetPatient("H100", idNum, "DELA CRUZ, JUAN", idNum.endsWith('B') ? "O" : "I");
+        Module1.RevenueCode = revenue;
+        frmPostCharges& w = frmPostCharges::get();
+        w.Show();
+        testsupport::click(w.cmdListofCharges);
+        return w;
+    }
+    static int lineOf(frmPostCharges& w, const QString& slip, const QString& item, const QString& amount) {
+        for (int r = 1; r < w.mshflexList->Rows(); ++r)
+            if (cell(w.mshflexList, r, 6) == slip && cell(w.mshflexList, r, 2) == item &&
+                cell(w.mshflexList, r, 5) == amount)
+                return r;
+        ADD_FAILURE() << "no line " << slip.toStdString() << " " << item.toStdString();
+        return 1;
+    }
+    // Cancels a line through the button or by double-clicking it.
+    static void cancel(frmPostCharges& w, int row, bool button) {
+        if (button) {
+            testsupport::clickCell(w.mshflexList, row, 2);
+            testsupport::click(w.cmdCancelCharge);
+        } else {
+            testsupport::dblClickCell(w.mshflexList, row, 2);
+        }
+    }
+
+    // What the database holds of the charges, the stock and the audit trail, to compare before and after.
+    QString snapshot() const {
+        QStringList out;
+        for (const char* sql :
+             {"SELECT IDNum, ItemID, Amount, Quantity, RefNum, DRCR, PatientType, CMCode FROM Billing..tbBillDailyBill ORDER BY LineID",
+              "SELECT IDNum, ItemID, Amount, Quantity, RefNum, DRCR, PatientType, CMCode FROM Billing..tbBillOPDailyOut ORDER BY LineID",
+              "SELECT ItemID, Quantity, Amount, RefNum, RevenueID FROM Inventory..tbInvStockCard ORDER BY LineID",
+              "SELECT ItemID, LocationID, OnHand FROM Inventory..tbinvent",
+              "SELECT DepartmentID, UserID, remarks FROM Clinical_Area..tbGenericAuditTrail ORDER BY LogID"}) {
+            db::Recordset rs = conn->open(sql, {});
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                QStringList row;
+                for (int f = 0; f < rs.FieldCount(); ++f)
+                    row << rs.Fields(f).toString();
+                out << row.join(',');
+            }
+        }
+        return out.join('\n');
+    }
+    std::vector<QStringList> rows(const QString& sql) const {
+        std::vector<QStringList> out;
+        db::Recordset rs = conn->open(sql, {});
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            QStringList row;
+            for (int f = 0; f < rs.FieldCount(); ++f)
+                row << rs.Fields(f).toString();
+            out.push_back(row);
+        }
+        return out;
+    }
+    QStringList audit() const {
+        QStringList out;
+        for (const QStringList& r : rows("SELECT DepartmentID, UserID, remarks FROM Clinical_Area..tbGenericAuditTrail ORDER BY LogID"))
+            out << r.join('|');
+        return out;
+    }
+
+    std::shared_ptr<db::Connection> conn;
+    ScriptedDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(PostedCharges, ListShowsThePatientsChargesOfTheWorkingRevenueAndTheirTotal) {
+    frmGenMain::get().SetPatient("H100", "5001", "DELA CRUZ, JUAN", "I");
+    frmPostCharges& w = frmPostCharges::get();
+    w.Show();
+    // Before any listing the buttons of a line are disabled and a double-click does nothing.
+    EXPECT_FALSE(w.cmdCancelCharge->isEnabled());
+    EXPECT_FALSE(w.cmdReprint->isEnabled());
+    w.mshflexList->userDblClick(1, 1);
+    EXPECT_TRUE(dialogs.messages().empty());
+
+    testsupport::click(w.cmdListofCharges);
+    ASSERT_EQ(w.mshflexList->Rows(), 6);
+    EXPECT_EQ(gridRow(w.mshflexList, 0).mid(0, 7),
+              (QStringList{"", "Dept. ", "Item. #", " Item   Description    ", "Qty.", "Amount ", "ChargeSlip #"}));
+    EXPECT_EQ(gridRow(w.mshflexList, 1).mid(1, 6),
+              (QStringList{"LB", "1001", "COMPLETE BLOOD COUNT", "1", "260", "G100C"}));
+    // The slip number and the date show whole; what only the cancel reads is not shown.
+    EXPECT_EQ(cell(w.mshflexList, 0, 7), "Date");
+    for (auto [col, width] : std::vector<std::pair<int, int>>{{0, 1}, {6, 1200}, {7, 1800}, {8, 0}, {9, 0}, {11, 0}})
+        EXPECT_EQ(w.mshflexList->ColWidth(col), width) << col;
+    EXPECT_EQ(w.mshflexList->Row(), 1);
+    EXPECT_TRUE(w.mshflexList->isEnabled());
+    EXPECT_FALSE(w.txtMessage->isVisible());
+    // 260 + 300 - 300 + 150 + 0: the laboratory's lines of the admission (the discount line is not).
+    EXPECT_EQ(w.lblTotalCharge->text(), "410.00");
+
+    testsupport::clickCell(w.mshflexList, 2, 3);
+    EXPECT_TRUE(w.cmdCancelCharge->isEnabled());
+    EXPECT_TRUE(w.cmdReprint->isEnabled());
+
+    // A revenue with nothing posted: the notice over a disabled list, a zero total.
+    Module1.RevenueCode = "XR";
+    testsupport::click(w.cmdListofCharges);
+    EXPECT_TRUE(w.txtMessage->isVisible());
+    EXPECT_EQ(w.txtMessage->text(), "No Charges Entered........");
+    EXPECT_FALSE(w.mshflexList->isEnabled());
+    EXPECT_EQ(w.lblTotalCharge->text(), ".00");
+    // With nothing listed, the buttons act on nothing.
+    testsupport::click(w.cmdCancelCharge);
+    testsupport::click(w.cmdReprint);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_TRUE(audit().isEmpty());
+}
+
+TEST_F(PostedCharges, ABillLineIsCreditedUnderTheCreditMemoCode) {
+    struct Case {
+        const char* what;
+        QString idNum, slip, item, amount;
+        bool button;
+        QString table;        // where the credit line lands
+        QString patientClass; // "I" admission, "O" visit
+        QString discountAfter; // the slip's discount line after the cancel ("" none)
+        QString listTotal;
+    } cases[] = {
+        {"admission slip without credit lines, button", "5001", "G101C", "1003", "150", true,
+         "Billing..tbBillDailyBill", "I", "-52", "260.00"},
+        {"admission slip with credit lines, double-click", "5001", "G100C", "1001", "260", false,
+         "Billing..tbBillDailyBill", "I", "0", "150.00"},
+        {"visit, double-click", "7001B", "G200C", "1001", "250", false, "Billing..tbBillOPDailyOut", "O", "", ".00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn = coretest::hospital(Posted);
+        coretest::signInAs(conn);
+        Module1.DrugComponent = std::make_unique<Tolmera::clsDrug>(*Module1.CurrentUser);
+        Module1.DrugComponent->InitConnect(conn->ConnectionString());
+        frmPostCharges& w = listed(c.idNum);
+        const int listedRows = w.mshflexList->Rows();
+        dialogs.clear();
+        dialogs.answer(ui::vbYes);
+        cancel(w, lineOf(w, c.slip, c.item, c.amount), c.button);
+
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.last().prompt, "Are you sure you want to Cancel this Charge?");
+        EXPECT_EQ(dialogs.last().buttons, ui::vbYesNo);
+        EXPECT_EQ(dialogs.last().icon, ui::vbQuestion);
+        EXPECT_EQ(dialogs.last().title, "");
+
+        EXPECT_EQ(rows("SELECT HospNum, IDNum, ItemID, Amount, Quantity, RevenueID, UserID, PatientType, DRCR, RoomID, "
+                       "RefNum, CMCode FROM " + c.table + " WHERE Amount < 0 AND ItemID = '" + c.item + "' AND RefNum = '" +
+                       c.slip + "'"),
+                  (std::vector<QStringList>{{"H100", c.idNum, c.item, "-" + c.amount, "-1", "LB", "E100", c.patientClass,
+                                             "C", c.idNum == "5001" ? "301" : "", c.slip, "LBCM"}}));
+        if (!c.discountAfter.isEmpty())
+            EXPECT_EQ(rows("SELECT Amount FROM Billing..tbBillDailyBill WHERE ItemID = '' AND RefNum = 'G100C'"),
+                      (std::vector<QStringList>{{c.discountAfter}}));
+        EXPECT_TRUE(rows("SELECT * FROM Inventory..tbInvStockCard WHERE Amount < 0").empty());
+        EXPECT_EQ(audit(), QStringList{"GC|E100|Cancel Request : " + c.slip + " - " + c.item});
+        // The list and its total show the credit at once.
+        EXPECT_EQ(w.mshflexList->Rows(), listedRows + 1);
+        EXPECT_EQ(w.lblTotalCharge->text(), c.listTotal);
+        frmPostCharges::Unload();
+        testsupport::flushDeletes();
+    }
+}
+
+TEST_F(PostedCharges, AStockLineIsReversedOnTheStockCardWithQuantityAndAmountNegated) {
+    frmPostCharges& w = listed("5001", "PH");
+    ASSERT_EQ(w.mshflexList->Rows(), 2);
+    EXPECT_EQ(cell(w.mshflexList, 1, 9), "20");
+    EXPECT_EQ(cell(w.mshflexList, 1, 11), "03");
+    dialogs.answer(ui::vbYes);
+    cancel(w, 1, true);
+
+    // One reversing line under the department's stock-card code, passed as an out-patient's.
+    EXPECT_EQ(rows("SELECT HospNum, IDNum, ItemID, RefNum, Quantity, Amount, UserID, DosageID, LocationID, RoomID, "
+                   "RevenueID, PatientType FROM Inventory..tbInvStockCard WHERE Amount < 0"),
+              (std::vector<QStringList>{
+                  {"H100", "5001", "2001", "G100C", "-10", "-57.5", "E100", "03", "20", "301", "PHS", "O"}}));
+    EXPECT_TRUE(rows("SELECT * FROM Billing..tbBillDailyBill WHERE ItemID = '2001'").empty());
+    EXPECT_EQ(audit(), QStringList{"GC|E100|Cancel Request : G100C - 2001"});
+    EXPECT_EQ(w.mshflexList->Rows(), 3);
+    EXPECT_EQ(w.lblTotalCharge->text(), ".00");
+}
+
+TEST_F(PostedCharges, RefusedCancelsWriteNothing) {
+    struct Case {
+        const char* what;
+        QString slip, item, amount;
+        bool button;
+        int answer; // 0: no question expected
+        QString message, title;
+        int icon;
+    } cases[] = {
+        {"answered No", "G100C", "1001", "260", false, ui::vbNo, "Are you sure you want to Cancel this Charge?", "",
+         ui::vbQuestion},
+        {"nothing left, button", "G101C", "1004", "0", true, 0,
+         "Can't Cancel this Charges. The Total Amount is already Zero!", "Message", ui::vbCritical},
+        {"nothing left, double-click", "G101C", "1004", "0", false, 0,
+         "Can't Cancel this Charges. The Total Amount is already Zero!", "Message", ui::vbCritical},
+        {"already cancelled, button", "G100C", "1002", "300", true, 0, "You have already Cancelled this item!",
+         "MESSAGE", 0},
+        {"already cancelled, double-click", "G100C", "1002", "300", false, 0, "You have already Cancelled this item!",
+         "MESSAGE", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmPostCharges& w = listed();
+        const QString before = snapshot();
+        const int listedRows = w.mshflexList->Rows();
+        dialogs.clear();
+        if (c.answer)
+            dialogs.answer(c.answer);
+        cancel(w, lineOf(w, c.slip, c.item, c.amount), c.button);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.last().prompt, c.message);
+        EXPECT_EQ(dialogs.last().title, c.title);
+        EXPECT_EQ(dialogs.last().icon, c.icon);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(w.mshflexList->Rows(), listedRows);
+        frmPostCharges::Unload();
+        testsupport::flushDeletes();
+    }
+}
+
+TEST_F(PostedCharges, AFailureInTheLastWriteOfACancelLeavesTheDatabaseAsBefore) {
+    // The audit line, the cancel's last write, cannot be written.
+    conn->execute("CREATE TRIGGER audit_down BEFORE INSERT ON Clinical_Area..tbGenericAuditTrail "
+                  "BEGIN SELECT RAISE(ABORT, 'The audit trail cannot be written.'); END",
+                  db::Params{});
+    struct Case {
+        const char* what;
+        QString revenue, slip, item, amount;
+    } cases[] = {
+        {"bill line with the slip's discount recomputed", "LB", "G100C", "1001", "260"},
+        {"stock line", "PH", "G100C", "2001", "57.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmPostCharges& w = listed("5001", c.revenue);
+        const QString before = snapshot();
+        dialogs.clear();
+        dialogs.answer(ui::vbYes);
+        cancel(w, lineOf(w, c.slip, c.item, c.amount), true);
+        ASSERT_EQ(dialogs.messages().size(), 2u);
+        EXPECT_TRUE(dialogs.last().prompt.startsWith("The audit trail cannot be written."))
+            << dialogs.last().prompt.toStdString();
+        EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
+        EXPECT_EQ(snapshot(), before);
+        frmPostCharges::Unload();
+        testsupport::flushDeletes();
+    }
+}
+
+TEST_F(PostedCharges, ReprintWritesItsAuditLineAndPreviewsTheSlipAsAReprint) {
+    frmPostCharges& w = listed();
+    QString caption, text;
+    QStringList values;
+    QTemporaryDir dir;
+    dialogs.onModal([&](QWidget* viewer) {
+        caption = viewer->windowTitle();
+        for (const auto& f : Module1.CurrentReport->ParameterFields())
+            values << f.CurrentValue().toString();
+        const QString pdf = dir.filePath("reprint.pdf");
+        Module1.CurrentReport->Build()->WritePdf(pdf);
+        text = pdfText(pdf);
+    });
+    testsupport::clickCell(w.mshflexList, lineOf(w, "G101C", "1003", "150"), 3);
+    testsupport::click(w.cmdReprint);
+
+    EXPECT_EQ(audit(), QStringList{"GC|E100|Re-Print Chargeslip : G101C"});
+    EXPECT_EQ(caption, "Print ChargeSlip");
+    EXPECT_EQ(values, (QStringList{"ST. ANNE GENERAL HOSPITAL", "12 Rizal Avenue", "G101C", "5001", "", "REPRINT COPY"}));
+    for (const char* expected : {"REPRINT COPY", "G101C", "DELA CRUZ, JUAN SANTOS", "FASTING BLOOD SUGAR", "150.00"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\nin: " << text.toStdString();
+    EXPECT_FALSE(text.contains("COMPLETE BLOOD COUNT")); // another slip of the patient
+}
+
+TEST_F(PostedCharges, PackagesFillTheEntryGridAndItsTotal) {
+    frmPostCharges& w = listed();
+    dialogs.onModal([](QWidget* window) {
+        auto& d = *qobject_cast<frmOPDPackage*>(window);
+        testsupport::clickCell(d.mshflexPackage, 1, 2);
+        testsupport::click(d.cmdOption[1]);
+    });
+    testsupport::click(w.cmdPackages);
+    ASSERT_EQ(w.grdTable->Rows(), 3);
+    EXPECT_EQ(gridRow(w.grdTable, 1).mid(0, 7),
+              (QStringList{" 1", "LB", "1001", "COMPLETE BLOOD COUNT", "300", "1", "300"}));
+    EXPECT_EQ(gridRow(w.grdTable, 2).mid(0, 7),
+              (QStringList{" 2", "LB", "1003", "FASTING BLOOD SUGAR", "200", "2", "400"}));
+    EXPECT_EQ(cell(w.grdTable, 2, 15), "P01");
+    EXPECT_EQ(w.txtGross->text(), "700.00");
+    // The last row's department is the current cell, the editor hidden.
+    EXPECT_EQ(w.grdTable->Row(), 2);
+    EXPECT_EQ(w.grdTable->Col(), 1);
+    EXPECT_FALSE(w.txtEntry->isVisible());
+}
+
+TEST_F(PostedCharges, DeleteRemovesTheCurrentRowRenumbersAndRetotals) {
+    frmPostCharges& w = listed();
+    auto fill = [&w](int rows) {
+        w.grdTable->setRows(rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            const QString n = QString::number(r);
+            for (auto [col, text] : std::vector<std::pair<int, QString>>{
+                     {1, "LB"}, {2, "100" + n}, {3, "TEST " + n}, {4, n + "00.00"}, {5, "1"}, {6, n + "00.00"}})
+                w.grdTable->setTextMatrix(r, col, text);
+        }
+        w.GetTotalCharges();
+    };
+    auto column = [&w](int col) {
+        QStringList cells;
+        for (int r = 1; r < w.grdTable->Rows(); ++r)
+            cells << cell(w.grdTable, r, col);
+        return cells;
+    };
+
+    // A row holding nothing.
+    w.grdTable->setRow(1);
+    testsupport::click(w.cmdDelete);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.last().prompt, "Row cannot be deleted because there are no entries yet.");
+    EXPECT_EQ(dialogs.last().icon, ui::vbInformation);
+    EXPECT_EQ(dialogs.last().title, "MESSAGE");
+
+    // One of three: removed, the rest renumbered from 1, the total of what is left.
+    fill(3);
+    EXPECT_EQ(w.txtGross->text(), "600.00");
+    w.grdTable->setRow(2);
+    dialogs.clear();
+    dialogs.answer(ui::vbYes);
+    testsupport::click(w.cmdDelete);
+    EXPECT_EQ(dialogs.last().prompt, "Are you sure to delete the request?");
+    EXPECT_EQ(dialogs.last().icon, ui::vbQuestion);
+    EXPECT_EQ(dialogs.last().buttons, ui::vbYesNo);
+    EXPECT_EQ(dialogs.last().title, "MESSAGE");
+    EXPECT_EQ(column(2), (QStringList{"1001", "1003"}));
+    EXPECT_EQ(column(0), (QStringList{"1", "2"}));
+    EXPECT_EQ(w.txtGross->text(), "400.00");
+
+    // No keeps the rows.
+    dialogs.answer(ui::vbNo);
+    testsupport::click(w.cmdDelete);
+    EXPECT_EQ(column(2), (QStringList{"1001", "1003"}));
+    EXPECT_EQ(column(0), (QStringList{"1", "2"}));
+
+    // The only row is emptied and kept.
+    fill(1);
+    w.grdTable->setRow(1);
+    dialogs.answer(ui::vbYes);
+    testsupport::click(w.cmdDelete);
+    ASSERT_EQ(w.grdTable->Rows(), 2);
+    EXPECT_EQ(gridRow(w.grdTable, 1), QStringList{"1"} + QStringList(17, QString()));
+    EXPECT_EQ(w.txtGross->text(), ".00");
+}
