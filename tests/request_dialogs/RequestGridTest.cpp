@@ -62,7 +62,11 @@ TEST_F(RequestGrid, TwoCodedRowsBecomeTwoOrderRows) {
         EXPECT_EQ(r.mshflexEntry->Col(), frmRequest::colCode);
         EXPECT_EQ(r.mshflexEntry->TextMatrix(2, 0), "2");
 
-        typeWithRemarks(r, "103\r", accept);
+        // Routine chosen: what the dialog proposes for this examination depends on the hour.
+        typeWithRemarks(r, "103\r", [](frmRemarks& m) {
+            m.Option1[0]->click();
+            click(m.Command1);
+        });
         EXPECT_EQ(r.mshflexEntry->Col(), frmRequest::colQty); // up to three units
         type(r.txtEntry, "2\r");
         EXPECT_EQ(r.mshflexEntry->Col(), frmRequest::colStat);

@@ -7,7 +7,10 @@
 
 #include <QRegularExpression>
 
+#include <QVarLengthArray>
+
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 
 namespace db {
@@ -167,53 +170,73 @@ SqlType SqlType::parse(const QString& declared) {
 
 namespace {
 
+// The ASCII characters of a text, for std::from_chars; false when it has any other (no number the
+// server reads has one).
+using Chars = QVarLengthArray<char, 64>;
+bool ascii(QStringView t, Chars& out) {
+    out.resize(t.size());
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        const char16_t c = t[k].unicode();
+        if (c >= 0x80)
+            return false;
+        out[k] = static_cast<char>(c);
+    }
+    return true;
+}
+
 // "[+-]digits" after trimming; false for anything else.
 bool readInteger(QStringView t, long long& out) {
-    if (t.isEmpty())
+    Chars chars;
+    if (!ascii(t, chars) || chars.isEmpty())
         return false;
-    qsizetype i = (t[0] == u'+' || t[0] == u'-') ? 1 : 0;
-    if (i == t.size())
-        return false;
-    for (qsizetype k = i; k < t.size(); ++k)
-        if (t[k] < u'0' || t[k] > u'9')
-            return false;
-    bool ok = false;
-    out = t.toLongLong(&ok);
-    return ok;
+    const char* buf = chars.constData();
+    const qsizetype n = chars.size();
+    const char* b = buf;
+    if (*b == '+' && n > 1 && b[1] != '-') // from_chars takes no plus sign
+        ++b;
+    const char* e = buf + n;
+    const auto [end, ec] = std::from_chars(b, e, out);
+    return ec == std::errc() && end == e;
 }
 
 // "[+-]digits[.digits][e[+-]digits]" after trimming; the number of decimals written in fracDigits.
 bool readNumber(QStringView t, double& out, int& fracDigits) {
+    Chars chars;
+    if (!ascii(t, chars))
+        return false;
+    const char* buf = chars.constData();
+    const qsizetype n = chars.size();
+    auto digit = [&](qsizetype k) { return buf[k] >= '0' && buf[k] <= '9'; };
     qsizetype i = 0;
-    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+    if (i < n && (buf[i] == '+' || buf[i] == '-'))
         ++i;
+    const qsizetype start = n > 0 && buf[0] == '+' ? 1 : 0; // from_chars takes no plus sign
     int intDigits = 0;
     fracDigits = 0;
-    while (i < t.size() && fmt::isDigit(t[i]))
+    while (i < n && digit(i))
         ++i, ++intDigits;
-    if (i < t.size() && t[i] == u'.') {
+    if (i < n && buf[i] == '.') {
         ++i;
-        while (i < t.size() && fmt::isDigit(t[i]))
+        while (i < n && digit(i))
             ++i, ++fracDigits;
     }
     if (intDigits + fracDigits == 0)
         return false;
-    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+    if (i < n && (buf[i] == 'e' || buf[i] == 'E')) {
         ++i;
-        if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+        if (i < n && (buf[i] == '+' || buf[i] == '-'))
             ++i;
         const qsizetype e0 = i;
-        while (i < t.size() && fmt::isDigit(t[i]))
+        while (i < n && digit(i))
             ++i;
         if (i == e0)
             return false;
         fracDigits = 99; // rounded in any case
     }
-    if (i != t.size())
+    if (i != n)
         return false;
-    bool ok = false;
-    out = t.toDouble(&ok);
-    return ok;
+    const auto [end, ec] = std::from_chars(buf + start, buf + n, out);
+    return ec == std::errc() && end == buf + n;
 }
 
 } // namespace
@@ -328,16 +351,11 @@ Value convertToType(const Value& v, const SqlType& type, bool truncateText) {
         fmt::DateParts p;
         switch (v.type()) {
         case Value::Type::DateTime: {
-            const QDateTime dt = v.toDateTime();
-            if (!dt.isValid())
+            const QDate date = v.datePart();
+            if (!date.isValid())
                 return {};
-            p = {dt.date().year(),
-                 dt.date().month(),
-                 dt.date().day(),
-                 dt.time().hour(),
-                 dt.time().minute(),
-                 dt.time().second(),
-                 0};
+            const QTime time = v.timePart();
+            p = {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), 0};
             break;
         }
         case Value::Type::Text: {

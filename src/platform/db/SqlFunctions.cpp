@@ -368,7 +368,7 @@ void setResult(sqlite3_context* ctx, const Value& v) {
         break;
     }
     case Value::Type::DateTime: {
-        const QByteArray u = v.toDateTime().toString(Iso).toUtf8();
+        const QByteArray u = v.isoDateTime().toUtf8();
         sqlite3_result_text(ctx, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
         break;
     }

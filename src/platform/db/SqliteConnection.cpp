@@ -58,6 +58,24 @@ bool isIsoDateTime(const unsigned char* t, int len) {
     return true;
 }
 
+// "yyyy-MM-dd HH:mm:ss" read straight from the stored bytes.
+bool readIsoStamp(const unsigned char* t, int len, QDate& date, QTime& time) {
+    if (!isIsoDateTime(t, len))
+        return false;
+    auto num = [t](int at, int n) {
+        int v = 0;
+        for (int k = 0; k < n; ++k)
+            v = v * 10 + (t[at + k] - '0');
+        return v;
+    };
+    const int y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2), sec = num(17, 2);
+    if (!QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, sec))
+        return false;
+    date = QDate(y, mo, d);
+    time = QTime(h, mi, sec);
+    return true;
+}
+
 Value columnValue(sqlite3_stmt* st, int i, ColumnKind kind) {
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_NULL:
@@ -74,10 +92,14 @@ Value columnValue(sqlite3_stmt* st, int i, ColumnKind kind) {
         const auto* t = sqlite3_column_text(st, i);
         const int len = sqlite3_column_bytes(st, i);
         if (kind == ColumnKind::DateTime || (kind == ColumnKind::Expression && isIsoDateTime(t, len))) {
+            QDate date;
+            QTime time;
+            if (readIsoStamp(t, len, date, time))
+                return Value(date, time);
             const QString s = QString::fromUtf8(reinterpret_cast<const char*>(t), len);
-            const QDateTime dt = fmt::parseDateTime(s);
-            if (dt.isValid())
-                return Value(dt);
+            fmt::DateParts p;
+            if (fmt::parseDateParts(s, p))
+                return Value(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second, p.msec));
             return Value(s);
         }
         return Value(QString::fromUtf8(reinterpret_cast<const char*>(t), len));
@@ -85,7 +107,25 @@ Value columnValue(sqlite3_stmt* st, int i, ColumnKind kind) {
     }
 }
 
-int bindValue(sqlite3_stmt* st, int i, const Value& v) {
+// Texts bound to a statement are encoded into buffers that its owner keeps, and bound without a copy
+// of SQLite's own; a buffer is reused from call to call.
+void encode(const QString& s, QByteArray& out) {
+    const qsizetype n = s.size();
+    out.resize(n);
+    char* p = out.data();
+    const QChar* c = s.constData();
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t u = c[k].unicode();
+        if (u >= 0x80) {
+            out = s.toUtf8();
+            return;
+        }
+        p[k] = static_cast<char>(u);
+    }
+}
+
+// Binds a value to marker i; a text goes through `buffer`, which already holds it when `encoded`.
+int bindValue(sqlite3_stmt* st, int i, const Value& v, QByteArray& buffer, bool encoded = false) {
     switch (v.type()) {
     case Value::Type::Null:
         return sqlite3_bind_null(st, i);
@@ -95,50 +135,57 @@ int bindValue(sqlite3_stmt* st, int i, const Value& v) {
         return sqlite3_bind_int64(st, i, v.toInt());
     case Value::Type::Double:
         return sqlite3_bind_double(st, i, v.toDouble());
-    case Value::Type::Text: {
-        const QString& s = std::get<QString>(v.raw());
-        // Short plain texts (codes, amounts, dates) go without a heap copy of their own.
-        char buf[128];
-        if (s.size() <= static_cast<qsizetype>(sizeof buf)) {
-            qsizetype k = 0;
-            for (; k < s.size() && s[k].unicode() < 0x80; ++k)
-                buf[k] = static_cast<char>(s[k].unicode());
-            if (k == s.size())
-                return sqlite3_bind_text(st, i, buf, static_cast<int>(k), SQLITE_TRANSIENT);
-        }
-        const QByteArray u = s.toUtf8();
-        return sqlite3_bind_text(st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
-    }
+    case Value::Type::Text:
+        if (!encoded)
+            encode(std::get<QString>(v.raw()), buffer);
+        return sqlite3_bind_text(st, i, buffer.constData(), static_cast<int>(buffer.size()), SQLITE_STATIC);
     case Value::Type::DateTime: {
-        const QDateTime d = v.toDateTime();
-        if (!d.isValid())
+        if (!v.datePart().isValid())
             return sqlite3_bind_null(st, i);
-        const QByteArray u = d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-        return sqlite3_bind_text(st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+        if (!encoded)
+            encode(v.isoDateTime(), buffer);
+        return sqlite3_bind_text(st, i, buffer.constData(), static_cast<int>(buffer.size()), SQLITE_STATIC);
     }
     }
     return SQLITE_OK;
 }
 
-
-// Reads every row of a statement that has been bound.
-Recordset readRows(sqlite3_stmt* st, int& rc) {
-    const int cols = sqlite3_column_count(st);
+// The names and kinds of a statement's columns, worked out once and again only when SQLite has
+// prepared the statement afresh (after a change of the tables it reads).
+struct Columns {
     QStringList names;
     std::vector<ColumnKind> kinds;
-    for (int c = 0; c < cols; ++c) {
-        names << QString::fromUtf8(sqlite3_column_name(st, c));
-        kinds.push_back(columnKind(sqlite3_column_decltype(st, c)));
+    int prepared = -1; // SQLite's count of re-preparations when they were read
+};
+
+const Columns& columnsOf(sqlite3_stmt* st, Columns& c) {
+    const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (c.prepared == prepared)
+        return c;
+    const int cols = sqlite3_column_count(st);
+    c.names.clear();
+    c.kinds.clear();
+    for (int k = 0; k < cols; ++k) {
+        c.names << QString::fromUtf8(sqlite3_column_name(st, k));
+        c.kinds.push_back(columnKind(sqlite3_column_decltype(st, k)));
     }
+    c.prepared = prepared;
+    return c;
+}
+
+// Reads every row of a statement that has been bound.
+Recordset readRows(sqlite3_stmt* st, Columns& columns, int& rc) {
+    const Columns& c = columnsOf(st, columns);
+    const size_t cols = c.kinds.size();
     std::vector<std::vector<Value>> rows;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         std::vector<Value> row;
-        row.reserve(static_cast<size_t>(cols));
-        for (int c = 0; c < cols; ++c)
-            row.push_back(columnValue(st, c, kinds[static_cast<size_t>(c)]));
+        row.reserve(cols);
+        for (size_t k = 0; k < cols; ++k)
+            row.push_back(columnValue(st, static_cast<int>(k), c.kinds[k]));
         rows.push_back(std::move(row));
     }
-    return Recordset(std::move(names), std::move(rows));
+    return Recordset(c.names, std::move(rows));
 }
 
 QString bareName(const QByteArray& marker) {
@@ -182,6 +229,8 @@ void catalogFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 // One prepared statement text: its statements (or the EXEC it calls), reused while the connection lives.
 struct SqliteConnection::Compiled {
     std::vector<sqlite3_stmt*> stmts;
+    std::vector<Columns> columns;               // per statement
+    std::vector<std::vector<QByteArray>> texts; // per statement, per marker: the texts bound
     std::optional<sqltext::ExecCall> exec;
     QByteArray text;          // after the rewrite; statements are prepared as they are reached, since a
     qsizetype nextOffset = 0; // statement may use a table that an earlier one of the same text creates
@@ -204,6 +253,9 @@ struct SqliteConnection::ProcEntry {
     bool inUse = false;
     std::vector<sqlite3_stmt*> stmts;
     std::vector<std::vector<int>> paramMaps; // marker index - 1 -> declared parameter
+    std::vector<Columns> columns;            // per statement
+    std::vector<QByteArray> texts;           // per declared parameter: the text bound for this call
+    std::vector<char> encoded;               // per declared parameter: texts[] holds this call's value
     ~ProcEntry() {
         for (auto* s : stmts)
             sqlite3_finalize(s);
@@ -447,11 +499,14 @@ long SqliteConnection::run(const QString& sql, const Params* positional, const N
                 break;
             }
             c.stmts.push_back(next);
+            c.columns.emplace_back();
+            c.texts.emplace_back(static_cast<size_t>(sqlite3_bind_parameter_count(next)));
         }
         sqlite3_stmt* st = c.stmts[k];
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         const int n = sqlite3_bind_parameter_count(st);
+        std::vector<QByteArray>& texts = c.texts[k];
         for (int i = 1; i <= n; ++i) {
             const char* marker = sqlite3_bind_parameter_name(st, i);
             const Value* v = nullptr;
@@ -465,13 +520,13 @@ long SqliteConnection::run(const QString& sql, const Params* positional, const N
             } else {
                 v = &nextPositional();
             }
-            const int rc = bindValue(st, i, *v);
+            const int rc = bindValue(st, i, *v, texts[static_cast<size_t>(i - 1)]);
             if (rc != SQLITE_OK)
                 fail(rc);
         }
         int rc = SQLITE_OK;
         if (sqlite3_column_count(st) > 0) {
-            Recordset rs = readRows(st, rc);
+            Recordset rs = readRows(st, c.columns[k], rc);
             if (rc != SQLITE_DONE) {
                 sqlite3_reset(st);
                 fail(rc);
@@ -588,6 +643,8 @@ Recordset SqliteConnection::runProcedure(ProcEntry& proc, const std::vector<Valu
         simple(("SAVEPOINT " + sp).constData());
     }
 
+    proc.texts.resize(values.size());
+    proc.encoded.assign(values.size(), 0);
     Recordset result;
     try {
         size_t k = 0;
@@ -618,18 +675,23 @@ Recordset SqliteConnection::runProcedure(ProcEntry& proc, const std::vector<Valu
                 }
                 proc.stmts.push_back(st);
                 proc.paramMaps.push_back(std::move(map));
+                proc.columns.emplace_back();
             }
             sqlite3_stmt* st = proc.stmts[k];
             sqlite3_reset(st);
             const auto& map = proc.paramMaps[k];
             for (size_t i = 0; i < map.size(); ++i) {
-                const int rc = bindValue(st, static_cast<int>(i) + 1, values[static_cast<size_t>(map[i])]);
+                const auto arg = static_cast<size_t>(map[i]);
+                // A value bound to several markers is encoded once per call.
+                const int rc = bindValue(st, static_cast<int>(i) + 1, values[arg], proc.texts[arg],
+                                         proc.encoded[arg] != 0);
+                proc.encoded[arg] = 1;
                 if (rc != SQLITE_OK)
                     fail(rc, proc.def.name);
             }
             int rc = SQLITE_OK;
             if (sqlite3_column_count(st) > 0) {
-                Recordset rs = readRows(st, rc);
+                Recordset rs = readRows(st, proc.columns[k], rc);
                 if (rc == SQLITE_DONE)
                     result = std::move(rs);
             } else {

@@ -10,6 +10,40 @@ namespace {
 double leadingNumber(const QString& s) {
     return fmt::Val(s);
 }
+
+// Writes n as `width` digits at out (n >= 0, fits the width).
+void digits(QChar* out, int n, int width) {
+    for (int k = width - 1; k >= 0; --k, n /= 10)
+        out[k] = QChar(u'0' + n % 10);
+}
+
+// "MM/dd/yyyy", and " hh:mm:ss AP" unless the time is midnight: how the program shows a date-time.
+QString shownText(QDate date, QTime time) {
+    if (!date.isValid())
+        return {};
+    const bool dateOnly = time == QTime(0, 0);
+    if (date.year() < 1 || date.year() > 9999) // outside the four-digit years: the toolkit's own writing
+        return dateOnly ? date.toString(u"MM/dd/yyyy")
+                        : date.toString(u"MM/dd/yyyy") + u' ' + time.toString(u"hh:mm:ss AP");
+    QString s(dateOnly ? 10 : 22, u' ');
+    QChar* p = s.data();
+    digits(p, date.month(), 2);
+    p[2] = u'/';
+    digits(p + 3, date.day(), 2);
+    p[5] = u'/';
+    digits(p + 6, date.year(), 4);
+    if (!dateOnly) {
+        const int h = time.hour();
+        digits(p + 11, h % 12 == 0 ? 12 : h % 12, 2);
+        p[13] = u':';
+        digits(p + 14, time.minute(), 2);
+        p[16] = u':';
+        digits(p + 17, time.second(), 2);
+        p[20] = h < 12 ? u'A' : u'P';
+        p[21] = u'M';
+    }
+    return s;
+}
 } // namespace
 
 QString Value::toString() const {
@@ -25,10 +59,8 @@ QString Value::toString() const {
     case Type::Text:
         return std::get<QString>(v_);
     case Type::DateTime: {
-        const QDateTime& d = std::get<QDateTime>(v_);
-        if (d.time() == QTime(0, 0))
-            return d.toString("MM/dd/yyyy");
-        return d.toString("MM/dd/yyyy hh:mm:ss AP");
+        const Stamp& d = std::get<Stamp>(v_);
+        return shownText(d.date, d.time);
     }
     }
     return {};
@@ -84,11 +116,55 @@ bool Value::toBool() const {
 }
 
 QDateTime Value::toDateTime() const {
-    if (type() == Type::DateTime)
-        return std::get<QDateTime>(v_);
+    if (type() == Type::DateTime) {
+        const Stamp& d = std::get<Stamp>(v_);
+        if (!d.date.isValid())
+            return {};
+        return QDateTime(d.date, d.time);
+    }
     if (type() == Type::Text)
         return fmt::parseDateTime(std::get<QString>(v_));
     return {};
+}
+
+QDate Value::datePart() const {
+    if (type() == Type::DateTime)
+        return std::get<Stamp>(v_).date;
+    fmt::DateParts p;
+    if (type() == Type::Text && fmt::parseDateParts(std::get<QString>(v_), p))
+        return QDate(p.year, p.month, p.day);
+    return {};
+}
+
+QTime Value::timePart() const {
+    if (type() == Type::DateTime)
+        return std::get<Stamp>(v_).time;
+    fmt::DateParts p;
+    if (type() == Type::Text && fmt::parseDateParts(std::get<QString>(v_), p))
+        return QTime(p.hour, p.minute, p.second, p.msec);
+    return {};
+}
+
+QString Value::isoDateTime() const {
+    const QDate date = datePart();
+    if (!date.isValid())
+        return {};
+    const QTime time = timePart();
+    if (date.year() < 1 || date.year() > 9999)
+        return date.toString(u"yyyy-MM-dd") + u' ' + time.toString(u"HH:mm:ss");
+    QString s(19, u' ');
+    QChar* p = s.data();
+    digits(p, date.year(), 4);
+    p[4] = u'-';
+    digits(p + 5, date.month(), 2);
+    p[7] = u'-';
+    digits(p + 8, date.day(), 2);
+    digits(p + 11, time.hour(), 2);
+    p[13] = u':';
+    digits(p + 14, time.minute(), 2);
+    p[16] = u':';
+    digits(p + 17, time.second(), 2);
+    return s;
 }
 
 } // namespace db

@@ -26,7 +26,10 @@ class Value {
     Value(const QString& s) : v_(s) {}
     Value(const char* s) : v_(QString::fromUtf8(s)) {}
     Value(const std::string& s) : v_(QString::fromStdString(s)) {}
-    Value(const QDateTime& d) : v_(d) {}
+    Value(const QDateTime& d) : Value(d.date(), d.time()) {}
+    // A date-time from its date and time of day, as the database stores it (an invalid date makes an
+    // invalid date-time; an invalid time is midnight).
+    Value(QDate date, QTime time) : v_(Stamp{date, date.isValid() && !time.isValid() ? QTime(0, 0) : time}) {}
 
     Type type() const { return static_cast<Type>(v_.index()); }
     bool isNull() const { return v_.index() == 0; }
@@ -39,12 +42,26 @@ class Value {
     bool toBool() const;          // null -> false; non-zero numbers, "True", "1", "Y" -> true
     QDateTime toDateTime() const; // null or unreadable -> invalid QDateTime
 
+    // The date and the time of day of a date-time (or of a text that reads as one), read without the
+    // time-zone work that making a QDateTime costs; invalid when there is none.
+    QDate datePart() const;
+    QTime timePart() const;
+    // A date-time as the database stores it, "yyyy-MM-dd HH:mm:ss"; empty when there is none.
+    QString isoDateTime() const;
+
     bool operator==(const Value& o) const { return v_ == o.v_; }
 
     const auto& raw() const { return v_; }
 
   private:
-    std::variant<std::monostate, bool, std::int64_t, double, QString, QDateTime> v_;
+    // Date-times are kept as the wall-clock reading the database holds: reading thousands of them
+    // must not look up the time-zone rules for each, as a local QDateTime does when it is made.
+    struct Stamp {
+        QDate date;
+        QTime time;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::variant<std::monostate, bool, std::int64_t, double, QString, Stamp> v_;
 };
 
 using Params = std::vector<Value>;
