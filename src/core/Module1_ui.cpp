@@ -61,6 +61,7 @@ bool Module1State::Main() {
         CodeSearch->SearchMode = true;
         CodeSearch->Initialize_Classes();
         CodeSearch->Connection = &conn;
+        NursingRequests->Connection = &conn;
 
         PlainDrugList = std::make_unique<Pemboral::clsListDrugs>(*CurrentUser);
 

@@ -1,6 +1,7 @@
 #include "core/frmSearchPatient.h"
 
 #include "core/Module1.h"
+#include "requests/ui/frmFinal.h"
 #include "core/PatientAccount.h"
 #include "core/PatientSearch.h"
 #include "core/frmGenMain.h"
@@ -260,8 +261,7 @@ void frmSearchPatient::ListView1_DblClick() {
         ui::MsgBox(e.Description);
         return;
     }
-    // The diagnostic request form (frmFinal) is not part of this program yet; when it is, it opens
-    // here with the hospital number in txtPno, the ID number in txtId and its first page chosen.
+    frmFinal::OpenFor(hospitalNum, idNum);
 }
 
 void frmSearchPatient::ListView1_KeyPress(int& KeyAscii) {
