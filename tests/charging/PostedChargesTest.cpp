@@ -140,9 +140,9 @@ class PostedCharges : public ::testing::Test {
         }
         return out.join('\n');
     }
-    std::vector<QStringList> rows(const QString& sql) const {
+    std::vector<QStringList> rows(const QString& sql, const db::Params& params = {}) const {
         std::vector<QStringList> out;
-        db::Recordset rs = conn->open(sql, {});
+        db::Recordset rs = conn->open(sql, params);
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             QStringList row;
             for (int f = 0; f < rs.FieldCount(); ++f)
@@ -182,7 +182,7 @@ TEST_F(PostedCharges, ListShowsThePatientsChargesOfTheWorkingRevenueAndTheirTota
               (QStringList{"LB", "1001", "COMPLETE BLOOD COUNT", "1", "260", "G100C"}));
     // The slip number and the date show whole; what only the cancel reads is not shown.
     EXPECT_EQ(cell(w.mshflexList, 0, 7), "Date");
-    for (auto [col, width] : std::vector<std::pair<int, int>>{{0, 1}, {6, 1200}, {7, 1800}, {8, 0}, {9, 0}, {11, 0}})
+    for (auto [col, width] : std::vector<std::pair<int, int>>{{0, 1}, {6, 1200}, {7, 1950}, {8, 0}, {9, 0}, {11, 0}})
         EXPECT_EQ(w.mshflexList->ColWidth(col), width) << col;
     EXPECT_EQ(w.mshflexList->Row(), 1);
     EXPECT_TRUE(w.mshflexList->isEnabled());
@@ -243,8 +243,8 @@ TEST_F(PostedCharges, ABillLineIsCreditedUnderTheCreditMemoCode) {
         EXPECT_EQ(dialogs.last().title, "");
 
         EXPECT_EQ(rows("SELECT HospNum, IDNum, ItemID, Amount, Quantity, RevenueID, UserID, PatientType, DRCR, RoomID, "
-                       "RefNum, CMCode FROM " + c.table + " WHERE Amount < 0 AND ItemID = '" + c.item + "' AND RefNum = '" +
-                       c.slip + "'"),
+                       "RefNum, CMCode FROM " + c.table + " WHERE Amount < 0 AND ItemID = ? AND RefNum = ?",
+                       {c.item, c.slip}),
                   (std::vector<QStringList>{{"H100", c.idNum, c.item, "-" + c.amount, "-1", "LB", "E100", c.patientClass,
                                              "C", c.idNum == "5001" ? "301" : "", c.slip, "LBCM"}}));
         if (!c.discountAfter.isEmpty())
@@ -440,6 +440,39 @@ TEST_F(PostedCharges, DeleteRemovesTheCurrentRowRenumbersAndRetotals) {
     testsupport::click(w.cmdDelete);
     EXPECT_EQ(column(2), (QStringList{"1001", "1003"}));
     EXPECT_EQ(column(0), (QStringList{"1", "2"}));
+
+    // The editor never stays over a row that moved up: left on the last row while the current cell is
+    // on a column that takes no typing, it is put away; on the removed row itself, it goes with the
+    // current cell.
+    auto editorOnCurrentCell = [&w] {
+        const QRect c = w.grdTable->cellGeometry();
+        return w.txtEntry->geometry() == QRect(w.grdTable->mapTo(w.txtEntry->parentWidget(), c.topLeft()), c.size());
+    };
+    fill(3);
+    w.grdTable->setRow(3);
+    w.grdTable->setCol(1);
+    w.txtEntry->place();
+    ASSERT_TRUE(w.txtEntry->isVisible());
+    w.setColumnLocked(3, true);
+    w.grdTable->setRow(2);
+    w.grdTable->setCol(3);
+    dialogs.answer(ui::vbYes);
+    testsupport::click(w.cmdDelete);
+    EXPECT_EQ(column(2), (QStringList{"1001", "1003"}));
+    EXPECT_FALSE(w.txtEntry->isVisible());
+    w.setColumnLocked(3, false);
+
+    fill(3);
+    w.grdTable->setRow(3);
+    w.grdTable->setCol(1);
+    w.txtEntry->place();
+    dialogs.answer(ui::vbYes);
+    testsupport::click(w.cmdDelete);
+    EXPECT_EQ(column(2), (QStringList{"1001", "1002"}));
+    EXPECT_TRUE(w.txtEntry->isVisible());
+    EXPECT_EQ(w.grdTable->Row(), 2);
+    EXPECT_TRUE(editorOnCurrentCell());
+    EXPECT_EQ(w.txtEntry->text(), w.grdTable->Text());
 
     // The only row is emptied and kept.
     fill(1);

@@ -22,7 +22,7 @@ const QString ListFormat = QStringLiteral("  |<Dept. |<Item. #|< Item   Descript
 const int ListWidths[] = {1, 800, 800, 3900, 600, 1000, 800, 1600};
 // Once filled, the columns are fitted to the list's width, so that the slip number's heading and the
 // date show whole; the columns after the date are for the cancel, not for the eye.
-const int FilledWidths[] = {1, 600, 800, 3250, 500, 900, 1200, 1800};
+const int FilledWidths[] = {1, 600, 800, 3100, 500, 900, 1200, 1950};
 
 const QString AlreadyCancelled = QStringLiteral("You have already Cancelled this item!");
 const QString NothingLeft = QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!");
@@ -217,6 +217,14 @@ void frmPostCharges::cmdDelete_Click() {
         } else {
             grdTable->RemoveItem(row);
             txtEntry->setText(grdTable->Text());
+            // The rows below moved up under the editor: it goes with the current cell, or is put away
+            // when that cell's column takes no typing, so it never shows one cell's text over another.
+            if (txtEntry->isVisible()) {
+                if (txtEntry->locked(grdTable->Col()))
+                    txtEntry->hide();
+                else
+                    txtEntry->layOver();
+            }
         }
     }
     for (int r = 1; r < grdTable->Rows(); ++r)

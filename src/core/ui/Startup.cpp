@@ -72,6 +72,7 @@ bool Main() {
         m.CodeSearch->SearchMode = true;
         m.CodeSearch->Initialize_Classes();
         m.CodeSearch->Connection = &conn;
+        m.NursingRequests->Connection = &conn;
 
         m.PlainDrugList = std::make_unique<Pemboral::clsListDrugs>(*m.CurrentUser);
 

@@ -1,6 +1,7 @@
 #include "core/ui/frmSearchPatient.h"
 
 #include "core/Module1.h"
+#include "requests/ui/frmFinal.h"
 #include "core/PatientAccount.h"
 #include "core/PatientSearch.h"
 #include "core/ui/frmGenMain.h"
@@ -190,11 +191,11 @@ void frmSearchPatient::LoadPatientData() {
         return;
     }
     keyMoves_ = false;
-    ListView1->clearItems();
-    const QIcon& icon = ImageList2.value(QStringLiteral("Patient"));
+    std::vector<QStringList> lines;
+    lines.reserve(rows.size());
     for (const PatientListRow& r : rows)
-        ListView1->addItem(r.HospitalNum, {r.AdmissionNum, r.PatientName, r.AdmissionDate, r.BillingDate},
-                           icon);
+        lines.push_back({r.HospitalNum, r.AdmissionNum, r.PatientName, r.AdmissionDate, r.BillingDate});
+    ListView1->setRows(std::move(lines), ImageList2.value(QStringLiteral("Patient")));
     for (auto* opt : optPatientType)
         opt->setEnabled(true);
     cmdSearch->setEnabled(true);
@@ -271,8 +272,7 @@ void frmSearchPatient::ListView1_DblClick() {
         ui::MsgBox(e.Description);
         return;
     }
-    // The diagnostic request form (frmFinal) is not part of this program yet; when it is, it opens
-    // here with the hospital number in txtPno, the ID number in txtId and its first page chosen.
+    frmFinal::OpenFor(hospitalNum, idNum);
 }
 
 void frmSearchPatient::ListView1_KeyPress(int& KeyAscii) {
