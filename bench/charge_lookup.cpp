@@ -7,7 +7,7 @@
 
 #include "charging/ui/frmPostCharges.h"
 #include "core/Module1.h"
-#include "core/frmGenMain.h"
+#include "core/ui/frmGenMain.h"
 #include "platform/components/PickList.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsCurrentUser.h"
@@ -18,6 +18,7 @@
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
+#include "platform/components/DrugListComponent.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -5,7 +5,7 @@
 #include "BenchHospital.h"
 
 #include "core/Module1.h"
-#include "core/frmSearchPatient.h"
+#include "core/ui/frmSearchPatient.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/db/Connection.h"
 
@@ -39,7 +39,8 @@ void BM_EmptyBoxesFirstScreen(benchmark::State& state, int option) {
         w.LoadPatientData();
         w.ListView1->viewport()->repaint();
     }
-    state.counters["rows"] = static_cast<double>(w.ListView1->model()->rowCount());
+    state.counters["rows"] = static_cast<double>(w.ListView1->count() + w.ListView1->rowsNotShown());
+    state.counters["items"] = static_cast<double>(w.ListView1->count());
 }
 BENCHMARK_CAPTURE(BM_EmptyBoxesFirstScreen, InPatients, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EmptyBoxesFirstScreen, OutPatients, 1)->Unit(benchmark::kMillisecond);
@@ -59,6 +60,8 @@ void BM_ScrollToLastRow(benchmark::State& state) {
             QApplication::processEvents();
             w.ListView1->viewport()->repaint();
         }
+        if (w.ListView1->rowsNotShown() > 0)
+            state.SkipWithError("rows left out of reach at the end of the list");
     }
 }
 BENCHMARK(BM_ScrollToLastRow)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -3,7 +3,8 @@
 // The demo database exists already (a first untimed start creates it), as on every start but the first.
 
 #include "core/Module1.h"
-#include "platform/components/frmSignIn.h"
+#include "platform/components/ui/frmSignIn.h"
+#include "core/ui/Startup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,7 +48,7 @@ int runAsClient(int argc, char** argv) {
         }
     } watch;
     app.installEventFilter(&watch);
-    Module1.Main();
+    Startup::Main();
     return 1;
 }
 

@@ -211,3 +211,10 @@ CREATE TABLE Patient_Data..tbSeniorDiscount (
     TransDate DATETIME
 );
 CREATE INDEX ix_seniordiscount_slip ON Patient_Data..tbSeniorDiscount (IDNum, ChargeSlip);
+
+-- Departments whose charges an admission's account no longer takes (cash basis), one row each.
+CREATE TABLE Patient_Data..tbPatientCashBasis (
+    IdNum TEXT COLLATE NOCASE NOT NULL,
+    RevenueID TEXT COLLATE NOCASE NOT NULL,
+    PRIMARY KEY (IdNum, RevenueID)
+);

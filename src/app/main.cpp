@@ -1,4 +1,4 @@
-#include "core/Module1.h"
+#include "core/ui/Startup.h"
 
 #include <QApplication>
 
@@ -6,6 +6,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("gc-client");
     // Start-up returns without a main window when the sign-in was given up or start-up failed.
-    if (!Module1.Main()) return 0;
+    if (!Startup::Main()) return 0;
     return QApplication::exec();
 }

@@ -5,6 +5,7 @@
 #include "platform/components/clsDrug.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Format.h"
+#include "core/clsGlobal.h"
 
 namespace charging {
 

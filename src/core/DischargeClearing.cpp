@@ -1,5 +1,7 @@
 #include "core/DischargeClearing.h"
 
+#include "core/clsGlobal.h"
+
 #include <stdexcept>
 
 namespace DischargeClearing {
@@ -92,8 +94,13 @@ void clearPatient(db::Connection& connection, const QString& revenueCode, const 
         throw std::logic_error("no notice to clear"); // the window disables Save in these states
     QString stored = remarks;
     stored.replace(QLatin1Char('\''), QLatin1Char('`'));
+    // The clearing and its audit line stand or fall together: a failing line must not leave the patient
+    // cleared while the window still offers Save.
+    db::Transaction t(connection);
     connection.exec("Clinical_Area..spGeneric_ClearPatientForDischarge",
                     {revenueCode, patient.IdNum, employeeCode, stored});
+    clsGlobal::SaveAuditTrail_UserLogFile(connection, QStringLiteral("GC"), employeeCode, auditRemark(patient));
+    t.commit();
 }
 
 } // namespace DischargeClearing

@@ -53,8 +53,9 @@ ClearingView loadPatient(db::Connection& connection, const QString& revenueCode,
 QString auditRemark(const ClearingView& patient);
 
 // Clears the loaded patient for discharge with the user's remarks (an apostrophe is stored as a
-// back-quote). Refuses a view without a notice row: there is no admission to clear.
-// Errors go to the caller; nothing is written then.
+// back-quote) and writes the audit line naming the patient as loaded, in one transaction. Refuses a
+// view without a notice row: there is no admission to clear. Errors go to the caller; nothing is
+// written then.
 void clearPatient(db::Connection& connection, const QString& revenueCode, const ClearingView& patient,
                   const QString& employeeCode, const QString& remarks);
 

@@ -1,5 +1,17 @@
 #include "core/MenuRights.h"
 
+namespace {
+RightsTarget* target = nullptr;
+} // namespace
+
+void setRightsTarget(RightsTarget* t) {
+    target = t;
+}
+
+RightsTarget* rightsTarget() {
+    return target;
+}
+
 RightsChanges InitialMenuStates() {
     return {
         {RightsItem::mnuCashAssessment, false},

@@ -40,3 +40,13 @@ std::vector<MenuRight> ReadMenuRights(db::Connection& connection, const QString&
 
 // What the rows change, applied in order (a later row for the same identifier wins).
 RightsChanges MenuRightChanges(const std::vector<MenuRight>& rows);
+
+// What the rights act on: the main window's menus and buttons. The main window registers itself while
+// it exists; without it applying rights changes nothing.
+class RightsTarget {
+  public:
+    virtual ~RightsTarget() = default;
+    virtual void setRightsItemEnabled(RightsItem item, bool enabled) = 0;
+};
+void setRightsTarget(RightsTarget* target);
+RightsTarget* rightsTarget();

@@ -1,15 +1,6 @@
 #pragma once
 
-#include "core/clsGlobal.h"
-#include "core/clsUserSetting.h"
-#include "platform/components/DrugListComponent.h"
-#include "platform/components/KeyPress.h"
-#include "platform/components/clsCodeSearch.h"
-#include "platform/components/clsCurrentUser.h"
-#include "platform/components/clsDrug.h"
-#include "platform/components/clsPatientSearch.h"
-#include "platform/components/clsRequest.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/Connection.h"
 
 #include <QDateTime>
 #include <QString>
@@ -17,8 +8,34 @@
 #include <array>
 #include <memory>
 
+// The in-house components and shared objects are only held here; a file that uses one includes its
+// header.
+class clsGlobal;
+class clsUserSetting;
+namespace components {
+class DrugListComponent;
+}
 namespace Dannovar {
 class clsRegistration;
+}
+namespace Karbeno {
+class clsPatientSearch;
+}
+namespace Obrelan {
+class clsRequest;
+class clsResults;
+}
+namespace Quendix {
+class KeyPress;
+}
+namespace Tolmera {
+class clsDrug;
+}
+namespace Varnex_User {
+class clsCurrentUser;
+}
+namespace Vistrel {
+class clsCodeSearch;
 }
 namespace report {
 class Report;
@@ -43,6 +60,11 @@ private:
 // The shared state of the program: values that several windows set and read, and the operations that
 // work on them. One global object, resettable for tests with `Module1 = {}`.
 struct Module1State {
+    Module1State();
+    ~Module1State();
+    Module1State(Module1State&&) noexcept;
+    Module1State& operator=(Module1State&&) noexcept;
+
     // In-house components, created at start-up and kept for the whole run.
     std::unique_ptr<Varnex_User::clsCurrentUser> CurrentUser;
     std::unique_ptr<Tolmera::clsDrug> DrugComponent;
@@ -167,17 +189,14 @@ struct Module1State {
     QString RequestingDoctorName;
 
     // ---- Start-up ----
-
-    // The program's entry: signs the user in, loads the shared state and shows the main window.
-    // Returns when start-up is done or the sign-in was given up; a failure is reported and makes
-    // the program end (the result is false then).
-    bool Main();
-    // Puts a line on top of the splash window's log.
-    void LogStartupStep(const QString& step);
+    // (The program's entry and its splash log are Startup::Main and Startup::LogStartupStep, with the
+    // windows.) The loaders read through StartupLoaders and keep what they read here.
 
     void LoadHospitalInfo();
     void LoadModuleSettings();
+    // The working revenue; with none the values stay as they are.
     void LoadWorkingRevenue();
+    // The user's department; with none the values stay as they are.
     void LoadUserDepartment();
     void SetGenericTableNames();
 

@@ -7,11 +7,10 @@ namespace UserValidation {
 
 Outcome ValidateUser(db::Connection& conn, const QString& userCode, const QString& accessCode) {
     const QString user = userCode.trimmed();
-    const QString cipher =
-        modEncryption::EncryptDecrypt(QStringLiteral("E"),
-                                      modEncryption::DeploymentSettings::current().AccessCodeKey,
-                                      accessCode.trimmed())
-            .trimmed();
+    const modEncryption::DeploymentSettings settings = modEncryption::DeploymentSettings::current();
+    const QString cipher = modEncryption::EncryptDecrypt(QStringLiteral("E"), settings.AccessCodeKey,
+                                                         accessCode.trimmed(), settings.AccessCodeStartValue)
+                               .trimmed();
     db::Recordset rs = conn.exec(QStringLiteral("Clinical_Area..sp_Check_User_Department_Access"),
                                  {user, cipher, QStringLiteral("GC")});
     Outcome out;

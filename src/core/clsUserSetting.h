@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Applies the user's menu rights to the main window.
+// Applies the user's menu rights to the main window (the registered RightsTarget).
 class clsUserSetting {
 public:
     // Disables the menus and buttons that rights enable.

@@ -1,6 +1,7 @@
 #include "core/modEncryption.h"
 
-#include <QCoreApplication>
+#include "platform/settings/Settings.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -84,28 +85,60 @@ QString EncryptDecrypt(const QString& mode, const QString& key, const QString& t
 }
 
 QString EncryptDecrypt(const QString& mode, const QString& key, const QString& text) {
-    return EncryptDecrypt(mode, key, text, DeploymentSettings::current().AccessCodeStartValue);
+    // Only enciphering writes a start value; deciphering reads it from the text.
+    return EncryptDecrypt(mode, key, text,
+                          mode == QLatin1String("E") ? DeploymentSettings::current().AccessCodeStartValue : 0);
 }
 
+namespace {
+const QString KeySetting = QStringLiteral("AccessCode/AccessCodeKey");
+const QString StartSetting = QStringLiteral("AccessCode/AccessCodeStartValue");
+
+bool isKey(const QString& key) {
+    if (key.size() != 13)
+        return false;
+    for (QChar c : key)
+        if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
+            return false;
+    return true;
+}
+} // namespace
+
 DeploymentSettings DeploymentSettings::load(const QString& iniFile) {
+    const QSettings ini(iniFile, QSettings::IniFormat);
+    const QString where = QDir::toNativeSeparators(iniFile);
     DeploymentSettings s;
-    QSettings ini(iniFile, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("AccessCode"));
-    s.AccessCodeKey = ini.value(QStringLiteral("AccessCodeKey"), s.AccessCodeKey).toString();
+    const QVariant key = ini.value(KeySetting);
+    if (!key.isValid())
+        throw SettingsError(("The setting " + KeySetting + " is missing from " + where + ".").toStdString());
+    s.AccessCodeKey = key.toString();
+    if (!isKey(s.AccessCodeKey))
+        throw SettingsError(
+            ("The setting " + KeySetting + " in " + where + " must be 13 upper-case letters.").toStdString());
+    const QVariant start = ini.value(StartSetting);
+    if (!start.isValid())
+        throw SettingsError(("The setting " + StartSetting + " is missing from " + where + ".").toStdString());
     bool ok = false;
-    const int start = ini.value(QStringLiteral("AccessCodeStartValue")).toInt(&ok);
-    if (ok && start >= 0 && start <= 255)
-        s.AccessCodeStartValue = start;
+    s.AccessCodeStartValue = start.toString().trimmed().toInt(&ok);
+    if (!ok || s.AccessCodeStartValue < 0 || s.AccessCodeStartValue > 255)
+        throw SettingsError(("The setting " + StartSetting + " in " + where +
+                             " must be a whole number from 0 to 255.")
+                                .toStdString());
     return s;
 }
 
-QString DeploymentSettings::defaultFile() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("gc-client.ini"));
+QString DeploymentSettings::settingsFile() {
+    return settings::storageFile();
 }
 
-const DeploymentSettings& DeploymentSettings::current() {
-    static const DeploymentSettings settings = load(defaultFile());
-    return settings;
+DeploymentSettings DeploymentSettings::current() {
+    return load(settingsFile());
+}
+
+void DeploymentSettings::save(const QString& key, int startValue) {
+    QSettings ini(settingsFile(), QSettings::IniFormat);
+    ini.setValue(KeySetting, key);
+    ini.setValue(StartSetting, startValue);
 }
 
 } // namespace modEncryption

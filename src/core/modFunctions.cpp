@@ -1,6 +1,7 @@
 #include "core/modFunctions.h"
 
 #include "core/Module1.h"
+#include "platform/db/Connection.h"
 #include "core/PatientAccount.h"
 
 #include <QDate>

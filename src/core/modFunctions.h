@@ -20,22 +20,15 @@ void LoadServerDate();
 bool IsClearedByDepartment(const QString& idNum, const QString& deptCode);
 bool IsUnderPatientsMedicine(const QString& idNum);
 
-// Closes, in the order they were opened, every open window that is not a child of the main window,
-// the main window itself excepted.
-void UnloadAllForms();
-
 // --- Report printing ---------------------------------------------------------------------------------
-// A window prints by opening a template with its values in order, then showing it in a new viewer.
+// A window prints by opening a template with its values in order, then showing it in a new viewer
+// (ShowReportViewer, with the windows in core/ui/modFunctions_ui.h).
 
 // Opens the template (the program's folder followed by "\Reports\<Name>.rpt") into Module1.CurrentReport,
 // puts the hospital's name and address into its two report texts, logs its tables on to the program's
 // connection and gives value i to its i-th parameter field. Throws report::Error (a db::Error) naming
 // the template when it cannot.
 void OpenReport(const QString& templatePath, const db::Params& ReportParameterList);
-
-// Shows Module1.CurrentReport in a new modal viewer (maximised, with the caption; the group tree when
-// asked; printed at once instead of previewed when asked) and returns when the viewer has closed.
-void ShowReportViewer(bool showGroupTree, const QString& caption, bool directPrint);
 
 // Points a table of an opened report at the connection's default database (the sign-in's Database
 // when the connection names none) and logs it on to the program's connection. The database name used

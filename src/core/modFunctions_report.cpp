@@ -1,6 +1,7 @@
 #include "core/modFunctions.h"
 
 #include "core/Module1.h"
+#include "platform/components/clsCurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportSettings.h"

@@ -1,5 +1,6 @@
 #include "demo/DemoHospital.h"
 
+#include "core/modEncryption.h"
 #include "demo/Generator.h"
 #include "platform/db/StandIn.h"
 
@@ -52,6 +53,10 @@ Summary createDemoDatabase(const QString& file, const Options& options) {
     if (!QFile::rename(building, file))
         throw std::runtime_error("demo: cannot write " + file.toStdString());
     return summary;
+}
+
+void writeDeploymentSettings(const Options& options) {
+    modEncryption::DeploymentSettings::save(options.accessCodeKey, options.accessCodeStartValue);
 }
 
 } // namespace demo

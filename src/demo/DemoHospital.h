@@ -53,4 +53,8 @@ Summary generate(db::Connection& connection, const Options& options = {});
 // An existing file is replaced.
 Summary createDemoDatabase(const QString& file, const Options& options = {});
 
+// Writes the cipher settings the demo users' access codes were stored with where the program reads its
+// deployment settings, so that the access-code box works with the demo database out of the box.
+void writeDeploymentSettings(const Options& options = {});
+
 } // namespace demo

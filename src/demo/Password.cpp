@@ -132,6 +132,16 @@ void Generator::users() {
         fesk.add({id, s("NURSING SERVICE"), s("U1")});
         nurses_.push_back(id);
     }
+    // Medical-records staff, the department the staff picker lists; they do not sign in here either.
+    const char* records[][4] = {{"3001", "BAUTISTA", "LORNA", "CRUZ"},
+                                {"3002", "GARCIA", "RAMON", "DIAZ"},
+                                {"3003", "MENDOZA", "TERESA", "LIM"},
+                                {"3004", "VILLANUEVA", "JOSE", "REYES"}};
+    for (const auto& e : records) {
+        master.add({s(e[0]), db::Value(), 0, db::Value(), s("A")});
+        main.add({s(e[0]), s("18"), s(e[1]), s(e[2]), s(e[3]), s("U1"), s(""), s("RECORDS CLERK")});
+        fesk.add({s(e[0]), s("MEDICAL RECORDS"), s("U1")});
+    }
     for (auto* t : {&master, &main, &fesk, &module, &menu, &access, &medtech})
         t->flush();
 

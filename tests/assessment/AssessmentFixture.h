@@ -6,6 +6,7 @@
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <QStringList>
 
@@ -72,6 +73,7 @@ class AssessmentTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Module1 = {};
+        modEncryption::DeploymentSettings::save("HOSPITALGCKEY", 0xA7); // the access codes' cipher
         conn = std::shared_ptr<db::Connection>(testsupport::freshDb(hospitalSql()));
         Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
         Module1.CurrentUser->PasswordDeptCode = "GC";

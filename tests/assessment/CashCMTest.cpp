@@ -2,8 +2,8 @@
 
 #include "assessment/CashCreditMemo.h"
 #include "assessment/ui/frmCashCM.h"
-#include "core/frmReportViewer.h"
-#include "core/frmTransaction_UserValidation.h"
+#include "core/ui/frmReportViewer.h"
+#include "core/ui/frmTransaction_UserValidation.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Color.h"

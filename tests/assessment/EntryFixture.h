@@ -3,13 +3,15 @@
 #include "assessment/ui/frmAssessmentEntry.h"
 #include "core/CoreFixture.h"
 #include "core/Module1.h"
-#include "core/frmGenMain.h"
+#include "core/ui/frmGenMain.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsDrug.h"
 #include "platform/components/clsListDrugs.h"
 #include "platform/ui/CellEditor.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
+#include "platform/components/DrugListComponent.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <QApplication>
 

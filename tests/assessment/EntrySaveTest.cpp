@@ -3,6 +3,9 @@
 #include "charging/ui/frmChargeSlipNo.h"
 #include "charging/ui/frmOPDPackage.h"
 #include "charging/ui/frmSpecimenEntry.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportSettings.h"
 
 namespace {
 
@@ -24,6 +27,22 @@ class EntrySave : public EntryWindow {
     void SetUp() override {
         EntryWindow::SetUp();
         conn->execute(Extra, db::Params{});
+        report::setProgramFolder(QStringLiteral(GC_SOURCE_DIR));
+    }
+    void TearDown() override {
+        report::setProgramFolder({});
+        EntryWindow::TearDown();
+    }
+    Rows query(const QString& sql) {
+        Rows out;
+        db::Recordset rs = conn->open(sql, {});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList r;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                r << rs.Fields(i).toString();
+            out.push_back(r);
+        }
+        return out;
     }
     Rows lines() {
         Rows out;
@@ -70,6 +89,49 @@ TEST_F(EntrySave, SaveWritesTheRowsShowsTheNumberAndCloses) {
     EXPECT_EQ(shownNumber, "GC532");
     EXPECT_FALSE(frmAssessmentEntry::loaded());
     EXPECT_EQ(lines(), (Rows{{"GC532", "XR", "X1", "2", "500", "", ""}, {"GC532", "MS", "", "0", "75", "", ""}}));
+}
+
+TEST_F(EntrySave, SavePrintWritesTheSlipLinesAndPreviewsTheOriginalCopy) {
+    // Another user's slip lines stay; this user's earlier ones go.
+    conn->exec("Hemodialysis..spKidney_GlobalDumpChargeSlip", {"XRX9", "OLD LINE", "1", "1", "1", "E100"});
+    conn->exec("Hemodialysis..spKidney_GlobalDumpChargeSlip", {"XRX9", "OTHER USER", "1", "1", "1", "E200"});
+    frmAssessmentEntry& w = open();
+    type(w, "XR\rX1\r2\r");
+    type(w, "MS\r75\r");
+    QString caption, slipText;
+    QStringList slipValues;
+    dialogs.onModal([&](QWidget* viewer) {
+        caption = viewer->windowTitle();
+        for (const auto& f : Module1.CurrentReport->ParameterFields())
+            slipValues << f.CurrentValue().toString();
+        slipText = Module1.CurrentReport->Build()->Body().toPlainText();
+    });
+    testsupport::click(w.cmdSavePrint);
+    testsupport::flushDeletes();
+
+    EXPECT_FALSE(frmAssessmentEntry::loaded());
+    EXPECT_EQ(caption, "Print ChargeSlip");
+    EXPECT_EQ(slipValues, (QStringList{Module1.HospitalCompany, Module1.HospitalAddress, "GC532", "7001B", "1",
+                                       "ORIGINAL COPY"}));
+    for (const char* text : {"ORIGINAL COPY", "GC532", "CHEST PA", "MISCELLANEOUS", "500.00", "75.00", "575.00"})
+        EXPECT_TRUE(slipText.contains(text)) << text << "\n" << slipText.toStdString();
+    // The patient is the visit's, named once.
+    EXPECT_EQ(slipText.count("Patient:"), 1) << slipText.toStdString();
+    EXPECT_TRUE(slipText.contains("DELA CRUZ, JUAN SANTOS"));
+    EXPECT_TRUE(slipText.contains("7001B"));
+    EXPECT_EQ(lines(), (Rows{{"GC532", "XR", "X1", "2", "500", "", ""}, {"GC532", "MS", "", "0", "75", "", ""}}));
+    EXPECT_EQ(query("SELECT UserID, ItemKey, Particular, Quantity, Price, Amount, DumpKind FROM REPORTS..tbChargeSlip "
+                    "ORDER BY LineID"),
+              (Rows{{"E200", "XRX9", "OTHER USER", "1", "1", "1", "G"},
+                    {"E100", "XRX1", "CHEST PA", "2", "250", "500", "G"},
+                    {"", "XRX1", "CHEST PA", "2", "", "500", "K"},
+                    {"E100", "MS", "MISCELLANEOUS", "0", "0", "75", "G"},
+                    {"", "MS", "MISCELLANEOUS", "0", "", "75", "K"}}));
+    // One line per assessment row and one for the print.
+    EXPECT_EQ(query("SELECT remarks FROM Clinical_Area..tbGenericAuditTrail ORDER BY LogID"),
+              (Rows{{"Save Assessment for Patient: DELA CRUZ, JUAN S( GC532 - X1 ) "},
+                    {"Save Assessment for Patient: DELA CRUZ, JUAN S( GC532 -  ) "},
+                    {"Save/Print Assessment for Patient: DELA CRUZ, JUAN S( GC532 ) "}}));
 }
 
 TEST_F(EntrySave, ARefusedSaveKeepsTheWindowAndDrawsNoNumber) {

@@ -3,6 +3,8 @@
 #include "assessment/AssessmentStatus.h"
 #include "assessment/ui/frmAssessStatus.h"
 #include "assessment/ui/frmCashCM.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
 
 namespace {
 
@@ -63,6 +65,19 @@ TEST_F(StatusList, OpensOnTheUsersOwnLinesWithItsHeadingsAndWidths) {
     ASSERT_EQ(g->Rows(), 2);
     EXPECT_EQ(g->TextMatrix(1, 5), "GC499");
     EXPECT_EQ(g->ColWidth(2), 4000);
+}
+
+TEST_F(StatusList, LinesAreNamedByTheirPriceListMedicineOrRevenue) {
+    conn->execute("INSERT INTO Inventory..tbInvMaster (ItemID, DrugName) VALUES ('2001', 'BIOGESIC 500MG TAB'); "
+                  "INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName) VALUES ('MS', 'MISCELLANEOUS')");
+    assess(*conn, "GC502", "2001", "3", "16.5", "E1", "5001B", "PH");
+    assess(*conn, "GC502", "", "1", "75", "E1", "5001B", "MS");
+    auto* g = window().grdTable;
+    QStringList named;
+    for (int r = 1; r < g->Rows(); ++r)
+        named << g->TextMatrix(r, 5) + " " + g->TextMatrix(r, 4);
+    EXPECT_EQ(named, (QStringList{"GC502 MISCELLANEOUS", "GC502 BIOGESIC 500MG TAB", "GC500 CBC", "GC499 CHEST PA",
+                                  "GC498 SKULL AP"}));
 }
 
 TEST_F(StatusList, ButtonsFollowTheStatusOfTheClickedLineAndTheCreditMemoSwitch) {
@@ -149,6 +164,34 @@ TEST_F(StatusList, ARevokeRefusedBecauseTheLineWasPaidMeanwhileSaysSoAndWritesNo
     EXPECT_EQ(status("GC500"), "1");
     EXPECT_TRUE(audit().empty());
     EXPECT_EQ(window().grdTable->TextMatrix(rowOf("GC500"), 7), "PAID");
+}
+
+TEST_F(StatusList, ReprintPreviewsACashCopyOfAnyLineWithItsAuditLine) {
+    // A pending line's slip lists its item; a revoked line's slip has none left to list.
+    const std::pair<const char*, const char*> cases[] = {{"GC500", "CBC"},
+                                                         {"GC498", "No charges under this slip number."}};
+    for (const auto& [number, listed] : cases) {
+        SCOPED_TRACE(number);
+        QString caption, slipText;
+        QStringList values;
+        dialogs.onModal([&](QWidget* viewer) {
+            caption = viewer->windowTitle();
+            for (const auto& f : Module1.CurrentReport->ParameterFields())
+                values << f.CurrentValue().toString();
+            slipText = Module1.CurrentReport->Build()->Body().toPlainText();
+        });
+        testsupport::clickCell(window().grdTable, rowOf(number), 2);
+        testsupport::click(window().cmdReprint);
+        EXPECT_EQ(caption, "Print ChargeSlip");
+        EXPECT_EQ(values, (QStringList{"ST. ANNE GENERAL HOSPITAL", "12 Rizal Avenue", number, "CASH", "1",
+                                       "REPRINT COPY"}));
+        EXPECT_TRUE(slipText.contains("REPRINT COPY")) << slipText.toStdString();
+        EXPECT_TRUE(slipText.contains(listed)) << slipText.toStdString();
+        // The patient of the lines, by the patient's record.
+        EXPECT_TRUE(slipText.contains("DELA CRUZ, JUAN S")) << slipText.toStdString();
+        EXPECT_FALSE(slipText.contains("JUAN S,")) << slipText.toStdString();
+    }
+    EXPECT_EQ(audit(), (Rows{{"E1", "Re-Print Assessment Slip : GC500"}, {"E1", "Re-Print Assessment Slip : GC498"}}));
 }
 
 TEST_F(StatusList, CashCreditMemoOpensOnTheReceiptOfThePaidLine) {

@@ -4,6 +4,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportSettings.h"
 #include "support/TestDb.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <QFile>
 #include <QProcess>

@@ -3,7 +3,7 @@
 #include "charging/ui/frmSpecimenEntry.h"
 #include "core/CoreFixture.h"
 #include "core/Module1.h"
-#include "core/frmGenMain.h"
+#include "core/ui/frmGenMain.h"
 #include "platform/report/ReportSettings.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsDrug.h"
@@ -12,6 +12,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
+#include "platform/components/DrugListComponent.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "charging/ui/frmPostCharges.h"
 #include "core/CoreFixture.h"
 #include "core/Module1.h"
-#include "core/frmGenMain.h"
+#include "core/ui/frmGenMain.h"
 #include "platform/components/clsDrug.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
@@ -13,6 +13,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <QApplication>
 #include <QProcess>

@@ -2,6 +2,7 @@
 #include "core/clsGlobal.h"
 
 #include "support/TestDb.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <gtest/gtest.h>
 

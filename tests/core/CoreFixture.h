@@ -2,7 +2,10 @@
 
 #include "support/TestDb.h"
 #include "core/Module1.h"
-#include "core/frmGenMain.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/components/clsPatientSearch.h"
+#include "platform/components/clsRequest.h"
+#include "core/ui/frmGenMain.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
@@ -58,7 +61,12 @@ inline void signInAs(std::shared_ptr<db::Connection> c, const QString& employee 
     Module1 = {};
     Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
     Module1.CurrentUser->PasswordDeptCode = "GC";
-    Module1.CurrentUser->UseSession(std::move(c), employee);
+    Module1.CurrentUser->UseSession(c, employee);
+    // The components a window opened from the patient list reads, connected as at start-up.
+    Module1.PatientSearch = std::make_unique<Karbeno::clsPatientSearch>();
+    Module1.PatientSearch->InitConnection(*c, QString());
+    Module1.NursingRequests = std::make_unique<Obrelan::clsRequest>();
+    Module1.NursingRequests->Connection = c.get();
 }
 
 // Every window goes, the main window without its exit question, and the shared state is reset.

@@ -104,6 +104,22 @@ TEST(DischargeClearing, LoadsTheNoticeInItsThreeStates) {
     EXPECT_TRUE(none.IdNum.isEmpty());
 }
 
+// A nurse recorded by employee code is shown by name, in the list and in the clearing window.
+TEST(DischargeClearing, TheNurseIsNamed) {
+    auto c = testsupport::freshDb(QString(Fixture) + R"(
+UPDATE STATION..TBNURSEDISCHARGENOTICE SET DischargeNurse = '2001' WHERE IDNUM = 'A1';
+INSERT INTO Password..tbPasswordMain (EmployeeID, DepartmentID, LastName, FirstName, MiddleName) VALUES
+  ('2001', 'NS', 'SANTOS', 'AMELIA', 'RUIZ');
+)");
+    const auto rows = DischargeClearing::loadNotices(*c, "LB");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].IdNum, "A1");
+    EXPECT_EQ(rows[2].DischargeNurse, "SANTOS, AMELIA RUIZ");
+    EXPECT_EQ(rows[0].DischargeNurse, "NURSE BEN");
+    EXPECT_EQ(DischargeClearing::loadPatient(*c, "LB", "A1", "E0042", "SANTOS, MARIA").DischargeNurse,
+              "SANTOS, AMELIA RUIZ");
+}
+
 TEST(DischargeClearing, ClearingStoresTheRemarksWithBackQuotes) {
     auto c = testsupport::freshDb(Fixture);
     auto patient = DischargeClearing::loadPatient(*c, "LB", "A1", "E0042", "SANTOS, MARIA");

@@ -1,6 +1,6 @@
 #include "core/CoreFixture.h"
-#include "core/frmClearPatient.h"
-#include "core/frmDischargeNotice.h"
+#include "core/ui/frmClearPatient.h"
+#include "core/ui/frmDischargeNotice.h"
 #include "platform/ui/ListView.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
@@ -169,6 +169,36 @@ TEST_F(DischargeWindowsTest, ClearingAPatientStoresTheRemarksAndWritesTheAuditLi
     EXPECT_EQ(rs.Fields("ClearRemarks").toString(), "mother`s bill settled");
     EXPECT_FALSE(rs.Fields("ClearDate").isNull());
     EXPECT_EQ(auditLines(), "GC|E100|Clear Patient for Discharge : O'BRIEN, MARY");
+}
+
+// The clearing and its audit line are one: when either fails the patient stays uncleared, the error is
+// shown and the window stays open with Save, to try again.
+TEST_F(DischargeWindowsTest, AFailingClearingOrAuditLineClearsNothing) {
+    for (const char* broken : {"DROP TABLE Clinical_Area..tbGenericAuditTrail",
+                               "DROP TABLE STATION..tbNurseDepartmentClearance"}) {
+        SCOPED_TRACE(broken);
+        connection = hospital(NoticesSql);
+        signInAs(connection);
+        frmClearPatient& w = clearing("5002");
+        connection->execute(broken, db::Params{});
+        ScriptedDialogs dialogs;
+        testsupport::click(w.cmdSave);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_NE(dialogs.last().prompt, "Patient has been cleared for discharge.");
+        EXPECT_FALSE(dialogs.last().prompt.isEmpty());
+        EXPECT_TRUE(frmClearPatient::loaded());
+        EXPECT_TRUE(w.cmdSave->isEnabled());
+        if (QString(broken).contains("Audit"))
+            EXPECT_EQ(connection
+                          ->open("SELECT COUNT(*) AS n FROM STATION..tbNurseDepartmentClearance WHERE IDNum = ?",
+                                 {"5002"})
+                          .Fields("n")
+                          .toInt(),
+                      0);
+        else
+            EXPECT_EQ(auditLines(), "");
+        frmClearPatient::Unload();
+    }
 }
 
 // Without a notice row there is nothing to clear: Save is refused.

@@ -2,14 +2,20 @@
 #include "core/CoreFixture.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
-#include "core/frmBackground.h"
-#include "core/frmPassEntry.h"
-#include "core/frmReportViewer.h"
-#include "core/frmSplash.h"
+#include "core/ui/frmBackground.h"
+#include "core/ui/frmPassEntry.h"
+#include "core/ui/frmReportViewer.h"
+#include "core/ui/frmSearchPatient.h"
+#include "core/ui/frmSplash.h"
 #include "platform/report/ReportSettings.h"
-#include "platform/report/ReportView_ui.h"
+#include "platform/report/ui/ReportView.h"
+#include "core/clsUserSetting.h"
+#include "platform/components/clsPatientSearch.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -351,6 +357,54 @@ TEST_F(GenMainTest, MenuRightsFromTheUsersRows) {
             EXPECT_EQ(main->rightsItemEnabled(item), expected) << "item " << static_cast<int>(item);
         }
         EXPECT_TRUE(main->mnuLogs->isEnabled());
+        closeEverything();
+        testsupport::flushDeletes();
+    }
+}
+
+// Alt and each toolbar caption's letter click that button: no menu title takes the letter away.
+TEST_F(GenMainTest, EveryToolbarAccessKeyClicksItsButton) {
+    open();
+    // The patient list's own "&Admission Number :" shares Alt+A while it is the active window inside.
+    frmSearchPatient::Unload();
+    testsupport::flushDeletes();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    const std::vector<std::pair<Qt::Key, QToolButton*>> keys = {
+        {Qt::Key_A, main->cmdCash},          {Qt::Key_C, main->cmdPostCharge},
+        {Qt::Key_R, main->cmdResultEntry},   {Qt::Key_S, main->cmdCSRRequest},
+        {Qt::Key_U, main->cmdCommunication},
+    };
+    for (const auto& [key, button] : keys) {
+        SCOPED_TRACE(button->text().toStdString());
+        button->setEnabled(true);
+        QObject::disconnect(button, &QToolButton::clicked, nullptr, nullptr); // the key, not the action
+        QSignalSpy clicked(button, &QToolButton::clicked);
+        QTest::keyClick(main, key, Qt::AltModifier);
+        EXPECT_TRUE(clicked.count() == 1 || clicked.wait(1000));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr); // no menu opened instead
+    }
+    // The menus keep keys of their own.
+    for (QMenu* menu : {main->mnuFile, main->mnuReports, main->mnuAssessment, main->mnuResults})
+        for (const auto& [key, button] : keys)
+            EXPECT_NE(QKeySequence::mnemonic(menu->title()), QKeySequence(Qt::ALT | key))
+                << menu->title().toStdString();
+}
+
+// Ctrl+I opens the result inquiry only while the user's rights enable the Results menu.
+TEST_F(GenMainTest, CtrlIFollowsTheResultsMenusRight) {
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right);
+        open(right ? "INSERT INTO Clinical_Area..tbGenericUserSetting (employeeid, menuid, Status) VALUES "
+                     "('E100','9',1);"
+                   : "");
+        Module1.UserSetting->Get_AccessRights("E100");
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        QSignalSpy triggered(main->mnuResultInquiry, &QAction::triggered);
+        QTest::keyClick(main, Qt::Key_I, Qt::ControlModifier);
+        EXPECT_EQ(main->mnuResults->isEnabled(), right);
+        EXPECT_EQ(triggered.count(), right ? 1 : 0);
         closeEverything();
         testsupport::flushDeletes();
     }

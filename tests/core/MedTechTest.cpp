@@ -1,8 +1,9 @@
 #include "core/CoreFixture.h"
-#include "core/frmAddMedTech.h"
+#include "core/ui/frmAddMedTech.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
+#include "platform/components/clsPatientSearch.h"
 
 #include <QAction>
 
@@ -54,6 +55,16 @@ TEST_F(MedTechTest, ListsTheStaffOfDepartment18ByLastName) {
     w.LoadEmployees();
     ASSERT_EQ(w.grdUsers->Rows(), 2);
     EXPECT_EQ(w.grdUsers->TextMatrix(1, 1), "E302");
+}
+
+// A failing load shows the database's description; the window stays up for another search.
+TEST_F(MedTechTest, AFailingLoadIsShown) {
+    connection->execute("ALTER TABLE Password..tbPasswordMain RENAME TO tbGone", db::Params{});
+    ScriptedDialogs dialogs;
+    frmAddMedTech::get();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.last().prompt.contains("tbPasswordMain", Qt::CaseInsensitive)) << dialogs.last().prompt.toStdString();
+    EXPECT_TRUE(frmAddMedTech::loaded());
 }
 
 TEST_F(MedTechTest, NobodyFoundLeavesTheGridDisabled) {

@@ -1,7 +1,7 @@
 #include "core/CoreFixture.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
-#include "core/frmPassEntry.h"
+#include "core/ui/frmPassEntry.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 #include "core/Module1.h"
 #include "core/PatientAccount.h"
 #include "core/PatientSearch.h"
-#include "core/frmGenMain.h"
-#include "core/frmSearchPatient.h"
+#include "core/ui/frmGenMain.h"
+#include "core/ui/frmSearchPatient.h"
 
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"

@@ -1,9 +1,11 @@
 #include "core/CoreFixture.h"
-#include "core/frmDischargeNotice.h"
+#include "core/ui/frmClearPatient.h"
+#include "core/ui/frmDischargeNotice.h"
 #include "platform/agent/Agent.h"
 #include "platform/ui/ListView.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
+#include "platform/components/clsPatientSearch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -181,6 +183,34 @@ TEST_F(PendingButtonTest, AClickOnMerlinOpensTheNoticesAndRestartsTheCheck) {
     while (!merlin->Visible() && t.elapsed() < 3000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(merlin->Visible());
+}
+
+// A click on merlin and a patient without pending requests chosen: the clearing window opens with the
+// notice's ID number.
+TEST_F(PendingButtonTest, ChoosingAFreePatientOpensTheClearingWindowWithHisNotice) {
+    open(RequestsSql + R"SQL(
+INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName) VALUES ('H4', 'LIM', 'TOM');
+INSERT INTO Patient_Data..tbPatient (IdNum, HospNum, RoomID) VALUES ('5004', 'H4', '304');
+INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, HospNum, RoomID, NoticeDate, DischargeNurse, RECORDSTATUS) VALUES
+  ('5004', 'H4', '304', '2026-12-14 10:00:00', 'NURSE BEN', 'F');
+)SQL");
+    ScriptedDialogs dialogs;
+    QStringList shown;
+    dialogs.onModal([&](QWidget* w) {
+        auto* notice = static_cast<frmDischargeNotice*>(w);
+        shown << "notices";
+        for (int i = 0; i < notice->lvwRequest->count(); ++i)
+            if (notice->lvwRequest->item(i)->text(2) == "5004")
+                notice->lvwRequest->userDblClick(notice->lvwRequest->item(i));
+    });
+    dialogs.onModal([&](QWidget* w) {
+        auto* clear = static_cast<frmClearPatient*>(w);
+        shown << "clearing " + clear->txtAdmNo->text() + " " + clear->txtSname->text();
+        clear->cmdIgnore->click();
+    });
+    main->Agent1_Click("merlin", 1, 0, 10, 10);
+    EXPECT_EQ(shown, (QStringList{"notices", "clearing 5004 LIM"}));
+    EXPECT_TRUE(main->tmrNotice->isActive());
 }
 
 // A failing notice check is shown and ends that run: the check stays off instead of failing every second.

@@ -1,12 +1,14 @@
 #include "core/Module1.h"
-#include "core/frmReportViewer.h"
+#include "core/ui/frmReportViewer.h"
 #include "core/modFunctions.h"
+#include "core/ui/modFunctions_ui.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportSettings.h"
-#include "platform/report/ReportView_ui.h"
+#include "platform/report/ui/ReportView.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <QDir>
 #include <QPrintPreviewWidget>

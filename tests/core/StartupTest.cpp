@@ -1,10 +1,14 @@
 #include "core/CoreFixture.h"
-#include "core/frmSplash.h"
+#include "core/ui/Startup.h"
+#include "core/ui/frmSplash.h"
 #include "platform/components/SignInSettings.h"
 #include "platform/components/clsListGeneric.h"
-#include "platform/components/frmSignIn.h"
+#include "platform/components/ui/frmSignIn.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
+#include "platform/components/clsCodeSearch.h"
+#include "platform/components/clsDrug.h"
+#include "platform/components/clsPatientSearch.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -60,7 +64,7 @@ TEST_F(StartupTest, StepsRunInOrderAndAreLoggedNewestFirst) {
     ScriptedDialogs dialogs;
     dialogs.onModal(signIn("E100", UserPassword));
 
-    ASSERT_TRUE(Module1.Main());
+    ASSERT_TRUE(Startup::Main());
 
     EXPECT_EQ(lastLog.split('\n', Qt::SkipEmptyParts),
               (QStringList{"Initialize_Menu", "SetDepartment", "Background", "Setup", "GetRights", "Load Settings",
@@ -99,7 +103,7 @@ TEST_F(StartupTest, DrugsByGenericNameTakeTheGenericList) {
     watchLog();
     ScriptedDialogs dialogs;
     dialogs.onModal(signIn("E100", UserPassword));
-    ASSERT_TRUE(Module1.Main());
+    ASSERT_TRUE(Startup::Main());
     EXPECT_TRUE(lastLog.contains("Senfaril"));
     EXPECT_FALSE(lastLog.contains("Pemboral"));
     EXPECT_NE(dynamic_cast<Senfaril::clsListGeneric*>(Module1.DrugList.get()), nullptr);
@@ -112,7 +116,7 @@ TEST_F(StartupTest, AGivenUpSignInEndsWithoutAWindowOrAMessage) {
     useHospital();
     ScriptedDialogs dialogs;
     dialogs.onModal([](QWidget* w) { testsupport::click(static_cast<frmSignIn*>(w)->cmdCancel); });
-    EXPECT_FALSE(Module1.Main());
+    EXPECT_FALSE(Startup::Main());
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.last().kind, ScriptedDialogs::Kind::Modal);
     EXPECT_FALSE(frmSplash::loaded());
@@ -140,7 +144,7 @@ TEST_F(StartupTest, ARefusedSignInSaysWhyAndEnds) {
         settings::SaveSetting(SignInSettings::DatabaseSetting(), hospitalFile(QDir(caseDir.path()), c.sql));
         ScriptedDialogs dialogs;
         dialogs.onModal(signIn(c.user, c.password));
-        EXPECT_FALSE(Module1.Main());
+        EXPECT_FALSE(Startup::Main());
         EXPECT_EQ(dialogs.prompts(), QStringList{c.message});
         EXPECT_EQ(dialogs.last().title, "Sign In");
         EXPECT_FALSE(frmSplash::loaded());
@@ -155,7 +159,7 @@ TEST_F(StartupTest, AFailureIsShownAndEndsTheProgram) {
     watchLog();
     ScriptedDialogs dialogs;
     dialogs.onModal(signIn("E100", UserPassword));
-    EXPECT_FALSE(Module1.Main());
+    EXPECT_FALSE(Startup::Main());
     ASSERT_EQ(dialogs.messages().size(), 2u);
     EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
     EXPECT_FALSE(dialogs.last().prompt.isEmpty());

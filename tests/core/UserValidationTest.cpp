@@ -1,13 +1,16 @@
 #include "core/UserValidation.h"
 #include "core/Module1.h"
-#include "core/frmTransaction_UserValidation.h"
+#include "core/ui/frmTransaction_UserValidation.h"
 #include "core/modEncryption.h"
 
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <gtest/gtest.h>
+
+#include <QSettings>
 
 namespace {
 
@@ -30,6 +33,12 @@ INSERT INTO Password..tbPasswordModuleAccess (EmployeeID, ModuleID, AccessCode) 
 )sql")
         .arg(enciphered("s3cret"), enciphered(""));
 }
+
+// The deployment's cipher settings, in a settings folder of the test's own.
+struct CipherSettings {
+    CipherSettings() { modEncryption::DeploymentSettings::save("HOSPITALGCKEY", 0xA7); }
+    testsupport::TempSettings folder;
+};
 
 class UserValidationBox : public ::testing::Test {
   protected:
@@ -68,6 +77,7 @@ class UserValidationBox : public ::testing::Test {
 
     std::shared_ptr<db::Connection> conn;
     testsupport::ScriptedDialogs dialogs;
+    CipherSettings cipher; // before SetUp, which enciphers the fixture's codes
 };
 
 TEST_F(UserValidationBox, AcceptsAUserOfTheDepartmentWithTrimmedCodes) {
@@ -135,9 +145,44 @@ TEST_F(UserValidationBox, AFailingCheckIsReportedAndTheBoxStaysOpen) {
 TEST_F(UserValidationBox, TheAccessCodeIsNeverShown) {
     auto& box = frmTransaction_UserValidation::get();
     EXPECT_EQ(box.txtAccessCode->echoMode(), QLineEdit::Password);
+    box.txtAccessCode->setText("s3cret");
+    EXPECT_EQ(box.txtAccessCode->displayText(), "******");
+}
+
+// Without the deployment's cipher settings no access code is checked: the box says which setting is
+// missing or wrong, and nobody is validated.
+TEST_F(UserValidationBox, RefusesWithoutTheCipherSettings) {
+    const QString file = modEncryption::DeploymentSettings::settingsFile();
+    const struct {
+        const char* key;
+        const char* start;
+        const char* names;
+    } cases[] = {{nullptr, "167", "AccessCodeKey is missing"},
+                 {"hospitalgckey", "167", "13 upper-case letters"},
+                 {"HOSPITALGCKEY", nullptr, "AccessCodeStartValue is missing"},
+                 {"HOSPITALGCKEY", "300", "from 0 to 255"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names);
+        {
+            QSettings ini(file, QSettings::IniFormat);
+            ini.clear();
+            if (c.key) ini.setValue("AccessCode/AccessCodeKey", c.key);
+            if (c.start) ini.setValue("AccessCode/AccessCodeStartValue", c.start);
+        }
+        dialogs.clear();
+        signIn("U1", "s3cret");
+        EXPECT_EQ(Module1.ValidatedUserID, "");
+        const auto shown = messageBoxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].prompt.contains(c.names)) << shown[0].prompt.toStdString();
+        EXPECT_EQ(shown[0].icon, ui::vbCritical);
+        EXPECT_EQ(shown[0].title, "Access Code Entry");
+        EXPECT_FALSE(frmTransaction_UserValidation::loaded());
+    }
 }
 
 TEST(UserValidationCheck, SendsTheEncipheredCodeAndTheModule) {
+    CipherSettings cipher;
     auto conn = testsupport::freshDb(fixture());
     const UserValidation::Outcome ok = UserValidation::ValidateUser(*conn, "\tU1 ", "s3cret  ");
     EXPECT_TRUE(ok.Accepted);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -74,13 +75,47 @@ TEST(modEncryption, OtherModesGiveEmptyText) {
         EXPECT_EQ(EncryptDecrypt(mode, kKey, "PASSWORD", 0xA7), QString()) << mode;
 }
 
+// The program carries no cipher settings of its own: a missing or malformed one is refused by name.
+TEST(modEncryption, DeploymentSettingsMissingOrMalformed) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("settings.ini");
+    const char* letters = "AccessCode/AccessCodeKey in %1 must be 13 upper-case letters.";
+    const char* byte = "AccessCode/AccessCodeStartValue in %1 must be a whole number from 0 to 255.";
+    const struct {
+        QVariant key, start;
+        const char* message;
+    } cases[] = {
+        {{}, 33, "The setting AccessCode/AccessCodeKey is missing from %1."},
+        {"QWERTYUIOPAS", 33, letters},   // 12 letters
+        {"QWERTYUIOPASDF", 33, letters}, // 14
+        {"qwertyuiopasd", 33, letters},
+        {"QWERTYUIOP4SD", 33, letters},
+        {"QWERTYUIOPASD", {}, "The setting AccessCode/AccessCodeStartValue is missing from %1."},
+        {"QWERTYUIOPASD", 256, byte},
+        {"QWERTYUIOPASD", -1, byte},
+        {"QWERTYUIOPASD", "A7", byte},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        {
+            QSettings ini(file, QSettings::IniFormat);
+            ini.clear();
+            if (c.key.isValid()) ini.setValue("AccessCode/AccessCodeKey", c.key);
+            if (c.start.isValid()) ini.setValue("AccessCode/AccessCodeStartValue", c.start);
+        }
+        try {
+            modEncryption::DeploymentSettings::load(file);
+            ADD_FAILURE() << "accepted";
+        } catch (const modEncryption::SettingsError& e) {
+            EXPECT_TRUE(QString(e.what()).contains(QString(c.message).arg(QDir::toNativeSeparators(file))))
+                << e.what();
+        }
+    }
+}
+
 TEST(modEncryption, DeploymentSettingsFromFile) {
     QTemporaryDir dir;
-    const QString file = dir.filePath("gc-client.ini");
-    // No file: the demo hospital's values.
-    const auto defaults = modEncryption::DeploymentSettings::load(file);
-    EXPECT_EQ(defaults.AccessCodeKey, "HOSPITALGCKEY");
-    EXPECT_EQ(defaults.AccessCodeStartValue, 0xA7);
+    const QString file = dir.filePath("settings.ini");
     {
         QSettings ini(file, QSettings::IniFormat);
         ini.setValue("AccessCode/AccessCodeKey", "QWERTYUIOPASD");

@@ -1,3 +1,4 @@
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include "core/modEncryption.h"
@@ -236,6 +237,8 @@ TEST_F(DemoHospital, HoldsWhatTheWindowsRead) {
          "SELECT COUNT(*) FROM Password..tbPasswordMaster WHERE PasswordHash IS NOT NULL", 10, 10},
         {"users of the module", "SELECT COUNT(*) FROM Password..tbPasswordModuleAccess WHERE ModuleID = 'GC'",
          10, 10},
+        {"staff the staff picker lists", "SELECT COUNT(*) FROM Password..tbPasswordMain WHERE DepartmentID = '18'",
+         1, 100},
         {"pending ward requests",
          "SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE RecordStatus = ''", 1, 2000},
         {"discharge notices",
@@ -274,8 +277,10 @@ TEST_F(DemoHospital, UsersSignInWithTheirPasswordsAndAccessCodes) {
     int n = 0;
     const demo::DemoUser* users = demo::demoUsers(&n);
     ASSERT_EQ(n, 10);
-    // The program enciphers with the deployment's settings; without a settings file those are the demo's.
-    const modEncryption::DeploymentSettings deployment;
+    // The demo writes its cipher settings where the program reads them; the program enciphers with those.
+    testsupport::TempSettings settingsFolder;
+    demo::writeDeploymentSettings();
+    const modEncryption::DeploymentSettings deployment = modEncryption::DeploymentSettings::current();
     std::set<QString> rightSets;
     for (int i = 0; i < n; ++i) {
         const QString id = QString::fromUtf8(users[i].employeeId);

@@ -1,4 +1,6 @@
 #include "ReceivablesFixture.h"
+#include "charging/PostedCharges.h"
+#include "platform/components/clsDrug.h"
 #include "core/Module1.h"
 #include "receivables/ui/frmReceivableEntry.h"
 
@@ -178,6 +180,29 @@ TEST_F(ReceivableCancel, AFailureInTheLastWriteLeavesNothingWritten) {
     ASSERT_EQ(dialogs.messages().size(), 2u);
     EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
     EXPECT_EQ(snapshot(false), charges);
+}
+
+// A line whose stock location is only blanks was billed, not issued from stock (the save sends such a
+// row to its department): its cancel credits the bill and leaves the stock card alone.
+TEST_F(ReceivableCancel, ABlankStockLocationIsCreditedOnTheBill) {
+    charging::PostedLine line;
+    line.Department = "LB";
+    line.ItemCode = "1001";
+    line.Quantity = "1";
+    line.Amount = "260";
+    line.ChargeSlip = "G100C";
+    line.Location = "   ";
+    charging::CancelContext context;
+    context.HospNum = "H1001";
+    context.IdNum = "300001";
+    context.EmployeeCode = "E100";
+    context.BillingPatientClass = "O";
+    const long stockLines = count("SELECT * FROM Inventory..tbInvStockCard");
+    EXPECT_EQ(charging::CancelPostedLine(*conn, Module1.DrugComponent->Drug, context, line),
+              charging::CancelResult::Cancelled);
+    EXPECT_EQ(count("SELECT * FROM Billing..tbBillDailyBill WHERE ItemID = '1001' AND RefNum = 'G100C' AND Amount = -260"),
+              1);
+    EXPECT_EQ(count("SELECT * FROM Inventory..tbInvStockCard"), stockLines);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "ReceivablesFixture.h"
 #include "core/Module1.h"
-#include "core/frmReportViewer.h"
+#include "core/ui/frmReportViewer.h"
 #include "platform/report/ReportSettings.h"
-#include "platform/report/ReportView_ui.h"
+#include "platform/report/ui/ReportView.h"
 #include "receivables/ui/frmReceivable.h"
 #include "receivables/ui/frmReceivableEntry.h"
 

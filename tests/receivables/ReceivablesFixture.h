@@ -42,6 +42,8 @@ UPDATE Clinical_Area..tbGenericModuleSettings SET HolidayRate = 25, STATRATE = 3
 #include "platform/components/clsDrug.h"
 #include "receivables/ui/frmReceivableEntry.h"
 #include "support/Drive.h"
+#include "platform/components/DrugListComponent.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <deque>
 #include <optional>

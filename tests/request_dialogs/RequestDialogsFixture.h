@@ -11,6 +11,9 @@
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
+#include "platform/components/clsCodeSearch.h"
+#include "platform/components/KeyPress.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <QWidget>
 

@@ -40,8 +40,6 @@ class RequestGrid : public Fixture {
 
 // Two coded rows typed and accepted become two order rows of the request form.
 TEST_F(RequestGrid, TwoCodedRowsBecomeTwoOrderRows) {
-    // Urinalysis is routine whatever the hour (an exam without its own rule proposes stat after five).
-    conn->execute("UPDATE Build_File..tbcoLabExam SET Stat = 'N' WHERE LabExamID = '103'", db::Params{});
     open("LB", [&](frmRequest& r) {
         EXPECT_TRUE(r.txtEntry->isVisible());
         EXPECT_EQ(r.lblMessage->text(), "Type the Examination Code or first few Letter(s) of the Examination name then "

@@ -5,7 +5,10 @@ CREATE PROCEDURE Clinical_Area..spGeneric_AssessmentStatus
     @EmployeeID varchar(20)
 AS
 SELECT a.TransNum AS TransNum, a.PatientName AS PatientName, a.ItemID AS ItemID,
-       x.Description AS Description, a.RefNum AS AssessmentNum, a.Amount AS Amount,
+       coalesce(x.Description,
+                (SELECT MIN(i.DrugName) FROM Inventory..tbInvMaster i WHERE i.ItemID = a.ItemID),
+                (SELECT MIN(r.ItemName) FROM Build_File..tbCoRevenueCode r WHERE r.RevenueID = a.RevenueID))
+           AS Description, a.RefNum AS AssessmentNum, a.Amount AS Amount,
        CASE WHEN coalesce(a.RecordStatus, '1') <> '1' THEN 'REVOKED'
             WHEN coalesce(TRIM(a.ORNumber), '') = '' THEN 'PENDING'
             ELSE 'PAID' END AS Status,

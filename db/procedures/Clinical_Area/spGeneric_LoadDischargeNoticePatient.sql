@@ -1,4 +1,4 @@
--- The discharge notice of one admission with the patient, and the department's clearing if done.
+-- The discharge notice of one admission with the patient, and the department's clearing if done. The discharge nurse is named (a name stored as such stays).
 CREATE PROCEDURE Clinical_Area..spGeneric_LoadDischargeNoticePatient
     @RevenueID varchar(10),
     @IdNum varchar(20)
@@ -12,7 +12,9 @@ SELECT m.LastName, m.FirstName, m.MiddleName,
             ELSE coalesce(d.LastName, '') || ', ' || coalesce(d.FirstName, '') END AS Doctor,
        n.NoticeDate AS noticedate,
        n.OrderedDate AS OrderedDate,
-       n.DischargeNurse AS DischargeNurse,
+       coalesce((SELECT TRIM(coalesce(e.LastName, '') || ', ' || coalesce(e.FirstName, '') || ' ' || coalesce(e.MiddleName, ''))
+                   FROM Password..tbPasswordMain e WHERE e.EmployeeID = n.DischargeNurse LIMIT 1),
+                n.DischargeNurse) AS DischargeNurse,
        n.Remarks AS remarks,
        k.UserID AS UserID,
        k.ClearDate AS ClearDate,

@@ -8,7 +8,9 @@ CREATE PROCEDURE Patient_Data..sp_TULV_Get_CreditMemo_Details
     @ORNumber varchar(20)
 AS
 SELECT a.TransNum AS TransNum, a.RevenueID AS RevenueID, a.ItemID AS ItemID,
-       coalesce(x.Description, a.ItemID) AS Description, a.Quantity AS Quantity, a.Amount AS Amount,
+       coalesce(x.Description,
+                (SELECT MIN(i.DrugName) FROM Inventory..tbInvMaster i WHERE i.ItemID = a.ItemID),
+                a.ItemID) AS Description, a.Quantity AS Quantity, a.Amount AS Amount,
        coalesce(c.Status, '0') AS State, '' AS Mark, c.CMNum AS CMNum
   FROM Billing..tbCashAssessment a
   LEFT JOIN Billing..tbBillExamListing x ON x.RevenueID = a.RevenueID AND x.ItemID = a.ItemID

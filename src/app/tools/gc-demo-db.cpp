@@ -31,13 +31,15 @@ int main(int argc, char** argv) {
     if (usage || file.isEmpty()) {
         std::fprintf(stderr,
                      "usage: gc-demo-db [--size N] FILE\n"
-                     "  Builds a demo hospital of N patients (default 5000) in FILE, replacing it.\n");
+                     "  Builds a demo hospital of N patients (default 5000) in FILE, replacing it, and writes\n"
+                     "  the access-code settings its users were stored with to the user's settings file.\n");
         return 2;
     }
     try {
         QElapsedTimer timer;
         timer.start();
         const demo::Summary s = demo::createDemoDatabase(file, options);
+        demo::writeDeploymentSettings(options);
         std::printf("%s: %lld patients, %lld admissions, %lld visits, %lld charge lines in %.1f s\n",
                     qPrintable(file), s.patients, s.admissions, s.visits, s.chargeLines,
                     static_cast<double>(timer.elapsed()) / 1000.0);

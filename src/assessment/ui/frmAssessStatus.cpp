@@ -4,10 +4,13 @@
 #include "assessment/ui/frmCashCM.h"
 #include "core/Module1.h"
 #include "core/modFunctions.h"
+#include "core/ui/modFunctions_ui.h"
 #include "platform/report/ReportSettings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
+#include "core/clsGlobal.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <QGuiApplication>
 #include <QScreen>

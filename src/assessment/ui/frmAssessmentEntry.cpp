@@ -3,12 +3,14 @@
 #include "assessment/AssessmentEntry.h"
 #include "charging/PricingHelpers.h"
 #include "core/Module1.h"
-#include "core/frmGenMain.h"
+#include "core/ui/frmGenMain.h"
 #include "platform/text/Money.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
+#include "platform/components/clsCodeSearch.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <QGuiApplication>
 #include <QScreen>

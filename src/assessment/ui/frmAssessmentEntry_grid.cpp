@@ -13,6 +13,8 @@
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
+#include "platform/components/clsCodeSearch.h"
+#include "platform/components/clsDrug.h"
 
 namespace {
 

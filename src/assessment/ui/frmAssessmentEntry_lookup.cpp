@@ -8,10 +8,13 @@
 #include "charging/PricingHelpers.h"
 #include "charging/RatePremiums.h"
 #include "core/Module1.h"
-#include "core/frmGenMain.h"
+#include "core/ui/frmGenMain.h"
 #include "platform/text/Format.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/components/DrugListComponent.h"
+#include "platform/components/clsCodeSearch.h"
+#include "platform/components/clsDrug.h"
 
 namespace {
 

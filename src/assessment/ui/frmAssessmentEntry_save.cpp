@@ -9,6 +9,8 @@
 #include "platform/report/ReportSettings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Wait.h"
+#include "core/ui/modFunctions_ui.h"
+#include "platform/components/clsCurrentUser.h"
 
 assessment::AssessmentHeader frmAssessmentEntry::header() const {
     return {txtSname->text(), txtIdnum->text(), txtHospNum->text(), txtDoctorID->text(), txtDoctor->text()};

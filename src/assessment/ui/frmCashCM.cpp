@@ -2,8 +2,9 @@
 
 #include "assessment/CashCreditMemo.h"
 #include "core/Module1.h"
-#include "core/frmTransaction_UserValidation.h"
+#include "core/ui/frmTransaction_UserValidation.h"
 #include "core/modFunctions.h"
+#include "core/ui/modFunctions_ui.h"
 #include "platform/report/ReportSettings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"

@@ -4,13 +4,14 @@
 #include "charging/PricingHelpers.h"
 #include "charging/ui/clsRevenueCode.h"
 #include "core/Module1.h"
-#include "core/frmGenMain.h"
+#include "core/ui/frmGenMain.h"
 #include "platform/text/Format.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
+#include "platform/components/clsCurrentUser.h"
 
 namespace {
 

@@ -12,6 +12,9 @@
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/components/DrugListComponent.h"
+#include "platform/components/clsCodeSearch.h"
+#include "platform/components/clsDrug.h"
 
 namespace {
 

@@ -12,6 +12,9 @@
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "core/clsGlobal.h"
+#include "core/ui/modFunctions_ui.h"
+#include "platform/components/clsCurrentUser.h"
 
 namespace {
 

@@ -4,13 +4,17 @@
 #include "charging/ChargeSave.h"
 #include "charging/ChargingLookups.h"
 #include "core/Module1.h"
-#include "core/frmGenMain.h"
+#include "core/ui/frmGenMain.h"
 #include "core/modFunctions.h"
 #include "platform/report/ReportSettings.h"
 #include "platform/text/Format.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "core/clsGlobal.h"
+#include "core/ui/modFunctions_ui.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/components/clsDrug.h"
 
 #include <QApplication>
 #include <QRegularExpression>

@@ -6,6 +6,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
+#include "platform/components/clsCurrentUser.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>

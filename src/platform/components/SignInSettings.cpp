@@ -31,6 +31,7 @@ std::shared_ptr<db::Connection> openConnection() {
     if (!QFileInfo::exists(file)) {
         QDir().mkpath(QFileInfo(file).absolutePath());
         demo::createDemoDatabase(file);
+        demo::writeDeploymentSettings();
     }
     return std::shared_ptr<db::Connection>(db::Connection::open(file));
 }

@@ -24,6 +24,11 @@ int waitAfter(int refusals) {
     return std::min(FirstWaitSeconds << doublings, LongestWaitSeconds);
 }
 
+// Checked when the user ID is unknown or has no password yet, so that such an attempt costs what a
+// wrong password costs and the answer's timing does not tell which user IDs exist. It matches no password.
+constexpr char DummyHash[] =
+    "$argon2id$v=19$m=65536,t=2,p=1$au7Iaj6wt7SoDgJj9Kmh+Q$jYaPilqwxOx5yDqkXyp/4jwEW+fpBFFZWC3LRbc7KtA";
+
 } // namespace
 
 void clsVarnexClasses::InitWithDB() {
@@ -79,13 +84,12 @@ clsCurrentUser::SignInResult clsCurrentUser::SignIn(const QString& userId, const
         }
     }
 
-    bool accepted = false;
-    if (!user.Eof() && !user.Fields("PasswordHash").isNull()) {
-        const QByteArray hash = user.Fields("PasswordHash").toString().toUtf8();
-        const QByteArray typed = password.toUtf8();
-        accepted = crypto_pwhash_str_verify(hash.constData(), typed.constData(),
-                                            static_cast<unsigned long long>(typed.size())) == 0;
-    }
+    const bool known = !user.Eof() && !user.Fields("PasswordHash").isNull();
+    const QByteArray hash = known ? user.Fields("PasswordHash").toString().toUtf8() : QByteArray(DummyHash);
+    const QByteArray typed = password.toUtf8();
+    const bool accepted = crypto_pwhash_str_verify(hash.constData(), typed.constData(),
+                                                   static_cast<unsigned long long>(typed.size())) == 0 &&
+                          known;
     if (!accepted) {
         if (!user.Eof())
             c.execute("UPDATE Password..tbPasswordMaster SET FailedLogins = FailedLogins + 1, "

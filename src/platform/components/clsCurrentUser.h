@@ -41,8 +41,7 @@ public:
     // The department module being signed into ("GC").
     QString PasswordDeptCode;
 
-    // Runs the component's own sign-in window; returns when the user has signed in or given up.
-    void showmain();
+    // (The component's own sign-in window, showmain, is in platform/components/ui/SignIn.h.)
 
     // Opens the database that the component's settings name (the demo database by default, created
     // when its file is missing). Throws db::Error when it cannot be opened.

@@ -7,6 +7,47 @@
 
 namespace Karbeno {
 
+// A patient as the master file holds it.
+class clsPatient {
+public:
+    QString HospitalNumber;
+    QString LastName;
+    QString FirstName;
+    QString MiddleName;
+    QString Sex;
+    struct {
+        QString Description;
+    } CivilStatus;
+    QDateTime BirthDate; // invalid (zero) when unknown
+    QString Age;         // in years, as text; empty when the birth date is unknown
+
+    // Loads the patient of the hospital number; false when there is none.
+    bool LoadPatient(const QString& hospNum);
+
+private:
+    friend class clsPatientSearch;
+    friend class clsAdmission;
+    friend class clsOutPatient;
+    friend class clsPatientMaster;
+    db::Connection* connection_ = nullptr;
+};
+
+// A doctor of an admission or visit.
+struct clsDoctorRef {
+    QString Code;
+    QString CompleteName; // "Last, First Middle"
+};
+
+// The patient master with the patient's address.
+class clsPatientMaster : public clsPatient {
+public:
+    struct {
+        QString CompleteAddress;
+    } address;
+
+    bool LoadPatient(const QString& hospNum);
+};
+
 // One admission, as the component read it last.
 class clsAdmission {
 public:
@@ -14,6 +55,22 @@ public:
     QString HospitalNumber;
     // Set when the account's billing has been closed; invalid (zero) while it is open.
     QDateTime BillingDate;
+    clsPatient Patient;
+    QString Age;
+    struct {
+        QString RoomID;
+        QString RoomClassID;
+    } Room;
+    QDateTime AdmissionDate;
+    clsDoctorRef AttendingDoctor1;
+    struct {
+        QString AccountNum;
+        QString Company;
+    } account;
+    // Whether the department's charges may go to the account (false: the account is on cash basis for
+    // the department).
+    bool OkeyLab = true, OkeyXray = true, OkeyUltra = true, OkeyPT = true, OkeyCT = true, OkeyRTS = true,
+         OkeyAU = true, OkeyNU = true, OkeyHS = true;
 
     // Reads the admission again from the database; false when it no longer exists.
     bool Refresh();
@@ -29,6 +86,9 @@ public:
     QString IDNumber;
     QString HospitalNumber;
     QDateTime BillingDate;
+    QDateTime AdmissionDate;
+    clsPatient Patient;
+    clsDoctorRef Doctor1;
 
     // Opens the visit of that ID number and hospital number; false when there is none.
     bool OpenOutPatient(const QString& idNum, const QString& hospNum);
@@ -58,6 +118,7 @@ public:
 
     clsAdmission Admission;
     clsPatientClass PatientClass;
+    clsPatientMaster PatientMaster;
 
 private:
     db::Connection* connection_ = nullptr;

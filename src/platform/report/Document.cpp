@@ -8,10 +8,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextFragment>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace report {
 
@@ -35,6 +38,39 @@ std::map<QString, double> anchorPositions(const QTextDocument& doc) {
     }
     return found;
 }
+
+// A heading that would end a page with its first lines on the next one starts the next page instead:
+// a heading keeps at least the two lines after it.
+void keepHeadingsWithTheirLines(QTextDocument& doc) {
+    const double pageHeight = doc.pageSize().height();
+    if (pageHeight <= 0)
+        return;
+    auto* layout = doc.documentLayout();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b.blockFormat().headingLevel() == 0)
+            continue;
+        const QRectF heading = layout->blockBoundingRect(b);
+        // The two lines after it: a table row is several blocks (its cells) at one height.
+        double bottom = heading.bottom();
+        std::vector<double> lineTops;
+        for (QTextBlock n = b.next(); n.isValid(); n = n.next()) {
+            const QRectF r = layout->blockBoundingRect(n);
+            if (std::none_of(lineTops.begin(), lineTops.end(), [&](double t) { return std::abs(t - r.top()) < 1; })) {
+                if (lineTops.size() == 2)
+                    break;
+                lineTops.push_back(r.top());
+            }
+            bottom = std::max(bottom, r.bottom());
+        }
+        const double pageOfHeading = std::floor(heading.top() / pageHeight);
+        if (std::floor((bottom - 1) / pageHeight) == pageOfHeading || heading.top() <= pageOfHeading * pageHeight)
+            continue;
+        QTextCursor cursor(b);
+        QTextBlockFormat f = b.blockFormat();
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        cursor.setBlockFormat(f);
+    }
+}
 } // namespace
 
 Document::Document(QString reportName, QString title, QPageLayout layout, std::unique_ptr<QTextDocument> body,
@@ -45,6 +81,7 @@ Document::Document(QString reportName, QString title, QPageLayout layout, std::u
     const QSizeF area = contentSize();
     headerHeight_ = header_->size().height() + HeaderGap;
     body_->setPageSize(QSizeF(area.width(), area.height() - headerHeight_ - FooterHeight));
+    keepHeadingsWithTheirLines(*body_);
 
     const auto positions = anchorPositions(*body_);
     const double pageHeight = body_->pageSize().height();

@@ -7,7 +7,9 @@
 #include <QEventLoop>
 #include <QInputDialog>
 #include <QLabel>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -131,6 +133,13 @@ int QtDialogService::msgBox(const QString& prompt, int buttons, const QString& t
         box.setEscapeButton(shown[answers.indexOf(vbCancel)]);
     else if (answers.size() == 1)
         box.setEscapeButton(shown[0]);
+    // A short prompt makes a narrow box whose title bar cuts the title: widen it to the title, with room
+    // for the title bar's icon and buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) * 5 / 4 + 140;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    }
     box.exec();
     const int i = shown.indexOf(box.clickedButton());
     if (i >= 0)

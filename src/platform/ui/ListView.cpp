@@ -6,6 +6,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <numeric>
 
 namespace ui {
 
@@ -30,6 +34,10 @@ class CheckListItem : public QListWidgetItem {
     }
 };
 
+// Rows made into items at first: several screens, so that scrolling a page rarely waits. Later
+// batches grow with the list, as each one costs the view a pass over every item it has.
+constexpr qsizetype RowsAtATime = 256;
+
 } // namespace
 
 ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
@@ -46,6 +54,61 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     connect(header(), &QHeaderView::sectionClicked, this, [this](int c) { emit ColumnClick(c); });
     connect(this, &QTreeWidget::itemClicked, this, [this] { emit Click(); });
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { emit DblClick(); });
+    // Rows not yet items follow as the user nears the end of those that are.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        const QScrollBar* bar = verticalScrollBar();
+        if (rowsNotShown() > 0 && value >= bar->maximum() - bar->pageStep())
+            showMore(shown_ + std::max(RowsAtATime, shown_ / 2));
+    });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+        if (rowsNotShown() > 0 && max == 0) // everything shown fits: the next rows, if any
+            showMore(shown_ + RowsAtATime);
+    });
+}
+
+void ListView::clearItems() {
+    rows_.clear();
+    shown_ = 0;
+    clear();
+}
+
+void ListView::setRows(std::vector<QStringList> rows, const QIcon& icon) {
+    clearItems();
+    rows_ = std::move(rows);
+    rowIcon_ = icon;
+    if (sorted_)
+        resort();
+    else
+        showMore(RowsAtATime);
+}
+
+void ListView::showMore(qsizetype upTo) {
+    upTo = std::min(upTo, static_cast<qsizetype>(rows_.size()));
+    if (upTo <= shown_)
+        return;
+    // The rows are in the order shown already: added at the end, not placed by sorting.
+    const bool sorting = isSortingEnabled();
+    if (sorting)
+        setSortingEnabled(false);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(upTo - shown_);
+    for (qsizetype r = shown_; r < upTo; ++r) {
+        const QStringList& row = rows_[static_cast<size_t>(r)];
+        auto* it = new ListViewItem;
+        for (qsizetype c = 0; c < row.size(); ++c)
+            it->setText(static_cast<int>(c), row[c]);
+        if (!rowIcon_.isNull())
+            it->setIcon(0, rowIcon_);
+        for (int c = 0; c < columnCount(); ++c)
+            it->setTextAlignment(c, Qt::Alignment(headerItem()->data(c, Qt::TextAlignmentRole).toInt()));
+        items << it;
+    }
+    shown_ = upTo;
+    addTopLevelItems(items);
+    if (sorting) { // back on for items added one by one; what is shown is in order already
+        setSortingEnabled(true);
+        header()->setSortIndicatorShown(false);
+    }
 }
 
 void ListView::addColumn(const QString& title, int widthTwips, Qt::Alignment alignment) {
@@ -58,6 +121,7 @@ void ListView::addColumn(const QString& title, int widthTwips, Qt::Alignment ali
 }
 
 QTreeWidgetItem* ListView::addItem(const QString& text, const QStringList& subItems, const QIcon& icon) {
+    showAll();
     auto* it = new ListViewItem;
     it->setText(0, text);
     for (int i = 0; i < subItems.size(); ++i)
@@ -91,6 +155,42 @@ void ListView::setSortDescending(bool descending) {
 }
 
 void ListView::resort() {
+    if (rowsNotShown() > 0) {
+        // Every row is sorted, as the items would be (stably, by the column's text ignoring letter case),
+        // and the list shows the first screens of the new order, the current row among them.
+        const QTreeWidgetItem* current = currentItem();
+        const qsizetype currentRow = current ? indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(current)) : -1;
+        const int col = sortKey_;
+        auto text = [col](const QStringList& row) { return col < row.size() ? row[col] : QString(); };
+        std::vector<size_t> order(rows_.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            const QString ta = text(rows_[descending_ ? b : a]), tb = text(rows_[descending_ ? a : b]);
+            return ta.compare(tb, Qt::CaseInsensitive) < 0;
+        });
+        std::vector<QStringList> sorted;
+        sorted.reserve(rows_.size());
+        qsizetype newCurrent = -1;
+        for (size_t k = 0; k < order.size(); ++k) {
+            if (static_cast<qsizetype>(order[k]) == currentRow)
+                newCurrent = static_cast<qsizetype>(k);
+            sorted.push_back(std::move(rows_[order[k]]));
+        }
+        rows_ = std::move(sorted);
+        shown_ = 0;
+        {
+            QSignalBlocker quiet(this); // the same row stays current: no change to tell
+            clear();
+            setSortingEnabled(false);
+            showMore(std::max(RowsAtATime, newCurrent + 1));
+            if (newCurrent >= 0)
+                setCurrentItem(topLevelItem(static_cast<int>(newCurrent)));
+        }
+        header()->setSortIndicator(sortKey_, descending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+        setSortingEnabled(true);
+        header()->setSortIndicatorShown(false);
+        return;
+    }
     // Sorting stays on so that added items take their place; a click on a title only raises
     // ColumnClick, and the window decides how to sort.
     setSortingEnabled(true);

@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
+#include <vector>
+
 namespace ui {
 
 // A report-view list (the list view): columns with titles, one item per row with sub-items, small
@@ -19,7 +21,14 @@ class ListView : public QTreeWidget {
     int count() const { return topLevelItemCount(); }
     QTreeWidgetItem* item(int index) const { return topLevelItem(index); }
     QTreeWidgetItem* SelectedItem() const { return currentItem(); }
-    void clearItems() { clear(); }
+    void clearItems();
+
+    // Replaces the items with these rows (each the text, then the sub-items), all with one icon. A long
+    // list shows its first screens at once and makes the rest into items as the user scrolls towards
+    // them; sorting sorts every row.
+    void setRows(std::vector<QStringList> rows, const QIcon& icon = {});
+    // Rows given to setRows that are not items yet.
+    qsizetype rowsNotShown() const { return static_cast<qsizetype>(rows_.size()) - shown_; }
 
     // Sorting: when Sorted, the items are kept in the order of the SortKey column's text (ignoring
     // letter case), ascending or descending.
@@ -46,9 +55,14 @@ class ListView : public QTreeWidget {
 
   private:
     void resort();
+    void showMore(qsizetype upTo);
+    void showAll() { showMore(static_cast<qsizetype>(rows_.size())); }
     bool sorted_ = false;
     int sortKey_ = 0;
     bool descending_ = false;
+    std::vector<QStringList> rows_; // setRows' rows in the order shown; the first shown_ are items
+    qsizetype shown_ = 0;
+    QIcon rowIcon_;
 };
 
 // A list whose lines carry check boxes, kept sorted by text when Sorted. Clicking a line toggles its

@@ -21,7 +21,8 @@ frmReceivable::frmReceivable() {
     setObjectName(QStringLiteral("frmReceivable"));
     setCaption(QStringLiteral("Receivable List"));
     // Fixed single border without minimise and maximise boxes.
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     ui::setSize(this, 13260, 6690);
     setFixedSize(size());
 

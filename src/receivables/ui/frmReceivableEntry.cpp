@@ -11,6 +11,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 #include "receivables/ReceivableEntry.h"
+#include "platform/components/clsCurrentUser.h"
 
 namespace {
 
@@ -41,11 +42,14 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 frmReceivableEntry::frmReceivableEntry() {
     setObjectName(QStringLiteral("frmReceivableEntry"));
     setCaption(QStringLiteral("ReceivableEntry"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
+    // Fixed border as the charge window's: its controls stand where they are placed, so maximising
+    // would only add empty space.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     ui::setFont(this, QStringLiteral("Arial"), 8.25);
     // 15285 x 8460 twips outside: the inside, without title bar and borders.
     ui::setSize(this, 15165, 8055);
+    setFixedSize(size());
 
     buildHeader();
     buildEntryArea();
@@ -96,16 +100,16 @@ void frmReceivableEntry::buildHeader() {
     fraHospitalInfo = new QGroupBox(QStringLiteral("Hospital Info"), this);
     ui::place(fraHospitalInfo, 6120, 0, 5280, 1815);
     label(fraHospitalInfo, QStringLiteral("OPD/Adm No."), 120, 270, 1200);
-    label(fraHospitalInfo, QStringLiteral("Hospital No."), 2760, 270, 1140);
+    label(fraHospitalInfo, QStringLiteral("Hospital No."), 2700, 270, 1200);
     txtId = headerBox(fraHospitalInfo, "txtId");
     txtPno = headerBox(fraHospitalInfo, "txtPno");
-    ui::place(txtId, 1320, 240, 1380, 300);
+    ui::place(txtId, 1320, 240, 1320, 300);
     ui::place(txtPno, 3900, 240, 1260, 300);
     label(fraHospitalInfo, QStringLiteral("Room No."), 120, 600, 1200);
-    label(fraHospitalInfo, QStringLiteral("Admission Date"), 2760, 600, 1140);
+    label(fraHospitalInfo, QStringLiteral("Admission Date"), 2700, 600, 1200);
     txtRoom = headerBox(fraHospitalInfo, "txtRoom");
     txtDateAdmitted = headerBox(fraHospitalInfo, "txtDateAdmitted");
-    ui::place(txtRoom, 1320, 570, 1380, 300);
+    ui::place(txtRoom, 1320, 570, 1320, 300);
     ui::place(txtDateAdmitted, 3900, 570, 1260, 300);
     label(fraHospitalInfo, QStringLiteral("Attending Dr.:"), 120, 930, 1200);
     // A second attending-doctor box lies under the shown one; nothing fills it.

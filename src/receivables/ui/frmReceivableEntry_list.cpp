@@ -13,7 +13,9 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
+#include "platform/components/clsCurrentUser.h"
 #include "receivables/ReceivableSave.h"
+#include "core/ui/modFunctions_ui.h"
 
 using namespace receivables;
 

@@ -3,7 +3,7 @@
 
 #include "charging/ChargingLookups.h"
 #include "core/Module1.h"
-#include "core/frmGenMain.h"
+#include "core/ui/frmGenMain.h"
 #include "core/modFunctions.h"
 #include "platform/components/clsDrug.h"
 #include "platform/db/Connection.h"
@@ -12,6 +12,9 @@
 #include "platform/ui/Wait.h"
 #include "receivables/ReceivableSave.h"
 #include "receivables/ui/frmReceivable.h"
+#include "core/clsGlobal.h"
+#include "core/ui/modFunctions_ui.h"
+#include "platform/components/clsCurrentUser.h"
 
 using namespace receivables;
 

@@ -9,6 +9,7 @@
 #include "request_dialogs/Specimens.h"
 #include "requests/RequestChecks.h"
 #include "requests/ui/RequestRoutines.h"
+#include "platform/components/KeyPress.h"
 
 #include <QMouseEvent>
 #include <QSignalBlocker>

@@ -10,6 +10,7 @@
 #include "requests/OrderList.h"
 #include "requests/Profiles.h"
 #include "requests/ui/RequestRoutines.h"
+#include "platform/components/KeyPress.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -4,6 +4,12 @@
 #include "platform/components/clsDrug.h"
 #include "platform/components/clsListDrugs.h"
 #include "platform/components/clsPatientSearch.h"
+#include "platform/components/ui/frmSignIn.h"
+#include "support/Drive.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +114,30 @@ TEST(SignIn, ThreeWrongPasswordsInARowMakeTheNextAttemptWait) {
     later.UseDatabase(c);
     EXPECT_EQ(later.SignIn("E100", UserPassword), Result::Accepted);
     EXPECT_EQ(failedLogins(*c, "E100"), 0);
+}
+
+// The refusal that starts the wait says both things in one box, and OK waits.
+TEST(SignIn, TheThirdWrongPasswordShowsOneBox) {
+    auto c = hospital();
+    Varnex_User::clsCurrentUser user;
+    user.PasswordDeptCode = "GC";
+    user.UseDatabase(c);
+    frmSignIn window;
+    window.User = &user;
+    testsupport::ScriptedDialogs dialogs;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        dialogs.clear();
+        window.txtUserID->setText("E100");
+        window.txtPassword->setText("guess");
+        testsupport::click(window.cmdOK);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.last().title, "Sign In");
+        EXPECT_EQ(dialogs.last().icon, ui::vbExclamation);
+        EXPECT_TRUE(dialogs.last().prompt.startsWith("The user ID or password is not correct."));
+        EXPECT_EQ(dialogs.last().prompt.contains("Too many wrong passwords. Please wait "), attempt == 3);
+        EXPECT_EQ(window.cmdOK->isEnabled(), attempt < 3);
+    }
 }
 
 TEST(Components, WorkOnlyOnTheProgramsConnection) {

@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <cmath>
+#include <vector>
+
 using reporttest::pdfText;
 using reporttest::squeezed;
 
@@ -66,4 +73,47 @@ TEST(PriceList, DepartmentsWithTheirItemsAndRates) {
     EXPECT_GT(skull, chest);
     EXPECT_TRUE(first.contains("Q2-001 HOT PACK 12,345.68")) << first.toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("Page 1 of %1").arg(doc->PageCount())));
+}
+
+// A department's heading never ends a page with its rows on the next: it starts the next page instead.
+TEST(PriceList, AHeadingStaysWithItsFirstRows) {
+    QString sql = PriceFiles;
+    // Forty departments of one to seven items, so that headings fall at every height of a page.
+    for (int d = 3; d < 43; ++d) {
+        sql += QStringLiteral("INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName) VALUES ('Q%1', 'AAC DEPT %1');\n")
+                   .arg(d);
+        for (int i = 0; i < d % 7 + 1; ++i)
+            sql += QStringLiteral("INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, RateA) "
+                                  "VALUES ('Q%1', 'Q%1-%2', 'ITEM %2', 100);\n")
+                       .arg(d)
+                       .arg(i);
+    }
+    auto db = testsupport::freshDb(sql);
+    auto r = report::Report::open(QStringLiteral(GC_SOURCE_DIR "/Reports/PriceList.rpt"));
+    r->LogOnTables(*db, "Clinical_Area");
+    r->SetParameterValues({"DEMO GENERAL HOSPITAL", "1 Hospital Road, Demo City"});
+    auto doc = r->Build();
+    ASSERT_GE(doc->PageCount(), 3);
+
+    const QTextDocument& body = doc->Body();
+    const double pageHeight = body.pageSize().height();
+    auto* layout = body.documentLayout();
+    int headings = 0;
+    for (QTextBlock b = body.begin(); b.isValid(); b = b.next()) {
+        if (b.blockFormat().headingLevel() == 0)
+            continue;
+        ++headings;
+        const QRectF heading = layout->blockBoundingRect(b);
+        // The table's title row, then its first item row.
+        std::vector<double> rowTops;
+        for (QTextBlock n = b.next(); n.isValid() && rowTops.size() < 2; n = n.next()) {
+            const double top = layout->blockBoundingRect(n).top();
+            if (rowTops.empty() || top > rowTops.back() + 1)
+                rowTops.push_back(top);
+        }
+        ASSERT_EQ(rowTops.size(), 2u) << b.text().toStdString();
+        EXPECT_EQ(std::floor(heading.top() / pageHeight), std::floor(rowTops[1] / pageHeight))
+            << b.text().toStdString();
+    }
+    EXPECT_EQ(headings, 42);
 }

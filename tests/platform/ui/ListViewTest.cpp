@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScrollBar>
+
 namespace {
 
 QStringList column(const ui::ListView& lv, int c) {
@@ -54,6 +57,89 @@ TEST(ListView, ColumnClickSortsByThatColumnFlippingTheOrder) {
     EXPECT_EQ(lv.SelectedItem()->text(1), "abad, carlo");
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(dbl, 1);
+}
+
+// A long list given at once shows its first screens as items and the rest as the user scrolls; sorting
+// sorts every row exactly as a list of items sorts (letter case ignored, equal texts kept in order) and
+// keeps the current row.
+TEST(ListView, LongListsShowEveryRowAsScrolledAndSortEveryRow) {
+    const char* names[] = {"cruz, ana", "Cruz, Ana", "abad, carlo", "BAUTISTA, BEN", "dizon, dan"};
+    std::vector<QStringList> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({QString::number(100000 + (i * 7919) % 3000), names[i % 5], QString::number(i % 3)});
+    auto make = [](ui::ListView& lv) {
+        lv.addColumn("Hospital No.", 1200);
+        lv.addColumn("Name", 3000);
+        lv.addColumn("Class", 600);
+        lv.resize(400, 300);
+        lv.show();
+        QObject::connect(&lv, &ui::ListView::ColumnClick, [&lv](int c) {
+            lv.setSortKey(c);
+            lv.setSortDescending(!lv.SortDescending());
+            lv.setSorted(true);
+        });
+    };
+    ui::ListView all; // the same rows as items, one by one: what the list must equal
+    make(all);
+    for (const QStringList& r : rows)
+        all.addItem(r[0], r.mid(1));
+    ui::ListView lv;
+    make(lv);
+    lv.setRows(rows);
+    ASSERT_GT(lv.count(), 0);
+    EXPECT_LT(lv.count(), 3000);
+    EXPECT_EQ(lv.count() + lv.rowsNotShown(), 3000);
+    auto scrollToEnd = [](ui::ListView& l) {
+        for (int guard = 0; guard < 10000 && l.rowsNotShown() > 0; ++guard) {
+            l.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            QApplication::processEvents();
+        }
+    };
+    auto every = [](const ui::ListView& l) {
+        QStringList out;
+        for (int i = 0; i < l.count(); ++i)
+            out << l.item(i)->text(0) + "|" + l.item(i)->text(1) + "|" + l.item(i)->text(2);
+        return out;
+    };
+    // Scrolling reaches every row, in the order given.
+    scrollToEnd(lv);
+    EXPECT_EQ(lv.rowsNotShown(), 0);
+    EXPECT_EQ(every(lv), every(all));
+
+    // Sorting while rows are still to come: by name ascending then descending, then by class, each time
+    // the current row stays current; then a new search into the sorted list comes sorted.
+    struct Step {
+        int column;
+    } steps[] = {{1}, {1}, {2}, {0}};
+    lv.setRows(rows);
+    lv.setCurrentItem(lv.item(3));
+    all.setCurrentItem(all.item(3));
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.column);
+        ASSERT_GT(lv.rowsNotShown(), 0);
+        lv.userColumnClick(s.column);
+        all.userColumnClick(s.column);
+        ASSERT_NE(lv.SelectedItem(), nullptr);
+        EXPECT_EQ(lv.indexOfTopLevelItem(lv.SelectedItem()), all.indexOfTopLevelItem(all.SelectedItem()));
+        EXPECT_EQ(lv.SelectedItem()->text(0), all.SelectedItem()->text(0));
+        const int first = lv.count();
+        scrollToEnd(lv);
+        EXPECT_EQ(every(lv), every(all));
+        // The next search, in the order the list is sorted in, as adding the rows one by one gives.
+        lv.setRows(rows);
+        all.clearItems();
+        for (const QStringList& r : rows)
+            all.addItem(r[0], r.mid(1));
+        EXPECT_EQ(lv.count(), std::min(first, 256));
+        lv.setCurrentItem(lv.item(3));
+        all.setCurrentItem(all.item(3));
+        EXPECT_EQ(lv.SelectedItem()->text(0), all.SelectedItem()->text(0));
+    }
+    scrollToEnd(lv);
+    EXPECT_EQ(every(lv), every(all));
+    lv.clearItems();
+    EXPECT_EQ(lv.count(), 0);
+    EXPECT_EQ(lv.rowsNotShown(), 0);
 }
 
 TEST(CheckList, SortedLinesAndUntickingByRemovingAndAddingBack) {

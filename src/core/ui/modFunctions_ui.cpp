@@ -1,0 +1,38 @@
+#include "core/ui/modFunctions_ui.h"
+
+#include "core/ui/frmGenMain.h"
+#include "core/ui/frmReportViewer.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <memory>
+
+namespace modFunctions {
+
+void UnloadAllForms() {
+    // Child windows of the main window go with it; the main window itself is closing already.
+    std::vector<QPointer<ui::FormBase>> open;
+    for (ui::FormBase* form : ui::Forms()) {
+        if (qobject_cast<frmGenMain*>(form)) continue;
+        if (form->isMdiChild()) continue;
+        open.emplace_back(form);
+    }
+    for (const QPointer<ui::FormBase>& form : open)
+        if (form) form->unload(ui::vbFormCode);
+}
+
+void ShowReportViewer(bool showGroupTree, const QString& caption, bool directPrint) {
+    auto viewer = std::make_unique<frmReportViewer>();
+    viewer->ShowGroupTree = showGroupTree;
+    viewer->setWindowTitle(caption);
+    viewer->DirectPrint = directPrint;
+    // The report is built before the window shows, so a report that fails reaches the caller as its
+    // error and no empty viewer is left open.
+    viewer->Form_Load();
+    ui::showModal(viewer.get(), QApplication::activeWindow());
+}
+
+} // namespace modFunctions

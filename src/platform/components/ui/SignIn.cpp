@@ -1,0 +1,24 @@
+#include "platform/components/ui/SignIn.h"
+
+#include "platform/components/clsCurrentUser.h"
+#include "platform/components/ui/frmSignIn.h"
+#include "platform/ui/Dialogs.h"
+
+namespace Varnex_User {
+
+void showmain(clsCurrentUser& user) {
+    if (!user.sharedConnection()) {
+        try {
+            user.OpenDatabase();
+        } catch (const db::Error& e) {
+            ui::MsgBox(e.Description, ui::vbCritical, "Sign In");
+            return;
+        }
+    }
+    frmSignIn& window = frmSignIn::get();
+    window.User = &user;
+    window.Show(ui::vbModal);
+    frmSignIn::Unload();
+}
+
+} // namespace Varnex_User

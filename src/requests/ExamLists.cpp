@@ -1,0 +1,49 @@
+#include "requests/ExamLists.h"
+
+#include "platform/db/Connection.h"
+#include "requests/ExamLines.h"
+
+namespace requests {
+
+namespace {
+
+// The active rows of a source (the common ones too when asked), one line each. A row that cannot be
+// laid out is left out; the others still make the list.
+std::vector<QString> read(db::Connection& conn, const QString& source, const QString& dept, bool common) {
+    std::vector<QString> lines;
+    db::Recordset rs = conn.open(QStringLiteral("SELECT * FROM ") + source, {});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (rs.Fields("Status").toString() != QLatin1String("A"))
+            continue;
+        if (common && rs.Fields("Common").toString() != QLatin1String("Y"))
+            continue;
+        const auto line = dept == QLatin1String("LB")
+                              ? LabExamListLine(rs.Fields("Description"), rs.Fields("sectioncode"), rs.Fields("Code"))
+                              : ExamListLine(rs.Fields("Description"), dept, rs.Fields("Code"));
+        if (line)
+            lines.push_back(*line);
+    }
+    return lines;
+}
+
+} // namespace
+
+ExamLists ReadExamLists(db::Connection& conn) {
+    ExamLists l;
+    l.Laboratory = read(conn, QStringLiteral("STATION..LaboratoryExams"), QStringLiteral("LB"), true);
+    l.Xray = read(conn, QStringLiteral("STATION..XrayExams"), QStringLiteral("XR"), true);
+    l.Ultra = read(conn, QStringLiteral("STATION..UltraExams"), QStringLiteral("US"), true);
+    db::Recordset rs = conn.open(QStringLiteral("SELECT * FROM STATION..OtherExams"), {});
+    for (; !rs.Eof(); rs.MoveNext())
+        l.Others.push_back(OtherDepartmentLine(rs.Fields("ItemName").toString(), rs.Fields("RevenueID").toString()));
+    l.PT = read(conn, QStringLiteral("STATION..PTExams"), QStringLiteral("PT"), false);
+    l.CT = read(conn, QStringLiteral("STATION..CTExams"), QStringLiteral("CT"), false);
+    l.RTS = read(conn, QStringLiteral("STATION..RTSExams"), QStringLiteral("PA"), false);
+    l.Audio = read(conn, QStringLiteral("STATION..AudioExams"), QStringLiteral("AU"), false);
+    l.HS = read(conn, QStringLiteral("STATION..HSExams"), QStringLiteral("HS"), false);
+    l.Nuclear = read(conn, QStringLiteral("STATION..NuclearExams"), QStringLiteral("NU"), false);
+    l.Neuro = read(conn, QStringLiteral("STATION..NeuroExams"), QStringLiteral("NE"), false);
+    return l;
+}
+
+} // namespace requests

@@ -1,0 +1,48 @@
+// The request form's patient: the header loaded at every activation, and the reset when the patient
+// list opens another patient in the open form.
+#include "requests/ui/frmFinal.h"
+
+#include "core/Module1.h"
+#include "requests/PatientHeader.h"
+#include "requests/ui/RequestRoutines.h"
+
+void frmFinal::clearHeader() {
+    for (QLineEdit* box : {txtLastName, txtFirstName, txtMiddleName, txtSex, txtStatus, txtDob, txtAge, txtAddress,
+                           txtRoom, txtDateAdmitted, txtAttendingDr, txtCompanyName})
+        box->clear();
+}
+
+void frmFinal::LoadPatientInfo() {
+    const QString hospNum = txtPno->text();
+    const QString idNum = txtId->text();
+    if ((!loadedHospNum_.isEmpty() || !loadedIdNum_.isEmpty()) && (hospNum != loadedHospNum_ || idNum != loadedIdNum_))
+        resetOrders(); // nothing ordered or ticked for one patient is carried over to the next
+    loadedHospNum_ = hospNum;
+    loadedIdNum_ = idNum;
+
+    const requests::PatientHeader h = requests::LoadPatientHeader(*Module1.PatientSearch, idNum, hospNum);
+    clearHeader();
+    patientLoaded_ = h.Found;
+    // A patient that is not found leaves no header and no room class of an earlier one.
+    Module1.RoomClassID = h.RoomClassID;
+    if (h.Found) {
+        txtLastName->setText(h.LastName);
+        txtFirstName->setText(h.FirstName);
+        txtMiddleName->setText(h.MiddleName);
+        txtSex->setText(h.Sex);
+        txtStatus->setText(h.Status);
+        txtDob->setText(h.Dob);
+        txtAge->setText(h.Age);
+        txtAddress->setText(h.Address);
+        txtRoom->setText(h.Room);
+        txtDateAdmitted->setText(h.DateAdmitted);
+        txtAttendingDr->setText(h.AttendingDr);
+        txtCompanyName->setText(h.CompanyName);
+    }
+
+    pctMeter->show();
+    pctMeter->raise();
+    Get_CanPenProc();
+    pctMeter->hide();
+    requests::LoadOtherInfo();
+}

@@ -1,0 +1,103 @@
+#include "RequestFormFixture.h"
+
+#include "core/ui/frmTransaction_UserValidation.h"
+
+using rftest::Fixture;
+
+namespace {
+
+class History : public Fixture {
+  protected:
+    // One request as the request form's save logs it.
+    void logRequest(const QString& code, const QString& description, const QString& when) {
+        conn->exec("STATION..Nurse_AppendNurseLogBook",
+                   {"H1", "1001", "I", code, " 90", "1", " ", "CHE", when, "LB", "D1", " ", "E100", "FASTING",
+                    description, "GC", "N", "0", "0", "1", "2", "0", "DR SANTOS", "0", "", "", ""});
+    }
+    // The access-code box accepts (or refuses) the user.
+    void validation(const QString& userID) {
+        dialogs.onModal([userID](QWidget*) { Module1.ValidatedUserID = userID; });
+    }
+};
+
+} // namespace
+
+TEST_F(History, GridsShowTheRequestsOfEachKind) {
+    logRequest("102", "Fbs", "2024-03-05 09:00:00");
+    logRequest("101", "Cbc", "2024-03-05 10:00:00");
+    conn->execute("UPDATE STATION..TbNurseLogbook SET recordstatus = 'X' WHERE itemid = '101'");
+    logRequest("103", "Urinalysis", "2024-03-04 08:00:00");
+    conn->execute("UPDATE STATION..TbNurseLogbook SET recordstatus = 'X', ResultDate = '2024-03-04 15:30:00', "
+                  "ProcessBy = 'E100' WHERE itemid = '103'");
+    frmFinal& f = open("H1", "1001");
+
+    ui::FlexGrid& pending = *f.mshflexProcessed[1];
+    EXPECT_TRUE(pending.isEnabled());
+    ASSERT_EQ(pending.Rows(), 2);
+    EXPECT_EQ(pending.TextMatrix(1, 1), "Fbs");
+    EXPECT_EQ(pending.TextMatrix(1, 4), "03/05/2024 09:00:00 AM");
+    EXPECT_EQ(pending.TextMatrix(1, pending.Cols() - 1),
+              scalar("SELECT RequestNum FROM STATION..TbNurseLogbook WHERE itemid = '102'"));
+
+    ui::FlexGrid& processed = *f.mshflexProcessed[0];
+    ASSERT_EQ(processed.Rows(), 2);
+    EXPECT_EQ(processed.TextMatrix(0, 4), "REQUEST DATE/TIME");
+    EXPECT_EQ(testsupport::gridRow(&processed, 1).mid(1, 6),
+              (QStringList{"Cbc", "1", "LB", "03/05/2024 10:00:00 AM", "101", "Reyes, Ana Cruz"}));
+    EXPECT_EQ(processed.TextMatrix(1, 11), "FASTING");
+
+    ui::FlexGrid& results = *f.mshflexProcessed[2];
+    ASSERT_EQ(results.Rows(), 2);
+    EXPECT_EQ(results.TextMatrix(1, 1), "Urinalysis");
+    EXPECT_EQ(results.TextMatrix(1, 9), "03/04/2024 03:30:00 PM");
+    EXPECT_EQ(f.ProgressBarMeter->value(), 100);
+}
+
+TEST_F(History, APatientWithoutRequests) {
+    frmFinal& f = open("H2", "2001B");
+    EXPECT_FALSE(f.mshflexProcessed[1]->isEnabled());
+    EXPECT_EQ(f.mshflexProcessed[1]->Cols(), 13);
+    EXPECT_EQ(f.mshflexProcessed[1]->Rows(), 2);
+    for (int i : {0, 2}) {
+        EXPECT_FALSE(f.mshflexProcessed[i]->isEnabled());
+        EXPECT_EQ(testsupport::gridRow(f.mshflexProcessed[i], 0),
+                  (QStringList{" ", "ITEM DESCRIPTION" + QString(37, ' '), "QTY", "DEPT", "DATE/TIME" + QString(21, ' '),
+                               "Code"}));
+    }
+}
+
+TEST_F(History, CancellingAPendingRequest) {
+    logRequest("102", "Fbs", "2024-03-05 09:00:00");
+    const QString number = scalar("SELECT RequestNum FROM STATION..TbNurseLogbook");
+    frmFinal& f = open("H1", "1001");
+
+    // Refused by the access-code box, and not tried again: nothing is cancelled.
+    dialogs.answer(ui::vbYes);
+    validation("");
+    dialogs.answer(ui::vbNo);
+    testsupport::dblClickCell(f.mshflexProcessed[1], 1, 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt, "Are you sure you want to Cancel this request?");
+    EXPECT_EQ(dialogs.last().prompt, "Entered request(s) will not be save! \r\nDo you want to save and send the request(s)?");
+    EXPECT_EQ(scalar("SELECT RecordStatus FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?", {number}), "");
+
+    // An audit line that cannot be written takes the cancel back with it.
+    conn->execute("CREATE TRIGGER audit_full BEFORE INSERT ON Clinical_Area..tbGenericAuditTrail "
+                  "BEGIN SELECT RAISE(ABORT, 'The audit trail is full.'); END");
+    dialogs.answer(ui::vbYes);
+    validation("E200");
+    testsupport::dblClickCell(f.mshflexProcessed[1], 1, 1);
+    EXPECT_TRUE(dialogs.last().prompt.startsWith("Error While Canceling Request  ")) << dialogs.last().prompt.toStdString();
+    EXPECT_EQ(scalar("SELECT RecordStatus FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?", {number}), "");
+    EXPECT_TRUE(dialogs.last().prompt.contains("The audit trail is full.")) << dialogs.last().prompt.toStdString();
+    conn->execute("DROP TRIGGER audit_full");
+
+    // Accepted: revoked by the validated user, the audit line in the signed-in user's name.
+    dialogs.answer(ui::vbYes);
+    validation("E200");
+    testsupport::dblClickCell(f.mshflexProcessed[1], 1, 1);
+    EXPECT_EQ(scalar("SELECT RecordStatus || '/' || RevokedBy FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?",
+                     {number}), "R/E200");
+    EXPECT_EQ(scalar("SELECT UserID || '|' || remarks FROM Clinical_Area..tbGenericAuditTrail"),
+              "E100|Cancel Requested Exam for Patient : Dela Cruz,Juan ( " + number + " ) ");
+    EXPECT_FALSE(f.mshflexProcessed[1]->isEnabled()); // reloaded: nothing pending now
+}
