@@ -134,6 +134,21 @@ TEST_F(EntrySave, SavePrintWritesTheSlipLinesAndPreviewsTheOriginalCopy) {
                     {"Save/Print Assessment for Patient: DELA CRUZ, JUAN S( GC532 ) "}}));
 }
 
+TEST_F(EntrySave, AFailingSlipAfterTheSaveClosesTheWindowSoTheRowsAreSavedOnce) {
+    conn->execute("DROP TABLE REPORTS..tbChargeSlip", db::Params{});
+    frmAssessmentEntry& w = open();
+    type(w, "XR\rX1\r2\r");
+    testsupport::click(w.cmdSavePrint);
+    testsupport::flushDeletes();
+
+    // The error is shown, the saved assessment stays, and no window is left to save it again.
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
+    EXPECT_TRUE(dialogs.last().prompt.contains("tbChargeSlip")) << dialogs.last().prompt.toStdString();
+    EXPECT_FALSE(frmAssessmentEntry::loaded());
+    EXPECT_EQ(lines(), (Rows{{"GC532", "XR", "X1", "2", "500", "", ""}}));
+}
+
 TEST_F(EntrySave, ARefusedSaveKeepsTheWindowAndDrawsNoNumber) {
     frmAssessmentEntry& w = open();
     type(w, "XR\rX1\r1\r");

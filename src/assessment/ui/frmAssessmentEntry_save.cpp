@@ -59,15 +59,22 @@ void frmAssessmentEntry::cmdSavePrint_Click() {
     QString number;
     if (!SaveAssessment(number))
         return;
-    {
-        ui::WaitCursor wait;
-        assessment::DumpAssessmentSlip(Module1.connection(), header(), rows(), number,
-                                       Module1.CurrentUser->employeecode());
-        modFunctions::OpenReport(report::ProgramFolder() + QStringLiteral("\\Reports\\ChargeSlipNew.rpt"),
-                                 {Module1.HospitalCompany, Module1.HospitalAddress, number, txtIdnum->text(),
-                                  QStringLiteral("1"), QStringLiteral("ORIGINAL COPY")});
+    // The assessment is committed by now: if its slip fails, the error is shown and the window closes
+    // as after a print, so its rows cannot be saved a second time under a new number. The slip can be
+    // printed again from the assessment status list.
+    try {
+        {
+            ui::WaitCursor wait;
+            assessment::DumpAssessmentSlip(Module1.connection(), header(), rows(), number,
+                                           Module1.CurrentUser->employeecode());
+            modFunctions::OpenReport(report::ProgramFolder() + QStringLiteral("\\Reports\\ChargeSlipNew.rpt"),
+                                     {Module1.HospitalCompany, Module1.HospitalAddress, number, txtIdnum->text(),
+                                      QStringLiteral("1"), QStringLiteral("ORIGINAL COPY")});
+        }
+        modFunctions::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
+    } catch (...) {
+        ui::showCurrentError();
     }
-    modFunctions::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
     txtSname->clear();
     Unload();
 }
