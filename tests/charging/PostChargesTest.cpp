@@ -150,8 +150,9 @@ TEST_F(PostCharges, RoomClassAndCompanyRatesStartAfreshForEachPatient) {
         frmPostCharges& w = frmPostCharges::get();
         EXPECT_EQ(Module1.RoomClassID, c.roomClass) << c.idNum.toStdString();
         EXPECT_EQ(Module1.CompanyAccountRates, c.companyRates) << c.idNum.toStdString();
-        if (c.companyRates)
+        if (c.companyRates) {
             EXPECT_EQ(w.CompanyAccountNum, "C01");
+        }
         frmPostCharges::Unload();
         EXPECT_FALSE(Module1.CompanyAccountRates);
     }

@@ -247,9 +247,10 @@ TEST_F(PostedCharges, ABillLineIsCreditedUnderTheCreditMemoCode) {
                        {c.item, c.slip}),
                   (std::vector<QStringList>{{"H100", c.idNum, c.item, "-" + c.amount, "-1", "LB", "E100", c.patientClass,
                                              "C", c.idNum == "5001" ? "301" : "", c.slip, "LBCM"}}));
-        if (!c.discountAfter.isEmpty())
+        if (!c.discountAfter.isEmpty()) {
             EXPECT_EQ(rows("SELECT Amount FROM Billing..tbBillDailyBill WHERE ItemID = '' AND RefNum = 'G100C'"),
                       (std::vector<QStringList>{{c.discountAfter}}));
+        }
         EXPECT_TRUE(rows("SELECT * FROM Inventory..tbInvStockCard WHERE Amount < 0").empty());
         EXPECT_EQ(audit(), QStringList{"GC|E100|Cancel Request : " + c.slip + " - " + c.item});
         // The list and its total show the credit at once.

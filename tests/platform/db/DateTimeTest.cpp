@@ -51,8 +51,9 @@ TEST(DateTimes, StoredDateTimesReadBackAsTheProgramShowsThem) {
             const Value& v = rs.Fields("d");
             EXPECT_EQ(v.type(), k.isDate ? Value::Type::DateTime : Value::Type::Text) << sql;
             EXPECT_EQ(v.toString(), k.shown) << sql;
-            if (k.isDate)
+            if (k.isDate) {
                 EXPECT_EQ(v.toDateTime(), k.local) << sql;
+            }
         }
     }
 }
@@ -75,8 +76,10 @@ TEST(DateTimes, DateTimesAreWrittenAsTheDatabaseStoresThem) {
         const db::Recordset rs = c->open(
             "SELECT 'at ' || TransDate AS raw, TransDate FROM Clinical_Area..tbGenericCharges", Params{});
         EXPECT_EQ(rs.Fields("raw").toString(), *k.stored ? QStringLiteral("at ") + k.stored : QString());
-        if (*k.stored)
-            EXPECT_EQ(rs.Fields("TransDate").toString(), Value(QDateTime::fromString(k.stored, "yyyy-MM-dd HH:mm:ss")).toString());
+        if (*k.stored) {
+            EXPECT_EQ(rs.Fields("TransDate").toString(),
+                      Value(QDateTime::fromString(k.stored, "yyyy-MM-dd HH:mm:ss")).toString());
+        }
     }
     // The same date-time read back is the same value, to the second.
     c->execute("DELETE FROM Clinical_Area..tbGenericCharges");
