@@ -79,10 +79,7 @@ QString ChargeSave::patientClassOf(const QString& idNum) {
 }
 
 void ChargeSave::checkErrors() const {
-    if (!c_.Errors().empty()) {
-        const db::ErrorInfo& e = c_.Errors().front();
-        throw db::Error(e.Number, e.Source, e.Description);
-    }
+    db::ThrowIfErrors(c_);
 }
 
 db::Recordset ChargeSave::run(const QString& procedure, const db::Params& values) {

@@ -18,10 +18,7 @@ QString NextRRChargeSlip(db::Connection& c) {
     db::Recordset rs =
         c.open("UPDATE STATION..TbRRChargeslip SET ChargeSlip = ChargeSlip + 1 RETURNING ChargeSlip - 1 AS ChargeSlip",
                {});
-    if (!c.Errors().empty()) {
-        const db::ErrorInfo& e = c.Errors().front();
-        throw db::Error(e.Number, e.Source, e.Description);
-    }
+    db::ThrowIfErrors(c);
     if (rs.Eof()) return {};
     return "C" + rs.Fields("ChargeSlip").toString().trimmed() + "R";
 }

@@ -36,10 +36,7 @@ QString SaveWriters::dateTime() const {
 }
 
 void SaveWriters::checkErrors() const {
-    if (!c_.Errors().empty()) {
-        const db::ErrorInfo& e = c_.Errors().front();
-        throw db::Error(e.Number, e.Source, e.Description);
-    }
+    db::ThrowIfErrors(c_);
 }
 
 db::Recordset SaveWriters::run(const QString& procedure, const db::Params& values) {

@@ -212,10 +212,7 @@ QString NextResultID(db::Connection& conn, const QString& masterTable) {
 QString SaveAsGenericRequest(db::Connection& conn, const GenericRequest& r) {
     auto cell = [&r](int c) { return cellOf(r.cells, c); };
     auto check = [&conn] {
-        if (!conn.Errors().empty()) {
-            const db::ErrorInfo& e = conn.Errors().front();
-            throw db::Error(e.Number, e.Source, e.Description);
-        }
+        db::ThrowIfErrors(conn);
     };
     const QString dateTime = fmt::Format(r.serverDate, QStringLiteral("MM/DD/YYYY hh:mm:ss AM/PM"));
     db::Transaction transaction(conn);

@@ -4,6 +4,7 @@
 #include "platform/components/clsDrug.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/StandIn.h"
+#include "support/RecordingConnection.h"
 #include "support/TestDb.h"
 
 #include <QTemporaryDir>
@@ -50,72 +51,7 @@ ChargeEntryRow row(const QString& dept, const QString& code, const QString& desc
     return r;
 }
 
-// What the save asked of the database, procedure by procedure; a statement can be made to fail.
-class RecordingConnection : public db::Connection {
-  public:
-    explicit RecordingConnection(db::Connection& real) : real_(real) {}
-    struct Call {
-        QString procedure;
-        db::Params values;
-    };
-    std::vector<Call> calls;
-    int failAt = -1; // the statement (counted from 0) that fails
-    int statements = 0;
-
-    long execute(const QString& sql, const db::Params& p) override {
-        step(sql);
-        return real_.execute(sql, p);
-    }
-    long execute(const QString& sql, const db::NamedParams& p) override {
-        step(sql);
-        return real_.execute(sql, p);
-    }
-    db::Recordset open(const QString& sql, const db::Params& p) override {
-        step(sql);
-        return real_.open(sql, p);
-    }
-    db::Recordset openNamed(const QString& sql, const db::NamedParams& p) override {
-        step(sql);
-        return real_.openNamed(sql, p);
-    }
-    db::Recordset exec(const QString& procedure, const db::Params& p) override {
-        step(procedure);
-        calls.push_back({procedure, p});
-        return real_.exec(procedure, p);
-    }
-    void BeginTrans() override { real_.BeginTrans(); }
-    void CommitTrans() override { real_.CommitTrans(); }
-    void RollbackTrans() override { real_.RollbackTrans(); }
-    int TransactionLevel() const override { return real_.TransactionLevel(); }
-    const std::vector<db::ErrorInfo>& Errors() const override { return real_.Errors(); }
-    int CommandTimeout() const override { return real_.CommandTimeout(); }
-    void setCommandTimeout(int s) override { real_.setCommandTimeout(s); }
-    QString ConnectionString() const override { return real_.ConnectionString(); }
-    QString DefaultDatabase() const override { return real_.DefaultDatabase(); }
-    void setDefaultDatabase(const QString& n) override { real_.setDefaultDatabase(n); }
-
-    QStringList procedures() const {
-        QStringList names;
-        for (const Call& c : calls)
-            names << c.procedure;
-        return names;
-    }
-    const Call& call(const QString& procedure, int nth = 0) const {
-        for (const Call& c : calls)
-            if (c.procedure == procedure && nth-- == 0)
-                return c;
-        static const Call none;
-        ADD_FAILURE() << "not called: " << procedure.toStdString();
-        return none;
-    }
-
-  private:
-    void step(const QString& what) {
-        if (statements++ == failAt)
-            throw db::Error(-2147217900, "test", "Injected failure at " + what);
-    }
-    db::Connection& real_;
-};
+using testsupport::RecordingConnection;
 
 QStringList texts(const db::Params& values) {
     QStringList out;

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -59,6 +60,15 @@ class RecordingConnection : public db::Connection {
         for (const Call& c : calls)
             names << c.procedure;
         return names;
+    }
+    // The nth call of a procedure; a test failure when it was not called that often.
+    const Call& call(const QString& procedure, int nth = 0) const {
+        for (const Call& c : calls)
+            if (c.procedure == procedure && nth-- == 0)
+                return c;
+        static const Call none;
+        ADD_FAILURE() << "not called: " << procedure.toStdString();
+        return none;
     }
     // The values of the nth call of a procedure, as texts (empty when it was not called that often).
     QStringList values(const QString& procedure, int nth = 0) const {

@@ -157,10 +157,7 @@ void frmPostCharges::SaveAsGenericRequest() {
             cell(row, colDescription)});
     c.execute("INSERT INTO Clinical_Area..tbGenericOAEResults (ResultID) VALUES (?)", {olderPathResultID_});
     AppendChargingRows();
-    if (!c.Errors().empty()) {
-        const db::ErrorInfo& e = c.Errors().front();
-        throw db::Error(e.Number, e.Source, e.Description);
-    }
+    db::ThrowIfErrors(c);
 }
 
 void frmPostCharges::AppendChargingRows() {
@@ -171,8 +168,5 @@ void frmPostCharges::AppendChargingRows() {
             fmt::Format(Module1.ServerDate, "MM/DD/YYYY hh:mm:ss AM/PM"), cell(row, colDepartment), "X",
             Module1.CurrentUser->employeecode(), cell(row, colDescription), txtInOut->text(), "D", txtRoom->text(),
             QString(), txtDoctorID->text(), Module1.PrintChargeSlipNo.trimmed(), QString()});
-    if (!c.Errors().empty()) {
-        const db::ErrorInfo& e = c.Errors().front();
-        throw db::Error(e.Number, e.Source, e.Description);
-    }
+    db::ThrowIfErrors(c);
 }

@@ -73,6 +73,15 @@ class Connection {
     virtual void setDefaultDatabase(const QString& name) = 0;
 };
 
+// Raises the first diagnostic that the last statement left on the connection's error list, if any;
+// the saves look after every statement, so that none goes on past a failed one.
+inline void ThrowIfErrors(const Connection& c) {
+    if (!c.Errors().empty()) {
+        const ErrorInfo& e = c.Errors().front();
+        throw Error(e.Number, e.Source, e.Description);
+    }
+}
+
 // Begins a transaction; rolls it back when it leaves scope unless commit() was called.
 class Transaction {
   public:
