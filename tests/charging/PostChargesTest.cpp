@@ -67,15 +67,7 @@ class PostCharges : public ::testing::Test {
         conn = coretest::hospital(Hospital);
         coretest::signInAs(conn);
         Module1.ClientName = "SLGH";
-        Module1.CodeSearch = std::make_unique<Vistrel::clsCodeSearch>();
-        Module1.CodeSearch->Connection = conn.get();
-        Module1.CodeSearch->Initialize_Classes();
-        Module1.DrugComponent = std::make_unique<Tolmera::clsDrug>(*Module1.CurrentUser);
-        Module1.DrugComponent->InitConnect(conn->ConnectionString());
-        Module1.DrugList = std::make_unique<Pemboral::clsListDrugs>(*Module1.CurrentUser);
-        Module1.DrugList->InitConnection(conn->ConnectionString());
-        Module1.PlainDrugList = std::make_unique<Pemboral::clsListDrugs>(*Module1.CurrentUser);
-        Module1.PlainDrugList->InitConnection(conn->ConnectionString());
+        coretest::connectEntryComponents();
         frmGenMain::get().SetPatient("H100", "5001", "DELA CRUZ, JUAN", "I");
     }
     void TearDown() override {

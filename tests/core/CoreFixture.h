@@ -2,7 +2,10 @@
 
 #include "support/TestDb.h"
 #include "core/Module1.h"
+#include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsCurrentUser.h"
+#include "platform/components/clsDrug.h"
+#include "platform/components/clsListDrugs.h"
 #include "platform/components/clsPatientSearch.h"
 #include "platform/components/clsRequest.h"
 #include "core/ui/frmGenMain.h"
@@ -67,6 +70,20 @@ inline void signInAs(std::shared_ptr<db::Connection> c, const QString& employee 
     Module1.PatientSearch->InitConnection(*c, QString());
     Module1.NursingRequests = std::make_unique<Obrelan::clsRequest>();
     Module1.NursingRequests->Connection = c.get();
+}
+
+// The components the entry windows look items up through, on the signed-in user's connection, as
+// start-up makes them.
+inline void connectEntryComponents() {
+    Module1.CodeSearch = std::make_unique<Vistrel::clsCodeSearch>();
+    Module1.CodeSearch->Initialize_Classes();
+    Module1.CodeSearch->Connection = &Module1.connection();
+    Module1.DrugComponent = std::make_unique<Tolmera::clsDrug>(*Module1.CurrentUser);
+    Module1.DrugComponent->InitConnect(Module1.connection().ConnectionString());
+    Module1.DrugList = std::make_unique<Pemboral::clsListDrugs>(*Module1.CurrentUser);
+    Module1.DrugList->InitConnection(Module1.connection().ConnectionString());
+    Module1.PlainDrugList = std::make_unique<Pemboral::clsListDrugs>(*Module1.CurrentUser);
+    Module1.PlainDrugList->InitConnection(Module1.connection().ConnectionString());
 }
 
 // Every window goes, the main window without its exit question, and the shared state is reset.

@@ -116,16 +116,8 @@ class ScriptedPickLists : public components::PickListService {
 
 // The components that the entry window uses, on the signed-in user's connection, as start-up makes them.
 inline void createComponents() {
-    Module1.CodeSearch = std::make_unique<Vistrel::clsCodeSearch>();
-    Module1.CodeSearch->Initialize_Classes();
-    Module1.CodeSearch->Connection = &Module1.connection();
+    coretest::connectEntryComponents();
     Module1.CodeSearch->SearchMode = true;
-    Module1.DrugComponent = std::make_unique<Tolmera::clsDrug>(*Module1.CurrentUser);
-    Module1.DrugComponent->InitConnect(Module1.connection().ConnectionString());
-    Module1.DrugList = std::make_unique<Pemboral::clsListDrugs>(*Module1.CurrentUser);
-    Module1.DrugList->InitConnection(Module1.connection().ConnectionString());
-    Module1.PlainDrugList = std::make_unique<Pemboral::clsListDrugs>(*Module1.CurrentUser);
-    Module1.PlainDrugList->InitConnection(Module1.connection().ConnectionString());
 }
 
 // The entry window for a patient of the receivable list, shown, with the editor on row 1's department.
