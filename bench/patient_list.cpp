@@ -1,6 +1,6 @@
 // The patient list as the main window opens it: every patient in the hospital now (the search with
-// empty boxes), in-patients and out-patients, from the search to the first screen of rows painted; and
-// scrolling that list to its last row.
+// empty boxes), in-patients and out-patients, from the search to the first screen of rows painted (the
+// rest, read while idle, outside the timing); and scrolling that list to its last row.
 
 #include "BenchHospital.h"
 
@@ -32,12 +32,21 @@ frmSearchPatient& patientList() {
     return frmSearchPatient::get();
 }
 
+// The rest of the list is read while the program is idle, as it is between a user's clicks.
+void finishReading(frmSearchPatient& w) {
+    while (w.ListView1->readingRows())
+        QApplication::processEvents();
+}
+
 void BM_EmptyBoxesFirstScreen(benchmark::State& state, int option) {
     frmSearchPatient& w = patientList();
     w.optPatientType[option]->setChecked(true); // runs the search once
     for (auto _ : state) {
         w.LoadPatientData();
         w.ListView1->viewport()->repaint();
+        state.PauseTiming();
+        finishReading(w);
+        state.ResumeTiming();
     }
     state.counters["rows"] = static_cast<double>(w.ListView1->count() + w.ListView1->rowsNotShown());
     state.counters["items"] = static_cast<double>(w.ListView1->count());
@@ -53,6 +62,7 @@ void BM_ScrollToLastRow(benchmark::State& state) {
         state.PauseTiming();
         w.LoadPatientData();
         w.ListView1->viewport()->repaint();
+        finishReading(w);
         state.ResumeTiming();
         QScrollBar* bar = w.ListView1->verticalScrollBar();
         while (bar->value() < bar->maximum()) {

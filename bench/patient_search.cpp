@@ -26,7 +26,7 @@ void BM_LastNameSearch(benchmark::State& state, const char* type, const char* la
     bench::layerBesideRaw(
         state,
         [&] {
-            const std::vector<PatientListRow> rows = PatientSearch::Search(
+            const std::vector<QStringList> rows = PatientSearch::Search(
                 conn, QString::fromUtf8(type), QString::fromUtf8(lastName), QString(), QString());
             shown = rows.size();
             benchmark::DoNotOptimize(rows.data());

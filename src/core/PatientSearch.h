@@ -1,21 +1,14 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace db {
 class Connection;
+class PartialResult;
 }
-
-// One row of the patient list, as the patient search procedure returns it.
-struct PatientListRow {
-    QString HospitalNum;   // "hospital #"
-    QString AdmissionNum;  // "Admission #": the admission, or the out-patient visit (ends in "B")
-    QString PatientName;   // "Patient Name"
-    QString AdmissionDate; // "admission date", as the database gives it
-    QString BillingDate;   // "Billing Date", as the database gives it
-};
 
 // The patient list's work, free of widgets.
 namespace PatientSearch {
@@ -25,8 +18,26 @@ namespace PatientSearch {
 QString PatientTypeOf(bool inPatient, bool outPatient, bool cash);
 
 // Runs Clinical_Area..spGeneric_GetPatient with the type and the three box texts exactly as typed;
-// the rows come back in the procedure's order, a null as an empty text. A failure raises db::Error.
-std::vector<PatientListRow> Search(db::Connection& conn, const QString& patientType, const QString& lastName,
+// the rows come back in the procedure's order, each as the list shows it: hospital #, admission #
+// (the admission, or the out-patient visit ending in "B"), patient name, admission date and billing
+// date, a null as an empty text. A failure raises db::Error.
+std::vector<QStringList> Search(db::Connection& conn, const QString& patientType, const QString& lastName,
                                    const QString& hospitalNum, const QString& admissionNum);
+
+// A search whose rows are read a part at a time, so that the list shows its first rows before the rest
+// is read. The rows are those Search gives, in the same order.
+class Results {
+  public:
+    Results(db::Connection& conn, const QString& patientType, const QString& lastName, const QString& hospitalNum,
+            const QString& admissionNum);
+    ~Results();
+    // Appends up to `count` more rows to `rows`; true while rows may remain. A failure raises db::Error.
+    bool readMore(qsizetype count, std::vector<QStringList>& rows);
+
+  private:
+    std::unique_ptr<db::PartialResult> parts_;
+    int col_[5] = {-1, -1, -1, -1, -1};
+    class Reader;
+};
 
 } // namespace PatientSearch

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Three patients admitted now (a fourth was discharged), three open out-patient visits (two of them
@@ -276,6 +278,59 @@ TEST_F(PatientList, ColumnClicksFlipTheSortOrder) {
     // The order flips whichever column was clicked before.
     w.ListView1->userColumnClick(0);
     EXPECT_EQ(column(w, 0), (QStringList{"H0005", "H0002", "H0001"}));
+}
+
+// A list longer than its first screens shows them at once; the rest is read while the program is idle,
+// or at once when a column is clicked first. Either way the list holds every row of the search, in its
+// order or sorted as a whole.
+TEST_F(PatientList, ALongListShowsAtOnceAndHoldsEveryRowOfTheSearch) {
+    QString sql;
+    for (int i = 0; i < 700; ++i) {
+        const QString h = QStringLiteral("L%1").arg(i, 4, 10, QChar(u'0'));
+        sql += QStringLiteral("INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName) VALUES ('%1', '%2', "
+                              "'P%3');\n"
+                              "INSERT INTO Patient_Data..tbOutPatient (IdNum, HospNum, AdmDate) VALUES ('%1B', '%1', "
+                              "'2026-12-14 08:00:00');\n")
+                   .arg(h, i % 2 ? "mendoza" : "MENDOZA", QString::number(i % 7));
+    }
+    conn->execute(sql);
+    const std::vector<QStringList> search = PatientSearch::Search(*conn, "O", "", "", "");
+    ASSERT_EQ(search.size(), 702u);
+    auto every = [](frmSearchPatient& w) {
+        for (int guard = 0; guard < 1000 && w.ListView1->rowsNotShown() > 0; ++guard) {
+            w.ListView1->scrollToBottom();
+            QApplication::processEvents();
+        }
+        std::vector<QStringList> out;
+        for (int i = 0; i < w.ListView1->count(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < 5; ++c)
+                cells << w.ListView1->item(i)->text(c);
+            out.push_back(cells);
+        }
+        return out;
+    };
+    for (bool clickFirst : {false, true}) {
+        SCOPED_TRACE(clickFirst);
+        frmSearchPatient& w = frmSearchPatient::get();
+        w.optPatientType[1]->setChecked(true);
+        w.LoadPatientData();
+        EXPECT_LT(w.ListView1->count(), 702);
+        EXPECT_TRUE(w.ListView1->readingRows());
+        std::vector<QStringList> expected = search;
+        if (clickFirst) { // by patient name, descending; equal names keep the search's order
+            w.ListView1->userColumnClick(2);
+            std::stable_sort(expected.begin(), expected.end(), [](const QStringList& a, const QStringList& b) {
+                return b[2].compare(a[2], Qt::CaseInsensitive) < 0;
+            });
+        } else {
+            for (int guard = 0; guard < 1000 && w.ListView1->readingRows(); ++guard)
+                QApplication::processEvents();
+        }
+        EXPECT_FALSE(w.ListView1->readingRows());
+        EXPECT_EQ(every(w), expected);
+        frmSearchPatient::Unload();
+    }
 }
 
 TEST_F(PatientList, AFailingSearchIsReportedAndKeepsTheRowsShown) {

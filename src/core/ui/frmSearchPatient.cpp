@@ -18,6 +18,10 @@
 
 namespace {
 
+// Rows of the patient list read before it shows (several screens), and then at a time while idle.
+constexpr qsizetype FirstRows = 256;
+constexpr qsizetype RowsAtATime = 2048;
+
 bool isNavigationKey(int keyCode) {
     switch (keyCode) {
     case ui::vbKeyUp:
@@ -181,21 +185,33 @@ void frmSearchPatient::LoadPatientData() {
     ui::DoEvents();
     lastPatientType_ = PatientSearch::PatientTypeOf(
         optPatientType[0]->isChecked(), optPatientType[1]->isChecked(), optPatientType[2]->isChecked());
-    std::vector<PatientListRow> rows;
+    // The list shows its first screens as soon as they are read; the rest follows while the program is
+    // idle, or at once when a sort or the end of the list needs it.
+    std::shared_ptr<PatientSearch::Results> search;
+    std::vector<QStringList> rows;
+    bool more = false;
     try {
-        rows = PatientSearch::Search(Module1.connection(), lastPatientType_, txtSearch[0]->text(),
-                                     txtSearch[1]->text(), txtSearch[2]->text());
+        search = std::make_shared<PatientSearch::Results>(Module1.connection(), lastPatientType_,
+                                                          txtSearch[0]->text(), txtSearch[1]->text(),
+                                                          txtSearch[2]->text());
+        more = search->readMore(FirstRows, rows);
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::vbDefault);
         ui::MsgBox(e.Description);
         return;
     }
     keyMoves_ = false;
-    std::vector<QStringList> lines;
-    lines.reserve(rows.size());
-    for (const PatientListRow& r : rows)
-        lines.push_back({r.HospitalNum, r.AdmissionNum, r.PatientName, r.AdmissionDate, r.BillingDate});
-    ListView1->setRows(std::move(lines), ImageList2.value(QStringLiteral("Patient")));
+    ui::ListView::MoreRows rest;
+    if (more)
+        rest = [search](std::vector<QStringList>& next) {
+            try {
+                return search->readMore(RowsAtATime, next);
+            } catch (const db::Error& e) {
+                ui::MsgBox(e.Description);
+                return false;
+            }
+        };
+    ListView1->setRows(std::move(rows), ImageList2.value(QStringLiteral("Patient")), std::move(rest));
     for (auto* opt : optPatientType)
         opt->setEnabled(true);
     cmdSearch->setEnabled(true);

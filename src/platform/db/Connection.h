@@ -23,6 +23,24 @@ struct ErrorInfo {
 // Values bound by name (@name) instead of by position.
 using NamedParams = std::vector<std::pair<QString, Value>>;
 
+// Takes the rows of a result as they are handed over: the column names first, then each row (the values
+// may be moved from; the vector is reused for the next row).
+class RowReader {
+  public:
+    virtual ~RowReader() = default;
+    virtual void columns(const QStringList& names) = 0;
+    virtual void row(std::vector<Value>& values) = 0;
+};
+
+// A procedure's rows handed over a part at a time (see Connection::execInParts).
+class PartialResult {
+  public:
+    virtual ~PartialResult() = default;
+    // Hands up to `count` more rows to the reader, the column names before the first part; true while
+    // rows may remain, false once the last one has been handed over. A failure raises db::Error.
+    virtual bool read(qsizetype count, RowReader& reader) = 0;
+};
+
 // The program's one database connection. Every value goes in as a bound parameter (? or @name);
 // object names are written as the hospital's server spells them (Build_File..tbCoRevenueCode).
 class Connection {
@@ -56,6 +74,11 @@ class Connection {
     // Runs a stored procedure with values in the order of its declared parameters; returns the rows
     // of its last statement that yields columns (empty when none does).
     virtual Recordset exec(const QString& procedure, const Params& params = {}) = 0;
+    // The same rows, handed over a part at a time as the caller asks for them, so that a list of tens of
+    // thousands of rows can show its first ones before the rest is read. Whatever else is done on the
+    // connection meanwhile first reads the rest, so the rows are always those that one complete read
+    // would have given. Dropping the result ends the read.
+    virtual std::unique_ptr<PartialResult> execInParts(const QString& procedure, const Params& params);
 
     // Transactions nest: an inner BeginTrans is a savepoint.
     virtual void BeginTrans() = 0;
@@ -72,6 +95,34 @@ class Connection {
     virtual QString DefaultDatabase() const = 0;
     virtual void setDefaultDatabase(const QString& name) = 0;
 };
+
+// A whole recordset handed over in parts: what a driver that cannot read in parts gives.
+class RecordsetParts final : public PartialResult {
+  public:
+    explicit RecordsetParts(Recordset rs) : rs_(std::move(rs)) {}
+    bool read(qsizetype count, RowReader& reader) override {
+        if (next_ == 0 && !named_) {
+            reader.columns(rs_.FieldNames());
+            named_ = true;
+        }
+        const auto& rows = rs_.rows();
+        std::vector<Value> row;
+        for (; count > 0 && next_ < rows.size(); --count) {
+            row = rows[next_++];
+            reader.row(row);
+        }
+        return next_ < rows.size();
+    }
+
+  private:
+    Recordset rs_;
+    std::size_t next_ = 0;
+    bool named_ = false;
+};
+
+inline std::unique_ptr<PartialResult> Connection::execInParts(const QString& procedure, const Params& params) {
+    return std::make_unique<RecordsetParts>(exec(procedure, params));
+}
 
 // Raises the first diagnostic that the last statement left on the connection's error list, if any;
 // the saves look after every statement, so that none goes on past a failed one.

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 namespace db {
 
@@ -263,6 +264,59 @@ struct SqliteConnection::ProcEntry {
 };
 
 // Marks a cached entry busy while it runs, so a nested use prepares its own copy.
+// The statement of a result read in parts, kept bound while rows remain. The connection reads the rest
+// ahead into `ahead` when it is needed for anything else, so the rows stay those of one complete read.
+struct SqliteConnection::Pending {
+    SqliteConnection* conn = nullptr; // null once the connection is gone
+    std::shared_ptr<ProcEntry> proc;  // in use while its statement is stepped
+    sqlite3_stmt* st = nullptr;       // null once every row is read
+    QStringList names;
+    std::vector<ColumnKind> kinds;
+    std::vector<std::vector<Value>> ahead;
+    size_t aheadNext = 0;
+    std::optional<Error> failure; // a failure met while reading ahead, raised where the rows are asked for
+    bool stepping = false;        // a function of the catalog that the statement calls runs meanwhile
+
+    // The next row of the statement; false at its end. A failure releases the statement and raises.
+    bool step(std::vector<Value>& row) {
+        if (!st)
+            return false;
+        if (!conn)
+            throw Error(StatementError, Source, QStringLiteral("The connection is closed."));
+        stepping = true;
+        const int rc = sqlite3_step(st);
+        stepping = false;
+        if (rc == SQLITE_ROW) {
+            row.clear();
+            for (size_t k = 0; k < kinds.size(); ++k)
+                row.push_back(columnValue(st, static_cast<int>(k), kinds[k]));
+            return true;
+        }
+        release();
+        if (rc != SQLITE_DONE)
+            conn->fail(rc, proc->def.name);
+        return false;
+    }
+    void readAhead() {
+        if (stepping) // asked from within its own statement: that one goes on after
+            return;
+        try {
+            std::vector<Value> row;
+            while (step(row))
+                ahead.push_back(std::move(row));
+        } catch (const Error& e) {
+            failure = e;
+        }
+    }
+    void release() {
+        if (!st)
+            return;
+        sqlite3_reset(st);
+        st = nullptr;
+        proc->inUse = false;
+    }
+};
+
 template <class T> struct InUse {
     T& e;
     explicit InUse(T& entry) : e(entry) { e.inUse = true; }
@@ -332,6 +386,10 @@ std::unique_ptr<SqliteConnection> SqliteConnection::fromSnapshot(const QByteArra
 }
 
 SqliteConnection::~SqliteConnection() {
+    if (const std::shared_ptr<Pending> p = pending_.lock()) {
+        p->release();
+        p->conn = nullptr;
+    }
     procs_.clear();
     cache_.clear();
     for (auto* st : control_)
@@ -481,7 +539,7 @@ long SqliteConnection::run(const QString& sql, const Params* positional, const N
         }
         if (positional && pos < positional->size())
             raise(Error(ParameterError, Source, QStringLiteral("Too many parameters were supplied.")));
-        Recordset rs = runProcedure(procedure(c.exec->procedure), args);
+        Recordset rs = runProcedure(*procedure(c.exec->procedure), args);
         if (rows)
             *rows = std::move(rs);
         return -1;
@@ -555,40 +613,140 @@ long SqliteConnection::run(const QString& sql, const Params* positional, const N
 }
 
 long SqliteConnection::execute(const QString& sql, const Params& params) {
+    settlePending();
     return run(sql, &params, nullptr, nullptr);
 }
 long SqliteConnection::execute(const QString& sql, const NamedParams& params) {
+    settlePending();
     return run(sql, nullptr, &params, nullptr);
 }
 
 Recordset SqliteConnection::open(const QString& sql, const Params& params) {
+    settlePending();
     Recordset rs;
     run(sql, &params, nullptr, &rs);
     return rs;
 }
 
 Recordset SqliteConnection::openNamed(const QString& sql, const NamedParams& params) {
+    settlePending();
     Recordset rs;
     run(sql, nullptr, &params, &rs);
     return rs;
 }
 
 Recordset SqliteConnection::exec(const QString& name, const Params& params) {
+    settlePending();
     errors_.clear();
-    return runProcedure(procedure(name), params);
+    return runProcedure(*procedure(name), params);
 }
 
-SqliteConnection::ProcEntry& SqliteConnection::procedure(const QString& name) {
+class SqliteConnection::Parts final : public PartialResult {
+  public:
+    explicit Parts(std::shared_ptr<Pending> p) : p_(std::move(p)) {}
+    ~Parts() override { p_->release(); }
+    bool read(qsizetype count, RowReader& reader) override {
+        Pending& p = *p_;
+        if (!named_) {
+            reader.columns(p.names);
+            named_ = true;
+        }
+        std::vector<Value> row;
+        for (; count > 0; --count) {
+            if (p.aheadNext < p.ahead.size()) {
+                row = std::move(p.ahead[p.aheadNext++]);
+            } else if (p.failure) {
+                const Error e = *p.failure;
+                p.failure.reset();
+                throw e;
+            } else if (!p.step(row)) {
+                return false;
+            }
+            reader.row(row);
+        }
+        return p.st || p.aheadNext < p.ahead.size() || p.failure.has_value();
+    }
+
+  private:
+    std::shared_ptr<Pending> p_;
+    bool named_ = false;
+};
+
+namespace {
+// Whether only blanks, comments and semicolons follow `offset`: the procedure has no further statement.
+bool nothingFollows(const QByteArray& text, qsizetype offset) {
+    const qsizetype n = text.size();
+    for (qsizetype i = offset; i < n;) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ';') {
+            ++i;
+        } else if (c == '-' && i + 1 < n && text[i + 1] == '-') {
+            while (i < n && text[i] != '\n')
+                ++i;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+            const qsizetype end = text.indexOf("*/", i + 2);
+            if (end < 0)
+                return false;
+            i = end + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+std::unique_ptr<PartialResult> SqliteConnection::execInParts(const QString& name, const Params& params) {
+    settlePending();
+    errors_.clear();
+    const std::shared_ptr<ProcEntry> proc = procedure(name);
+    // One statement is atomic by itself and needs no transaction held open between the parts; inside the
+    // caller's transaction, or with several statements, the procedure runs whole as exec runs it.
+    if (level_ == 0 && !proc->complete && proc->stmts.empty() && prepareNext(*proc) &&
+        nothingFollows(proc->body, proc->nextOffset))
+        prepareNext(*proc); // finds the end: the procedure is complete
+    if (level_ != 0 || !proc->complete || proc->stmts.size() != 1 || sqlite3_column_count(proc->stmts[0]) == 0)
+        return std::make_unique<RecordsetParts>(runProcedure(*proc, params));
+
+    std::vector<Value> values;
+    try {
+        values = proc->def.bindArguments(params);
+    } catch (const Error& e) {
+        raise(e);
+    }
+    proc->texts.resize(values.size());
+    proc->encoded.assign(values.size(), 0);
+    bindStatement(*proc, 0, values);
+    auto p = std::make_shared<Pending>();
+    p->conn = this;
+    p->proc = proc;
+    p->st = proc->stmts[0];
+    const Columns& c = columnsOf(p->st, proc->columns[0]);
+    p->names = c.names;
+    p->kinds = c.kinds;
+    proc->inUse = true;
+    pending_ = p;
+    return std::make_unique<Parts>(std::move(p));
+}
+
+void SqliteConnection::settlePending() {
+    if (const std::shared_ptr<Pending> p = pending_.lock(); p && !p->stepping) {
+        pending_.reset();
+        p->readAhead();
+    }
+}
+
+std::shared_ptr<SqliteConnection::ProcEntry> SqliteConnection::procedure(const QString& name) {
     if (auto byName = procNames_.find(name); byName != procNames_.end()) {
-        const auto known = byName.value().lock();
+        auto known = byName.value().lock();
         if (known && !known->inUse)
-            return *known;
+            return known;
     }
     const QString key = sqltext::objectKey(name, defaultDatabase_);
     auto it = procs_.find(key);
     if (it != procs_.end() && !it.value()->inUse) {
         procNames_.insert(name, it.value());
-        return *it.value();
+        return it.value();
     }
     sqlite3_stmt* st = nullptr;
     const QByteArray q =
@@ -613,11 +771,53 @@ SqliteConnection::ProcEntry& SqliteConnection::procedure(const QString& name) {
     }
     if (it != procs_.end()) { // the cached one is running (a nested call): keep both alive
         procs_.insert(key + QStringLiteral("#%1").arg(reinterpret_cast<quintptr>(e.get())), e);
-        return *e;
+        return e;
     }
     procs_.insert(key, e);
     procNames_.insert(name, e);
-    return *e;
+    return e;
+}
+
+sqlite3_stmt* SqliteConnection::prepareNext(ProcEntry& proc) {
+    sqlite3_stmt* st = nextStatement(proc.body, proc.nextOffset, proc.def.name);
+    if (!st) {
+        proc.complete = true;
+        proc.readOnly = true;
+        for (auto* s : proc.stmts)
+            proc.readOnly = proc.readOnly && sqlite3_stmt_readonly(s);
+        return nullptr;
+    }
+    std::vector<int> map;
+    const int n = sqlite3_bind_parameter_count(st);
+    for (int i = 1; i <= n; ++i) {
+        const char* marker = sqlite3_bind_parameter_name(st, i);
+        const QString name = bareName(marker ? QByteArray(marker) : QByteArray());
+        const int idx = proc.def.paramIndex(name);
+        if (idx < 0) {
+            sqlite3_finalize(st);
+            raise(Error(137, Source, QStringLiteral("Must declare the scalar variable \"@%1\".").arg(name)));
+        }
+        map.push_back(idx);
+    }
+    proc.stmts.push_back(st);
+    proc.paramMaps.push_back(std::move(map));
+    proc.columns.emplace_back();
+    return st;
+}
+
+void SqliteConnection::bindStatement(ProcEntry& proc, size_t k, const std::vector<Value>& values) {
+    sqlite3_stmt* st = proc.stmts[k];
+    sqlite3_reset(st);
+    const auto& map = proc.paramMaps[k];
+    for (size_t i = 0; i < map.size(); ++i) {
+        const auto arg = static_cast<size_t>(map[i]);
+        // A value bound to several markers is encoded once per call.
+        const int rc =
+            bindValue(st, static_cast<int>(i) + 1, values[arg], proc.texts[arg], proc.encoded[arg] != 0);
+        proc.encoded[arg] = 1;
+        if (rc != SQLITE_OK)
+            fail(rc, proc.def.name);
+    }
 }
 
 Recordset SqliteConnection::runProcedure(ProcEntry& proc, const std::vector<Value>& args) {
@@ -649,46 +849,10 @@ Recordset SqliteConnection::runProcedure(ProcEntry& proc, const std::vector<Valu
     try {
         size_t k = 0;
         for (;; ++k) {
-            if (k == proc.stmts.size()) {
-                if (proc.complete)
-                    break;
-                sqlite3_stmt* st = nextStatement(proc.body, proc.nextOffset, proc.def.name);
-                if (!st) {
-                    proc.complete = true;
-                    proc.readOnly = true;
-                    for (auto* s : proc.stmts)
-                        proc.readOnly = proc.readOnly && sqlite3_stmt_readonly(s);
-                    break;
-                }
-                std::vector<int> map;
-                const int n = sqlite3_bind_parameter_count(st);
-                for (int i = 1; i <= n; ++i) {
-                    const char* marker = sqlite3_bind_parameter_name(st, i);
-                    const QString name = bareName(marker ? QByteArray(marker) : QByteArray());
-                    const int idx = proc.def.paramIndex(name);
-                    if (idx < 0) {
-                        sqlite3_finalize(st);
-                        raise(Error(137, Source,
-                                    QStringLiteral("Must declare the scalar variable \"@%1\".").arg(name)));
-                    }
-                    map.push_back(idx);
-                }
-                proc.stmts.push_back(st);
-                proc.paramMaps.push_back(std::move(map));
-                proc.columns.emplace_back();
-            }
+            if (k == proc.stmts.size() && (proc.complete || !prepareNext(proc)))
+                break;
             sqlite3_stmt* st = proc.stmts[k];
-            sqlite3_reset(st);
-            const auto& map = proc.paramMaps[k];
-            for (size_t i = 0; i < map.size(); ++i) {
-                const auto arg = static_cast<size_t>(map[i]);
-                // A value bound to several markers is encoded once per call.
-                const int rc = bindValue(st, static_cast<int>(i) + 1, values[arg], proc.texts[arg],
-                                         proc.encoded[arg] != 0);
-                proc.encoded[arg] = 1;
-                if (rc != SQLITE_OK)
-                    fail(rc, proc.def.name);
-            }
+            bindStatement(proc, k, values);
             int rc = SQLITE_OK;
             if (sqlite3_column_count(st) > 0) {
                 Recordset rs = readRows(st, proc.columns[k], rc);
@@ -744,6 +908,7 @@ Value SqliteConnection::callFunction(const ProcedureDef& def, const std::vector<
 }
 
 void SqliteConnection::registerCatalogFunctions() {
+    settlePending();
     sqlite3_stmt* st = nullptr;
     const QByteArray q = QStringLiteral("SELECT source FROM %1 WHERE kind = 'F'").arg(CatalogTable).toUtf8();
     if (sqlite3_prepare_v2(db_, q.constData(), -1, &st, nullptr) != SQLITE_OK) { // no catalog yet
@@ -763,6 +928,7 @@ void SqliteConnection::registerCatalogFunctions() {
 }
 
 void SqliteConnection::storeObject(const ProcedureDef& def, const QString& source) {
+    settlePending();
     simple(QStringLiteral(
                "CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY COLLATE NOCASE, kind TEXT NOT NULL, "
                "source TEXT NOT NULL)")
@@ -777,6 +943,7 @@ void SqliteConnection::storeObject(const ProcedureDef& def, const QString& sourc
 }
 
 void SqliteConnection::BeginTrans() {
+    settlePending();
     errors_.clear();
     if (level_ == 0)
         simple("BEGIN IMMEDIATE"); // a save takes the write lock at once, so it never deadlocks
@@ -786,6 +953,7 @@ void SqliteConnection::BeginTrans() {
 }
 
 void SqliteConnection::CommitTrans() {
+    settlePending();
     errors_.clear();
     if (level_ == 0)
         raise(Error(TransactionError, Source, QStringLiteral("No transaction is active.")));
@@ -802,6 +970,7 @@ void SqliteConnection::CommitTrans() {
 }
 
 void SqliteConnection::RollbackTrans() {
+    settlePending();
     errors_.clear();
     if (level_ == 0)
         raise(Error(TransactionError, Source, QStringLiteral("No transaction is active.")));

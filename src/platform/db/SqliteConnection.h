@@ -29,6 +29,9 @@ class SqliteConnection final : public Connection {
     Recordset open(const QString& sql, const Params& params) override;
     Recordset openNamed(const QString& sql, const NamedParams& params) override;
     Recordset exec(const QString& procedure, const Params& params = {}) override;
+    // A procedure of one statement, called outside a transaction, is stepped as the parts are asked
+    // for; any other is read whole first.
+    std::unique_ptr<PartialResult> execInParts(const QString& procedure, const Params& params) override;
 
     void BeginTrans() override;
     void CommitTrans() override;
@@ -60,11 +63,17 @@ class SqliteConnection final : public Connection {
     struct Prepared;
     struct Compiled;
     struct ProcEntry;
+    struct Pending;
+    class Parts;
 
     SqliteConnection() = default;
     void init();
     Compiled& compile(const QString& sql);
-    ProcEntry& procedure(const QString& name);
+    std::shared_ptr<ProcEntry> procedure(const QString& name);
+    sqlite3_stmt* prepareNext(ProcEntry& proc);
+    void bindStatement(ProcEntry& proc, size_t k, const std::vector<Value>& values);
+    // Reads the rest of a result being read in parts, before the connection does anything else.
+    void settlePending();
     long run(const QString& sql, const Params* positional, const NamedParams* named, Recordset* rows);
     Recordset runProcedure(ProcEntry& proc, const std::vector<Value>& args);
     [[noreturn]] void fail(int rc, const QString& context = {});
@@ -83,6 +92,7 @@ class SqliteConnection final : public Connection {
     QHash<QString, std::shared_ptr<Compiled>> cache_;
     QHash<QString, std::shared_ptr<ProcEntry>> procs_;
     QHash<QString, std::weak_ptr<ProcEntry>> procNames_; // as callers spell the names, to skip the key work
+    std::weak_ptr<Pending> pending_;                      // a result being read in parts
 };
 
 } // namespace db

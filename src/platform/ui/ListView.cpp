@@ -57,32 +57,80 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     // Rows not yet items follow as the user nears the end of those that are.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         const QScrollBar* bar = verticalScrollBar();
-        if (rowsNotShown() > 0 && value >= bar->maximum() - bar->pageStep())
+        if ((unshown() > 0 || more_) && value >= bar->maximum() - bar->pageStep())
             showMore(shown_ + std::max(RowsAtATime, shown_ / 2));
     });
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
-        if (rowsNotShown() > 0 && max == 0) // everything shown fits: the next rows, if any
+        if ((unshown() > 0 || more_) && max == 0) // everything shown fits: the next rows, if any
             showMore(shown_ + RowsAtATime);
+    });
+    idleRead_.setSingleShot(true);
+    idleRead_.setInterval(0);
+    connect(&idleRead_, &QTimer::timeout, this, [this] {
+        if (readMore())
+            idleRead_.start();
     });
 }
 
 void ListView::clearItems() {
+    ++generation_;
+    idleRead_.stop();
+    more_ = nullptr;
     rows_.clear();
     shown_ = 0;
     clear();
 }
 
-void ListView::setRows(std::vector<QStringList> rows, const QIcon& icon) {
+void ListView::setRows(std::vector<QStringList> rows, const QIcon& icon, MoreRows more) {
     clearItems();
     rows_ = std::move(rows);
     rowIcon_ = icon;
+    more_ = std::move(more);
     if (sorted_)
         resort();
     else
         showMore(RowsAtATime);
+    if (more_)
+        idleRead_.start();
+}
+
+qsizetype ListView::rowsNotShown() {
+    readAll();
+    return unshown();
+}
+
+bool ListView::readMore() {
+    if (!more_)
+        return false;
+    // Taken out while it runs: a message it shows lets other events in, and this list may be given new
+    // rows meanwhile.
+    MoreRows more = std::move(more_);
+    more_ = nullptr;
+    const quint64 list = generation_;
+    std::vector<QStringList> rows;
+    const bool again = more(rows);
+    if (list != generation_)
+        return false;
+    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    if (again)
+        more_ = std::move(more);
+    return static_cast<bool>(more_);
+}
+
+void ListView::readAll() {
+    idleRead_.stop();
+    while (readMore()) {
+    }
+}
+
+void ListView::showAll() {
+    readAll();
+    showMore(static_cast<qsizetype>(rows_.size()));
 }
 
 void ListView::showMore(qsizetype upTo) {
+    while (upTo > static_cast<qsizetype>(rows_.size()) && readMore()) {
+    }
     upTo = std::min(upTo, static_cast<qsizetype>(rows_.size()));
     if (upTo <= shown_)
         return;
@@ -155,7 +203,8 @@ void ListView::setSortDescending(bool descending) {
 }
 
 void ListView::resort() {
-    if (rowsNotShown() > 0) {
+    readAll(); // every row is sorted, not only those read so far
+    if (unshown() > 0) {
         // Every row is sorted, as the items would be (stably, by the column's text ignoring letter case),
         // and the list shows the first screens of the new order, the current row among them.
         const QTreeWidgetItem* current = currentItem();

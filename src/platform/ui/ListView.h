@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QListWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
 #include <vector>
 
 namespace ui {
@@ -23,12 +25,19 @@ class ListView : public QTreeWidget {
     QTreeWidgetItem* SelectedItem() const { return currentItem(); }
     void clearItems();
 
+    // Where the rest of a list comes from while it is still being read: appends the next rows to the
+    // vector and tells whether any may remain.
+    using MoreRows = std::function<bool(std::vector<QStringList>&)>;
+
     // Replaces the items with these rows (each the text, then the sub-items), all with one icon. A long
     // list shows its first screens at once and makes the rest into items as the user scrolls towards
-    // them; sorting sorts every row.
-    void setRows(std::vector<QStringList> rows, const QIcon& icon = {});
-    // Rows given to setRows that are not items yet.
-    qsizetype rowsNotShown() const { return static_cast<qsizetype>(rows_.size()) - shown_; }
+    // them; sorting sorts every row. Rows still to be read come from `more`: a little at a time while
+    // the program is idle, and all at once when a sort or the end of the list needs them.
+    void setRows(std::vector<QStringList> rows, const QIcon& icon = {}, MoreRows more = {});
+    // Whether rows are still to be read.
+    bool readingRows() const { return static_cast<bool>(more_); }
+    // Rows of the list that are not items yet (the rest of a list still being read is read first).
+    qsizetype rowsNotShown();
 
     // Sorting: when Sorted, the items are kept in the order of the SortKey column's text (ignoring
     // letter case), ascending or descending.
@@ -56,13 +65,19 @@ class ListView : public QTreeWidget {
   private:
     void resort();
     void showMore(qsizetype upTo);
-    void showAll() { showMore(static_cast<qsizetype>(rows_.size())); }
+    void showAll();
+    bool readMore(); // one part of the rows still to be read; false once they are all read
+    void readAll();
+    qsizetype unshown() const { return static_cast<qsizetype>(rows_.size()) - shown_; }
     bool sorted_ = false;
     int sortKey_ = 0;
     bool descending_ = false;
     std::vector<QStringList> rows_; // setRows' rows in the order shown; the first shown_ are items
     qsizetype shown_ = 0;
     QIcon rowIcon_;
+    MoreRows more_;   // the rest of the rows, while they are being read
+    QTimer idleRead_; // reads them while nothing else is to be done
+    quint64 generation_ = 0; // counts the lists given, so rows read for an earlier one are dropped
 };
 
 // A list whose lines carry check boxes, kept sorted by text when Sorted. Clicking a line toggles its

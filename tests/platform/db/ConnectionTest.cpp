@@ -312,6 +312,114 @@ TEST(Connection, TwoWorkstationsNeverDrawTheSameNumber) {
     EXPECT_EQ(*all.rbegin(), 2000);
 }
 
+// A result read in parts hands over exactly the rows of one complete read, whatever the connection does
+// between the parts (the rest is read before it does anything else); a procedure of several statements,
+// or one called inside a transaction, is read whole first; a result dropped half-read ends its read.
+TEST(Connection, AResultReadInPartsIsTheCompleteReadWhateverHappensBetweenTheParts) {
+    struct Rows : db::RowReader {
+        QStringList names, rows;
+        void columns(const QStringList& n) override { names = n; }
+        void row(std::vector<Value>& v) override {
+            QStringList cells;
+            for (const Value& x : v)
+                cells << x.toString();
+            rows << cells.join(u'|');
+        }
+    };
+    auto complete = [](db::Connection& c, const QString& proc, const Params& args) {
+        Rows r;
+        r.columns(c.exec(proc, args).FieldNames());
+        for (const auto& row : c.exec(proc, args).rows()) {
+            std::vector<Value> v = row;
+            r.row(v);
+        }
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(db::Connection&)> between;
+        int requestsAfter; // what a new read lists afterwards
+    };
+    const Case cases[] = {
+        {"nothing", [](db::Connection&) {}, 10},
+        {"a request added",
+         [](db::Connection& c) {
+             c.execute("INSERT INTO tbECGRequest (RequestNum, IDNum, RequestDate) VALUES (0, 'P1', NULL)");
+         },
+         11},
+        {"requests removed in a transaction",
+         [](db::Connection& c) {
+             db::Transaction tx(c);
+             c.execute("DELETE FROM tbECGRequest WHERE RequestNum > 5");
+             tx.commit();
+         },
+         5},
+        {"a transaction rolled back",
+         [](db::Connection& c) {
+             db::Transaction tx(c);
+             c.execute("DELETE FROM tbECGRequest");
+         },
+         10},
+        {"the same procedure called again", [](db::Connection& c) { c.exec("spECG_Requests", Params{"P1"}); }, 10},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        auto c = tinyDb(dir.filePath("parts.db"));
+        for (int n = 1; n <= 10; ++n)
+            c->execute("INSERT INTO tbECGRequest (RequestNum, IDNum, RequestDate) VALUES (?, 'P1', ?)",
+                       Params{n, QDateTime(QDate(2026, 12, n), QTime(8, n))});
+        c->execute("INSERT INTO tbECGRequest (RequestNum, IDNum) VALUES (99, 'P2')");
+        const Rows whole = complete(*c, "spECG_Requests", Params{"P1"});
+        ASSERT_EQ(whole.rows.size(), 10);
+
+        auto fresh = db::Connection::open(dir.filePath("parts.db")); // its first call, read in parts
+        Rows parts;
+        auto result = fresh->execInParts("spECG_Requests", Params{"P1"});
+        EXPECT_TRUE(result->read(3, parts));
+        EXPECT_EQ(parts.rows.size(), 3);
+        k.between(*fresh);
+        while (result->read(4, parts)) {
+        }
+        EXPECT_EQ(parts.names, whole.names);
+        EXPECT_EQ(parts.rows, whole.rows);
+        EXPECT_FALSE(result->read(4, parts));
+        EXPECT_EQ(complete(*fresh, "spECG_Requests", Params{"P1"}).rows.size(), k.requestsAfter);
+
+        // Dropped half-read: the procedure and transactions work on as before.
+        Rows half;
+        result = fresh->execInParts("spECG_Requests", Params{"P1"});
+        result->read(2, half);
+        result.reset();
+        EXPECT_EQ(complete(*fresh, "spECG_Requests", Params{"P1"}).rows.size(), k.requestsAfter);
+        db::Transaction tx(*fresh);
+        fresh->execute("DELETE FROM tbECGRequest WHERE IDNum = 'P2'");
+        tx.commit();
+    }
+
+    // Several statements, or a call inside a transaction: the same rows as exec gives.
+    auto c = tinyDb();
+    {
+        Rows parts;
+        auto result = c->execInParts("Clinical_Area..spGeneric_AppendCharging",
+                                     Params{"H1", "LB001", "G1C", "LB", "CBC", 2, "150.50", "12/14/2026 01:05:00 PM"});
+        EXPECT_FALSE(result->read(10, parts));
+        EXPECT_EQ(parts.names, (QStringList{"Lines", "Total"}));
+        EXPECT_EQ(parts.rows, (QStringList{"1|150.5"}));
+    }
+    db::Transaction tx(*c);
+    for (int n = 1; n <= 4; ++n)
+        c->execute("INSERT INTO tbECGRequest (RequestNum, IDNum) VALUES (?, 'P1')", Params{n});
+    Rows parts;
+    auto result = c->execInParts("spECG_Requests", Params{"P1"});
+    EXPECT_TRUE(result->read(2, parts));
+    c->execute("DELETE FROM tbECGRequest");
+    EXPECT_FALSE(result->read(10, parts));
+    EXPECT_EQ(parts.rows, (QStringList{"1|", "2|", "3|", "4|"}));
+    tx.commit();
+}
+
 TEST(Connection, StatementErrorsAreRaisedAndListed) {
     auto c = tinyDb();
     EXPECT_THROW(c->execute("INSERT INTO Nowhere..tbX VALUES (1)"), db::Error);

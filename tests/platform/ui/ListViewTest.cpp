@@ -142,6 +142,92 @@ TEST(ListView, LongListsShowEveryRowAsScrolledAndSortEveryRow) {
     EXPECT_EQ(lv.rowsNotShown(), 0);
 }
 
+// A list still being read shows its first rows at once. The rest comes a part at a time while the program
+// is idle, or at once when a column is clicked or the end of the list is reached first; either way the
+// list holds every row, in the order given or sorted as a whole. A new list stops the reading of the old.
+TEST(ListView, AListStillBeingReadShowsEveryRowWhicheverComesFirst) {
+    const char* names[] = {"cruz, ana", "Cruz, Ana", "abad, carlo", "BAUTISTA, BEN", "dizon, dan"};
+    std::vector<QStringList> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({QString::number(100000 + (i * 7919) % 3000), names[i % 5], QString::number(i % 3)});
+    auto make = [](ui::ListView& lv) {
+        lv.addColumn("Hospital No.", 1200);
+        lv.addColumn("Name", 3000);
+        lv.addColumn("Class", 600);
+        lv.resize(400, 300);
+        lv.show();
+        QObject::connect(&lv, &ui::ListView::ColumnClick, [&lv](int c) {
+            lv.setSortKey(c);
+            lv.setSortDescending(!lv.SortDescending());
+            lv.setSorted(true);
+        });
+    };
+    auto every = [](ui::ListView& l) {
+        for (int guard = 0; guard < 10000 && l.rowsNotShown() > 0; ++guard) {
+            l.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+            QApplication::processEvents();
+        }
+        QStringList out;
+        for (int i = 0; i < l.count(); ++i)
+            out << l.item(i)->text(0) + "|" + l.item(i)->text(1) + "|" + l.item(i)->text(2);
+        return out;
+    };
+    enum class Then { Idle, ColumnClick, End, NewList };
+    for (Then then : {Then::Idle, Then::ColumnClick, Then::End, Then::NewList}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        ui::ListView all; // the same rows as items, one by one: what the list must equal
+        make(all);
+        for (const QStringList& r : rows)
+            all.addItem(r[0], r.mid(1));
+        ui::ListView lv;
+        make(lv);
+        // 300 rows read before the list shows, then 500 at a time.
+        size_t given = 300;
+        int parts = 0;
+        lv.setRows({rows.begin(), rows.begin() + 300}, {}, [&](std::vector<QStringList>& next) {
+            ++parts;
+            const size_t upTo = std::min(given + 500, rows.size());
+            next.insert(next.end(), rows.begin() + static_cast<long>(given), rows.begin() + static_cast<long>(upTo));
+            given = upTo;
+            return given < rows.size();
+        });
+        EXPECT_EQ(lv.count(), 256);
+        EXPECT_EQ(parts, 0);
+        EXPECT_TRUE(lv.readingRows());
+        switch (then) {
+        case Then::Idle:
+            for (int guard = 0; guard < 100 && lv.readingRows(); ++guard)
+                QApplication::processEvents();
+            EXPECT_EQ(parts, 6);
+            EXPECT_EQ(lv.count(), 256);
+            break;
+        case Then::ColumnClick:
+            lv.userColumnClick(1);
+            all.userColumnClick(1);
+            EXPECT_FALSE(lv.readingRows());
+            break;
+        case Then::End:
+            lv.scrollToBottom();
+            EXPECT_EQ(parts, 1);
+            EXPECT_GT(lv.count(), 300);
+            break;
+        case Then::NewList: {
+            lv.setRows({rows.begin(), rows.begin() + 10});
+            for (int k = 0; k < 10; ++k)
+                QApplication::processEvents();
+            EXPECT_EQ(parts, 0);
+            EXPECT_FALSE(lv.readingRows());
+            all.clearItems();
+            for (int r = 0; r < 10; ++r)
+                all.addItem(rows[r][0], rows[r].mid(1));
+            break;
+        }
+        }
+        EXPECT_EQ(every(lv), every(all));
+        EXPECT_FALSE(lv.readingRows());
+    }
+}
+
 TEST(CheckList, SortedLinesAndUntickingByRemovingAndAddingBack) {
     ui::CheckList l;
     for (const char* t : {"Urinalysis", "CBC", "fecalysis", "Blood typing"})
