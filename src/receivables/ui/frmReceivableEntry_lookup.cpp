@@ -12,7 +12,7 @@
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsDrug.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "receivables/ReceivablePricing.h"
