@@ -117,6 +117,31 @@ TEST_F(PassEntryTest, WithoutTheHospitalRecordOkDoesNothing) {
     EXPECT_EQ(dialogs.prompts(), QStringList{"Invalid entry."});
 }
 
+TEST_F(PassEntryTest, AFailingCheckIsShownAndTheDialogStaysAsItWas) {
+    open();
+    Module1.connection().execute("DROP TABLE Patient_Data..tbHospitalInfo");
+    ScriptedDialogs dialogs;
+    dialogs.onModal([](QWidget* w) {
+        auto* gate = static_cast<frmPassEntry*>(w);
+        testsupport::type(gate->txtPassword, RightPassword);
+        testsupport::click(gate->cmdOk);
+        EXPECT_TRUE(gate->isVisible());
+        EXPECT_FALSE(gate->CanAccess());
+        EXPECT_EQ(gate->txtPassword->text(), RightPassword);
+        testsupport::click(gate->cmdCancel);
+    });
+    main->mnuUserRights->trigger();
+    std::vector<ScriptedDialogs::Message> boxes;
+    for (const auto& m : dialogs.messages())
+        if (m.kind == ScriptedDialogs::Kind::Message)
+            boxes.push_back(m);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[0].prompt.contains("tbHospitalInfo")) << boxes[0].prompt.toStdString();
+    EXPECT_EQ(boxes[0].icon, ui::vbCritical);
+    EXPECT_EQ(boxes[0].title, "");
+    EXPECT_EQ(boxes[1].prompt, "Invalid entry.");
+}
+
 TEST_F(PassEntryTest, ANullPasswordAcceptsNothing) {
     open("UPDATE Patient_Data..tbHospitalInfo SET OPDPassword = NULL;");
     ScriptedDialogs dialogs;
