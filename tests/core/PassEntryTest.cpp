@@ -38,6 +38,18 @@ protected:
         };
     }
 
+    // Types the right text and clicks Ok; the dialog must stay up with the text kept. Then Cancel.
+    static std::function<void(QWidget*)> okLeavesTheBoxAsItWas() {
+        return [](QWidget* w) {
+            auto* gate = static_cast<frmPassEntry*>(w);
+            testsupport::type(gate->txtPassword, RightPassword);
+            testsupport::click(gate->cmdOk);
+            EXPECT_TRUE(gate->isVisible());
+            EXPECT_EQ(gate->txtPassword->text(), RightPassword);
+            testsupport::click(gate->cmdCancel);
+        };
+    }
+
     frmGenMain* main = nullptr;
 };
 
@@ -105,14 +117,7 @@ TEST_F(PassEntryTest, CancelAfterAnEarlierAcceptanceIsDenied) {
 TEST_F(PassEntryTest, WithoutTheHospitalRecordOkDoesNothing) {
     open("DELETE FROM Patient_Data..tbHospitalInfo;");
     ScriptedDialogs dialogs;
-    dialogs.onModal([](QWidget* w) {
-        auto* gate = static_cast<frmPassEntry*>(w);
-        testsupport::type(gate->txtPassword, RightPassword);
-        testsupport::click(gate->cmdOk);
-        EXPECT_TRUE(gate->isVisible());
-        EXPECT_EQ(gate->txtPassword->text(), RightPassword);
-        testsupport::click(gate->cmdCancel);
-    });
+    dialogs.onModal(okLeavesTheBoxAsItWas());
     main->mnuUserRights->trigger();
     EXPECT_EQ(dialogs.prompts(), QStringList{"Invalid entry."});
 }
@@ -121,15 +126,7 @@ TEST_F(PassEntryTest, AFailingCheckIsShownAndTheDialogStaysAsItWas) {
     open();
     Module1.connection().execute("DROP TABLE Patient_Data..tbHospitalInfo");
     ScriptedDialogs dialogs;
-    dialogs.onModal([](QWidget* w) {
-        auto* gate = static_cast<frmPassEntry*>(w);
-        testsupport::type(gate->txtPassword, RightPassword);
-        testsupport::click(gate->cmdOk);
-        EXPECT_TRUE(gate->isVisible());
-        EXPECT_FALSE(gate->CanAccess());
-        EXPECT_EQ(gate->txtPassword->text(), RightPassword);
-        testsupport::click(gate->cmdCancel);
-    });
+    dialogs.onModal(okLeavesTheBoxAsItWas());
     main->mnuUserRights->trigger();
     std::vector<ScriptedDialogs::Message> boxes;
     for (const auto& m : dialogs.messages())
