@@ -2,7 +2,7 @@
 // arguments, and through the server's functions (CONVERT, DATEADD, DATEDIFF, ...) as statements call them.
 #include "FuzzInput.h"
 
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 #include "platform/db/Procedure.h"
 #include "platform/db/SqliteConnection.h"
 

@@ -2,7 +2,7 @@
 // as a call without arguments converts them.
 #include "FuzzInput.h"
 
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 #include "platform/db/Procedure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

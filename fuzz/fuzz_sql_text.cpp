@@ -2,7 +2,7 @@
 // the one-file database, the names of stored objects, and the EXEC statement reader.
 #include "FuzzInput.h"
 
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 #include "platform/db/SqlText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

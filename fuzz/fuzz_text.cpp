@@ -2,7 +2,7 @@
 // reader and Money's readings and sums.
 #include "FuzzInput.h"
 
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 #include "platform/text/Format.h"
 #include "platform/text/Money.h"
 
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (fits && !ok)
             std::abort();
     }
-    const Money fromValue = amount([&] { return Money::fromValue(v); });
+    const Money fromValue = amount([&] { return v.toMoney(); });
     const Money fromDouble = amount([&] { return Money::fromDouble(v.toDouble()); });
     sums(parsed, fromValue, in);
     sums(fromDouble, Money::fromUnits(in.ConsumeIntegral<std::int64_t>()), in);

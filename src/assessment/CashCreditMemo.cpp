@@ -59,7 +59,7 @@ QString SaveAdvices(db::Connection& connection, const std::vector<Item>& items, 
     for (const Advice& a : advices) {
         connection.exec(QStringLiteral("Billing..spCash_SaveCMAdvise"),
                         {a.item->RevenueID.trimmed(), number, orNumber.trimmed(), patientName.trimmed(),
-                         a.item->ItemID.trimmed(), a.unitPrice.toValue(), a.quantity, a.amount.toValue(),
+                         a.item->ItemID.trimmed(), db::Value(a.unitPrice), a.quantity, db::Value(a.amount),
                          userID.trimmed()});
     }
     t.commit();

@@ -26,7 +26,7 @@ bool CanAddItems(db::Connection& c, const QString& accountNum) {
 
 Money GetItemRate(db::Connection& c, const QString& accountNum, const QString& revenueCode, const QString& itemCode) {
     db::Recordset rs = c.exec("Build_File..spBuild_GetItemRate", {accountNum, revenueCode, itemCode});
-    return rs.Eof() ? Money() : Money::fromValue(rs.Fields("RateA"));
+    return rs.Eof() ? Money() : rs.Fields("RateA").toMoney();
 }
 
 void ClearUserChargeSlipRows(db::Connection& c, const QString& employeeCode) {

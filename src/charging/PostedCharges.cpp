@@ -23,7 +23,7 @@ std::optional<Money> RemainingToCancel(db::Connection& conn, const QString& idNu
     const db::Value amount = rs.Fields(QStringLiteral("Amount"));
     if (amount.isNull())
         return std::nullopt;
-    return Money::fromValue(amount);
+    return amount.toMoney();
 }
 
 bool CheckCancelCharges(db::Connection& conn, const QString& idNum, const QString& revenueID, const QString& itemID,
@@ -79,7 +79,7 @@ CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, 
         const double quantity = fmt::Val(line.Quantity);
         const Money amount = Money::fromDouble(fmt::Val(line.Amount));
         drug.AppendStockCard(c.HospNum, c.IdNum, line.ItemCode, fmt::Format(now, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")),
-                             line.ChargeSlip, c.NegateStockQuantity ? -quantity : quantity, 0, (-amount).toValue(),
+                             line.ChargeSlip, c.NegateStockQuantity ? -quantity : quantity, 0, db::Value(-amount),
                              c.EmployeeCode, line.DosageID, QString(), line.Location, QString(), c.Room, 1,
                              stockRevenueID, stockRevenueID, {}, {}, {}, {}, QStringLiteral("O"), {}, {}, {}, 0);
     } else {

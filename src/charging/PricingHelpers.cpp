@@ -38,7 +38,7 @@ Money GetOtherRevenueHMORate(db::Connection& c, const QString& otherRevenueCode,
                               "WHERE OtherRevenueID = ? AND OtherSectionid = ?",
                               {otherRevenueCode, sectionCode.trimmed()});
     if (rs.Eof()) return {};
-    return Money::fromValue(rs.Fields(QStringLiteral("HMORate") + roomClass));
+    return rs.Fields(QStringLiteral("HMORate") + roomClass).toMoney();
 }
 
 bool IsInICU(db::Connection& c, const QString& idNum) {
@@ -52,12 +52,12 @@ bool IsInICU(db::Connection& c, const QString& idNum) {
 
 Money GetPTExamHMOIcuRate(db::Connection& c, const QString& itemCode, const QString& /*rateName*/) {
     db::Recordset rs = c.open("SELECT HMOIcuRate FROM Build_File..tbcoPTExam WHERE PTExamID = ?", {itemCode});
-    return rs.Eof() ? Money() : Money::fromValue(rs.Fields("HMOIcuRate"));
+    return rs.Eof() ? Money() : rs.Fields("HMOIcuRate").toMoney();
 }
 
 Money GetPTExamIcuRate(db::Connection& c, const QString& itemCode, const QString& /*rateName*/) {
     db::Recordset rs = c.open("SELECT IcuRate FROM Build_File..tbcoPTExam WHERE PTExamID = ?", {itemCode});
-    return rs.Eof() ? Money() : Money::fromValue(rs.Fields("IcuRate"));
+    return rs.Eof() ? Money() : rs.Fields("IcuRate").toMoney();
 }
 
 bool LoadPatientAccountMarkup(db::Connection& c, const QString& idNum, QString& AccountNum, double& AccountMarkup) {

@@ -34,7 +34,7 @@ Money GetOPDFirstRate(db::Connection& c, const QString& departmentCode, const QS
                       bool allowAssessmentRateG) {
     db::Recordset rs = c.exec("Patient_Data..OPD_GetFirstRate",
                               {departmentCode, itemCode, allowAssessmentRateG ? QStringLiteral("2") : QStringLiteral("1")});
-    return rs.Eof() ? Money() : Money::fromValue(rs.Fields("NewRate"));
+    return rs.Eof() ? Money() : rs.Fields("NewRate").toMoney();
 }
 
 StatRates ReadStatRates(db::Connection& c) {

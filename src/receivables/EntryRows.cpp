@@ -62,7 +62,7 @@ void ApplyStatRates(EntryRows& rows) {
             row[colAmount] = charging::RowAmount(cellOf(row, colPrice), cellOf(row, colQuantity));
             row[colStat] = QStringLiteral("N");
         } else if (fmt::IsNumeric(cellOf(row, colAmount))) {
-            row[colAmount] = fmt::Format(cellOf(row, colAmount), QStringLiteral("0.00"));
+            row[colAmount] = fmt::FormatText(cellOf(row, colAmount), QStringLiteral("0.00"));
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "receivables/ReceivablePricing.h"
 
+#include <QStringList>
+
 namespace receivables {
 
 Money ExamPrice(const charging::RateRow& rates, const QString& department, const QString& roomClass,

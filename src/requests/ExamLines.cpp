@@ -73,7 +73,7 @@ QString OtherLineName(const QString& line) {
 QString AmountText(const db::Value& amount) {
     if (amount.isNull())
         return {};
-    const Money m = Money::fromValue(amount);
+    const Money m = amount.toMoney();
     const QString plain = m.toPlain();
     return m.units() < 0 ? plain : QStringLiteral(" ") + plain;
 }

@@ -5,6 +5,7 @@
 #include "platform/report/ReportSettings.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Rows.h"
 #include "support/TestDb.h"
 #include "platform/components/clsCurrentUser.h"
 
@@ -17,20 +18,8 @@
 
 namespace assesstest {
 
-using Rows = std::vector<QStringList>;
-
-// Every row of a query, each value as the grid would show it.
-inline Rows query(db::Connection& c, const QString& sql, const db::Params& params = {}) {
-    Rows out;
-    db::Recordset rs = c.open(sql, params);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList row;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            row << rs.Fields(i).toString();
-        out.push_back(row);
-    }
-    return out;
-}
+using testsupport::Rows;
+using testsupport::query;
 
 inline QString enciphered(const QString& accessCode) {
     return modEncryption::EncryptDecrypt("E", modEncryption::DeploymentSettings::current().AccessCodeKey,

@@ -10,6 +10,7 @@
 #include "platform/ui/CellEditor.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Rows.h"
 #include "platform/components/DrugListComponent.h"
 #include "platform/components/clsCurrentUser.h"
 
@@ -19,7 +20,7 @@
 
 namespace entrytest {
 
-using Rows = std::vector<QStringList>;
+using testsupport::Rows;
 
 // A cash patient (H100, visit 7001B, doctor D042), the same patient admitted to a class-B room (5001,
 // no doctor), the departments the clerk E100 charges: x-ray, laboratory, pharmacy with stock at 20,

@@ -33,29 +33,10 @@ class EntrySave : public EntryWindow {
         report::setProgramFolder({});
         EntryWindow::TearDown();
     }
-    Rows query(const QString& sql) {
-        Rows out;
-        db::Recordset rs = conn->open(sql, {});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList r;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                r << rs.Fields(i).toString();
-            out.push_back(r);
-        }
-        return out;
-    }
+    Rows query(const QString& sql) { return testsupport::query(*conn, sql); }
     Rows lines() {
-        Rows out;
-        db::Recordset rs = conn->open("SELECT RefNum, RevenueID, ItemID, Quantity, Amount, coalesce(SpecimenID, ''), "
-                                      "coalesce(PackageID, '') FROM Billing..tbCashAssessment ORDER BY TransNum",
-                                      {});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList r;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                r << rs.Fields(i).toString();
-            out.push_back(r);
-        }
-        return out;
+        return query("SELECT RefNum, RevenueID, ItemID, Quantity, Amount, coalesce(SpecimenID, ''), "
+                     "coalesce(PackageID, '') FROM Billing..tbCashAssessment ORDER BY TransNum");
     }
 };
 

@@ -1,5 +1,7 @@
 #include "charging/ChargePricing.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 using namespace charging;

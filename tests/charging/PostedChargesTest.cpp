@@ -13,6 +13,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Rows.h"
 #include "platform/components/clsCurrentUser.h"
 
 #include <QApplication>
@@ -130,26 +131,13 @@ class PostedCharges : public ::testing::Test {
               "SELECT ItemID, Quantity, Amount, RefNum, RevenueID FROM Inventory..tbInvStockCard ORDER BY LineID",
               "SELECT ItemID, LocationID, OnHand FROM Inventory..tbinvent",
               "SELECT DepartmentID, UserID, remarks FROM Clinical_Area..tbGenericAuditTrail ORDER BY LogID"}) {
-            db::Recordset rs = conn->open(sql, {});
-            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-                QStringList row;
-                for (int f = 0; f < rs.FieldCount(); ++f)
-                    row << rs.Fields(f).toString();
+            for (const QStringList& row : testsupport::query(*conn, sql))
                 out << row.join(',');
-            }
         }
         return out.join('\n');
     }
-    std::vector<QStringList> rows(const QString& sql, const db::Params& params = {}) const {
-        std::vector<QStringList> out;
-        db::Recordset rs = conn->open(sql, params);
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            QStringList row;
-            for (int f = 0; f < rs.FieldCount(); ++f)
-                row << rs.Fields(f).toString();
-            out.push_back(row);
-        }
-        return out;
+    testsupport::Rows rows(const QString& sql, const db::Params& params = {}) const {
+        return testsupport::query(*conn, sql, params);
     }
     QStringList audit() const {
         QStringList out;

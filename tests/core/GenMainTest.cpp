@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -384,11 +385,19 @@ TEST_F(GenMainTest, EveryToolbarAccessKeyClicksItsButton) {
         EXPECT_TRUE(clicked.count() == 1 || clicked.wait(1000));
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr); // no menu opened instead
     }
-    // The menus keep keys of their own.
+    // The menus keep keys of their own, apart from the toolbar's and the patient list's, which is open
+    // inside the window most of the time.
+    QSet<QKeySequence> taken;
+    for (const auto& [key, button] : keys)
+        taken.insert(QKeySequence(Qt::ALT | key));
+    frmSearchPatient& list = frmSearchPatient::get();
+    for (const QAbstractButton* b : list.findChildren<QAbstractButton*>())
+        taken.insert(QKeySequence::mnemonic(b->text()));
+    for (const QLabel* l : list.findChildren<QLabel*>())
+        taken.insert(QKeySequence::mnemonic(l->text()));
+    taken.remove(QKeySequence());
     for (QMenu* menu : {main->mnuFile, main->mnuReports, main->mnuAssessment, main->mnuResults})
-        for (const auto& [key, button] : keys)
-            EXPECT_NE(QKeySequence::mnemonic(menu->title()), QKeySequence(Qt::ALT | key))
-                << menu->title().toStdString();
+        EXPECT_FALSE(taken.contains(QKeySequence::mnemonic(menu->title()))) << menu->title().toStdString();
 }
 
 // Ctrl+I opens the result inquiry only while the user's rights enable the Results menu.

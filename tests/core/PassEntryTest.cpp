@@ -38,6 +38,18 @@ protected:
         };
     }
 
+    // Types the right text and clicks Ok; the dialog must stay up with the text kept. Then Cancel.
+    static std::function<void(QWidget*)> okLeavesTheBoxAsItWas() {
+        return [](QWidget* w) {
+            auto* gate = static_cast<frmPassEntry*>(w);
+            testsupport::type(gate->txtPassword, RightPassword);
+            testsupport::click(gate->cmdOk);
+            EXPECT_TRUE(gate->isVisible());
+            EXPECT_EQ(gate->txtPassword->text(), RightPassword);
+            testsupport::click(gate->cmdCancel);
+        };
+    }
+
     frmGenMain* main = nullptr;
 };
 
@@ -105,16 +117,26 @@ TEST_F(PassEntryTest, CancelAfterAnEarlierAcceptanceIsDenied) {
 TEST_F(PassEntryTest, WithoutTheHospitalRecordOkDoesNothing) {
     open("DELETE FROM Patient_Data..tbHospitalInfo;");
     ScriptedDialogs dialogs;
-    dialogs.onModal([](QWidget* w) {
-        auto* gate = static_cast<frmPassEntry*>(w);
-        testsupport::type(gate->txtPassword, RightPassword);
-        testsupport::click(gate->cmdOk);
-        EXPECT_TRUE(gate->isVisible());
-        EXPECT_EQ(gate->txtPassword->text(), RightPassword);
-        testsupport::click(gate->cmdCancel);
-    });
+    dialogs.onModal(okLeavesTheBoxAsItWas());
     main->mnuUserRights->trigger();
     EXPECT_EQ(dialogs.prompts(), QStringList{"Invalid entry."});
+}
+
+TEST_F(PassEntryTest, AFailingCheckIsShownAndTheDialogStaysAsItWas) {
+    open();
+    Module1.connection().execute("DROP TABLE Patient_Data..tbHospitalInfo");
+    ScriptedDialogs dialogs;
+    dialogs.onModal(okLeavesTheBoxAsItWas());
+    main->mnuUserRights->trigger();
+    std::vector<ScriptedDialogs::Message> boxes;
+    for (const auto& m : dialogs.messages())
+        if (m.kind == ScriptedDialogs::Kind::Message)
+            boxes.push_back(m);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[0].prompt.contains("tbHospitalInfo")) << boxes[0].prompt.toStdString();
+    EXPECT_EQ(boxes[0].icon, ui::vbCritical);
+    EXPECT_EQ(boxes[0].title, "");
+    EXPECT_EQ(boxes[1].prompt, "Invalid entry.");
 }
 
 TEST_F(PassEntryTest, ANullPasswordAcceptsNothing) {

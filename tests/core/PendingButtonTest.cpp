@@ -147,6 +147,31 @@ TEST_F(PendingButtonTest, TheNoticeCheckStartsDisabledAndTheCharacterHidden) {
     EXPECT_FALSE(merlin->Visible());
 }
 
+// The announcement as the user sees it: the character comes to the top of the screen, plays its
+// announcement, says its two lines one after the other and goes idle without a balloon. Each request is
+// ended at once (Stop), so the queue is walked without waiting for its timing.
+TEST_F(PendingButtonTest, TheAnnouncementSaysItsTwoLinesInOrder) {
+    open(RequestsSql);
+    agent::Character* merlin = main->Agent1->Characters("merlin");
+    ASSERT_NE(merlin, nullptr);
+    main->tmrNotice_Timer();
+    QStringList said, played;
+    for (int step = 0; merlin->PendingRequests() > 0 && step < 20; ++step) {
+        if (!merlin->BalloonText().isEmpty() && (said.isEmpty() || said.last() != merlin->BalloonText()))
+            said << merlin->BalloonText();
+        if (!merlin->CurrentAnimation().isEmpty() &&
+            (played.isEmpty() || played.last() != merlin->CurrentAnimation()))
+            played << merlin->CurrentAnimation();
+        merlin->Stop();
+    }
+    EXPECT_EQ(said, (QStringList{"You have a discharge notice!", "Double Click on the wizard."}));
+    EXPECT_EQ(played, (QStringList{"announce", "idle1_1"}));
+    EXPECT_EQ(merlin->PendingRequests(), 0u);
+    EXPECT_TRUE(merlin->Visible());
+    EXPECT_EQ(merlin->Position(), QPoint(630, 1));
+    EXPECT_EQ(merlin->BalloonText(), "");
+}
+
 TEST_F(PendingButtonTest, AClickOnAnotherCharacterChangesNothing) {
     open(RequestsSql);
     ScriptedDialogs dialogs; // a window opened now would fail the test

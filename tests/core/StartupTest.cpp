@@ -1,6 +1,7 @@
 #include "core/CoreFixture.h"
 #include "core/ui/Startup.h"
 #include "core/ui/frmSplash.h"
+#include "platform/agent/Agent.h"
 #include "platform/components/SignInSettings.h"
 #include "platform/components/clsListGeneric.h"
 #include "platform/components/ui/frmSignIn.h"
@@ -31,6 +32,7 @@ protected:
         settings::SaveSetting(SignInSettings::DatabaseSetting(), hospitalFile(QDir(dir.path()), extraSql));
     }
     void TearDown() override {
+        agent::setCharacterFolder({});
         closeEverything();
         testsupport::flushDeletes();
     }
@@ -164,6 +166,23 @@ TEST_F(StartupTest, AFailureIsShownAndEndsTheProgram) {
     EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
     EXPECT_FALSE(dialogs.last().prompt.isEmpty());
     EXPECT_TRUE(lastLog.startsWith("Load Settings"));
+    EXPECT_FALSE(frmSplash::loaded());
+    EXPECT_FALSE(frmGenMain::loaded());
+}
+
+// The character is read from the program's folder; here a folder without it, so that the test programs
+// running beside this one keep the real file.
+TEST_F(StartupTest, AMissingCharacterFileIsShownByNameAndEndsTheProgram) {
+    useHospital();
+    agent::setCharacterFolder(dir.path());
+    ScriptedDialogs dialogs;
+    dialogs.onModal(signIn("E100", UserPassword));
+    EXPECT_FALSE(Startup::Main());
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_EQ(dialogs.last().prompt,
+              "The character file \"" + QDir(dir.path()).filePath("merlin.acs") + "\" was not found.");
+    EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
+    EXPECT_EQ(dialogs.last().title, "");
     EXPECT_FALSE(frmSplash::loaded());
     EXPECT_FALSE(frmGenMain::loaded());
 }

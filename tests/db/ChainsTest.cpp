@@ -1,6 +1,7 @@
 // What one procedure writes, the procedures and statements that read it back must find:
 // charges in the posted list, cancels in the remaining amount, ward requests in the pending
 // lists, clearings, results, assessments, settings, rights and the audit trail.
+#include "support/Rows.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -12,23 +13,8 @@
 
 namespace {
 
-using Rows = std::vector<QStringList>;
-
-// The rows of a result as the grids show their cells.
-Rows texts(const db::Recordset& rs) {
-    Rows out;
-    for (const auto& row : rs.rows()) {
-        QStringList cells;
-        for (const db::Value& v : row)
-            cells << v.toString();
-        out.push_back(cells);
-    }
-    return out;
-}
-
-Rows query(db::Connection& c, const QString& sql, const db::Params& params = {}) {
-    return texts(c.open(sql, params));
-}
+using testsupport::Rows;
+using testsupport::query;
 
 // A small hospital: one in-patient (admission 1001 in room 201, class C, on an HMO account) who
 // also has an out-patient visit (5001B), three departments, and two users: E1 works with X-ray

@@ -2,6 +2,7 @@
 // requests per department are written by triggers as admissions, visits, names and requests change. After
 // every kind of change the patient search and the pending-request check must answer exactly what the
 // admissions, visits, master and requests themselves say, rows and order alike.
+#include "support/Rows.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,15 @@
 
 namespace {
 
-using Rows = std::vector<QStringList>;
+using testsupport::Rows;
+
+// Each value with its type: a date shown as a date, a null as a null.
+QString typedText(const db::Value& v) {
+    return QString::number(static_cast<int>(v.type())) + ":" + v.toString();
+}
 
 Rows rowsOf(const db::Recordset& rs) {
-    Rows out;
-    for (const auto& row : rs.rows()) {
-        QStringList cells;
-        for (const db::Value& v : row) // the type too: a date shown as a date, a null as a null
-            cells << QString::number(static_cast<int>(v.type())) + ":" + v.toString();
-        out.push_back(cells);
-    }
-    return out;
+    return testsupport::rowsOf(rs, typedText);
 }
 
 QStringList column(const Rows& rows, int i) {

@@ -1,5 +1,6 @@
 // The look-ups the windows make of the hospital's master files: a table of calls on one small
 // hospital, each with the rows it answers (no row = "not found").
+#include "support/Rows.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 
 namespace {
 
-using Rows = std::vector<QStringList>;
+using testsupport::Rows;
 
 const QString kHospital = QStringLiteral(R"(
 INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName, BirthDate, Sex, Age, CivilStatus,
@@ -102,15 +103,7 @@ class LookupTest : public ::testing::TestWithParam<Lookup> {};
 TEST_P(LookupTest, AnswersWithTheMasterFilesRows) {
     const Lookup& l = GetParam();
     auto c = testsupport::freshDb(kHospital);
-    const db::Recordset rs = c->open(QString::fromLatin1(l.call), l.values);
-    Rows got;
-    for (const auto& row : rs.rows()) {
-        QStringList cells;
-        for (const db::Value& v : row)
-            cells << v.toString();
-        got.push_back(cells);
-    }
-    EXPECT_EQ(got, l.expected);
+    EXPECT_EQ(testsupport::query(*c, QString::fromLatin1(l.call), l.values), l.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stand_in, LookupTest, ::testing::ValuesIn(lookups()));

@@ -1,4 +1,5 @@
 // The procedures' own rules: who is accepted, what a search finds, which price applies.
+#include "support/Rows.h"
 #include "support/TestDb.h"
 
 #include "core/modEncryption.h"
@@ -13,19 +14,8 @@
 
 namespace {
 
-using Rows = std::vector<QStringList>;
-
-Rows query(db::Connection& c, const QString& sql, const db::Params& params = {}) {
-    const db::Recordset rs = c.open(sql, params);
-    Rows out;
-    for (const auto& row : rs.rows()) {
-        QStringList cells;
-        for (const db::Value& v : row)
-            cells << v.toString();
-        out.push_back(cells);
-    }
-    return out;
-}
+using testsupport::Rows;
+using testsupport::query;
 
 QStringList column(const Rows& rows, int i) {
     QStringList out;

@@ -1,5 +1,6 @@
 // Each writing procedure puts the values it is given where the hospital's other readers look:
 // a table of calls, each with the rows the database then holds.
+#include "support/Rows.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,8 @@
 
 namespace {
 
-using Rows = std::vector<QStringList>;
-
-Rows query(db::Connection& c, const QString& sql) {
-    const db::Recordset rs = c.open(sql, {});
-    Rows out;
-    for (const auto& row : rs.rows()) {
-        QStringList cells;
-        for (const db::Value& v : row)
-            cells << v.toString();
-        out.push_back(cells);
-    }
-    return out;
-}
+using testsupport::Rows;
+using testsupport::query;
 
 struct Write {
     const char* procedure;

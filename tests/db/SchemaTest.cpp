@@ -1,6 +1,6 @@
 #include "support/TestDb.h"
 
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 
 #include <gtest/gtest.h>
 

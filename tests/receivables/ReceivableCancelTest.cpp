@@ -6,6 +6,7 @@
 
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Rows.h"
 
 #include <gtest/gtest.h>
 
@@ -55,13 +56,8 @@ class ReceivableCancel : public ::testing::Test {
         if (withAudit)
             queries << "SELECT remarks FROM Clinical_Area..tbGenericAuditTrail";
         for (const QString& sql : queries) {
-            db::Recordset rs = conn->open(sql, {});
-            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-                QStringList row;
-                for (int f = 0; f < rs.FieldCount(); ++f)
-                    row << rs.Fields(f).toString();
+            for (const QStringList& row : testsupport::query(*conn, sql))
                 out << row.join(',');
-            }
         }
         return out.join('\n');
     }

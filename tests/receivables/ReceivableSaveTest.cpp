@@ -6,6 +6,7 @@
 #include "receivables/ReceivableSave.h"
 
 #include "support/RecordingConnection.h"
+#include "support/Rows.h"
 #include "support/TestDb.h"
 
 #include <QTemporaryDir>
@@ -90,13 +91,9 @@ class ReceivableSaving : public ::testing::Test {
               "Radiology..tbRadioRequest", "Clinical_Area..tbGenericAuditTrail", "Clinical_Area..tbGenericChargeRemarks",
               "Clinical_Area..tbGenericChargePrint", "Patient_Data..tberChargePrint", "Inventory..tbInvStockCard",
               "Patient_Data..tbPatient", "Patient_Data..tbOutPatient"}) {
-            db::Recordset rs = conn->open(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)), {});
-            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-                QStringList row;
-                for (int f = 0; f < rs.FieldCount(); ++f)
-                    row << rs.Fields(f).toString();
+            for (const QStringList& row :
+                 testsupport::query(*conn, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table))))
                 out << QString::fromLatin1(table) + ": " + row.join('|');
-            }
         }
         return out.join('\n');
     }

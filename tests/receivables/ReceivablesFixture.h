@@ -36,7 +36,7 @@ UPDATE Clinical_Area..tbGenericModuleSettings SET HolidayRate = 25, STATRATE = 3
 
 #include "core/Module1.h"
 #include "platform/components/PickList.h"
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 #include "platform/components/clsListDrugs.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsDrug.h"

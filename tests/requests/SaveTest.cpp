@@ -3,6 +3,7 @@
 #include "core/PendingCheck.h"
 #include "request_dialogs/ui/frmRequest.h"
 #include "requests/ui/frmRequestingDoctor.h"
+#include "support/Rows.h"
 
 using rftest::Fixture;
 using testsupport::click;
@@ -35,12 +36,8 @@ class Save : public Fixture {
     }
     QString rows(const QString& sql) {
         QStringList out;
-        for (db::Recordset rs = conn->open(sql, {}); !rs.Eof(); rs.MoveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                cells << rs.Fields(i).toString();
+        for (const QStringList& cells : testsupport::query(*conn, sql))
             out << cells.join('|');
-        }
         return out.join('\n');
     }
 };

@@ -1,7 +1,7 @@
 // gc-demo-db [--size N] FILE: builds a demo hospital database (the stand-in's tables, procedures and
 // functions, then a hospital of N patients; 5,000 by default). An existing FILE is replaced.
 
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 #include "demo/DemoHospital.h"
 
 #include <QCoreApplication>

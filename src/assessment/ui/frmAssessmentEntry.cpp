@@ -2,6 +2,7 @@
 
 #include "assessment/AssessmentEntry.h"
 #include "charging/PricingHelpers.h"
+#include "charging/ui/EntryWindowParts.h"
 #include "core/Module1.h"
 #include "core/ui/frmGenMain.h"
 #include "platform/text/Money.h"
@@ -296,14 +297,8 @@ void frmAssessmentEntry::cmdDelete_Click() {
 }
 
 void frmAssessmentEntry::cmdDoctor_Click() {
-    Vistrel::clsCodeSearch& search = *Module1.CodeSearch;
-    search.SearchMode = true;
-    if (!search.SearchListing(txtDoctorID->text(), Vistrel::csDoctor))
+    if (!charging::SearchRequestingDoctor(txtDoctorID, txtDoctor))
         return;
-    const Vistrel::clsDoctor& d = search.DoctorRecord;
-    txtDoctor->setText(QStringLiteral("DR. ") + d.LastName + QStringLiteral(", ") + d.FirstName + QLatin1Char(' ') +
-                       d.MiddleName);
-    txtDoctorID->setText(d.ResultCode);
     grdTable->setFocus();
 }
 

@@ -7,6 +7,7 @@
 #include "charging/ChargingLookups.h"
 #include "charging/PricingHelpers.h"
 #include "charging/RatePremiums.h"
+#include "charging/ui/EntryWindowParts.h"
 #include "core/Module1.h"
 #include "platform/text/Format.h"
 #include "platform/text/Money.h"
@@ -235,15 +236,7 @@ bool frmAssessmentEntry::LookupDoctorFee(const QString& code) {
 }
 
 void frmAssessmentEntry::txtDoctorID_KeyPress(int& KeyAscii) {
-    if (KeyAscii != ui::vbKeyReturn) {
-        KeyAscii = Module1State::UpperCaseKeyAscii(KeyAscii);
-        return;
-    }
-    KeyAscii = 0;
-    if (txtDoctorID->text().trimmed() != QLatin1String("0"))
-        cmdDoctor_Click();
-    else
-        txtDoctor->setFocus();
+    charging::DoctorIdKeyPress(KeyAscii, txtDoctorID, txtDoctor, [this] { cmdDoctor_Click(); });
 }
 
 void frmAssessmentEntry::txtDoctor_KeyPress(int& KeyAscii) {

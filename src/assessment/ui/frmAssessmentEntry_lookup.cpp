@@ -5,6 +5,7 @@
 #include "assessment/AssessmentEntry.h"
 #include "charging/ChargeWindowHelpers.h"
 #include "charging/ChargingLookups.h"
+#include "charging/FoundItem.h"
 #include "charging/PricingHelpers.h"
 #include "charging/RatePremiums.h"
 #include "core/Module1.h"
@@ -23,45 +24,6 @@ bool isOneOf(const QString& code, std::initializer_list<const char*> codes) {
         if (code == QLatin1String(c))
             return true;
     return false;
-}
-
-charging::RateRow rateRow(const Vistrel::clsItemRates& r) {
-    charging::RateRow row;
-    row.rate = {r.RateA, r.RateB, r.RateC, r.RateD, r.RateE, r.RateF, r.RateG, r.RateH, r.RateI, r.RateJ};
-    return row;
-}
-
-// The found examination of a list: its record's code, description and rates.
-struct Found {
-    QString code;
-    QString description;
-    const Vistrel::clsItemRates* rates = nullptr;
-};
-
-// The record a search kind of the nine examination lists fills; nothing for other kinds.
-std::optional<Found> examRecord(const Vistrel::clsCodeSearch& s, int kind) {
-    switch (kind) {
-    case Vistrel::csLaboratory:
-        return Found{s.LABExamRecord.ResultCode, s.LABExamRecord.LabExam, &s.LABExamRecord};
-    case Vistrel::csPulmonary:
-        return Found{s.RTSExamRecord.ResultCode, s.RTSExamRecord.RtsExam, &s.RTSExamRecord};
-    case Vistrel::csPhysicalTherapy:
-        return Found{s.PTExamRecord.ResultCode, s.PTExamRecord.PTExam, &s.PTExamRecord};
-    case Vistrel::csXRay:
-        return Found{s.XRayExamRecord.ResultCode, s.XRayExamRecord.XrayExam, &s.XRayExamRecord};
-    case Vistrel::csCTScan:
-        return Found{s.CTExamRecord.ResultCode, s.CTExamRecord.ctExam, &s.CTExamRecord};
-    case Vistrel::csUltrasound:
-        return Found{s.UltraSoundRecord.ResultCode, s.UltraSoundRecord.UltraExam, &s.UltraSoundRecord};
-    case Vistrel::csAudiometry:
-        return Found{s.AudioExamRecord.ResultCode, s.AudioExamRecord.AudioExam, &s.AudioExamRecord};
-    case Vistrel::csNuclear:
-        return Found{s.NuclearExamRecord.ResultCode, s.NuclearExamRecord.nuclearExam, &s.NuclearExamRecord};
-    case Vistrel::csHeartStation:
-        return Found{s.HSExamRecord.ResultCode, s.HSExamRecord.hsExam, &s.HSExamRecord};
-    default:
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -104,11 +66,11 @@ bool frmAssessmentEntry::lookupItem(QString& code) {
     if (kind != Vistrel::csOtherRevenue) {
         // The nine examination lists.
         if (search.SearchListing(code, kind)) {
-            const Found exam = *examRecord(search, kind);
+            const charging::FoundItem exam = charging::FoundItemOf(search, kind);
             found = true;
             itemCode = exam.code;
             description = exam.description;
-            settlePrice(Module1.AllowAssessmentRateG ? exam.rates->RateG : exam.rates->RateA);
+            settlePrice(Module1.AllowAssessmentRateG ? exam.rates.rate[6] : exam.rates.rate[0]); // RateG or RateA
             if (kind == Vistrel::csLaboratory)
                 Module1.LabSectionID = search.LABExamRecord.LabSectionID;
         }
@@ -140,7 +102,7 @@ bool frmAssessmentEntry::lookupItem(QString& code) {
         ask.hmoIcuRate = [&] { return charging::GetPTExamHMOIcuRate(c, itemCode, QStringLiteral("HmoICURate")); };
         ask.icuRate = [&] { return charging::GetPTExamIcuRate(c, itemCode, QStringLiteral("ICURate")); };
         const Money baseRate = Module1.AllowAssessmentRateG ? r.RateG : r.RateA;
-        settlePrice(assessment::OtherRevenuePrice(rateRow(r), baseRate, patient, ask));
+        settlePrice(assessment::OtherRevenuePrice(charging::RatesOf(r), baseRate, patient, ask));
     }
 
     // Medicines and supplies, whatever the lists found.

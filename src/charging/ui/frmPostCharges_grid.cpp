@@ -7,6 +7,7 @@
 #include "charging/ChargingLookups.h"
 #include "charging/PricingHelpers.h"
 #include "charging/ui/clsRevenueCode.h"
+#include "charging/ui/EntryWindowParts.h"
 #include "core/Module1.h"
 #include "platform/text/Format.h"
 #include "platform/ui/CellEditor.h"
@@ -313,25 +314,12 @@ void frmPostCharges::txtDoctorID_KeyPress(int& KeyAscii) {
 }
 
 void frmPostCharges::HandleDoctorIdKey(int& KeyAscii) {
-    if (KeyAscii != ui::vbKeyReturn) {
-        KeyAscii = Module1State::UpperCaseKeyAscii(KeyAscii);
-        return;
-    }
-    KeyAscii = 0;
-    if (txtDoctorID->text().trimmed() == QLatin1String("0"))
-        txtDoctor->setFocus();
-    else
-        cmdDoctor_Click();
+    charging::DoctorIdKeyPress(KeyAscii, txtDoctorID, txtDoctor, [this] { cmdDoctor_Click(); });
 }
 
 void frmPostCharges::cmdDoctor_Click() {
-    Vistrel::clsCodeSearch& search = *Module1.CodeSearch;
-    search.SearchMode = true;
-    if (!search.SearchListing(txtDoctorID->text(), Vistrel::csDoctor))
+    if (!charging::SearchRequestingDoctor(txtDoctorID, txtDoctor))
         return;
-    const Vistrel::clsDoctor& d = search.DoctorRecord;
-    txtDoctor->setText("DR. " + d.LastName + ", " + d.FirstName + " " + d.MiddleName);
-    txtDoctorID->setText(d.ResultCode);
     if (grdTable->isVisible())
         grdTable->setFocus();
 }

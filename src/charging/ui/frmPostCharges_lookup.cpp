@@ -4,6 +4,7 @@
 
 #include "charging/ChargePricing.h"
 #include "charging/ChargingLookups.h"
+#include "charging/FoundItem.h"
 #include "charging/PricingHelpers.h"
 #include "charging/RatePremiums.h"
 #include "charging/ui/frmSpecimenEntry.h"
@@ -17,37 +18,6 @@
 #include "platform/components/clsDrug.h"
 
 namespace {
-
-charging::RateRow ratesOf(const Vistrel::clsItemRates& r) {
-    charging::RateRow row;
-    row.rate = {r.RateA, r.RateB, r.RateC, r.RateD, r.RateE, r.RateF, r.RateG, r.RateH, r.RateI, r.RateJ};
-    return row;
-}
-
-// What the code search found for a department: the item's code, name and rates.
-struct FoundItem {
-    QString code;
-    QString description;
-    charging::RateRow rates;
-};
-
-FoundItem foundItem(const Vistrel::clsCodeSearch& s, int kind) {
-    auto make = [](const Vistrel::clsItemRates& r, const QString& name) {
-        return FoundItem{r.ResultCode, name, ratesOf(r)};
-    };
-    switch (kind) {
-    case Vistrel::csLaboratory: return make(s.LABExamRecord, s.LABExamRecord.LabExam);
-    case Vistrel::csPulmonary: return make(s.RTSExamRecord, s.RTSExamRecord.RtsExam);
-    case Vistrel::csPhysicalTherapy: return make(s.PTExamRecord, s.PTExamRecord.PTExam);
-    case Vistrel::csXRay: return make(s.XRayExamRecord, s.XRayExamRecord.XrayExam);
-    case Vistrel::csCTScan: return make(s.CTExamRecord, s.CTExamRecord.ctExam);
-    case Vistrel::csUltrasound: return make(s.UltraSoundRecord, s.UltraSoundRecord.UltraExam);
-    case Vistrel::csAudiometry: return make(s.AudioExamRecord, s.AudioExamRecord.AudioExam);
-    case Vistrel::csNuclear: return make(s.NuclearExamRecord, s.NuclearExamRecord.nuclearExam);
-    case Vistrel::csHeartStation: return make(s.HSExamRecord, s.HSExamRecord.hsExam);
-    default: return make(s.OtherRevenueRecord, s.OtherRevenueRecord.OtherRevenue);
-    }
-}
 
 } // namespace
 
@@ -110,11 +80,11 @@ bool frmPostCharges::lookupItem(QString& code) {
     // 2. The department's own list.
     const int kind = charging::SearchKindOf(department);
     const bool found = search.SearchListing(code, kind);
-    FoundItem item;
+    charging::FoundItem item;
     Money price;
     bool zeroPrice = false;
     if (found) {
-        item = foundItem(search, kind);
+        item = charging::FoundItemOf(search, kind);
         if (kind == Vistrel::csLaboratory)
             Module1.LabSectionID = search.LABExamRecord.LabSectionID;
         price = departmentPrice(department, kind, item.code, item.rates);

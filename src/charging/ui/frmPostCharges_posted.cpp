@@ -3,6 +3,7 @@
 #include "charging/ui/frmPostCharges.h"
 
 #include "charging/PostedCharges.h"
+#include "charging/ui/EntryWindowParts.h"
 #include "charging/ui/frmOPDPackage.h"
 #include "core/Module1.h"
 #include "core/modFunctions.h"
@@ -18,14 +19,11 @@
 
 namespace {
 
-const QString ListFormat = QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<Qty.|<Amount |<ChargeSlip #");
-const int ListWidths[] = {1, 800, 800, 3900, 600, 1000, 800, 1600};
 // Once filled, the columns are fitted to the list's width, so that the slip number's heading and the
 // date show whole; the columns after the date are for the cancel, not for the eye.
 const int FilledWidths[] = {1, 600, 800, 3100, 500, 900, 1200, 1950};
 
 const QString AlreadyCancelled = QStringLiteral("You have already Cancelled this item!");
-const QString NothingLeft = QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!");
 
 } // namespace
 
@@ -42,33 +40,13 @@ void frmPostCharges::connectPosted() {
 // ---- The list -----------------------------------------------------------------------------------------
 
 void frmPostCharges::Get_Charges() {
-    mshflexList->Clear();
-    mshflexList->setRows(2);
-    mshflexList->setCols(8);
-    mshflexList->setFormatString(ListFormat);
-    for (int c = 0; c < 8; ++c)
-        mshflexList->setColWidth(c, ListWidths[c]);
-
-    const db::Recordset rs =
-        charging::ListAllCharges(Module1.connection(), txtPno->text(), txtId->text(), Module1.RevenueCode);
-    mshflexList->bind(rs);
-    // The list keeps its own headings over the procedure's field names.
-    const QStringList titles = ListFormat.split(QLatin1Char('|'));
-    for (int c = 1; c < titles.size() && c < mshflexList->Cols(); ++c)
-        mshflexList->setTextMatrix(0, c, titles[c].mid(1));
+    charging::FillPostedList(
+        mshflexList, txtMessage,
+        charging::ListAllCharges(Module1.connection(), txtPno->text(), txtId->text(), Module1.RevenueCode));
     if (mshflexList->Cols() > 7)
         mshflexList->setTextMatrix(0, 7, QStringLiteral("Date"));
     for (int c = 0; c < mshflexList->Cols(); ++c)
         mshflexList->setColWidth(c, c < 8 ? FilledWidths[c] : 0);
-
-    if (mshflexList->Rows() <= 1) {
-        txtMessage->show();
-        mshflexList->setEnabled(false);
-    } else {
-        txtMessage->hide();
-        mshflexList->setEnabled(true);
-        mshflexList->setRow(1);
-    }
 }
 
 void frmPostCharges::cmdListofCharges_Click() {
@@ -117,15 +95,7 @@ void frmPostCharges::mshflexList_DblClick() {
 }
 
 charging::PostedLine frmPostCharges::selectedLine() const {
-    charging::PostedLine line;
-    line.Department = listCell(1);
-    line.ItemCode = listCell(2);
-    line.Quantity = listCell(4);
-    line.Amount = listCell(5);
-    line.ChargeSlip = listCell(6);
-    line.Location = listCell(9);
-    line.DosageID = mshflexList->Cols() > 11 ? listCell(11) : QString();
-    return line;
+    return charging::PostedLineAt(mshflexList, mshflexList->Row(), true);
 }
 
 bool frmPostCharges::alreadyCancelled() {
@@ -136,17 +106,6 @@ bool frmPostCharges::alreadyCancelled() {
 }
 
 void frmPostCharges::cancelSelectedLine() {
-    const charging::PostedLine line = selectedLine();
-    db::Connection& conn = Module1.connection();
-    if (const std::optional<Money> left = charging::RemainingToCancel(conn, txtId->text(), line);
-        left && *left <= Money()) {
-        ui::MsgBox(NothingLeft, ui::vbCritical, QStringLiteral("Message"));
-        return;
-    }
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbYesNo + ui::vbQuestion) !=
-        ui::vbYes)
-        return;
-
     charging::CancelContext context;
     context.HospNum = txtPno->text();
     context.IdNum = txtId->text();
@@ -154,17 +113,8 @@ void frmPostCharges::cancelSelectedLine() {
     context.EmployeeCode = Module1.CurrentUser->employeecode();
     context.BillingPatientClass = txtId->text().trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
     context.NegateStockQuantity = true;
-    switch (charging::CancelPostedLine(conn, Module1.DrugComponent->Drug, context, line)) {
-    case charging::CancelResult::AlreadyCancelled:
-        // Reversed from another workstation since the question.
-        ui::MsgBox(AlreadyCancelled, ui::vbOKOnly, QStringLiteral("MESSAGE"));
+    if (!charging::ConfirmAndCancel(Module1.connection(), Module1.DrugComponent->Drug, context, selectedLine()))
         return;
-    case charging::CancelResult::NothingLeft:
-        ui::MsgBox(NothingLeft, ui::vbCritical, QStringLiteral("Message"));
-        return;
-    case charging::CancelResult::Cancelled:
-        break;
-    }
     // The list and its total show the reversal at once.
     ListTotalMode = true;
     Get_Charges();

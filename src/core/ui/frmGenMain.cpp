@@ -224,8 +224,9 @@ void frmGenMain::buildMenus() {
     mnuFile->addSeparator();
     item(mnuFile, mnuExit, "mnuExit", "Exit");
 
-    // The menu titles' access keys leave Alt+P, A, C, R, S and U to the toolbar buttons' captions.
-    mnuReports = menuBar->addMenu("R&eports");
+    // The menu titles' access keys leave Alt+P, A, C, R, S and U to the toolbar buttons' captions and
+    // the patient list's keys to the list; every letter of "Reports" is taken by one or the other.
+    mnuReports = menuBar->addMenu("Reports");
     mnuReports->setObjectName("mnuReports");
     item(mnuReports, mnuAudit, "mnuAudit", "Audit Report");
     item(mnuReports, mnSummary, "mnSummary", "Summary Report");

@@ -13,7 +13,6 @@
 #include "platform/components/clsCurrentUser.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
 #include <QPalette>
@@ -57,7 +56,7 @@ void frmGenMain::initNotices() {
 }
 
 void frmGenMain::LoadCharacter() {
-    Agent1->Load("merlin", QDir(QCoreApplication::applicationDirPath()).filePath("merlin.acs"));
+    Agent1->Load("merlin", QDir(agent::CharacterFolder()).filePath("merlin.acs"));
 }
 
 // The button's back colour; until the first blink it keeps the style's button face.

@@ -57,13 +57,8 @@ void frmPassEntry::showEvent(QShowEvent* event) {
 }
 
 void frmPassEntry::cmdOk_Click() {
-    std::optional<bool> matches;
-    try {
-        matches = CheckSupervisorPassword(Module1.connection(), txtPassword->text());
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, "");
-        return;
-    }
+    // A failing check is shown by the handler's guard; the dialog stays as it was.
+    const std::optional<bool> matches = CheckSupervisorPassword(Module1.connection(), txtPassword->text());
     if (!matches) return; // no hospital record: nothing to compare with
     canAccess_ = *matches;
     txtPassword->clear();

@@ -2,6 +2,7 @@
 
 #include <QBitmap>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +22,21 @@ constexpr int IdleMs = 300;
 constexpr int BounceMs = 150;
 constexpr int SpeakMinMs = 1500;
 constexpr int SpeakPerCharMs = 60;
+
+QString& characterFolderOverride() {
+    static QString folder;
+    return folder;
+}
 } // namespace
+
+QString CharacterFolder() {
+    return characterFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath()
+                                               : characterFolderOverride();
+}
+
+void setCharacterFolder(const QString& folder) {
+    characterFolderOverride() = folder;
+}
 
 CharacterFile CharacterFile::read(const QString& path) {
     QFile f(path);

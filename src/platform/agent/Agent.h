@@ -26,6 +26,11 @@ class Error : public std::runtime_error {
     QString Description;
 };
 
+// The folder the program reads its character files from: the program's own folder, unless a test
+// points it elsewhere.
+QString CharacterFolder();
+void setCharacterFolder(const QString& folder);
+
 // Contents of a character file. The file is our own small format: a text header of "Key: value" lines
 // that starts with the line "GC-CHARACTER 1" and names the character ("Name: ..."), an empty line, then
 // the character's picture as PNG.

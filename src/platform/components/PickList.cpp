@@ -1,6 +1,6 @@
 #include "platform/components/PickList.h"
 
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 
 namespace components {
 

@@ -191,7 +191,7 @@ void clsCodeSearch::setExamRecord(int kind, const db::Recordset& rs) {
         Money* rates[] = {&r.RateA, &r.RateB, &r.RateC, &r.RateD, &r.RateE,
                           &r.RateF, &r.RateG, &r.RateH, &r.RateI, &r.RateJ};
         for (int i = 0; i < 10; ++i)
-            *rates[i] = Money::fromValue(rs.Fields(2 + i));
+            *rates[i] = rs.Fields(2 + i).toMoney();
     };
     switch (kind) {
     case csAudiometry: fill(AudioExamRecord); AudioExamRecord.AudioExam = name; break;

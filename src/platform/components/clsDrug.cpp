@@ -59,8 +59,8 @@ bool clsDrugItem::SearchDrug(const QString& code, const QString& location) {
     Status = rs.Fields("Status").toString().trimmed().compare("A", Qt::CaseInsensitive) != 0 &&
              !rs.Fields("Status").isNull();
     Invent.StockOnHand = rs.Fields("OnHand").toDouble();
-    Invent.SellingPriceIn = Money::fromValue(rs.Fields("SellingPriceIn"));
-    Invent.SellingPriceOut = Money::fromValue(rs.Fields("SellingPriceOut"));
+    Invent.SellingPriceIn = rs.Fields("SellingPriceIn").toMoney();
+    Invent.SellingPriceOut = rs.Fields("SellingPriceOut").toMoney();
     return true;
 }
 
@@ -90,7 +90,7 @@ void clsDrugItem::AppendStockCard(const db::Value& HospNum, const db::Value& IDN
         "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, Amount, "
         "UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        db::Params{text(HospNum), text(IDNum), text(ItemID), when, text(RefNum), quantity, amount.toValue(),
+        db::Params{text(HospNum), text(IDNum), text(ItemID), when, text(RefNum), quantity, db::Value(amount),
                    text(UserID), text(DosageID), text(LocationID), text(RoomID), text(RevenueID),
                    text(PatientType)});
     // What is issued to a patient leaves the location's stock; a reversal puts it back.

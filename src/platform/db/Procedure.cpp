@@ -1,6 +1,6 @@
 #include "platform/db/Procedure.h"
 
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 #include "platform/db/SqlText.h"
 #include "platform/text/Format.h"
 #include "platform/text/Limits.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 #include "platform/db/Value.h"
 
 #include <QStringList>

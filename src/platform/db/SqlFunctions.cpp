@@ -1,6 +1,6 @@
 #include "platform/db/SqlFunctions.h"
 
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 #include "platform/db/Procedure.h"
 #include "platform/text/Format.h"
 

@@ -1,6 +1,6 @@
 #include "platform/db/SqlText.h"
 
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 #include "platform/text/Limits.h"
 
 namespace db::sqltext {

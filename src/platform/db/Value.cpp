@@ -2,6 +2,7 @@
 
 #include "platform/text/Format.h"
 #include "platform/text/Limits.h"
+#include "platform/text/Money.h"
 
 namespace db {
 
@@ -167,4 +168,60 @@ QString Value::isoDateTime() const {
     return s;
 }
 
+Value::Value(const Money& amount) : Value(amount.toDouble()) {}
+
+Money Value::toMoney() const {
+    switch (type()) {
+    case Type::Int:
+        return Money::fromUnits(toInt()) * Money::Scale;
+    case Type::Double:
+        return Money::fromDouble(toDouble());
+    case Type::Text:
+        return Money::parse(toString());
+    case Type::Bool:
+        return Money::fromUnits(toBool() ? -Money::Scale : 0);
+    default:
+        return {};
+    }
+}
+
 } // namespace db
+
+namespace fmt {
+
+QString Format(const db::Value& value, const QString& pattern) {
+    using T = db::Value::Type;
+    switch (value.type()) {
+    case T::Null:
+        return {};
+    case T::DateTime:
+        return Format(value.toDateTime(), pattern);
+    case T::Int:
+        return FormatInteger(value.toInt(), pattern);
+    case T::Bool:
+        if (pattern.isEmpty())
+            return value.toString();
+        // -1 or 0, formatted as a number whatever the pattern.
+        return FormatDecimal(value.toBool() ? QStringLiteral("-1") : QStringLiteral("0"), pattern);
+    case T::Double:
+        return Format(value.toDouble(), pattern);
+    case T::Text:
+        return FormatText(value.toString(), pattern);
+    }
+    return {};
+}
+
+bool IsNumeric(const db::Value& value) {
+    switch (value.type()) {
+    case db::Value::Type::Int:
+    case db::Value::Type::Double:
+    case db::Value::Type::Bool:
+        return true;
+    case db::Value::Type::Text:
+        return IsNumeric(value.toString());
+    default:
+        return false;
+    }
+}
+
+} // namespace fmt

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+class Money;
+
 namespace db {
 
 // One value of a field or a parameter: null, Boolean, integer, double, text or date-time,
@@ -30,6 +32,8 @@ class Value {
     // A date-time from its date and time of day, as the database stores it (an invalid date makes an
     // invalid date-time; an invalid time is midnight).
     Value(QDate date, QTime time) : v_(Stamp{date, date.isValid() && !time.isValid() ? QTime(0, 0) : time}) {}
+    // An amount as the database takes it: a double of its four decimals.
+    explicit Value(const Money& amount);
 
     Type type() const { return static_cast<Type>(v_.index()); }
     bool isNull() const { return v_.index() == 0; }
@@ -41,6 +45,8 @@ class Value {
     double toDouble() const;      // null -> 0; text read like Val
     bool toBool() const;          // null -> false; non-zero numbers, "True", "1", "Y" -> true
     QDateTime toDateTime() const; // null or unreadable -> invalid QDateTime
+    // An amount: numbers exactly as written, texts as Money::parse reads them, null as 0.
+    Money toMoney() const;
 
     // The date and the time of day of a date-time (or of a text that reads as one), read without the
     // time-zone work that making a QDateTime costs; invalid when there is none.
@@ -67,3 +73,13 @@ class Value {
 using Params = std::vector<Value>;
 
 } // namespace db
+
+// The text helpers' formatting and number test for a database value: they sit beside the value, so that
+// the text helpers below the database layer know nothing of it.
+namespace fmt {
+// As fmt::Format of the value's own type: null -> "", a Boolean "True"/"False" (with a number pattern
+// -1 or 0), a number exact to its last digit, a text as the number or date it reads as.
+QString Format(const db::Value& value, const QString& pattern = {});
+// Numbers and Booleans are numeric; a text when it reads as a number; null and dates are not.
+bool IsNumeric(const db::Value& value);
+} // namespace fmt

@@ -524,44 +524,29 @@ QString Format(const QDateTime& value, const QString& pattern) {
     return formatDate(value, pattern);
 }
 
-QString Format(const db::Value& value, const QString& pattern) {
-    using T = db::Value::Type;
-    switch (value.type()) {
-    case T::Null:
-        return {};
-    case T::DateTime:
-        return Format(value.toDateTime(), pattern);
-    case T::Int:
-        if (isDatePattern(pattern))
-            return Format(static_cast<double>(value.toInt()), pattern);
-        return formatNumber(fromInteger(value.toInt()), pattern);
-    case T::Bool:
-        if (pattern.isEmpty())
-            return value.toString();
-        return formatNumber(fromInteger(value.toBool() ? -1 : 0), pattern);
-    case T::Double:
-        return Format(value.toDouble(), pattern);
-    case T::Text: {
-        const QString text = value.toString();
-        if (pattern.isEmpty())
-            return text;
-        if (isDatePattern(pattern)) {
-            const QDateTime dt = parseDateTime(text);
-            if (dt.isValid())
-                return formatDate(dt, pattern);
-            if (IsNumeric(text))
-                return Format(Val(QString(text).remove(u',')), pattern);
-            return text;
-        }
-        if (!IsNumeric(text))
-            return text;
-        Decimal d;
-        if (parseDecimal(QString(text).remove(u','), d))
-            return formatNumber(d, pattern);
-        return formatNumber(fromDouble(Val(QString(text).remove(u','))), pattern);
+QString FormatInteger(std::int64_t value, const QString& pattern) {
+    if (isDatePattern(pattern))
+        return Format(static_cast<double>(value), pattern);
+    return formatNumber(fromInteger(value), pattern);
+}
+
+QString FormatText(const QString& text, const QString& pattern) {
+    if (pattern.isEmpty())
+        return text;
+    if (isDatePattern(pattern)) {
+        const QDateTime dt = parseDateTime(text);
+        if (dt.isValid())
+            return formatDate(dt, pattern);
+        if (IsNumeric(text))
+            return Format(Val(QString(text).remove(u',')), pattern);
+        return text;
     }
-    }
-    return {};
+    if (!IsNumeric(text))
+        return text;
+    Decimal d;
+    if (parseDecimal(QString(text).remove(u','), d))
+        return formatNumber(d, pattern);
+    return formatNumber(fromDouble(Val(QString(text).remove(u','))), pattern);
 }
 
 QString FormatDecimal(const QString& decimalText, const QString& pattern) {
@@ -621,19 +606,6 @@ bool IsNumeric(const QString& text) {
         QStringLiteral(R"(^\s*[+-]?\s*([0-9][0-9,]*\.?[0-9]*|\.[0-9]+)([eEdD][+-]?[0-9]+)?\s*$)"));
     // A number beyond the range of a double ("1E999") is no number either.
     return re.match(text).hasMatch() && std::isfinite(Val(QString(text).remove(u',')));
-}
-
-bool IsNumeric(const db::Value& value) {
-    switch (value.type()) {
-    case db::Value::Type::Int:
-    case db::Value::Type::Double:
-    case db::Value::Type::Bool:
-        return true;
-    case db::Value::Type::Text:
-        return IsNumeric(value.toString());
-    default:
-        return false;
-    }
 }
 
 namespace {

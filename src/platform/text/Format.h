@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/db/Value.h"
-
 #include <QDateTime>
 #include <QString>
+
+#include <cstdint>
 
 namespace fmt {
 
@@ -14,12 +14,16 @@ namespace fmt {
 // - dates: "mm/dd/yyyy", "MM/DD/YYYY hh:mm:ss AM/PM", "hh:mm AM/PM", "mmmm dd, yyyy", "yyyy/mm/dd",
 //   "HH:MM:SS" (m after an hour or before seconds is minutes; h is 12-hour when AM/PM is present),
 //   named "Short Date", "Long Date", "General Date", "Short Time", "Long Time";
-// - a text is formatted as the number or date it reads as, and returned unchanged otherwise; null -> "";
+// - a text is formatted as the number or date it reads as, and returned unchanged otherwise;
 // - a number that is no date (before the year 100, after 9999) shows as its plain digits under a date
 //   pattern; an infinity or NaN as "inf", "-inf" or "nan" under any pattern.
-QString Format(const db::Value& value, const QString& pattern = {});
+// A database value (null -> "") is formatted by the overload beside db::Value.
 QString Format(double value, const QString& pattern = {});
 QString Format(const QDateTime& value, const QString& pattern = {});
+// A whole number, exact to the last digit under a number pattern (a date pattern reads it as a date).
+QString FormatInteger(std::int64_t value, const QString& pattern);
+// A text as the number or date it reads as; unchanged when it reads as neither or the pattern is empty.
+QString FormatText(const QString& text, const QString& pattern);
 
 // Formats an exact decimal given as digits ("-1234.5678" form, as Money gives it) with a number pattern.
 QString FormatDecimal(const QString& decimalText, const QString& pattern);
@@ -34,7 +38,6 @@ double Val(const QString& text);
 // Whether a text reads as a number: blanks around, a sign, thousands commas, decimals, an exponent; not a
 // number beyond the range of a double.
 bool IsNumeric(const QString& text);
-bool IsNumeric(const db::Value& value);
 
 // Reads a date-time written "MM/DD/YYYY hh:mm:ss AM/PM", "mm/dd/yyyy" (one-digit parts too), ISO
 // "yyyy-MM-dd[ HH:mm:ss[.zzz]]", "yyyy/mm/dd" or "MM/DD/YYYY HH:mm[:ss]"; invalid when it cannot.

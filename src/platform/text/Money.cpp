@@ -1,6 +1,6 @@
 #include "platform/text/Money.h"
 
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 #include "platform/text/Format.h"
 #include "platform/text/Limits.h"
 
@@ -74,21 +74,6 @@ Money Money::parse(const QString& text, bool* ok) {
     if (ok)
         *ok = good;
     return good ? fromUnits(units) : Money();
-}
-
-Money Money::fromValue(const db::Value& value) {
-    switch (value.type()) {
-    case db::Value::Type::Int:
-        return fromUnits(value.toInt()) * Scale;
-    case db::Value::Type::Double:
-        return fromDouble(value.toDouble());
-    case db::Value::Type::Text:
-        return parse(value.toString());
-    case db::Value::Type::Bool:
-        return fromUnits(value.toBool() ? -Scale : 0);
-    default:
-        return {};
-    }
 }
 
 QString Money::toPlain() const {

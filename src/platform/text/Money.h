@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/db/Value.h"
-
 #include <QString>
 
 #include <compare>
@@ -30,12 +28,9 @@ class Money {
     // (rounded to four): "1,234.50", " -5 ", ".5"; "" reads as 0. Text that is not an amount gives 0 and
     // sets *ok to false; an amount beyond the range throws.
     static Money parse(const QString& text, bool* ok = nullptr);
-    // A database value: numbers exactly as written, texts as parse() reads them, null as 0.
-    static Money fromValue(const db::Value& value);
 
     constexpr std::int64_t units() const { return units_; }
     double toDouble() const { return static_cast<double>(units_) / Scale; }
-    db::Value toValue() const { return db::Value(toDouble()); }
     // Plain decimal form without trailing zeros: "1234.5", "-0.25", "0".
     QString toPlain() const;
     // Formatted with a number pattern ("###,###.00", "#####0.00", "0.00"), rounding half away from zero.

@@ -1,6 +1,6 @@
 #include "platform/ui/Dialogs.h"
 
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -193,50 +193,52 @@ QWidget* ownerWindow(QWidget* w) {
 
 } // namespace
 
+namespace {
+
+// What a key that is not a letter, a digit or an F-key gives: KeyDown's code and KeyPress's KeyAscii
+// (typedText: the character the key typed, if any).
+constexpr int typedText = -1;
+struct KeyRow {
+    int qtKey;
+    int keyCode;
+    int keyAscii;
+};
+constexpr KeyRow keyTable[] = {
+    {Qt::Key_Return, vbKeyReturn, vbKeyReturn},
+    {Qt::Key_Enter, vbKeyReturn, vbKeyReturn},
+    {Qt::Key_Escape, vbKeyEscape, vbKeyEscape},
+    {Qt::Key_Backspace, vbKeyBack, vbKeyBack},
+    {Qt::Key_Tab, vbKeyTab, 0},
+    {Qt::Key_Backtab, vbKeyTab, 0},
+    {Qt::Key_Delete, vbKeyDelete, 0},
+    {Qt::Key_Space, vbKeySpace, typedText},
+    {Qt::Key_PageUp, vbKeyPageUp, typedText},
+    {Qt::Key_PageDown, vbKeyPageDown, typedText},
+    {Qt::Key_End, vbKeyEnd, typedText},
+    {Qt::Key_Home, vbKeyHome, typedText},
+    {Qt::Key_Left, vbKeyLeft, typedText},
+    {Qt::Key_Up, vbKeyUp, typedText},
+    {Qt::Key_Right, vbKeyRight, typedText},
+    {Qt::Key_Down, vbKeyDown, typedText},
+    {Qt::Key_Insert, vbKeyInsert, typedText},
+    {Qt::Key_Shift, vbKeyShift, typedText},
+    {Qt::Key_Control, vbKeyControl, typedText},
+    {Qt::Key_Alt, vbKeyMenu, typedText},
+};
+
+const KeyRow* keyRowOf(int qtKey) {
+    for (const KeyRow& r : keyTable)
+        if (r.qtKey == qtKey)
+            return &r;
+    return nullptr;
+}
+
+} // namespace
+
 int keyCodeOf(const QKeyEvent* e) {
     const int k = e->key();
-    switch (k) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return vbKeyReturn;
-    case Qt::Key_Escape:
-        return vbKeyEscape;
-    case Qt::Key_Backspace:
-        return vbKeyBack;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return vbKeyTab;
-    case Qt::Key_Space:
-        return vbKeySpace;
-    case Qt::Key_PageUp:
-        return vbKeyPageUp;
-    case Qt::Key_PageDown:
-        return vbKeyPageDown;
-    case Qt::Key_End:
-        return vbKeyEnd;
-    case Qt::Key_Home:
-        return vbKeyHome;
-    case Qt::Key_Left:
-        return vbKeyLeft;
-    case Qt::Key_Up:
-        return vbKeyUp;
-    case Qt::Key_Right:
-        return vbKeyRight;
-    case Qt::Key_Down:
-        return vbKeyDown;
-    case Qt::Key_Insert:
-        return vbKeyInsert;
-    case Qt::Key_Delete:
-        return vbKeyDelete;
-    case Qt::Key_Shift:
-        return vbKeyShift;
-    case Qt::Key_Control:
-        return vbKeyControl;
-    case Qt::Key_Alt:
-        return vbKeyMenu;
-    default:
-        break;
-    }
+    if (const KeyRow* r = keyRowOf(k))
+        return r->keyCode;
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
         return vbKeyF1 + (k - Qt::Key_F1);
     if (k >= Qt::Key_0 && k <= Qt::Key_9)
@@ -260,21 +262,8 @@ int shiftOf(const QKeyEvent* e) {
 }
 
 int keyAsciiOf(const QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return vbKeyReturn;
-    case Qt::Key_Escape:
-        return vbKeyEscape;
-    case Qt::Key_Backspace:
-        return vbKeyBack;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-        return 0;
-    default:
-        break;
-    }
+    if (const KeyRow* r = keyRowOf(e->key()); r && r->keyAscii != typedText)
+        return r->keyAscii;
     const QString t = e->text();
     if (t.isEmpty())
         return 0;

@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
 #include <QWidget>
 
 #include <cmath>
@@ -89,7 +91,53 @@ void setFont(QWidget* w, const QString& name, double points, bool bold) {
         w->setFont(makeFont(name, points, bold));
 }
 
+namespace {
+
+// Gives a maximised window back its own size, centred, when it is restored: the window manager would
+// restore it to the screen's free area that maximize() gave it, with its title bar above the screen.
+class RestoreSize : public QObject {
+public:
+    RestoreSize(QWidget* w, QSize size) : QObject(w), size_(size) { w->installEventFilter(this); }
+    void setSize(QSize size) { size_ = size; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::WindowStateChange)
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+        const bool restored = (change->oldState() & Qt::WindowMaximized) &&
+                              !(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+        if (restored) {
+            // After the window manager's own restore, which comes with the state change.
+            QTimer::singleShot(0, w, [w, size = size_] {
+                if (w->windowState() != Qt::WindowNoState)
+                    return;
+                w->resize(size);
+                centreOnScreen(w);
+            });
+        }
+        return false;
+    }
+
+private:
+    QSize size_;
+};
+
+} // namespace
+
 void maximize(QWidget* w) {
+    if (w->windowState() & Qt::WindowMaximized)
+        return;
+    const QSize own = w->size();
+    RestoreSize* restore = nullptr;
+    for (QObject* child : w->children())
+        if ((restore = dynamic_cast<RestoreSize*>(child)))
+            break;
+    if (restore)
+        restore->setSize(own);
+    else
+        new RestoreSize(w, own);
     if (QScreen* s = w->screen()) w->setGeometry(s->availableGeometry());
     w->setWindowState(w->windowState() | Qt::WindowMaximized);
 }

@@ -5,6 +5,7 @@
 #include "charging/ChargePricing.h"
 #include "charging/ChargingLookups.h"
 #include "charging/ui/clsRevenueCode.h"
+#include "charging/ui/EntryWindowParts.h"
 #include "core/Module1.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/db/Connection.h"
@@ -326,25 +327,12 @@ void frmReceivableEntry::cmdDelete_Click() {
 // --- Requesting doctor -------------------------------------------------------------------------------------
 
 void frmReceivableEntry::txtDoctorID_KeyPress(int& KeyAscii) {
-    if (KeyAscii != ui::vbKeyReturn) {
-        KeyAscii = Module1State::UpperCaseKeyAscii(KeyAscii);
-        return;
-    }
-    KeyAscii = 0;
-    if (txtDoctorID->text().trimmed() != QLatin1String("0"))
-        cmdDoctor_Click();
-    else
-        txtDoctor->setFocus();
+    charging::DoctorIdKeyPress(KeyAscii, txtDoctorID, txtDoctor, [this] { cmdDoctor_Click(); });
 }
 
 void frmReceivableEntry::cmdDoctor_Click() {
-    Vistrel::clsCodeSearch& search = *Module1.CodeSearch;
-    search.SearchMode = true;
-    if (!search.SearchListing(txtDoctorID->text(), Vistrel::csDoctor))
+    if (!charging::SearchRequestingDoctor(txtDoctorID, txtDoctor))
         return;
-    const Vistrel::clsDoctor& d = search.DoctorRecord;
-    txtDoctor->setText("DR. " + d.LastName + ", " + d.FirstName + " " + d.MiddleName);
-    txtDoctorID->setText(d.ResultCode);
     fraExams->setEnabled(true);
     if (grdTable->isVisible())
         grdTable->setFocus();

@@ -4,6 +4,7 @@
 
 #include "charging/ChargePricing.h"
 #include "charging/PostedCharges.h"
+#include "charging/ui/EntryWindowParts.h"
 #include "charging/ui/frmDiscountType.h"
 #include "charging/ui/frmOPDPackage.h"
 #include "core/Module1.h"
@@ -19,14 +20,6 @@
 
 using namespace receivables;
 
-namespace {
-
-const QString kListFormat =
-    QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<Qty.|<Amount |<ChargeSlip #");
-const int kListWidths[] = {1, 800, 800, 3900, 600, 1000, 800, 1600};
-
-} // namespace
-
 void frmReceivableEntry::wirePostedList() {
     ui::on(cmdListofCharges, &QPushButton::clicked, this, &frmReceivableEntry::cmdListofCharges_Click);
     ui::on(cmdCancelCharge, &QPushButton::clicked, this, &frmReceivableEntry::cmdCancelCharge_Click);
@@ -41,27 +34,9 @@ void frmReceivableEntry::wirePostedList() {
 }
 
 void frmReceivableEntry::Get_Charges() {
-    mshflexList->Clear();
-    mshflexList->setRows(2);
-    mshflexList->setFormatString(kListFormat);
-    mshflexList->setCols(8);
-    for (int c = 0; c < 8; ++c)
-        mshflexList->setColWidth(c, kListWidths[c]);
-    const db::Recordset rs =
-        charging::ListAllCharges(Module1.connection(), txtPno->text(), txtId->text(), Module1.RevenueCode);
-    mshflexList->bind(rs);
-    // The list keeps its own titles over the procedure's field names.
-    const QStringList titles = kListFormat.split(QLatin1Char('|'));
-    for (int c = 1; c < titles.size(); ++c)
-        mshflexList->setTextMatrix(0, c, titles[c].mid(1));
-    if (mshflexList->Rows() <= 1) {
-        txtMessage->setVisible(true);
-        mshflexList->setEnabled(false);
-    } else {
-        txtMessage->setVisible(false);
-        mshflexList->setEnabled(true);
-        mshflexList->setRow(1);
-    }
+    charging::FillPostedList(
+        mshflexList, txtMessage,
+        charging::ListAllCharges(Module1.connection(), txtPno->text(), txtId->text(), Module1.RevenueCode));
 }
 
 void frmReceivableEntry::cmdListofCharges_Click() {
@@ -98,25 +73,8 @@ void frmReceivableEntry::cmdCancelCharge_Click() {
 void frmReceivableEntry::mshflexList_DblClick() {
     if (!hasPostedCharge())
         return;
-    const int row = mshflexList->Row();
-    auto column = [&](int c) { return c < mshflexList->Cols() ? mshflexList->TextMatrix(row, c) : QString(); };
-    charging::PostedLine line;
-    line.Department = column(1);
-    line.ItemCode = column(2);
-    line.Quantity = column(4);
-    line.Amount = column(5);
-    line.ChargeSlip = column(6);
-    line.Location = column(9);
-    db::Connection& conn = Module1.connection();
-    const QString zero = QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!");
-    if (const std::optional<Money> left = charging::RemainingToCancel(conn, txtId->text(), line);
-        left && *left <= Money()) {
-        ui::MsgBox(zero, ui::vbCritical, QStringLiteral("Message"));
-        return;
-    }
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbQuestion + ui::vbYesNo,
-                   QString()) != ui::vbYes)
-        return;
+    // This window reverses no dosage: the line as listed, without column 11.
+    const charging::PostedLine line = charging::PostedLineAt(mshflexList, mshflexList->Row(), false);
     charging::CancelContext context;
     context.HospNum = txtPno->text();
     context.IdNum = txtId->text();
@@ -125,16 +83,8 @@ void frmReceivableEntry::mshflexList_DblClick() {
     // This window books every credit line as an out-patient's and reverses the listed quantity as it is.
     context.BillingPatientClass = QStringLiteral("O");
     context.NegateStockQuantity = false;
-    switch (charging::CancelPostedLine(conn, Module1.DrugComponent->Drug, context, line)) {
-    case charging::CancelResult::AlreadyCancelled:
-        ui::MsgBox(QStringLiteral("You have already Cancelled this item!"), ui::vbOKOnly, QStringLiteral("MESSAGE"));
+    if (!charging::ConfirmAndCancel(Module1.connection(), Module1.DrugComponent->Drug, context, line))
         return;
-    case charging::CancelResult::NothingLeft:
-        ui::MsgBox(zero, ui::vbCritical, QStringLiteral("Message"));
-        return;
-    case charging::CancelResult::Cancelled:
-        break;
-    }
     Get_Charges();
 }
 

@@ -4,6 +4,7 @@
 
 #include "charging/ChargePricing.h"
 #include "charging/ChargingLookups.h"
+#include "charging/FoundItem.h"
 #include "charging/PricingHelpers.h"
 #include "charging/RatePremiums.h"
 #include "charging/ui/frmSpecimenEntry.h"
@@ -12,7 +13,7 @@
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsDrug.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "receivables/ReceivablePricing.h"
@@ -20,42 +21,6 @@
 using namespace receivables;
 
 namespace {
-
-// What the code-search record of a kind says about the item it found.
-struct FoundItem {
-    QString code;
-    QString description;
-    charging::RateRow rates;
-};
-
-charging::RateRow ratesOf(const Vistrel::clsItemRates& r) {
-    charging::RateRow row;
-    const Money* values[] = {&r.RateA, &r.RateB, &r.RateC, &r.RateD, &r.RateE,
-                             &r.RateF, &r.RateG, &r.RateH, &r.RateI, &r.RateJ};
-    for (size_t i = 0; i < 10; ++i)
-        row.rate[i] = *values[i];
-    return row;
-}
-
-template <class Record>
-FoundItem itemOf(const Record& record, const QString& description) {
-    return {record.ResultCode, description, ratesOf(record)};
-}
-
-FoundItem recordOf(const Vistrel::clsCodeSearch& cs, int kind) {
-    switch (kind) {
-    case Vistrel::csLaboratory: return itemOf(cs.LABExamRecord, cs.LABExamRecord.LabExam);
-    case Vistrel::csPulmonary: return itemOf(cs.RTSExamRecord, cs.RTSExamRecord.RtsExam);
-    case Vistrel::csPhysicalTherapy: return itemOf(cs.PTExamRecord, cs.PTExamRecord.PTExam);
-    case Vistrel::csXRay: return itemOf(cs.XRayExamRecord, cs.XRayExamRecord.XrayExam);
-    case Vistrel::csCTScan: return itemOf(cs.CTExamRecord, cs.CTExamRecord.ctExam);
-    case Vistrel::csUltrasound: return itemOf(cs.UltraSoundRecord, cs.UltraSoundRecord.UltraExam);
-    case Vistrel::csAudiometry: return itemOf(cs.AudioExamRecord, cs.AudioExamRecord.AudioExam);
-    case Vistrel::csNuclear: return itemOf(cs.NuclearExamRecord, cs.NuclearExamRecord.nuclearExam);
-    case Vistrel::csHeartStation: return itemOf(cs.HSExamRecord, cs.HSExamRecord.hsExam);
-    default: return itemOf(cs.OtherRevenueRecord, cs.OtherRevenueRecord.OtherRevenue);
-    }
-}
 
 bool outPatientId(const QString& idNum) {
     return idNum.trimmed().endsWith(QLatin1Char('B'));
@@ -145,7 +110,7 @@ bool frmReceivableEntry::LookupItem(const QString& code) {
         Module1.RowRevenueID = department;
 
         bool found = false;
-        FoundItem item;
+        charging::FoundItem item;
         Money price;
         const int kind = charging::SearchKindOf(department);
         if (IsDrugDepartment(department) || IsExcludedFromItemSearch(department)) {
@@ -153,7 +118,7 @@ bool frmReceivableEntry::LookupItem(const QString& code) {
         } else if (kind != Vistrel::csOtherRevenue) {
             if (cs.SearchListing(code, kind)) {
                 found = true;
-                item = recordOf(cs, kind);
+                item = charging::FoundItemOf(cs, kind);
                 if (kind == Vistrel::csLaboratory)
                     Module1.LabSectionID = cs.LABExamRecord.LabSectionID;
                 price = receivables::ExamPrice(item.rates, department, RoomClassID, Module1.AllowAssessmentRateG);
@@ -162,7 +127,7 @@ bool frmReceivableEntry::LookupItem(const QString& code) {
             }
         } else if (cs.SearchListing(code, Vistrel::csOtherRevenue)) {
             found = true;
-            item = recordOf(cs, Vistrel::csOtherRevenue);
+            item = charging::FoundItemOf(cs, Vistrel::csOtherRevenue);
             // Re-read as the charge window does; the rules below use none of the switches.
             charging::LoadHospitalSwitches(conn, Module1);
             const QString idNum = txtId->text().trimmed();

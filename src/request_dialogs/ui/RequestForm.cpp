@@ -1,6 +1,6 @@
 #include "request_dialogs/ui/RequestForm.h"
 
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 #include "platform/ui/ListView.h"
 
 namespace request_dialogs {

@@ -143,8 +143,8 @@ TEST(Money, IsExactAndRoundsHalfAwayFromZeroWhenShown) {
         {Money::parse("100") * 0.125, "0.00", "12.50"},
         {Money::parse("10") / 3, "0.0000", "3.3333"},
         {Money::fromDouble(2.675), "0.00", "2.68"},
-        {Money::fromValue(Value("1,000.255")), "0.00", "1000.26"},
-        {Money::fromValue(Value(7LL)) - Money::parse("0.5"), "0.00", "6.50"},
+        {Value("1,000.255").toMoney(), "0.00", "1000.26"},
+        {Value(7LL).toMoney() - Money::parse("0.5"), "0.00", "6.50"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.amount.toString(c.pattern), c.shown) << c.amount.toPlain().toStdString();

@@ -1,4 +1,4 @@
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 #include "platform/text/Format.h"
 #include "platform/text/Money.h"
 #include "support/TestDb.h"
@@ -41,17 +41,17 @@ TEST(MoneyLimits, AmountsBeyondTheRangeAreRefusedNotWrapped) {
         {"double of -1e15", [] { return Money::fromDouble(-1e15); }, Overflow},
         {"infinity", [] { return Money::fromDouble(Inf); }, Overflow},
         {"NaN", [] { return Money::fromDouble(std::nan("")); }, Overflow},
-        {"integer that fits", [] { return Money::fromValue(Value(922337203685477LL)); }, "922337203685477"},
-        {"integer above the range", [] { return Money::fromValue(Value(922337203685478LL)); }, Overflow},
-        {"integer far beyond", [] { return Money::fromValue(Value(9223372036854775807LL)); }, Overflow},
-        {"double value of 1e15", [] { return Money::fromValue(Value(1e15)); }, Overflow},
+        {"integer that fits", [] { return Value(922337203685477LL).toMoney(); }, "922337203685477"},
+        {"integer above the range", [] { return Value(922337203685478LL).toMoney(); }, Overflow},
+        {"integer far beyond", [] { return Value(9223372036854775807LL).toMoney(); }, Overflow},
+        {"double value of 1e15", [] { return Value(1e15).toMoney(); }, Overflow},
         {"largest text", [] { return Money::parse("922,337,203,685,477.5807"); }, "922337203685477.5807"},
         {"smallest text", [] { return Money::parse("-922337203685477.5808"); }, "-922337203685477.5808"},
         {"text one past", [] { return Money::parse("922337203685477.5808"); }, Overflow},
         {"text rounded past", [] { return Money::parse("922337203685477.58075"); }, Overflow},
         {"long text", [] { return Money::parse("99999999999999999999999"); }, Overflow},
         {"leading zeros are no size", [] { return Money::parse("0000000000000000000012.5"); }, "12.5"},
-        {"text value past", [] { return Money::fromValue(Value("1000000000000000")); }, Overflow},
+        {"text value past", [] { return Value("1000000000000000").toMoney(); }, Overflow},
         {"sum past the top", [] { return Max + Money::fromUnits(1); }, Overflow},
         {"difference past the bottom", [] { return Min - Money::fromUnits(1); }, Overflow},
         {"sum back within", [] { return Max + Min; }, "-0.0001"},

@@ -1,4 +1,4 @@
-#include "platform/db/Error.h"
+#include "platform/error/Error.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Keys.h"
 #include "support/Drive.h"

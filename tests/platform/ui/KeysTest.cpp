@@ -1,6 +1,7 @@
 #include "platform/ui/Keys.h"
 #include "support/Drive.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -67,6 +68,46 @@ TEST(Keys, KeyDownGivesTheOriginalKeyCodes) {
     EXPECT_EQ(codes, (QList<int>{13, 27, 114, 38, 46, 65}));
     EXPECT_EQ(shifts.last(), ui::vbShiftMask | ui::vbCtrlMask);
     EXPECT_EQ(e.text(), "abc"); // Delete was stopped
+}
+
+TEST(Keys, EachKeyGivesItsCodeAndCharacter) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        QString text;
+        int code;
+        int ascii;
+    };
+    const std::vector<Case> cases = {
+        {Qt::Key_Return, Qt::NoModifier, "\r", 13, 13},
+        {Qt::Key_Enter, Qt::KeypadModifier, "\r", 13, 13},
+        {Qt::Key_Escape, Qt::NoModifier, "\x1b", 27, 27},
+        {Qt::Key_Backspace, Qt::NoModifier, "\b", 8, 8},
+        {Qt::Key_Tab, Qt::NoModifier, "\t", 9, 0},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "", 9, 0},
+        {Qt::Key_Delete, Qt::NoModifier, "\x7f", 46, 0},
+        {Qt::Key_Space, Qt::NoModifier, " ", 32, 32},
+        {Qt::Key_Home, Qt::NoModifier, "", 36, 0},
+        {Qt::Key_Down, Qt::NoModifier, "", 40, 0},
+        {Qt::Key_Insert, Qt::NoModifier, "", 45, 0},
+        {Qt::Key_Control, Qt::ControlModifier, "", 17, 0},
+        {Qt::Key_Alt, Qt::AltModifier, "", 18, 0},
+        {Qt::Key_F1, Qt::NoModifier, "", 112, 0},
+        {Qt::Key_F12, Qt::NoModifier, "", 123, 0},
+        {Qt::Key_7, Qt::NoModifier, "7", 55, 55},
+        {Qt::Key_7, Qt::KeypadModifier, "7", 103, 55},
+        {Qt::Key_A, Qt::NoModifier, "a", 65, 97},
+        {Qt::Key_A, Qt::ShiftModifier, "A", 65, 65},
+        {Qt::Key_A, Qt::ControlModifier, "\x01", 65, 1},
+        {Qt::Key_Minus, Qt::NoModifier, "-", 45, 45},
+        {Qt::Key_Eacute, Qt::NoModifier, "\u00e9", 0, 0xe9},
+        {Qt::Key_CapsLock, Qt::NoModifier, "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const QKeyEvent e(QEvent::KeyPress, c.key, c.mods, c.text);
+        EXPECT_EQ(ui::keyCodeOf(&e), c.code) << "key " << c.key;
+        EXPECT_EQ(ui::keyAsciiOf(&e), c.ascii) << "key " << c.key;
+    }
 }
 
 TEST(Keys, EnterMovesTheFocusLikeTab) {

@@ -63,3 +63,20 @@ TEST(Twips, MissingFontsFallBackToMetricCompatibleOnes) {
     EXPECT_TRUE(l.font().bold());
     EXPECT_TRUE(QFontInfo(l.font()).fixedPitch());
 }
+
+TEST(Twips, AMaximisedWindowIsRestoredToItsOwnSizeInTheMiddleOfTheScreen) {
+    QWidget w;
+    w.resize(400, 300);
+    ui::maximize(&w);
+    w.show();
+    QCoreApplication::processEvents();
+    const QRect free = w.screen()->availableGeometry();
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    EXPECT_GT(w.width(), 400);
+
+    w.setWindowState(Qt::WindowNoState);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(w.size(), QSize(400, 300));
+    EXPECT_EQ(w.frameGeometry().center(), free.center());
+}

@@ -6,7 +6,9 @@
 
 namespace db {
 
-// A failing statement, as the connection reports it: number, source and description.
+// The program's runtime error: number, source and description. A failing statement raises it as the
+// connection reports it; the layers below the database (an amount beyond Money's range) raise it too, so
+// it lives below them all and includes nothing of the program.
 class Error : public std::runtime_error {
   public:
     Error(long number, QString source, QString description)

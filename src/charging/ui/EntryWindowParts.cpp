@@ -1,0 +1,106 @@
+#include "charging/ui/EntryWindowParts.h"
+
+#include "core/Module1.h"
+#include "platform/components/clsCodeSearch.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Keys.h"
+
+#include <QLineEdit>
+#include <QStringList>
+
+namespace charging {
+
+namespace {
+
+const QString ListFormat = QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<Qty.|<Amount |<ChargeSlip #");
+const int ListWidths[] = {1, 800, 800, 3900, 600, 1000, 800, 1600};
+
+const QString AlreadyCancelled = QStringLiteral("You have already Cancelled this item!");
+const QString NothingLeft = QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!");
+
+} // namespace
+
+void FillPostedList(ui::FlexGrid* list, QWidget* noChargesNote, const db::Recordset& charges) {
+    list->Clear();
+    list->setRows(2);
+    list->setCols(8);
+    list->setFormatString(ListFormat);
+    for (int c = 0; c < 8; ++c)
+        list->setColWidth(c, ListWidths[c]);
+    list->bind(charges);
+    // The list keeps its own headings over the procedure's field names.
+    const QStringList titles = ListFormat.split(QLatin1Char('|'));
+    for (int c = 1; c < titles.size() && c < list->Cols(); ++c)
+        list->setTextMatrix(0, c, titles[c].mid(1));
+    if (list->Rows() <= 1) {
+        noChargesNote->show();
+        list->setEnabled(false);
+    } else {
+        noChargesNote->hide();
+        list->setEnabled(true);
+        list->setRow(1);
+    }
+}
+
+PostedLine PostedLineAt(const ui::FlexGrid* list, int row, bool withDosage) {
+    auto cell = [&](int c) { return c < list->Cols() ? list->TextMatrix(row, c) : QString(); };
+    PostedLine line;
+    line.Department = cell(1);
+    line.ItemCode = cell(2);
+    line.Quantity = cell(4);
+    line.Amount = cell(5);
+    line.ChargeSlip = cell(6);
+    line.Location = cell(9);
+    line.DosageID = withDosage && list->Cols() > 11 ? cell(11) : QString();
+    return line;
+}
+
+bool ConfirmAndCancel(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& context,
+                      const PostedLine& line) {
+    if (const std::optional<Money> left = RemainingToCancel(conn, context.IdNum, line); left && *left <= Money()) {
+        ui::MsgBox(NothingLeft, ui::vbCritical, QStringLiteral("Message"));
+        return false;
+    }
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbYesNo + ui::vbQuestion) !=
+        ui::vbYes)
+        return false;
+    switch (CancelPostedLine(conn, drug, context, line)) {
+    case CancelResult::AlreadyCancelled:
+        // Reversed from another workstation since the question.
+        ui::MsgBox(AlreadyCancelled, ui::vbOKOnly, QStringLiteral("MESSAGE"));
+        return false;
+    case CancelResult::NothingLeft:
+        ui::MsgBox(NothingLeft, ui::vbCritical, QStringLiteral("Message"));
+        return false;
+    case CancelResult::Cancelled:
+        break;
+    }
+    return true;
+}
+
+void DoctorIdKeyPress(int& KeyAscii, const QLineEdit* doctorId, QWidget* doctorName,
+                      const std::function<void()>& search) {
+    if (KeyAscii != ui::vbKeyReturn) {
+        KeyAscii = Module1State::UpperCaseKeyAscii(KeyAscii);
+        return;
+    }
+    KeyAscii = 0;
+    if (doctorId->text().trimmed() == QLatin1String("0"))
+        doctorName->setFocus();
+    else
+        search();
+}
+
+bool SearchRequestingDoctor(QLineEdit* doctorId, QLineEdit* doctorName) {
+    Vistrel::clsCodeSearch& codeSearch = *Module1.CodeSearch;
+    codeSearch.SearchMode = true;
+    if (!codeSearch.SearchListing(doctorId->text(), Vistrel::csDoctor))
+        return false;
+    const Vistrel::clsDoctor& d = codeSearch.DoctorRecord;
+    doctorName->setText("DR. " + d.LastName + ", " + d.FirstName + " " + d.MiddleName);
+    doctorId->setText(d.ResultCode);
+    return true;
+}
+
+} // namespace charging

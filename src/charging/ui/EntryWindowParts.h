@@ -1,0 +1,43 @@
+#pragma once
+
+#include "charging/PostedCharges.h"
+
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+
+namespace ui {
+class FlexGrid;
+}
+
+// The parts that the charge and receivable windows (and, for the requesting doctor, the cash-assessment
+// window) show alike: the list of posted charges with its cancel, and the requesting doctor's boxes.
+namespace charging {
+
+// Fills a posted-charges list with the rows of ListAllCharges under the list's own headings. Without a
+// charge the list is disabled and the note over it shown; otherwise the note is hidden and the first
+// line is current.
+void FillPostedList(ui::FlexGrid* list, QWidget* noChargesNote, const db::Recordset& charges);
+
+// The posted line at a row of the list, the cells as listed; the dosage too when asked and listed.
+PostedLine PostedLineAt(const ui::FlexGrid* list, int row, bool withDosage);
+
+// The cancel of a posted line as the user sees it: refused when nothing of the item is left on its slip,
+// asked for ("Are you sure you want to Cancel this Charge?"), then booked; a line that another
+// workstation reversed meanwhile is refused as such. True when the line was reversed.
+bool ConfirmAndCancel(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& context,
+                      const PostedLine& line);
+
+// KeyPress of the requesting doctor's code box: typed letters upper-cased; Enter is taken and searches
+// the code, or, for the code "0" (a doctor not on file), moves on to the name box.
+void DoctorIdKeyPress(int& KeyAscii, const QLineEdit* doctorId, QWidget* doctorName,
+                      const std::function<void()>& search);
+
+// Looks the typed code up in the doctors' pick list and writes the chosen doctor's name
+// ("DR. last, first middle") and code into the boxes; false when none was chosen.
+bool SearchRequestingDoctor(QLineEdit* doctorId, QLineEdit* doctorName);
+
+} // namespace charging
