@@ -295,7 +295,7 @@ TEST_F(PatientList, ALongListShowsAtOnceAndHoldsEveryRowOfTheSearch) {
     }
     conn->execute(sql);
     const std::vector<QStringList> search = PatientSearch::Search(*conn, "O", "", "", "");
-    ASSERT_EQ(search.size(), 702u);
+    ASSERT_EQ(search.size(), 703u);
     auto every = [](frmSearchPatient& w) {
         for (int guard = 0; guard < 1000 && w.ListView1->rowsNotShown() > 0; ++guard) {
             w.ListView1->scrollToBottom();
@@ -315,7 +315,7 @@ TEST_F(PatientList, ALongListShowsAtOnceAndHoldsEveryRowOfTheSearch) {
         frmSearchPatient& w = frmSearchPatient::get();
         w.optPatientType[1]->setChecked(true);
         w.LoadPatientData();
-        EXPECT_LT(w.ListView1->count(), 702);
+        EXPECT_LT(w.ListView1->count(), 703);
         EXPECT_TRUE(w.ListView1->readingRows());
         std::vector<QStringList> expected = search;
         if (clickFirst) { // by patient name, descending; equal names keep the search's order

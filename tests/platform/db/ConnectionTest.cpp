@@ -328,8 +328,9 @@ TEST(Connection, AResultReadInPartsIsTheCompleteReadWhateverHappensBetweenThePar
     };
     auto complete = [](db::Connection& c, const QString& proc, const Params& args) {
         Rows r;
-        r.columns(c.exec(proc, args).FieldNames());
-        for (const auto& row : c.exec(proc, args).rows()) {
+        const db::Recordset rs = c.exec(proc, args);
+        r.columns(rs.FieldNames());
+        for (const auto& row : rs.rows()) {
             std::vector<Value> v = row;
             r.row(v);
         }
