@@ -54,7 +54,7 @@ void BM_EmptyBoxesFirstScreen(benchmark::State& state, int option) {
 BENCHMARK_CAPTURE(BM_EmptyBoxesFirstScreen, InPatients, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EmptyBoxesFirstScreen, OutPatients, 1)->Unit(benchmark::kMillisecond);
 
-// Paging down to the end of the out-patient list, a screen at a time.
+// Paging down to the end of the out-patient list, a screen at a time (the counter `pages` gives how many).
 void BM_ScrollToLastRow(benchmark::State& state) {
     frmSearchPatient& w = patientList();
     w.optPatientType[1]->setChecked(true);
@@ -63,15 +63,20 @@ void BM_ScrollToLastRow(benchmark::State& state) {
         w.LoadPatientData();
         w.ListView1->viewport()->repaint();
         finishReading(w);
-        state.ResumeTiming();
         QScrollBar* bar = w.ListView1->verticalScrollBar();
+        bar->setValue(0); // every iteration pages through the whole list, wherever a new search leaves it
+        QApplication::processEvents();
+        state.ResumeTiming();
+        int pages = 0;
         while (bar->value() < bar->maximum()) {
             bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
             QApplication::processEvents();
             w.ListView1->viewport()->repaint();
+            ++pages;
         }
         if (w.ListView1->rowsNotShown() > 0)
             state.SkipWithError("rows left out of reach at the end of the list");
+        state.counters["pages"] = pages;
     }
 }
 BENCHMARK(BM_ScrollToLastRow)->Unit(benchmark::kMillisecond)->Iterations(2);
