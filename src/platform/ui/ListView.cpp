@@ -270,6 +270,10 @@ void ListView::keyPressEvent(QKeyEvent* e) {
         if (ascii == 0 || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
             return;
     }
+    // End goes to the list's last row and a typed letter finds its row among all of them, not only
+    // among those made into items so far.
+    if (e->key() == Qt::Key_End || !e->text().isEmpty())
+        showAll();
     QTreeWidget::keyPressEvent(e);
 }
 

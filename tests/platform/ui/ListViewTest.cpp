@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
+
+#include <tuple>
 
 namespace {
 
@@ -249,4 +252,29 @@ TEST(CheckList, SortedLinesAndUntickingByRemovingAndAddingBack) {
     l.userClick(1);
     EXPECT_FALSE(l.Selected(1));
     EXPECT_EQ(events.size(), 3);
+}
+
+// End and a typed letter reach the rows that are not items yet: End the last row, a letter its first match.
+TEST(ListView, EndAndATypedLetterReachRowsNotShownYet) {
+    std::vector<QStringList> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("row %1").arg(i)});
+    rows[2500][0] = "MARK";
+    rows.push_back({"ZED", "last"});
+    for (const auto& [key, text, expected] : {std::tuple{Qt::Key_End, "", "ZED"}, std::tuple{Qt::Key_M, "m", "MARK"}}) {
+        SCOPED_TRACE(expected);
+        ui::ListView lv;
+        lv.addColumn("Code", 1200);
+        lv.addColumn("Name", 3000);
+        lv.resize(400, 300);
+        lv.show();
+        lv.setRows(rows);
+        ASSERT_GT(lv.rowsNotShown(), 0);
+        lv.setFocus();
+        lv.setCurrentItem(lv.item(0));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(&lv, &press);
+        ASSERT_NE(lv.currentItem(), nullptr);
+        EXPECT_EQ(lv.currentItem()->text(0), expected);
+    }
 }
