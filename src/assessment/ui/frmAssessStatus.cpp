@@ -74,7 +74,7 @@ frmAssessStatus::frmAssessStatus() {
     ui::on(cmdReprint, &QPushButton::clicked, this, &frmAssessStatus::cmdReprint_Click);
     ui::on(cmdRevoke, &QPushButton::clicked, this, &frmAssessStatus::cmdRevoke_Click);
     ui::on(cmdCM, &QPushButton::clicked, this, &frmAssessStatus::cmdCM_Click);
-    ui::onKeyPress(txtSearch, [this](int& KeyAscii) { ui::guarded([&] { txtSearch_KeyPress(KeyAscii); })(); });
+    ui::onKeyPress(txtSearch, [this](int& KeyAscii) { txtSearch_KeyPress(KeyAscii); });
     ui::on(grdTable, &ui::FlexGrid::Click, this, &frmAssessStatus::grdTable_Click);
     ui::on(grdTable, &ui::FlexGrid::RowColChange, this, &frmAssessStatus::grdTable_RowColChange);
     ui::on(grdTable, &ui::FlexGrid::DblClick, this, &frmAssessStatus::grdTable_DblClick);

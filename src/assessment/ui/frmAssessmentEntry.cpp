@@ -139,8 +139,8 @@ frmAssessmentEntry::frmAssessmentEntry() {
     ui::on(cmdDoctor, &QPushButton::clicked, this, &frmAssessmentEntry::cmdDoctor_Click);
     ui::on(cmdPackage, &QPushButton::clicked, this, &frmAssessmentEntry::cmdPackage_Click);
     ui::on(chkStat, &QCheckBox::clicked, this, &frmAssessmentEntry::chkStat_Click);
-    ui::onKeyPress(txtDoctorID, [this](int& KeyAscii) { ui::guarded([&] { txtDoctorID_KeyPress(KeyAscii); })(); });
-    ui::onKeyPress(txtDoctor, [this](int& KeyAscii) { ui::guarded([&] { txtDoctor_KeyPress(KeyAscii); })(); });
+    ui::onKeyPress(txtDoctorID, [this](int& KeyAscii) { txtDoctorID_KeyPress(KeyAscii); });
+    ui::onKeyPress(txtDoctor, [this](int& KeyAscii) { txtDoctor_KeyPress(KeyAscii); });
     txtEntry->onEnter = [this](int& KeyAscii) { txtEntry_Enter(KeyAscii); };
     txtEntry->onGotFocus = [this] { txtEntry_GotFocus(); };
     txtEntry->onRowLimit = [this] {

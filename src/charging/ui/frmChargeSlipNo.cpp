@@ -32,7 +32,7 @@ frmChargeSlipNo::frmChargeSlipNo() {
     ui::place(cmdOK, 2460, 1560, 1215, 420);
     ui::setDefault(cmdOK);
     ui::setCancel(cmdOK);
-    connect(cmdOK, &QPushButton::clicked, this, ui::guarded([this] { cmdOK_Click(); }));
+    ui::on(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 }
 
 void frmChargeSlipNo::setChargeSlip(const QString& number) {

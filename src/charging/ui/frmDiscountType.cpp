@@ -34,8 +34,8 @@ frmDiscountType::frmDiscountType() {
     ui::place(grdDiscount, 120, 810, 4860, 3600);
 
     ui::upperCase(txtSearch);
-    connect(txtSearch, &QLineEdit::textChanged, this, ui::guarded([this] { txtSearch_Change(); }));
-    connect(grdDiscount, &ui::FlexGrid::DblClick, this, ui::guarded([this] { grdDiscount_DblClick(); }));
+    ui::on(txtSearch, &QLineEdit::textChanged, this, [this] { txtSearch_Change(); });
+    ui::on(grdDiscount, &ui::FlexGrid::DblClick, this, [this] { grdDiscount_DblClick(); });
 }
 
 void frmDiscountType::setItemName(const QString& text) {

@@ -39,14 +39,14 @@ frmDoctorsFee::frmDoctorsFee() {
     lblMsg->setWordWrap(true);
     ui::place(lblMsg, 120, 270, 4980, 810);
 
-    connect(mshFlexDoctorsFee, &ui::FlexGrid::DblClick, this, ui::guarded([this] { mshFlexDoctorsFee_DblClick(); }));
-    connect(mshFlexDoctorsFee, &ui::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
+    ui::on(mshFlexDoctorsFee, &ui::FlexGrid::DblClick, this, [this] { mshFlexDoctorsFee_DblClick(); });
+    ui::on(mshFlexDoctorsFee, &ui::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
         if (KeyAscii == 27) {
             KeyAscii = 0;
             unload();
         } else if (KeyAscii == 13) {
             KeyAscii = 0;
-            ui::guarded([this] { mshFlexDoctorsFee_DblClick(); })();
+            mshFlexDoctorsFee_DblClick();
         }
     });
 }

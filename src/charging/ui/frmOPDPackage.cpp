@@ -178,11 +178,11 @@ frmOPDPackage::frmOPDPackage() {
     ui::place(cmdOption[1], 5715, 6480, 1215, 420);
 
     for (int i = 0; i < 2; ++i)
-        connect(cmdOption[static_cast<size_t>(i)], &QPushButton::clicked, this, ui::guarded([this, i] { cmdOption_Click(i); }));
+        ui::on(cmdOption[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); });
     for (int i = 0; i < 3; ++i)
-        connect(imgLegend[static_cast<size_t>(i)], &QToolButton::clicked, this, ui::guarded([this, i] { imgLegend_Click(i); }));
-    connect(mshflexPackage, &ui::FlexGrid::Click, this, ui::guarded([this] { mshflexPackage_Click(); }));
-    connect(mshflexPackageItems, &ui::FlexGrid::Click, this, ui::guarded([this] { mshflexPackageItems_Click(); }));
+        ui::on(imgLegend[static_cast<size_t>(i)], &QToolButton::clicked, this, [this, i] { imgLegend_Click(i); });
+    ui::on(mshflexPackage, &ui::FlexGrid::Click, this, [this] { mshflexPackage_Click(); });
+    ui::on(mshflexPackageItems, &ui::FlexGrid::Click, this, [this] { mshflexPackageItems_Click(); });
 }
 
 ui::FlexGrid* frmOPDPackage::SourceGrid() const {

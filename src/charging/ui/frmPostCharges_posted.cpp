@@ -28,13 +28,13 @@ const QString AlreadyCancelled = QStringLiteral("You have already Cancelled this
 } // namespace
 
 void frmPostCharges::connectPosted() {
-    connect(cmdListofCharges, &QPushButton::clicked, this, ui::guarded([this] { cmdListofCharges_Click(); }));
-    connect(mshflexList, &ui::FlexGrid::Click, this, ui::guarded([this] { mshflexList_Click(); }));
-    connect(mshflexList, &ui::FlexGrid::DblClick, this, ui::guarded([this] { mshflexList_DblClick(); }));
-    connect(cmdCancelCharge, &QPushButton::clicked, this, ui::guarded([this] { cmdCancelCharge_Click(); }));
-    connect(cmdReprint, &QPushButton::clicked, this, ui::guarded([this] { cmdReprint_Click(); }));
-    connect(cmdPackages, &QPushButton::clicked, this, ui::guarded([this] { cmdPackages_Click(); }));
-    connect(cmdDelete, &QPushButton::clicked, this, ui::guarded([this] { cmdDelete_Click(); }));
+    ui::on(cmdListofCharges, &QPushButton::clicked, this, [this] { cmdListofCharges_Click(); });
+    ui::on(mshflexList, &ui::FlexGrid::Click, this, [this] { mshflexList_Click(); });
+    ui::on(mshflexList, &ui::FlexGrid::DblClick, this, [this] { mshflexList_DblClick(); });
+    ui::on(cmdCancelCharge, &QPushButton::clicked, this, [this] { cmdCancelCharge_Click(); });
+    ui::on(cmdReprint, &QPushButton::clicked, this, [this] { cmdReprint_Click(); });
+    ui::on(cmdPackages, &QPushButton::clicked, this, [this] { cmdPackages_Click(); });
+    ui::on(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
 }
 
 // ---- The list -----------------------------------------------------------------------------------------

@@ -110,19 +110,19 @@ frmSearch::frmSearch() {
     txtSearchStr->installEventFilter(this);
     ui::upperCase(txtSearchStr);
     ui::onKeyDown(txtSearchStr, [this](int& KeyCode, int Shift) { txtSearchStr_KeyDown(KeyCode, Shift); });
-    connect(txtSearchStr, &QLineEdit::textChanged, this, ui::guarded([this] { txtSearchStr_Change(); }));
-    connect(grdDispWindow, &ui::FlexGrid::RowColChange, this, ui::guarded([this] { grdDispWindow_RowColChange(); }));
-    connect(grdDispWindow, &ui::FlexGrid::DblClick, this, ui::guarded([this] {
-                if (cmdSelect->isEnabled()) cmdSelect_Click();
-            }));
-    connect(grdDispWindow, &ui::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
+    ui::on(txtSearchStr, &QLineEdit::textChanged, this, [this] { txtSearchStr_Change(); });
+    ui::on(grdDispWindow, &ui::FlexGrid::RowColChange, this, [this] { grdDispWindow_RowColChange(); });
+    ui::on(grdDispWindow, &ui::FlexGrid::DblClick, this, [this] {
+        if (cmdSelect->isEnabled()) cmdSelect_Click();
+    });
+    ui::on(grdDispWindow, &ui::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
         if (KeyAscii != 13) return;
         KeyAscii = 0;
-        if (cmdSelect->isEnabled()) ui::guarded([this] { cmdSelect_Click(); })();
+        if (cmdSelect->isEnabled()) cmdSelect_Click();
     });
-    connect(cmdSelect, &QPushButton::clicked, this, ui::guarded([this] { cmdSelect_Click(); }));
-    connect(cmdCancel, &QPushButton::clicked, this, ui::guarded([this] { cmdCancel_Click(); }));
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    ui::on(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    ui::on(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    ui::on(Timer1, &QTimer::timeout, this, &frmSearch::Timer1_Timer);
 }
 
 void frmSearch::Form_Load() {

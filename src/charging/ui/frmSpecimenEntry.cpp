@@ -44,10 +44,10 @@ frmSpecimenEntry::frmSpecimenEntry() {
     cmdEnter->setObjectName("cmdEnter");
     ui::place(cmdEnter, 3120, 3150, 1215, 420);
 
-    connect(grdSpecimen, &ui::FlexGrid::DblClick, this, ui::guarded([this] { grdSpecimen_DblClick(); }));
-    connect(txtSpecimen, &QLineEdit::textChanged, this, ui::guarded([this] { txtSpecimen_Change(); }));
-    connect(cmdSearch, &QPushButton::clicked, this, ui::guarded([this] { cmdSearch_Click(); }));
-    connect(cmdEnter, &QPushButton::clicked, this, ui::guarded([this] { cmdEnter_Click(); }));
+    ui::on(grdSpecimen, &ui::FlexGrid::DblClick, this, [this] { grdSpecimen_DblClick(); });
+    ui::on(txtSpecimen, &QLineEdit::textChanged, this, [this] { txtSpecimen_Change(); });
+    ui::on(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    ui::on(cmdEnter, &QPushButton::clicked, this, [this] { cmdEnter_Click(); });
 }
 
 void frmSpecimenEntry::Form_Load() {

@@ -47,16 +47,16 @@ frmPickList::frmPickList() {
     layout->addLayout(bottom);
 
     ui::setCancel(cmdCancel);
-    connect(txtSearch, &QLineEdit::textChanged, this, ui::guarded([this] { Refill(); }));
+    ui::on(txtSearch, &QLineEdit::textChanged, this, [this] { Refill(); });
     ui::onKeyDown(txtSearch, [this](int& KeyCode, int Shift) { txtSearch_KeyDown(KeyCode, Shift); });
-    connect(grdList, &ui::FlexGrid::DblClick, this, ui::guarded([this] { cmdOK_Click(); }));
-    connect(grdList, &ui::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
+    ui::on(grdList, &ui::FlexGrid::DblClick, this, [this] { cmdOK_Click(); });
+    ui::on(grdList, &ui::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
         if (KeyAscii != 13) return;
         KeyAscii = 0;
-        ui::guarded([this] { cmdOK_Click(); })();
+        cmdOK_Click();
     });
-    connect(cmdOK, &QPushButton::clicked, this, ui::guarded([this] { cmdOK_Click(); }));
-    connect(cmdCancel, &QPushButton::clicked, this, ui::guarded([this] { cmdCancel_Click(); }));
+    ui::on(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    ui::on(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
 void frmPickList::Open(const PickListRequest& request) {
