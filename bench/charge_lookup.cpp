@@ -5,6 +5,7 @@
 // GC_BENCH_DB names the hospital to measure (the large one); without it a small demo hospital is built
 // once into the temporary folder.
 
+#include "BenchMain.h"
 #include "charging/ui/frmPostCharges.h"
 #include "core/Module1.h"
 #include "core/ui/frmGenMain.h"
@@ -198,11 +199,5 @@ BENCHMARK(BM_RawStatements)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecon
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QApplication>(argc, argv);
 }

@@ -6,6 +6,7 @@
 // GC_BENCH_DB names the hospital to measure (the large one); without it a small demo hospital is built
 // once into the temporary folder.
 
+#include "BenchMain.h"
 #include "charging/ChargeSave.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/components/clsDrug.h"
@@ -181,9 +182,5 @@ BENCHMARK(BM_RawStatements)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

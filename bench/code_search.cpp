@@ -6,6 +6,7 @@
 // GC_BENCH_DB names the hospital to measure (the large one); without it a small demo hospital is built
 // once into the temporary folder.
 
+#include "BenchMain.h"
 #include "platform/components/PickList.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsCurrentUser.h"
@@ -124,9 +125,5 @@ BENCHMARK_CAPTURE(BM_SearchDrugByName, Generic, "PARACETAMOL")->Unit(benchmark::
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

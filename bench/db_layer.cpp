@@ -4,6 +4,7 @@
 // - writing a charging line, a 17-value procedure call with the values as the charge window passes them
 //   (grid texts and the server's date-time text), on a private in-memory stand-in.
 
+#include "BenchMain.h"
 #include "BenchHospital.h"
 
 #include "platform/db/SqliteConnection.h"
@@ -119,9 +120,5 @@ BENCHMARK(BM_ChargingLine)->UseManualTime()->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

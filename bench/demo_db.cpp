@@ -1,6 +1,7 @@
 // Building the demo hospital that gc-client creates on its first start. The last-name search on the
 // large hospital is measured beside the patient list (patient_search.cpp).
 
+#include "BenchMain.h"
 #include "demo/DemoHospital.h"
 
 #include <benchmark/benchmark.h>
@@ -23,9 +24,5 @@ BENCHMARK(BM_BuildDefaultDemoDatabase)->Unit(benchmark::kMillisecond)->Iteration
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

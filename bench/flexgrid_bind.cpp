@@ -1,3 +1,4 @@
+#include "BenchMain.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 
@@ -43,11 +44,5 @@ BENCHMARK(BM_AddItem)->Arg(100)->Arg(2000);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QApplication>(argc, argv);
 }

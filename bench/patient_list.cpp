@@ -2,6 +2,7 @@
 // empty boxes), in-patients and out-patients, from the search to the first screen of rows painted (the
 // rest, read while idle, outside the timing); and scrolling that list to its last row.
 
+#include "BenchMain.h"
 #include "BenchHospital.h"
 
 #include "core/Module1.h"
@@ -84,11 +85,5 @@ BENCHMARK(BM_ScrollToLastRow)->Unit(benchmark::kMillisecond)->Iterations(2);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QApplication>(argc, argv);
 }

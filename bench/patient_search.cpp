@@ -2,6 +2,7 @@
 // connection, rows turned into list rows) beside the same statement through raw SQLite, in one run.
 // In-patients and out-patients, the commonest surname of the hospital and a typical one.
 
+#include "BenchMain.h"
 #include "BenchHospital.h"
 
 #include "core/PatientSearch.h"
@@ -54,9 +55,5 @@ BENCHMARK_CAPTURE(BM_LastNameSearch, InPatientPartial, "I", "MAGS")->UseManualTi
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

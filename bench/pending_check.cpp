@@ -2,6 +2,7 @@
 // program's connection beside the same statement through raw SQLite, for a user of every department
 // (1001) and a clerk of a few (1002); and the first check on a connection just opened.
 
+#include "BenchMain.h"
 #include "BenchHospital.h"
 
 #include "platform/db/Connection.h"
@@ -54,9 +55,5 @@ BENCHMARK(BM_FirstPendingCheck)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // lists, the patient header, the notes and the three request history grids. Two patients with ward
 // requests take turns, so every opening loads its patient afresh.
 
+#include "BenchMain.h"
 #include "BenchHospital.h"
 
 #include "core/Module1.h"
@@ -71,11 +72,5 @@ BENCHMARK(BM_OpenForAPatient)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QApplication>(argc, argv);
 }

@@ -25,6 +25,29 @@ QStringList lines(const ui::CheckList& l) {
     return out;
 }
 
+// 3,000 rows in no order, with names equal but for letter case.
+std::vector<QStringList> longList() {
+    const char* names[] = {"cruz, ana", "Cruz, Ana", "abad, carlo", "BAUTISTA, BEN", "dizon, dan"};
+    std::vector<QStringList> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({QString::number(100000 + (i * 7919) % 3000), names[i % 5], QString::number(i % 3)});
+    return rows;
+}
+
+// A shown list of the long list's three columns whose column click sorts by it, flipping the order.
+void make(ui::ListView& lv) {
+    lv.addColumn("Hospital No.", 1200);
+    lv.addColumn("Name", 3000);
+    lv.addColumn("Class", 600);
+    lv.resize(400, 300);
+    lv.show();
+    QObject::connect(&lv, &ui::ListView::ColumnClick, [&lv](int c) {
+        lv.setSortKey(c);
+        lv.setSortDescending(!lv.SortDescending());
+        lv.setSorted(true);
+    });
+}
+
 } // namespace
 
 TEST(ListView, ColumnClickSortsByThatColumnFlippingTheOrder) {
@@ -66,22 +89,7 @@ TEST(ListView, ColumnClickSortsByThatColumnFlippingTheOrder) {
 // sorts every row exactly as a list of items sorts (letter case ignored, equal texts kept in order) and
 // keeps the current row.
 TEST(ListView, LongListsShowEveryRowAsScrolledAndSortEveryRow) {
-    const char* names[] = {"cruz, ana", "Cruz, Ana", "abad, carlo", "BAUTISTA, BEN", "dizon, dan"};
-    std::vector<QStringList> rows;
-    for (int i = 0; i < 3000; ++i)
-        rows.push_back({QString::number(100000 + (i * 7919) % 3000), names[i % 5], QString::number(i % 3)});
-    auto make = [](ui::ListView& lv) {
-        lv.addColumn("Hospital No.", 1200);
-        lv.addColumn("Name", 3000);
-        lv.addColumn("Class", 600);
-        lv.resize(400, 300);
-        lv.show();
-        QObject::connect(&lv, &ui::ListView::ColumnClick, [&lv](int c) {
-            lv.setSortKey(c);
-            lv.setSortDescending(!lv.SortDescending());
-            lv.setSorted(true);
-        });
-    };
+    const std::vector<QStringList> rows = longList();
     ui::ListView all; // the same rows as items, one by one: what the list must equal
     make(all);
     for (const QStringList& r : rows)
@@ -149,22 +157,7 @@ TEST(ListView, LongListsShowEveryRowAsScrolledAndSortEveryRow) {
 // is idle, or at once when a column is clicked or the end of the list is reached first; either way the
 // list holds every row, in the order given or sorted as a whole. A new list stops the reading of the old.
 TEST(ListView, AListStillBeingReadShowsEveryRowWhicheverComesFirst) {
-    const char* names[] = {"cruz, ana", "Cruz, Ana", "abad, carlo", "BAUTISTA, BEN", "dizon, dan"};
-    std::vector<QStringList> rows;
-    for (int i = 0; i < 3000; ++i)
-        rows.push_back({QString::number(100000 + (i * 7919) % 3000), names[i % 5], QString::number(i % 3)});
-    auto make = [](ui::ListView& lv) {
-        lv.addColumn("Hospital No.", 1200);
-        lv.addColumn("Name", 3000);
-        lv.addColumn("Class", 600);
-        lv.resize(400, 300);
-        lv.show();
-        QObject::connect(&lv, &ui::ListView::ColumnClick, [&lv](int c) {
-            lv.setSortKey(c);
-            lv.setSortDescending(!lv.SortDescending());
-            lv.setSorted(true);
-        });
-    };
+    const std::vector<QStringList> rows = longList();
     auto every = [](ui::ListView& l) {
         for (int guard = 0; guard < 10000 && l.rowsNotShown() > 0; ++guard) {
             l.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
