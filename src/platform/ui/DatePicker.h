@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QDateTimeEdit>
+#include <QTime>
+
+namespace ui {
+
+// The date picker: a date (with a drop-down calendar) or a time of day, shown in a fixed format.
+// Change fires when the user or the program changes the value, as the original's Change event.
+class DatePicker : public QDateTimeEdit {
+    Q_OBJECT
+  public:
+    enum class Mode { Date, Time };
+
+    // A date picker shown as "MM/dd/yyyy" (Qt's format letters), or a time picker as "hh:mm:ss AP".
+    explicit DatePicker(QWidget* parent = nullptr, Mode mode = Mode::Date);
+
+    Mode mode() const { return mode_; }
+    // The shown format, in Qt's letters: "MM/dd/yyyy", "hh:mm AP" ...
+    void setFormat(const QString& qtFormat) { setDisplayFormat(qtFormat); }
+
+    // The value: the date, the time of day, or both.
+    QDate Date() const { return date(); }
+    void setDate(const QDate& d);
+    QTime Time() const { return time(); }
+    void setTime(const QTime& t);
+    QDateTime Value() const { return dateTime(); }
+    void setValue(const QDateTime& v);
+
+    // The latest date that can be picked (none when invalid). A value past it is brought back to it.
+    void setLatest(const QDate& latest);
+    QDate latest() const { return latest_; }
+
+    // The date as "mm/dd/yyyy", and the time as "hh:mm:ss AM/PM", the program's texts.
+    QString DateText() const;
+    QString TimeText() const;
+
+    // What a user's pick does (also used by tests): sets the value, then Change.
+    void userPick(const QDateTime& v);
+    void userPick(const QDate& d) { userPick(QDateTime(d, time())); }
+
+  signals:
+    void Change();
+
+  private:
+    Mode mode_;
+    QDate latest_;
+};
+
+} // namespace ui

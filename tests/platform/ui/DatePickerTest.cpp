@@ -1,0 +1,46 @@
+#include "platform/ui/DatePicker.h"
+
+#include <gtest/gtest.h>
+
+using ui::DatePicker;
+
+TEST(DatePicker, ShowsAndGivesTheProgramsTexts) {
+    DatePicker date;
+    date.setValue(QDateTime(QDate(2026, 3, 7), QTime(15, 5, 9)));
+    EXPECT_EQ(date.text(), "03/07/2026");
+    EXPECT_EQ(date.DateText(), "03/07/2026");
+    EXPECT_EQ(date.TimeText(), "03:05:09 PM");
+    EXPECT_TRUE(date.calendarPopup());
+
+    DatePicker time(nullptr, DatePicker::Mode::Time);
+    time.setTime(QTime(9, 30, 0));
+    EXPECT_EQ(time.text(), "09:30:00 AM");
+    time.setFormat("hh:mm AP");
+    EXPECT_EQ(time.text(), "09:30 AM");
+    EXPECT_FALSE(time.calendarPopup());
+}
+
+TEST(DatePicker, ChangeFiresForEveryNewValueOnly) {
+    DatePicker date;
+    date.setDate(QDate(2026, 1, 1));
+    int changes = 0;
+    QObject::connect(&date, &DatePicker::Change, [&] { ++changes; });
+    date.setDate(QDate(2026, 1, 1));
+    EXPECT_EQ(changes, 0);
+    date.userPick(QDate(2026, 1, 2));
+    date.setTime(QTime(8, 0));
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(date.Value(), QDateTime(QDate(2026, 1, 2), QTime(8, 0)));
+}
+
+TEST(DatePicker, NeverGoesPastTheLatestDate) {
+    DatePicker date;
+    date.setLatest(QDate(2026, 12, 14));
+    date.setDate(QDate(2027, 1, 5));
+    EXPECT_EQ(date.Date(), QDate(2026, 12, 14));
+    date.setDate(QDate(2026, 11, 30));
+    EXPECT_EQ(date.Date(), QDate(2026, 11, 30));
+    date.setLatest(QDate());
+    date.setDate(QDate(2027, 1, 5));
+    EXPECT_EQ(date.Date(), QDate(2027, 1, 5));
+}
