@@ -1,9 +1,11 @@
 #include "requests/ExamLists.h"
 
 #include "platform/db/Connection.h"
-#include "requests/ExamLines.h"
+#include "request_orders/ExamLines.h"
 
 namespace requests {
+
+using namespace request_orders;
 
 namespace {
 

@@ -80,8 +80,8 @@ TEST_F(RequestGrid, TwoCodedRowsBecomeTwoOrderRows) {
 }
 
 TEST_F(RequestGrid, RefusedCodesEmptyTheRow) {
-    opener->orders->setTextMatrix(1, requests::ocDept, "XR");
-    opener->orders->setTextMatrix(1, requests::ocCode, "201");
+    opener->orders->setTextMatrix(1, request_orders::ocDept, "XR");
+    opener->orders->setTextMatrix(1, request_orders::ocCode, "201");
     open("XR", [&](frmRequest& r) {
         // Nothing found: no message, the text stays.
         type(r.txtEntry, "999\r");
@@ -121,7 +121,7 @@ TEST_F(RequestGrid, TheSameCodeTwiceAndEscInTheRemarks) {
         click(r.cmdOption[0]);
     });
     ASSERT_EQ(opener->orders->Rows(), 2);
-    EXPECT_EQ(opener->orders->TextMatrix(1, requests::ocCode), "301");
+    EXPECT_EQ(opener->orders->TextMatrix(1, request_orders::ocCode), "301");
 }
 
 TEST_F(RequestGrid, QuantityWithinTheMaximumPricedFromThePriceOfOne) {
@@ -210,7 +210,7 @@ TEST_F(RequestGrid, ProfilesAndDeletingRows) {
         click(r.cmdOption[0]);
     });
     // The profile and its members reach the request form.
-    EXPECT_EQ(opener->orders->TextMatrix(1, requests::ocCode), "110");
+    EXPECT_EQ(opener->orders->TextMatrix(1, request_orders::ocCode), "110");
     ASSERT_EQ(opener->profiles->Rows(), 5); // two members, loaded by both look-ups of the profile
     EXPECT_EQ(opener->profiles->TextMatrix(1, 3), "110");
 }
@@ -236,7 +236,7 @@ TEST_F(RequestGrid, DeletingAProfileRowDropsItsMembers) {
             }
             click(r.cmdOption[0]);
         });
-        EXPECT_EQ(opener->orders->TextMatrix(1, requests::ocCode), "101");
+        EXPECT_EQ(opener->orders->TextMatrix(1, request_orders::ocCode), "101");
         EXPECT_EQ(opener->profiles->TextMatrix(1, 1), "");
         opener->orders->setRows(2);
         opener->orders->Clear();

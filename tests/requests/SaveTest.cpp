@@ -72,7 +72,7 @@ TEST_F(Save, EveryOrderGoesToTheLogBookInOneSave) {
     EXPECT_EQ(rows("SELECT UserID, ItemID, SectionID, Stat FROM STATION..tbNurse_StatRequest"), "E200|102|CHE|N");
 
     // The form starts over and the requests show as pending.
-    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, requests::ocDept), "");
+    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, request_orders::ocDept), "");
     EXPECT_FALSE(ticked(f.lstListLaboratory, "102"));
     EXPECT_EQ(f.lblTotalRequests->text(), "0");
     EXPECT_EQ(f.mshflexProcessed[1]->Rows(), 4);

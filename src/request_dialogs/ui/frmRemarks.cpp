@@ -7,8 +7,8 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 #include "request_dialogs/Specimens.h"
-#include "requests/RequestChecks.h"
-#include "requests/ui/RequestRoutines.h"
+#include "request_orders/RequestChecks.h"
+#include "request_orders/ui/RequestRoutines.h"
 #include "platform/components/KeyPress.h"
 
 #include <QMouseEvent>
@@ -308,8 +308,8 @@ void frmRemarks::Command1_Click() {
     Module1.ExamStat = Option1[1]->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     Module1.ExamRemarks = storedText(txtRemarks);
     Module1.ProcedureReason = storedText(txtReason);
-    requests::SaveOtherInfo();
-    requests::LoadOtherInfo();
+    request_orders::SaveOtherInfo();
+    request_orders::LoadOtherInfo();
     Module1.AMPickUp = chkAMPickUp->isChecked();
     ExamID.clear();
     DeptID.clear();
@@ -318,10 +318,10 @@ void frmRemarks::Command1_Click() {
 }
 
 void SetStatOption(const QString& labExamCode, frmRemarks& dialog) {
-    using requests::StatDefault;
+    using request_orders::StatDefault;
     QRadioButton* routine = dialog.Option1[0];
     QRadioButton* stat = dialog.Option1[1];
-    const StatDefault rule = requests::ReadStatDefault(Module1.connection(), labExamCode);
+    const StatDefault rule = request_orders::ReadStatDefault(Module1.connection(), labExamCode);
     switch (rule) {
     case StatDefault::Unchanged:
         break;

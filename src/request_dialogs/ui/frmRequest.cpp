@@ -6,10 +6,10 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
-#include "request_dialogs/ui/RequestForm.h"
-#include "requests/OrderList.h"
-#include "requests/Profiles.h"
-#include "requests/ui/RequestRoutines.h"
+#include "request_orders/ui/RequestForm.h"
+#include "request_orders/OrderList.h"
+#include "request_orders/Profiles.h"
+#include "request_orders/ui/RequestRoutines.h"
 #include "platform/components/KeyPress.h"
 
 #include <QGuiApplication>
@@ -136,7 +136,7 @@ void frmRequest::Form_Load() {
     p.Clear();
     p.setRows(2);
     p.setCols(5);
-    p.setFormatString(requests::ProfileFormat);
+    p.setFormatString(request_orders::ProfileFormat);
     const int widths[] = {1, 700, 2000, 700, 2000};
     for (int c = 0; c < 5; ++c)
         p.setColWidth(c, widths[c]);
@@ -249,7 +249,7 @@ void frmRequest::AddRow(int row) {
 void frmRequest::DeleteRow(int row) {
     ui::FlexGrid& g = *mshflexEntry;
     // The members of a profile go with its row.
-    requests::RemoveGridRowsByCode(g.TextMatrix(row, colCode).trimmed(), *mshflexProfileList);
+    request_orders::RemoveGridRowsByCode(g.TextMatrix(row, colCode).trimmed(), *mshflexProfileList);
     if (row == g.FixedRows()) {
         for (int c = colCode; c <= colPortable; ++c)
             g.setTextMatrix(row, c, QString());
@@ -280,8 +280,8 @@ bool frmRequest::ExamAlreadyEntered(const QString& code) const {
 }
 
 bool frmRequest::ExamAlreadyOrdered(const QString& code) const {
-    requests::FlexTextGrid orders(request_dialogs::requestForm().Orders());
-    return requests::FindOrder(orders, txtDept->text().trimmed(), code) > 0;
+    request_orders::FlexTextGrid orders(request_orders::requestForm().Orders());
+    return request_orders::FindOrder(orders, txtDept->text().trimmed(), code) > 0;
 }
 
 void frmRequest::cmdOption_Click(int Index) {
@@ -301,8 +301,8 @@ void frmRequest::cmdOption_Click(int Index) {
 }
 
 void frmRequest::accept() {
-    using namespace requests;
-    request_dialogs::RequestForm& form = request_dialogs::requestForm();
+    using namespace request_orders;
+    request_orders::RequestForm& form = request_orders::requestForm();
     FlexTextGrid orders(form.Orders());
     FlexTextGrid profiles(form.ProfileList());
     // An error half-way leaves the request form's lists as they were.
@@ -337,7 +337,7 @@ void frmRequest::accept() {
 
 void frmRequest::CopyProfileList() {
     const ui::FlexGrid& hidden = *mshflexProfileList;
-    ui::FlexGrid& target = request_dialogs::requestForm().ProfileList();
+    ui::FlexGrid& target = request_orders::requestForm().ProfileList();
     if (hidden.TextMatrix(1, 1).isEmpty() && hidden.Rows() - 1 <= 1)
         return;
     for (int r = 1; r < hidden.Rows(); ++r) {
@@ -361,7 +361,7 @@ void frmRequest::deleteButton() {
     }
     if (ui::MsgBox(QStringLiteral("Are you sure to delete the request?"), ui::vbYesNo + ui::vbQuestion,
                    QStringLiteral("Confirmation")) == ui::vbYes) {
-        requests::RemoveGridRowsByCode(g.TextMatrix(row, colCode).trimmed(), *mshflexProfileList);
+        request_orders::RemoveGridRowsByCode(g.TextMatrix(row, colCode).trimmed(), *mshflexProfileList);
         if (g.Rows() - 1 == 1) {
             txtEntry->clear();
             for (int c = colCode; c < g.Cols(); ++c)

@@ -10,11 +10,11 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
 #include "request_dialogs/RequestLookup.h"
-#include "request_dialogs/ui/RequestForm.h"
+#include "request_orders/ui/RequestForm.h"
 #include "request_dialogs/ui/frmRemarks.h"
-#include "requests/OrderList.h"
-#include "requests/RequestChecks.h"
-#include "requests/ui/RequestRoutines.h"
+#include "request_orders/OrderList.h"
+#include "request_orders/RequestChecks.h"
+#include "request_orders/ui/RequestRoutines.h"
 
 namespace {
 
@@ -25,16 +25,12 @@ bool isExamDept(const QString& d) {
 double maxQtyOf(const QString& dept, const QString& code) {
     db::Connection& conn = Module1.connection();
     if (dept == QLatin1String("LB"))
-        return requests::GetLabExamMaxQty(conn, code);
+        return request_orders::GetLabExamMaxQty(conn, code);
     if (dept == QLatin1String("XR"))
-        return requests::GetXrayExamMaxQty(conn, code);
-    return requests::GetUltraExamMaxQty(conn, code);
+        return request_orders::GetXrayExamMaxQty(conn, code);
+    return request_orders::GetUltraExamMaxQty(conn, code);
 }
 
-// The request form's patient type by its own rule.
-QString formPatientType(const QString& idNum) {
-    return requests::IsOutPatientID(idNum) ? QStringLiteral("O") : QStringLiteral("I");
-}
 
 void notify(const QString& text, int icon) {
     ui::MsgBox(text, icon, QStringLiteral("Notification"));
@@ -118,7 +114,7 @@ void frmRequest::enterCode() {
 
     db::Connection& conn = Module1.connection();
     const QString id = form.IdNumber();
-    const auto rate = RateFor(*found, requests::GetPatientRateClass(conn, id, formPatientType(id), form.Room()));
+    const auto rate = RateFor(*found, request_orders::GetPatientRateClass(conn, id, request_orders::PatientTypeOf(id), form.Room()));
     // A class that gives no price leaves no price of an earlier look-up behind.
     g.setTextMatrix(row, colAmount, rate ? rate->toPlain() : QString());
     g.setTextMatrix(row, colUnitPrice, rate ? rate->toPlain() : QString());
@@ -139,14 +135,14 @@ void frmRequest::enterCode() {
         emptyRow(row, colAMPickUp);
         return;
     }
-    if (requests::IsExamAlreadyRequested(id, code, dept) || requests::DeclineRepeatOfPostedExam(id, code, dept)) {
+    if (request_orders::IsExamAlreadyRequested(id, code, dept) || request_orders::DeclineRepeatOfPostedExam(id, code, dept)) {
         emptyRow(row, colAMPickUp);
         return;
     }
     if (dept == QLatin1String("LB")) {
-        if (requests::LoadProfileExams(txtEntry->text().trimmed(), *mshflexProfileList)) {
-            if (requests::IsOrderInProfile(*mshflexProfileList, g, colCode)) {
-                requests::RemoveProfileExamsFromOrders(*mshflexProfileList, g, colCode);
+        if (request_orders::LoadProfileExams(txtEntry->text().trimmed(), *mshflexProfileList)) {
+            if (request_orders::IsOrderInProfile(*mshflexProfileList, g, colCode)) {
+                request_orders::RemoveProfileExamsFromOrders(*mshflexProfileList, g, colCode);
                 // The profile's row stays the current one, wherever the removals moved it.
                 for (int r = 1; r < g.Rows(); ++r)
                     if (g.TextMatrix(r, colCode).trimmed() == code && r != g.Row()) {
@@ -155,13 +151,13 @@ void frmRequest::enterCode() {
                     }
                 return;
             }
-            if (requests::IsOrderInProfile(*mshflexProfileList, form.Orders(), requests::ocCode)) {
-                requests::RemoveProfileExamsFromOrders(*mshflexProfileList, form.Orders(), requests::ocCode);
+            if (request_orders::IsOrderInProfile(*mshflexProfileList, form.Orders(), request_orders::ocCode)) {
+                request_orders::RemoveProfileExamsFromOrders(*mshflexProfileList, form.Orders(), request_orders::ocCode);
                 form.CountRequests();
                 return;
             }
-        } else if (requests::IsExamInProfile(code, *mshflexProfileList) ||
-                   requests::IsExamInProfile(code, form.ProfileList())) {
+        } else if (request_orders::IsExamInProfile(code, *mshflexProfileList) ||
+                   request_orders::IsExamInProfile(code, form.ProfileList())) {
             emptyRow(row, colAMPickUp);
             return;
         }
@@ -170,7 +166,7 @@ void frmRequest::enterCode() {
     if (!frmRemarks::Ask(dept, code, this)) {
         // Esc ends this row's ordering: nothing of it is handed over, no profile members either.
         if (dept == QLatin1String("LB"))
-            requests::RemoveGridRowsByCode(code, *mshflexProfileList);
+            request_orders::RemoveGridRowsByCode(code, *mshflexProfileList);
         emptyRow(row, colReason);
         return;
     }

@@ -7,9 +7,9 @@
 #include "platform/ui/Twips.h"
 #include "request_dialogs/ui/ExamPicker.h"
 #include "requests/ExamLists.h"
-#include "requests/OrderList.h"
-#include "requests/Profiles.h"
-#include "requests/ui/RequestRoutines.h"
+#include "request_orders/OrderList.h"
+#include "request_orders/Profiles.h"
+#include "request_orders/ui/RequestRoutines.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -145,11 +145,11 @@ frmFinal::frmFinal() {
     ui::on(cmdDelete, &QPushButton::clicked, this, &frmFinal::cmdDelete_Click);
     ui::on(cmdExit, &QPushButton::clicked, this, &frmFinal::cmdExit_Click);
 
-    request_dialogs::setRequestForm(this);
+    request_orders::setRequestForm(this);
 }
 
 frmFinal::~frmFinal() {
-    request_dialogs::clearRequestForm(this);
+    request_orders::clearRequestForm(this);
 }
 
 void frmFinal::OpenFor(const QString& hospNum, const QString& idNum) {
@@ -181,15 +181,15 @@ void frmFinal::Form_Initialize() {
     o.setRedraw(false);
     o.Clear();
     o.setRows(2);
-    o.setCols(requests::OrderCols);
-    o.setFormatString(requests::OrderFormat);
+    o.setCols(request_orders::OrderCols);
+    o.setFormatString(request_orders::OrderFormat);
     const int w = static_cast<int>(std::nearbyint(ui::pxToTwips(o.width()) / 13.0 + 500));
     o.setColWidth(0, 1);
-    o.setColWidth(requests::ocDescription, o.ColWidth(0) + 4000);
-    for (int c : {requests::ocDept, requests::ocCode, requests::ocQty, requests::ocSection, requests::ocStat})
+    o.setColWidth(request_orders::ocDescription, o.ColWidth(0) + 4000);
+    for (int c : {request_orders::ocDept, request_orders::ocCode, request_orders::ocQty, request_orders::ocSection, request_orders::ocStat})
         o.setColWidth(c, w);
-    o.setColWidth(requests::ocRemarks, w - 500 + 3000);
-    for (int c = requests::ocList; c <= requests::ocPortable; ++c)
+    o.setColWidth(request_orders::ocRemarks, w - 500 + 3000);
+    for (int c = request_orders::ocList; c <= request_orders::ocPortable; ++c)
         o.setColWidth(c, 0);
     o.setRedraw(true);
     o.show();
@@ -198,7 +198,7 @@ void frmFinal::Form_Initialize() {
     p.Clear();
     p.setRows(2);
     p.setCols(5);
-    p.setFormatString(requests::ProfileFormat);
+    p.setFormatString(request_orders::ProfileFormat);
     const int widths[] = {1, 700, 2000, 700, 2000};
     for (int c = 0; c < 5; ++c)
         p.setColWidth(c, widths[c]);
@@ -266,7 +266,7 @@ void frmFinal::setNotesCaption(const QString& caption) {
 }
 
 void frmFinal::CountRequests() {
-    lblTotalRequests->setText(QString::number(requests::CountRequests(requests::FlexTextGrid(*mshflexOrders))));
+    lblTotalRequests->setText(QString::number(request_orders::CountRequests(request_orders::FlexTextGrid(*mshflexOrders))));
 }
 
 ui::CheckList* frmFinal::listNamed(const QString& name) {
@@ -280,7 +280,7 @@ ui::CheckList* frmFinal::listNamed(const QString& name) {
 }
 
 void frmFinal::mshflexOrders_DblClick() {
-    using namespace requests;
+    using namespace request_orders;
     ui::FlexGrid& o = *mshflexOrders;
     const int row = o.Row();
     if (o.TextMatrix(row, ocCode).isEmpty())
@@ -291,10 +291,10 @@ void frmFinal::mshflexOrders_DblClick() {
                    ui::vbYesNo + ui::vbQuestion, QStringLiteral("Confirmation")) != ui::vbYes)
         return;
     if (ui::CheckList* list = listNamed(o.TextMatrix(row, ocList)))
-        request_dialogs::untickLine(*list, o.TextMatrix(row, ocIndex).toInt(), o.TextMatrix(row, ocString));
+        request_orders::untickLine(*list, o.TextMatrix(row, ocIndex).toInt(), o.TextMatrix(row, ocString));
     // Only a laboratory row can be a profile.
     if (o.TextMatrix(row, ocDept).trimmed() == QLatin1String("LB"))
-        requests::RemoveGridRowsByCode(o.TextMatrix(row, ocCode).trimmed(), *mshflexProfileList);
+        request_orders::RemoveGridRowsByCode(o.TextMatrix(row, ocCode).trimmed(), *mshflexProfileList);
     FlexTextGrid orders(o);
     RemoveOrderRow(orders, row);
     CountRequests();

@@ -7,10 +7,10 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ListView.h"
 #include "request_dialogs/ui/frmRemarks.h"
-#include "requests/ExamLines.h"
-#include "requests/OrderList.h"
-#include "requests/RequestChecks.h"
-#include "requests/ui/RequestRoutines.h"
+#include "request_orders/ExamLines.h"
+#include "request_orders/OrderList.h"
+#include "request_orders/RequestChecks.h"
+#include "request_orders/ui/RequestRoutines.h"
 #include "platform/components/clsPatientSearch.h"
 
 struct frmFinal::ListSpec {
@@ -60,13 +60,13 @@ const frmFinal::ListSpec* specs() {
 // A refused click gives the line back the tick it had before, so a tick and its order row agree.
 void frmFinal::revertTick(ui::CheckList* list, int index) {
     if (list->Selected(index))
-        request_dialogs::untickLine(*list, index, list->List(index));
+        request_orders::untickLine(*list, index, list->List(index));
     else
         list->setSelected(index, true);
 }
 
 void frmFinal::listClick(const ListSpec& spec) {
-    using namespace requests;
+    using namespace request_orders;
     CurrentExamCode.clear();
     ui::CheckList* list = this->*spec.list;
     const int index = list->ListIndex();
@@ -116,14 +116,14 @@ void frmFinal::listClick(const ListSpec& spec) {
     const bool lab = dept == QLatin1String("LB");
     if (!ticked) {
         if (lab)
-            requests::RemoveGridRowsByCode(CurrentExamCode, *mshflexProfileList);
+            request_orders::RemoveGridRowsByCode(CurrentExamCode, *mshflexProfileList);
         RemoveCodeFromOrders();
         CountRequests();
         return;
     }
     CheckCodeInOrders();
-    if (requests::IsExamAlreadyRequested(id, CurrentExamCode, dept) ||
-        requests::DeclineRepeatOfPostedExam(id, CurrentExamCode, dept)) {
+    if (request_orders::IsExamAlreadyRequested(id, CurrentExamCode, dept) ||
+        request_orders::DeclineRepeatOfPostedExam(id, CurrentExamCode, dept)) {
         revertTick(list, index);
         return;
     }
@@ -134,11 +134,11 @@ void frmFinal::listClick(const ListSpec& spec) {
     }
     bool profile = false;
     if (lab) {
-        profile = requests::LoadProfileExams(CurrentExamCode, *mshflexProfileList);
+        profile = request_orders::LoadProfileExams(CurrentExamCode, *mshflexProfileList);
         if (profile) {
-            if (requests::IsOrderInProfile(*mshflexProfileList, *mshflexOrders, ocCode))
-                requests::RemoveProfileExamsFromOrders(*mshflexProfileList, *mshflexOrders, ocCode);
-        } else if (requests::IsExamInProfile(CurrentExamCode, *mshflexProfileList)) {
+            if (request_orders::IsOrderInProfile(*mshflexProfileList, *mshflexOrders, ocCode))
+                request_orders::RemoveProfileExamsFromOrders(*mshflexProfileList, *mshflexOrders, ocCode);
+        } else if (request_orders::IsExamInProfile(CurrentExamCode, *mshflexProfileList)) {
             revertTick(list, index);
             return;
         }
@@ -148,7 +148,7 @@ void frmFinal::listClick(const ListSpec& spec) {
     if (!frmRemarks::Ask(dept, code, this)) {
         // Esc ends the click: no row, the tick taken back, the profile's members released again.
         if (profile)
-            requests::RemoveGridRowsByCode(CurrentExamCode, *mshflexProfileList);
+            request_orders::RemoveGridRowsByCode(CurrentExamCode, *mshflexProfileList);
         revertTick(list, index);
         CountRequests();
         return;
@@ -183,13 +183,13 @@ void frmFinal::listClick(const ListSpec& spec) {
 
 // Whether the examination of the clicked line (its department and code) stands in the order list.
 void frmFinal::CheckCodeInOrders() {
-    ExamInOrders = requests::FindOrder(requests::FlexTextGrid(*mshflexOrders),
-                                       requests::LineDepartment(CurrentListLine), CurrentExamCode) > 0;
+    ExamInOrders = request_orders::FindOrder(request_orders::FlexTextGrid(*mshflexOrders),
+                                       request_orders::LineDepartment(CurrentListLine), CurrentExamCode) > 0;
 }
 
 // Takes out the order row that the clicked line's tick made: its list, department and code.
 void frmFinal::RemoveCodeFromOrders() {
-    using namespace requests;
+    using namespace request_orders;
     FlexTextGrid orders(*mshflexOrders);
     const QString dept = LineDepartment(CurrentListLine);
     for (int r = 1; r < orders.Rows(); ++r) {

@@ -6,9 +6,9 @@
 #include "core/ui/frmTransaction_UserValidation.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
-#include "requests/OrderList.h"
+#include "request_orders/OrderList.h"
 #include "requests/RequestSave.h"
-#include "requests/ui/RequestRoutines.h"
+#include "request_orders/ui/RequestRoutines.h"
 #include "requests/ui/frmRequestingDoctor.h"
 #include "platform/components/clsCurrentUser.h"
 
@@ -22,7 +22,7 @@ void notify(const QString& text, int icon) {
 
 bool frmFinal::IsAccountClosed() {
     const QString id = txtId->text();
-    if (!PatientAccount::IsClosed(*Module1.PatientSearch, id, txtPno->text(), requests::PatientTypeOf(id)))
+    if (!PatientAccount::IsClosed(*Module1.PatientSearch, id, txtPno->text(), request_orders::PatientTypeOf(id)))
         return false;
     notify(QStringLiteral("The patient's account has already been closed. ") + QStringLiteral("\r\n\r\n") +
                QStringLiteral("If you have transactions to make, please notify the Billing staff") +
@@ -50,7 +50,7 @@ void frmFinal::cmdSave_Click() {
                ui::vbCritical);
         return;
     }
-    if (requests::OrdersEmpty(requests::FlexTextGrid(*mshflexOrders))) {
+    if (request_orders::OrdersEmpty(request_orders::FlexTextGrid(*mshflexOrders))) {
         notify(QStringLiteral("No data to save!"), ui::vbInformation);
         return;
     }
@@ -100,7 +100,7 @@ bool frmFinal::SaveRequests() {
         c.TransplantID = Module1.TransplantID;
         c.DialysisID = Module1.DialysisID;
         c.RequestDate = Module1.GetServerDate();
-        requests::SaveRequests(Module1.connection(), requests::FlexTextGrid(*mshflexOrders), c);
+        requests::SaveRequests(Module1.connection(), request_orders::FlexTextGrid(*mshflexOrders), c);
         return true;
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Error While Saving Request  ") + ui::errorText(e));

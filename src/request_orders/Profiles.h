@@ -1,6 +1,6 @@
 #pragma once
 
-#include "requests/TextGrid.h"
+#include "request_orders/TextGrid.h"
 
 #include <QString>
 
@@ -18,7 +18,7 @@ class Connection;
 // The order grids are the request form's order list (code column 2, DEPT in column 1) and the
 // department request grid (code column 1); in the order list only laboratory rows are profile members,
 // so an examination of another department with the same code is never taken for one.
-namespace requests {
+namespace request_orders {
 
 inline const QString ProfileFormat =
     QStringLiteral(" |<ExamID|<ExamName                         |<ProfileID|<ProfileName                      ");
@@ -51,4 +51,4 @@ QString ExamInProfileMessage(const ProfileMember& m);
 // blanked instead.
 void RemoveGridRowsByCode(const QString& profileCode, TextGrid& profiles);
 
-} // namespace requests
+} // namespace request_orders

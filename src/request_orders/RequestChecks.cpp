@@ -1,10 +1,10 @@
-#include "requests/RequestChecks.h"
+#include "request_orders/RequestChecks.h"
 
 #include "platform/db/Connection.h"
 
 #include <QTime>
 
-namespace requests {
+namespace request_orders {
 
 namespace {
 
@@ -125,4 +125,8 @@ bool IsOutPatientID(const QString& idNum) {
     return idNum.trimmed().toUpper().endsWith(QLatin1Char('B'));
 }
 
-} // namespace requests
+QString PatientTypeOf(const QString& idNum) {
+    return IsOutPatientID(idNum) ? QStringLiteral("O") : QStringLiteral("I");
+}
+
+} // namespace request_orders

@@ -14,7 +14,7 @@ class Connection;
 // The checks and look-ups that run before an examination is added to a request: open requests,
 // postings of today, the stat default, the patient's rate class, the price and the largest quantity.
 // Each takes the connection and plain values; the windows show the messages.
-namespace requests {
+namespace request_orders {
 
 // The time of the patient's open request for the item in the department
 // (STATION..Nurse_CheckExamStatus), as text; nothing when there is none. Values are trimmed.
@@ -68,5 +68,8 @@ std::optional<db::Value> GetExamRateF(db::Connection& conn, const QString& table
 // Whether an ID number is an out-patient visit by the request form's rule: trimmed and upper-cased, it
 // ends in "B".
 bool IsOutPatientID(const QString& idNum);
+// "O" for an out-patient visit by that rule, "I" otherwise: the form's own patient type, never the one
+// another window set.
+QString PatientTypeOf(const QString& idNum);
 
-} // namespace requests
+} // namespace request_orders

@@ -1,8 +1,8 @@
-#include "requests/ExamLines.h"
+#include "request_orders/ExamLines.h"
 
 #include "platform/text/Money.h"
 
-namespace requests {
+namespace request_orders {
 
 namespace {
 
@@ -78,4 +78,4 @@ QString AmountText(const db::Value& amount) {
     return m.units() < 0 ? plain : QStringLiteral(" ") + plain;
 }
 
-} // namespace requests
+} // namespace request_orders

@@ -1,9 +1,9 @@
-#include "requests/PatientNotes.h"
+#include "request_orders/PatientNotes.h"
 
 #include "platform/db/Connection.h"
-#include "requests/RequestChecks.h"
+#include "request_orders/RequestChecks.h"
 
-namespace requests {
+namespace request_orders {
 
 PatientNotes LoadPatientNotes(db::Connection& conn, const QString& idNum) {
     PatientNotes notes;
@@ -59,4 +59,4 @@ QString GetAdmissionPackage(db::Connection& conn, const QString& idNum, const QS
     return rs.Fields("Package").toString();
 }
 
-} // namespace requests
+} // namespace request_orders

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "requests/TextGrid.h"
+#include "request_orders/TextGrid.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@ class FlexGrid;
 // The request routines that the request form, the examination pickers, the department request grid
 // and the supply requests share: the checks that talk to the user and the profile routines on the
 // windows' grids. They run on the program's connection.
-namespace requests {
+namespace request_orders {
 
 // A flex grid seen as a text grid.
 class FlexTextGrid : public TextGrid {
@@ -48,4 +48,4 @@ void RemoveGridRowsByCode(const QString& profileCode, ui::FlexGrid& profiles);
 void LoadOtherInfo();
 void SaveOtherInfo();
 
-} // namespace requests
+} // namespace request_orders

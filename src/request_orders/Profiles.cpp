@@ -1,9 +1,9 @@
-#include "requests/Profiles.h"
+#include "request_orders/Profiles.h"
 
 #include "platform/db/Connection.h"
-#include "requests/OrderList.h"
+#include "request_orders/OrderList.h"
 
-namespace requests {
+namespace request_orders {
 
 namespace {
 
@@ -116,4 +116,4 @@ void RemoveGridRowsByCode(const QString& profileCode, TextGrid& profiles) {
     }
 }
 
-} // namespace requests
+} // namespace request_orders

@@ -9,7 +9,7 @@
 // The lines of the request form's examination lists and of its Other Departments list. Each carries
 // the examination's description, department, section and code at fixed character positions, from
 // which the clicks read them back.
-namespace requests {
+namespace request_orders {
 
 // The laboratory line: description field (positions 1-50), "LB" (51-52), the section in three
 // characters (53-55), the code right-aligned in four (56-59). The other lists: description field,
@@ -41,4 +41,4 @@ QString OtherLineName(const QString& line);
 // an empty text: the examination has no price.
 QString AmountText(const db::Value& amount);
 
-} // namespace requests
+} // namespace request_orders

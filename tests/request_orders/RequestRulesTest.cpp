@@ -1,6 +1,6 @@
 #include "RequestFormFixture.h"
 
-#include "requests/RequestChecks.h"
+#include "request_orders/RequestChecks.h"
 
 using rftest::Fixture;
 
@@ -20,21 +20,21 @@ TEST(ExamLines, FixedPositions) {
         {db::Value(), "LB", "HEM", "5", QString(50, ' ') + "LBHEM   5"},
     };
     for (const Case& c : cases) {
-        const auto line = c.dept == "LB" ? requests::LabExamListLine(c.description, c.section, c.code)
-                                         : requests::ExamListLine(c.description, c.dept, c.code);
+        const auto line = c.dept == "LB" ? request_orders::LabExamListLine(c.description, c.section, c.code)
+                                         : request_orders::ExamListLine(c.description, c.dept, c.code);
         ASSERT_TRUE(line.has_value());
         EXPECT_EQ(*line, c.expected);
-        EXPECT_EQ(requests::LineDepartment(*line), c.dept);
-        EXPECT_EQ(requests::LineCheckCode(*line), c.code);
-        EXPECT_EQ(c.dept == "LB" ? requests::LineLabCode(*line) : requests::LineCode(*line), c.code);
+        EXPECT_EQ(request_orders::LineDepartment(*line), c.dept);
+        EXPECT_EQ(request_orders::LineCheckCode(*line), c.code);
+        EXPECT_EQ(c.dept == "LB" ? request_orders::LineLabCode(*line) : request_orders::LineCode(*line), c.code);
     }
     // Rows that cannot be read back are left out of their list.
-    EXPECT_FALSE(requests::ExamListLine(db::Value(), "XR", "1").has_value());
-    EXPECT_FALSE(requests::LabExamListLine("cbc", "HEMA", "1").has_value());
-    EXPECT_EQ(requests::AmountText(150), " 150");
-    EXPECT_EQ(requests::AmountText(150.5), " 150.5");
-    EXPECT_EQ(requests::AmountText(-2), "-2");
-    EXPECT_EQ(requests::AmountText(db::Value()), "");
+    EXPECT_FALSE(request_orders::ExamListLine(db::Value(), "XR", "1").has_value());
+    EXPECT_FALSE(request_orders::LabExamListLine("cbc", "HEMA", "1").has_value());
+    EXPECT_EQ(request_orders::AmountText(150), " 150");
+    EXPECT_EQ(request_orders::AmountText(150.5), " 150.5");
+    EXPECT_EQ(request_orders::AmountText(-2), "-2");
+    EXPECT_EQ(request_orders::AmountText(db::Value()), "");
 }
 
 namespace {
@@ -49,9 +49,9 @@ TEST_F(Rules, LargestQuantityOfAnExamination) {
         double max;
     } cases[] = {{"X1", 4}, {"X2", 1}, {"X3", 1}, {"X4", 1}, {"none", 1}, {" X1 ", 4}};
     for (const Case& c : cases)
-        EXPECT_EQ(requests::GetXrayExamMaxQty(*conn, c.code), c.max) << c.code.toStdString();
-    EXPECT_EQ(requests::GetLabExamMaxQty(*conn, "103"), 3);
-    EXPECT_EQ(requests::GetUltraExamMaxQty(*conn, "301"), 1);
+        EXPECT_EQ(request_orders::GetXrayExamMaxQty(*conn, c.code), c.max) << c.code.toStdString();
+    EXPECT_EQ(request_orders::GetLabExamMaxQty(*conn, "103"), 3);
+    EXPECT_EQ(request_orders::GetUltraExamMaxQty(*conn, "301"), 1);
 }
 
 TEST_F(Rules, RateClassOfThePatient) {
@@ -68,5 +68,5 @@ TEST_F(Rules, RateClassOfThePatient) {
         {"5555", "I", "301", "A"},  // nothing known of the patient
     };
     for (const Case& c : cases)
-        EXPECT_EQ(requests::GetPatientRateClass(*conn, c.id, c.type, c.room), c.expected) << c.id.toStdString();
+        EXPECT_EQ(request_orders::GetPatientRateClass(*conn, c.id, c.type, c.room), c.expected) << c.id.toStdString();
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "requests/TextGrid.h"
+#include "request_orders/TextGrid.h"
 
 #include <QString>
 
 #include <vector>
 
 // The request form's order list: one row per requested examination.
-namespace requests {
+namespace request_orders {
 
 // Columns of an order row. Column 0 is the empty fixed column.
 enum OrderCol : int {
@@ -69,4 +69,4 @@ struct GridCopy {
 GridCopy CopyGrid(const TextGrid& grid);
 void RestoreGrid(TextGrid& grid, const GridCopy& copy);
 
-} // namespace requests
+} // namespace request_orders
