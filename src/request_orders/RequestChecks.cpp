@@ -104,6 +104,15 @@ double GetUltraExamMaxQty(db::Connection& conn, const QString& code) {
     return maxQty(conn, QStringLiteral("BUILD_FILE..tbCoultraExam"), QStringLiteral("UltraexamID"), code);
 }
 
+double GetOtherRevenueMaxQty(db::Connection& conn, const QString& deptCode, const QString& code) {
+    db::Recordset rs = conn.open(QStringLiteral("SELECT MaxQty FROM Build_File..tbCoOtherRevenue "
+                                                "WHERE OtherRevenueID = ? AND OtherSectionid = ?"),
+                                 {code.trimmed(), deptCode.trimmed()});
+    if (rs.Eof() || rs.Fields("MaxQty").isNull())
+        return 1;
+    return rs.Fields("MaxQty").toDouble();
+}
+
 std::optional<db::Value> GetExamAmount(db::Connection& conn, const QString& deptCode, const QString& roomClass,
                                        const QString& code, const QString& procedure) {
     db::Recordset rs = conn.exec(procedure, {deptCode, roomClass, code});

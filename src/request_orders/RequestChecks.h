@@ -53,6 +53,8 @@ QString GetPatientRateClass(db::Connection& conn, const QString& idNum, const QS
 double GetLabExamMaxQty(db::Connection& conn, const QString& code);
 double GetXrayExamMaxQty(db::Connection& conn, const QString& code);
 double GetUltraExamMaxQty(db::Connection& conn, const QString& code);
+// The largest quantity of another department's own item (its MaxQty; 1 when it has none or no row).
+double GetOtherRevenueMaxQty(db::Connection& conn, const QString& deptCode, const QString& code);
 
 // The examination's price for a room class (STATION..Nurse_GetExamAmount, or the department's own
 // amount procedure of the same arguments); nothing when there is no row. The value is as the procedure

@@ -246,3 +246,32 @@ TEST_F(RequestForm, DeleteGivesTheLineBack) {
     EXPECT_EQ(orderRow(1), QStringList(19, QString()));
     EXPECT_EQ(f.lblTotalRequests->text(), "0");
 }
+
+// Esc on a profile's remarks puts back what ticking the profile took out: the member's order row, in its
+// place, with its line ticked again; the profile is not ordered.
+TEST_F(RequestForm, EscOnAProfilesRemarksPutsItsMembersBack) {
+    frmFinal& f = open("H1", "1001");
+    clickLine(f.lstListLaboratory, "102", accept);
+    clickLine(f.lstListXray, "201", accept);
+    const QStringList fbs = orderRow(1), chest = orderRow(2);
+    clickLine(f.lstListLaboratory, "110", [](frmRemarks& r) { testsupport::pressEsc(r.Command1); });
+    ASSERT_EQ(f.mshflexOrders->Rows(), 3);
+    EXPECT_EQ(orderRow(1), fbs);
+    EXPECT_EQ(orderRow(2), chest);
+    EXPECT_TRUE(ticked(f.lstListLaboratory, "102"));
+    EXPECT_FALSE(ticked(f.lstListLaboratory, "110"));
+    EXPECT_EQ(f.mshflexProfileList->TextMatrix(1, 1), "");
+    EXPECT_EQ(f.lblTotalRequests->text(), "2");
+}
+
+// A row source that cannot be read stops the set-up there: the lists filled before it keep their lines.
+TEST_F(RequestForm, AFailingListSourceKeepsTheListsBeforeIt) {
+    frmFinal& f = open("H1", "1001");
+    conn->execute("DROP VIEW STATION..OtherExams");
+    EXPECT_THROW(f.Form_Initialize(), std::exception);
+    EXPECT_GT(f.lstListLaboratory->ListCount(), 0);
+    EXPECT_GT(f.lstListXray->ListCount(), 0);
+    EXPECT_GT(f.lstListUltra->ListCount(), 0);
+    EXPECT_EQ(f.lstListOthers->ListCount(), 0);
+    EXPECT_EQ(frmPTFile::get().lstListPT->ListCount(), 0);
+}

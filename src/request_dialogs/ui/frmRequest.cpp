@@ -107,6 +107,7 @@ frmRequest::frmRequest() {
 void frmRequest::Form_Load() {
     txtEntry->clear();
     rowCounter_ = 1;
+    ordersBefore_.reset();
 
     ui::FlexGrid& g = *mshflexEntry;
     g.Clear();
@@ -124,7 +125,7 @@ void frmRequest::Form_Load() {
     g.setColWidth(colStat, w13);
     g.setColWidth(colRemarks, w13 + 2650);
     // The request details (the reason too) are kept out of sight.
-    for (int c = colSpecimen; c <= colUnitPrice; ++c)
+    for (int c = colSpecimen; c <= colReason; ++c)
         g.setColWidth(c, 0);
     g.setRedraw(true);
     g.setRow(1);
@@ -147,6 +148,16 @@ void frmRequest::Form_Activate() {
     const bool qty = d == QLatin1String("MR") || d == QLatin1String("MI") || d == QLatin1String("US") ||
                      d == QLatin1String("CT") || d == QLatin1String("XR") || d == QLatin1String("LB");
     setExempt(qty);
+    // The first keys typed go into the code of the current row.
+    if (txtEntry->isVisible())
+        txtEntry->setFocus();
+}
+
+void frmRequest::Form_Unload(int&) {
+    // Left without Accept: the request form gets back the members a profile took out of its list.
+    if (ordersBefore_)
+        request_orders::PutBackOrders(*ordersBefore_);
+    ordersBefore_.reset();
 }
 
 void frmRequest::setExempt(bool qtyEditable) {
@@ -253,7 +264,6 @@ void frmRequest::DeleteRow(int row) {
     if (row == g.FixedRows()) {
         for (int c = colCode; c <= colPortable; ++c)
             g.setTextMatrix(row, c, QString());
-        g.setTextMatrix(row, colUnitPrice, QString());
     } else {
         g.RemoveItem(row);
         --rowCounter_;
@@ -326,6 +336,8 @@ void frmRequest::accept() {
                 orders.setTextMatrix(target, to, g.TextMatrix(r, from));
         }
         CopyProfileList();
+        // What the profiles took out of the request form's list stays out: they are ordered now.
+        ordersBefore_.reset();
     } catch (...) {
         RestoreGrid(orders, ordersBefore);
         RestoreGrid(profiles, profilesBefore);
@@ -380,5 +392,4 @@ void frmRequest::deleteButton() {
 void frmRequest::emptyRow(int row, int toCol) {
     for (int c = colCode; c <= toCol; ++c)
         mshflexEntry->setTextMatrix(row, c, QString());
-    mshflexEntry->setTextMatrix(row, colUnitPrice, QString());
 }

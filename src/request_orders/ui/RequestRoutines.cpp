@@ -3,6 +3,7 @@
 #include "core/Module1.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ListView.h"
 #include "request_orders/ui/RequestForm.h"
 #include "request_orders/OrderList.h"
 #include "request_orders/PatientNotes.h"
@@ -66,6 +67,24 @@ void RemoveProfileExamsFromOrders(ui::FlexGrid& profiles, ui::FlexGrid& orders, 
                                                request_orders::untickLine(
                                                    request_orders::requestForm().LaboratoryList(), index, line);
                                            });
+}
+
+void PutBackOrders(const GridCopy& copy) {
+    RequestForm& form = requestForm();
+    FlexTextGrid orders(form.Orders());
+    RestoreGrid(orders, copy);
+    ui::CheckList& lab = form.LaboratoryList();
+    for (int r = 1; r < orders.Rows(); ++r) {
+        if (orders.TextMatrix(r, ocList) != QLatin1String("lstListLaboratory"))
+            continue;
+        const QString line = orders.TextMatrix(r, ocString);
+        for (int i = 0; i < lab.ListCount(); ++i)
+            if (lab.List(i) == line) {
+                lab.setSelected(i, true);
+                break;
+            }
+    }
+    form.CountRequests();
 }
 
 bool IsExamInProfile(const QString& code, ui::FlexGrid& profiles) {

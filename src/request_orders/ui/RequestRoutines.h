@@ -1,5 +1,6 @@
 #pragma once
 
+#include "request_orders/OrderList.h"
 #include "request_orders/TextGrid.h"
 
 #include <QString>
@@ -39,6 +40,9 @@ bool LoadProfileExams(const QString& profileCode, ui::FlexGrid& profiles);
 bool IsOrderInProfile(ui::FlexGrid& profiles, ui::FlexGrid& orders, int codeCol);
 // Removed rows of the request form's order list go back to its laboratory list, unticked.
 void RemoveProfileExamsFromOrders(ui::FlexGrid& profiles, ui::FlexGrid& orders, int codeCol);
+// Puts the request form's order list back as it was copied, and ticks again the laboratory lines of
+// its rows (those that a profile's members had given back to the list).
+void PutBackOrders(const GridCopy& orders);
 bool IsExamInProfile(const QString& code, ui::FlexGrid& profiles);
 void RemoveGridRowsByCode(const QString& profileCode, ui::FlexGrid& profiles);
 

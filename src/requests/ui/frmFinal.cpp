@@ -57,7 +57,7 @@ frmFinal::frmFinal() {
     txtFirstName = headerBox(frame3, QStringLiteral("First Name"), 3240, 1000, 240, 2100);
     txtMiddleName = headerBox(frame3, QStringLiteral("Middle Name"), 120, 1000, 600, 2000);
     txtSex = headerBox(frame3, QStringLiteral("Sex"), 3240, 400, 600, 500);
-    txtStatus = headerBox(frame3, QStringLiteral("Status"), 4260, 600, 600, 1680);
+    txtStatus = headerBox(frame3, QStringLiteral("Status"), 4260, 600, 600, 1500);
     txtDob = headerBox(frame3, QStringLiteral("Birthdate"), 120, 1000, 960, 1400);
     txtAge = headerBox(frame3, QStringLiteral("Age"), 3240, 400, 960, 500);
     txtAddress = headerBox(frame3, QStringLiteral("Address"), 120, 1000, 1320, 5220);
@@ -67,7 +67,7 @@ frmFinal::frmFinal() {
     txtId = headerBox(Frame1, QStringLiteral("OPD/Adm No."), 120, 1100, 240, 1500);
     txtPno = headerBox(Frame1, QStringLiteral("Hospital No."), 2900, 1000, 240, 1500);
     txtRoom = headerBox(Frame1, QStringLiteral("Room No."), 120, 1100, 600, 1500);
-    txtDateAdmitted = headerBox(Frame1, QStringLiteral("Admission Date"), 2900, 1100, 600, 2400);
+    txtDateAdmitted = headerBox(Frame1, QStringLiteral("Admission Date"), 2900, 1400, 600, 2150);
     txtAttendingDr = headerBox(Frame1, QStringLiteral("Attending Dr.:"), 120, 1100, 960, 5200);
     txtCompanyName = headerBox(Frame1, QStringLiteral("Company"), 120, 1100, 1320, 5200);
 
@@ -212,22 +212,23 @@ void frmFinal::Form_Initialize() {
     for (ui::CheckList* l : lists)
         l->Clear();
 
-    const requests::ExamLists e = requests::ReadExamLists(Module1.connection());
-    const std::pair<ui::CheckList*, const std::vector<QString>*> fill[] = {
-        {lstListLaboratory, &e.Laboratory},
-        {lstListXray, &e.Xray},
-        {lstListUltra, &e.Ultra},
-        {lstListOthers, &e.Others},
-        {frmPTFile::get().lstListPT, &e.PT},
-        {frmCTfile::get().lstListCT, &e.CT},
-        {frmRTfile::get().lstListRTS, &e.RTS},
-        {frmAudio::get().lstListAudio, &e.Audio},
-        {frmHeart::get().lstListHS, &e.HS},
-        {frmNuclear::get().lstListNuclear, &e.Nuclear},
-        {frmNeuRoExams::get().lstListNeuro, &e.Neuro}};
-    for (const auto& [list, lines] : fill) {
+    // Each list is filled as soon as it is read: a source that fails leaves the lists before it filled.
+    using requests::ExamList;
+    const std::pair<ExamList, ui::CheckList*> fill[] = {{ExamList::Laboratory, lstListLaboratory},
+                                                        {ExamList::Xray, lstListXray},
+                                                        {ExamList::Ultra, lstListUltra},
+                                                        {ExamList::Others, lstListOthers},
+                                                        {ExamList::PT, frmPTFile::get().lstListPT},
+                                                        {ExamList::CT, frmCTfile::get().lstListCT},
+                                                        {ExamList::RTS, frmRTfile::get().lstListRTS},
+                                                        {ExamList::Audio, frmAudio::get().lstListAudio},
+                                                        {ExamList::HS, frmHeart::get().lstListHS},
+                                                        {ExamList::Nuclear, frmNuclear::get().lstListNuclear},
+                                                        {ExamList::Neuro, frmNeuRoExams::get().lstListNeuro}};
+    for (const auto& [which, list] : fill) {
+        const std::vector<QString> lines = requests::ReadExamList(Module1.connection(), which);
         list->setUpdatesEnabled(false);
-        for (const QString& line : *lines)
+        for (const QString& line : lines)
             list->AddItem(line);
         list->setUpdatesEnabled(true);
     }

@@ -125,7 +125,8 @@ class frmFinal : public ui::Form<frmFinal>, public request_orders::RequestForm {
     void UncheckOtherDepartment();
     void searchButton(int which);
     void openRequestDialog(const QString& caption, const QString& code);
-    bool cancelPendingRequest();
+    // Cancels the pending grid's current request after the question and the access code.
+    void cancelPendingRequest();
     ui::CheckList* listNamed(const QString& name);
 
     bool patientLoaded_ = false;

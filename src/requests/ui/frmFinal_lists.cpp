@@ -13,6 +13,8 @@
 #include "request_orders/ui/RequestRoutines.h"
 #include "platform/components/clsPatientSearch.h"
 
+#include <optional>
+
 struct frmFinal::ListSpec {
     ui::CheckList* frmFinal::*list;
     const char* dept;
@@ -133,11 +135,14 @@ void frmFinal::listClick(const ListSpec& spec) {
         return;
     }
     bool profile = false;
+    std::optional<GridCopy> ordersBefore; // before a profile took its members out
     if (lab) {
         profile = request_orders::LoadProfileExams(CurrentExamCode, *mshflexProfileList);
         if (profile) {
-            if (request_orders::IsOrderInProfile(*mshflexProfileList, *mshflexOrders, ocCode))
+            if (request_orders::IsOrderInProfile(*mshflexProfileList, *mshflexOrders, ocCode)) {
+                ordersBefore = CopyGrid(FlexTextGrid(*mshflexOrders));
                 request_orders::RemoveProfileExamsFromOrders(*mshflexProfileList, *mshflexOrders, ocCode);
+            }
         } else if (request_orders::IsExamInProfile(CurrentExamCode, *mshflexProfileList)) {
             revertTick(list, index);
             return;
@@ -146,10 +151,13 @@ void frmFinal::listClick(const ListSpec& spec) {
 
     const QString code = lab ? LineLabCode(line) : LineCode(line);
     if (!frmRemarks::Ask(dept, code, this)) {
-        // Esc ends the click: no row, the tick taken back, the profile's members released again.
+        // Esc ends the click: no row, the tick taken back, the profile's members released again and the
+        // member rows it took out put back with their ticks.
         if (profile)
             request_orders::RemoveGridRowsByCode(CurrentExamCode, *mshflexProfileList);
         revertTick(list, index);
+        if (ordersBefore)
+            request_orders::PutBackOrders(*ordersBefore);
         CountRequests();
         return;
     }

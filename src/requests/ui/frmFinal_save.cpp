@@ -79,11 +79,12 @@ void frmFinal::cmdSave_Click() {
         QPushButton* b;
         ~Enable() { b->setEnabled(true); }
     } enable{cmdSave};
-    const bool saved = SaveRequests();
-    Get_CanPenProc();
-    // Only a save that committed empties the list: after a failure the user still has the orders.
-    if (saved)
+    // Only a save that committed empties the list, and at once: whatever fails afterwards (the reload
+    // shows its own error), the saved orders are not offered for a second save. After a failed save the
+    // user still has them.
+    if (SaveRequests())
         resetOrders();
+    Get_CanPenProc();
 }
 
 bool frmFinal::SaveRequests() {

@@ -96,7 +96,8 @@ void frmRequestingDoctor::Form_Load() {
     setTabOrder(cmdOption, txtRequestingDoctor[1]);
     setTabOrder(txtRequestingDoctor[1], txtRequestingDoctor[0]);
     setTabOrder(txtRequestingDoctor[0], cmdReqDoc);
-    cmdOption->setFocus();
+    // The window opens for a doctor's code: the first keys typed go into its box.
+    txtRequestingDoctor[1]->setFocus();
     txtRequestingDoctor[1]->clear();
     Module1.RequestingDoctorCode.clear();
     Module1.RequestingDoctorName.clear();
