@@ -41,8 +41,8 @@ std::optional<QString> QuantityRefusal(const QString& typed, double largest) {
     if (largest == 1)
         return QStringLiteral("You can only enter one(1) as quantity for this procedure.");
     // The blank stands where a negative number would have its sign.
-    return QStringLiteral("Quantity should be > 0 and <= ") + QLatin1Char(' ') + QString::number(largest, 'g', 15) +
-           QLatin1Char('!');
+    return QStringLiteral("Quantity should be > 0 and <= ") + QLatin1Char(' ') +
+           QString::number(largest, 'g', 15) + QLatin1Char('!');
 }
 
 Money AmountForQuantity(const QString& amount, const QString& quantity, int newQuantity) {

@@ -21,10 +21,12 @@ QString rightAligned4(const QString& code) {
 
 } // namespace
 
-std::optional<QString> ExamListLine(const db::Value& description, const QString& deptCode, const db::Value& code) {
+std::optional<QString> ExamListLine(const db::Value& description, const QString& deptCode,
+                                    const db::Value& code) {
     if (description.isNull())
         return std::nullopt;
-    return descriptionField(description.toString()) + deptCode + QLatin1Char(' ') + rightAligned4(code.toString());
+    return descriptionField(description.toString()) + deptCode + QLatin1Char(' ') +
+           rightAligned4(code.toString());
 }
 
 std::optional<QString> LabExamListLine(const db::Value& description, const db::Value& section,

@@ -17,17 +17,18 @@ namespace request_orders {
 // with its first character upper-cased and the next 44 lower-cased, trimmed, then blanks to position 50.
 // Nothing when the row cannot be laid out so that it reads back: a null description outside the
 // laboratory list, or a section longer than three characters.
-std::optional<QString> ExamListLine(const db::Value& description, const QString& deptCode, const db::Value& code);
+std::optional<QString> ExamListLine(const db::Value& description, const QString& deptCode,
+                                    const db::Value& code);
 std::optional<QString> LabExamListLine(const db::Value& description, const db::Value& section,
                                        const db::Value& code);
 
 // What a list line says (each trimmed).
-QString LineDescription(const QString& line);     // positions 1-45
-QString LineDepartment(const QString& line);      // positions 51-52
-QString LineSection(const QString& line);         // positions 53-55 (laboratory lines)
-QString LineLabCode(const QString& line);         // positions 56-59 (laboratory lines)
-QString LineCode(const QString& line);            // positions 54-57 (other lines)
-QString LineCheckCode(const QString& line);       // the last four characters
+QString LineDescription(const QString& line); // positions 1-45
+QString LineDepartment(const QString& line);  // positions 51-52
+QString LineSection(const QString& line);     // positions 53-55 (laboratory lines)
+QString LineLabCode(const QString& line);     // positions 56-59 (laboratory lines)
+QString LineCode(const QString& line);        // positions 54-57 (other lines)
+QString LineCheckCode(const QString& line);   // the last four characters
 
 // The Other Departments line: the item's name, 100 blanks and the department's revenue code.
 QString OtherDepartmentLine(const QString& itemName, const QString& revenueID);

@@ -20,8 +20,8 @@ class Connection;
 // so an examination of another department with the same code is never taken for one.
 namespace request_orders {
 
-inline const QString ProfileFormat =
-    QStringLiteral(" |<ExamID|<ExamName                         |<ProfileID|<ProfileName                      ");
+inline const QString ProfileFormat = QStringLiteral(
+    " |<ExamID|<ExamName                         |<ProfileID|<ProfileName                      ");
 
 // A member found: its name and its profile's name, for the warning.
 struct ProfileMember {
@@ -34,7 +34,8 @@ struct ProfileMember {
 bool LoadProfileExams(db::Connection& conn, const QString& profileCode, TextGrid& profiles);
 
 // The first order row (in row order) that is a member of a profile in the grid.
-std::optional<ProfileMember> FindOrderInProfile(const TextGrid& profiles, const TextGrid& orders, int codeCol);
+std::optional<ProfileMember> FindOrderInProfile(const TextGrid& profiles, const TextGrid& orders,
+                                                int codeCol);
 QString OrderInProfileMessage(const ProfileMember& m);
 
 // Removes the order rows that are members; the only row is blanked instead. A removed row of the

@@ -17,11 +17,12 @@ std::optional<QString> firstTime(db::Connection& conn, const QString& procedure,
 }
 
 double maxQty(db::Connection& conn, const QString& table, const QString& key, const QString& code) {
-    db::Recordset rs = conn.open(QStringLiteral("SELECT CASE WHEN ISNULL(Isprocedure, 0) = 1 AND "
-                                                "ISNULL(Openquantity, 0) = 1 THEN MaxQty ELSE 1 END AS MaxQty "
-                                                "FROM %1 WHERE %2 = ?")
-                                     .arg(table, key),
-                                 {code.trimmed()});
+    db::Recordset rs =
+        conn.open(QStringLiteral("SELECT CASE WHEN ISNULL(Isprocedure, 0) = 1 AND "
+                                 "ISNULL(Openquantity, 0) = 1 THEN MaxQty ELSE 1 END AS MaxQty "
+                                 "FROM %1 WHERE %2 = ?")
+                      .arg(table, key),
+                  {code.trimmed()});
     if (rs.Eof())
         return 1;
     // A procedure with an open quantity but no maximum is limited to one, like any other.
@@ -73,7 +74,8 @@ StatDefault ReadStatDefault(db::Connection& conn, const QString& labExamCode) {
 }
 
 QString GetRoomClassification(db::Connection& conn, const QString& room) {
-    db::Recordset rs = conn.exec(QStringLiteral("STATION..sp_Nurse_Get_RoomClassification"), {room.trimmed()});
+    db::Recordset rs =
+        conn.exec(QStringLiteral("STATION..sp_Nurse_Get_RoomClassification"), {room.trimmed()});
     if (rs.Eof())
         return {};
     return rs.Fields("RoomClassID").toString().toUpper();
@@ -113,8 +115,9 @@ double GetOtherRevenueMaxQty(db::Connection& conn, const QString& deptCode, cons
     return rs.Fields("MaxQty").toDouble();
 }
 
-std::optional<db::Value> GetExamAmount(db::Connection& conn, const QString& deptCode, const QString& roomClass,
-                                       const QString& code, const QString& procedure) {
+std::optional<db::Value> GetExamAmount(db::Connection& conn, const QString& deptCode,
+                                       const QString& roomClass, const QString& code,
+                                       const QString& procedure) {
     db::Recordset rs = conn.exec(procedure, {deptCode, roomClass, code});
     if (rs.Eof())
         return std::nullopt;

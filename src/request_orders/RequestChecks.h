@@ -30,10 +30,10 @@ QString RepeatQuestion(const QString& processTime);
 
 // The priority a laboratory examination is offered with in the remarks dialog.
 enum class StatDefault {
-    Unchanged,     // no such examination: the options stay as they are
-    StatOnly,      // flag "Y": Stat selected, Routine disabled
-    RoutineOnly,   // flag "N": Routine selected, Stat disabled
-    StatProposed,  // any other flag, on day 7 of the server's week or after 17:00:00 server time
+    Unchanged,      // no such examination: the options stay as they are
+    StatOnly,       // flag "Y": Stat selected, Routine disabled
+    RoutineOnly,    // flag "N": Routine selected, Stat disabled
+    StatProposed,   // any other flag, on day 7 of the server's week or after 17:00:00 server time
     RoutineProposed // any other flag, otherwise
 };
 // Reads the examination's stat flag and the server's clock in one statement.
@@ -60,8 +60,9 @@ double GetOtherRevenueMaxQty(db::Connection& conn, const QString& deptCode, cons
 // amount procedure of the same arguments); nothing when there is no row. The value is as the procedure
 // gives it (possibly null).
 inline const QString NurseExamAmount = QStringLiteral("STATION..Nurse_GetExamAmount");
-std::optional<db::Value> GetExamAmount(db::Connection& conn, const QString& deptCode, const QString& roomClass,
-                                       const QString& code, const QString& procedure = NurseExamAmount);
+std::optional<db::Value> GetExamAmount(db::Connection& conn, const QString& deptCode,
+                                       const QString& roomClass, const QString& code,
+                                       const QString& procedure = NurseExamAmount);
 // Column rateF, named Amount, of the exam table's row for the code (special patients' price);
 // nothing when there is no row. The table and its ID column are the caller's fixed names.
 std::optional<db::Value> GetExamRateF(db::Connection& conn, const QString& table, const QString& idColumn,

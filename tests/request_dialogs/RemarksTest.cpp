@@ -150,8 +150,8 @@ TEST(StatRule, DayAndHourOfTheServer) {
         {"", {friday.addDays(2), QTime(8, 0)}, StatDefault::RoutineProposed}, // Sunday is day 1
     };
     for (const Case& c : cases)
-        EXPECT_EQ(request_orders::StatDefaultFor(c.flag, c.now), c.expected) << c.flag.toStdString() << " "
-                                                                       << c.now.toString().toStdString();
+        EXPECT_EQ(request_orders::StatDefaultFor(c.flag, c.now), c.expected)
+            << c.flag.toStdString() << " " << c.now.toString().toStdString();
 }
 
 TEST_F(Remarks, MorningPickUpKeepsTheExaminationRoutine) {

@@ -1,19 +1,19 @@
 #pragma once
 
 #include "core/Module1.h"
+#include "platform/components/KeyPress.h"
+#include "platform/components/clsCodeSearch.h"
+#include "platform/components/clsCurrentUser.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListView.h"
-#include "request_orders/ui/RequestForm.h"
 #include "request_orders/OrderList.h"
 #include "request_orders/Profiles.h"
+#include "request_orders/ui/RequestForm.h"
 #include "request_orders/ui/RequestRoutines.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
-#include "platform/components/clsCodeSearch.h"
-#include "platform/components/KeyPress.h"
-#include "platform/components/clsCurrentUser.h"
 
 #include <QWidget>
 

@@ -2,8 +2,9 @@
 
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Keys.h"
-#include "request_dialogs/ui/frmRemarks.h"
 #include "request_dialogs/RequestQuantity.h"
+#include "request_orders/ExamLines.h"
+#include "request_dialogs/ui/frmRemarks.h"
 #include "request_dialogs/ui/frmRequest.h"
 
 #include <optional>
@@ -178,8 +179,8 @@ TEST(RequestQuantity, WholeNumbersUpToTheLargest) {
     const QString one = "You can only enter one(1) as quantity for this procedure.";
     const Case cases[] = {
         {"2", 3, std::nullopt}, {"3", 3, std::nullopt}, {" 1", 1, std::nullopt}, {".5", 3, upTo3},
-        {"1/2", 3, upTo3},      {"1/", 3, upTo3},      {"0", 3, upTo3},        {"abc", 3, upTo3},
-        {"", 3, upTo3},         {"4", 3, upTo3},       {"2", 1, one},          {".5", 1, one},
+        {"1/2", 3, upTo3},      {"1/", 3, upTo3},       {"0", 3, upTo3},         {"abc", 3, upTo3},
+        {"", 3, upTo3},         {"4", 3, upTo3},        {"2", 1, one},           {".5", 1, one},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -210,9 +211,10 @@ TEST_F(RequestGrid, MriQuantityUpToTheItemsLargest) {
     for (const char* maxQty : {"NULL", "3"}) {
         SCOPED_TRACE(maxQty);
         conn->execute(QStringLiteral("DELETE FROM Build_File..tbCoOtherRevenue"));
-        conn->execute(QStringLiteral("INSERT INTO Build_File..tbCoOtherRevenue (OtherRevenueID, OtherSectionid, "
-                                     "OtherRevenue, MaxQty) VALUES ('601', 'MI', 'Mri brain', %1)")
-                          .arg(QString::fromLatin1(maxQty)));
+        conn->execute(
+            QStringLiteral("INSERT INTO Build_File..tbCoOtherRevenue (OtherRevenueID, OtherSectionid, "
+                           "OtherRevenue, MaxQty) VALUES ('601', 'MI', 'Mri brain', %1)")
+                .arg(QString::fromLatin1(maxQty)));
         opener->orders->Clear();
         opener->orders->setRows(2);
         open("MI", [&](frmRequest& r) {
@@ -223,9 +225,9 @@ TEST_F(RequestGrid, MriQuantityUpToTheItemsLargest) {
             EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::colAmount), "8500");
             EXPECT_EQ(r.mshflexEntry->Col(), frmRequest::colQty);
             type(r.txtEntry, "99\r");
-            EXPECT_EQ(dialogs.last().prompt, QString(maxQty) == "3"
-                                                 ? "Quantity should be > 0 and <=  3!"
-                                                 : "You can only enter one(1) as quantity for this procedure.");
+            EXPECT_EQ(dialogs.last().prompt,
+                      QString(maxQty) == "3" ? "Quantity should be > 0 and <=  3!"
+                                             : "You can only enter one(1) as quantity for this procedure.");
             EXPECT_EQ(r.mshflexEntry->TextMatrix(1, frmRequest::colAmount), "8500");
             r.txtEntry->clear();
             type(r.txtEntry, "2\r");
@@ -313,14 +315,19 @@ TEST_F(RequestGrid, LeavingWithoutAcceptGivesTheMembersBack) {
         opener->lab->Clear();
         opener->lab->AddItem(fbs);
         opener->lab->setSelected(0, true);
-        const std::pair<int, QString> cells[] = {{ocDept, "LB"}, {ocCode, "102"}, {ocDescription, "Fbs"},
-                                                 {ocQty, "1"},   {ocList, "lstListLaboratory"},
-                                                 {ocString, fbs}, {ocIndex, "0"}};
+        const std::pair<int, QString> cells[] = {{ocDept, "LB"},
+                                                 {ocCode, "102"},
+                                                 {ocDescription, "Fbs"},
+                                                 {ocQty, "1"},
+                                                 {ocList, "lstListLaboratory"},
+                                                 {ocString, fbs},
+                                                 {ocIndex, "0"}};
         for (const auto& [col, text] : cells)
             opener->orders->setTextMatrix(1, col, text);
         open("LB", [&](frmRequest& r) {
             type(r.txtEntry, "110\r");
-            EXPECT_EQ(dialogs.last().prompt, "The Exam FBS in the ORDER LIST is included in this Profile(LIPID PROFILE)");
+            EXPECT_EQ(dialogs.last().prompt,
+                      "The Exam FBS in the ORDER LIST is included in this Profile(LIPID PROFILE)");
             EXPECT_EQ(opener->orders->TextMatrix(1, ocCode), "");
             EXPECT_FALSE(opener->lab->Selected(0));
             click(r.cmdOption[button]);

@@ -1,4 +1,4 @@
-#include "RequestFormFixture.h"
+#include "requests/RequestFormFixture.h"
 
 #include "request_orders/RequestChecks.h"
 
@@ -26,7 +26,8 @@ TEST(ExamLines, FixedPositions) {
         EXPECT_EQ(*line, c.expected);
         EXPECT_EQ(request_orders::LineDepartment(*line), c.dept);
         EXPECT_EQ(request_orders::LineCheckCode(*line), c.code);
-        EXPECT_EQ(c.dept == "LB" ? request_orders::LineLabCode(*line) : request_orders::LineCode(*line), c.code);
+        EXPECT_EQ(c.dept == "LB" ? request_orders::LineLabCode(*line) : request_orders::LineCode(*line),
+                  c.code);
     }
     // Rows that cannot be read back are left out of their list.
     EXPECT_FALSE(request_orders::ExamListLine(db::Value(), "XR", "1").has_value());
@@ -42,8 +43,9 @@ class Rules : public Fixture {};
 } // namespace
 
 TEST_F(Rules, LargestQuantityOfAnExamination) {
-    conn->execute("INSERT INTO Build_File..tbCoXrayExam (XrayexamID, Isprocedure, Openquantity, MaxQty) VALUES "
-                  "('X1', 1, 1, 4), ('X2', 0, 1, 4), ('X3', NULL, 1, 4), ('X4', 1, 1, NULL)");
+    conn->execute(
+        "INSERT INTO Build_File..tbCoXrayExam (XrayexamID, Isprocedure, Openquantity, MaxQty) VALUES "
+        "('X1', 1, 1, 4), ('X2', 0, 1, 4), ('X3', NULL, 1, 4), ('X4', 1, 1, NULL)");
     struct Case {
         QString code;
         double max;
@@ -55,18 +57,18 @@ TEST_F(Rules, LargestQuantityOfAnExamination) {
 }
 
 TEST_F(Rules, RateClassOfThePatient) {
-    conn->execute("INSERT INTO Patient_Data..tbPatient2 (IdNum, isSpecial) VALUES ('2001B', '0'), ('1004', '9')");
+    conn->execute(
+        "INSERT INTO Patient_Data..tbPatient2 (IdNum, isSpecial) VALUES ('2001B', '0'), ('1004', '9')");
     struct Case {
         QString id, type, room, expected;
     } cases[] = {
-        {"1001", "I", "301", "C"},  // a null special mark: the room's class
-        {"1002", "I", "301", "F"},  // special
-        {"1004", "I", "301", "F"},
-        {"2001B", "O", "301", "A"}, // an ordinary out-patient
-        {"1003", "I", "701", "G"},
-        {"1003", "I", "", ""},      // a room without a class
-        {"5555", "I", "301", "A"},  // nothing known of the patient
+        {"1001", "I", "301", "C"},                             // a null special mark: the room's class
+        {"1002", "I", "301", "F"},                             // special
+        {"1004", "I", "301", "F"}, {"2001B", "O", "301", "A"}, // an ordinary out-patient
+        {"1003", "I", "701", "G"}, {"1003", "I", "", ""},      // a room without a class
+        {"5555", "I", "301", "A"},                             // nothing known of the patient
     };
     for (const Case& c : cases)
-        EXPECT_EQ(request_orders::GetPatientRateClass(*conn, c.id, c.type, c.room), c.expected) << c.id.toStdString();
+        EXPECT_EQ(request_orders::GetPatientRateClass(*conn, c.id, c.type, c.room), c.expected)
+            << c.id.toStdString();
 }

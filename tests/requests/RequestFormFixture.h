@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Module1.h"
+#include "platform/components/clsPatientSearch.h"
+#include "platform/components/clsRequest.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ListView.h"
 #include "request_dialogs/RequestDialogsFixture.h"
@@ -12,8 +14,6 @@
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
-#include "platform/components/clsRequest.h"
-#include "platform/components/clsPatientSearch.h"
 
 #include <gtest/gtest.h>
 

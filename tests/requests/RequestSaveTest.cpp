@@ -1,6 +1,7 @@
 #include "RequestFormFixture.h"
 
 #include "platform/db/StandIn.h"
+#include "request_orders/RequestChecks.h"
 #include "requests/RequestSave.h"
 
 #include <QTemporaryDir>
@@ -12,7 +13,8 @@ namespace {
 // An order list without a window.
 class PlainGrid : public request_orders::TextGrid {
   public:
-    explicit PlainGrid(int rows) : cells_(static_cast<size_t>(rows), QStringList(request_orders::OrderCols)) {}
+    explicit PlainGrid(int rows)
+        : cells_(static_cast<size_t>(rows), QStringList(request_orders::OrderCols)) {}
     int Rows() const override { return static_cast<int>(cells_.size()); }
     int Cols() const override { return request_orders::OrderCols; }
     QString TextMatrix(int row, int col) const override { return cells_.at(row).at(col); }

@@ -319,7 +319,8 @@ TEST_F(Save, AReloadThatFailsAfterTheCommitLeavesNothingToSendTwice) {
         Module1.NursingRequests->Connection = nullptr; // the reload after the commit fails
     });
     click(f.cmdSave);
-    EXPECT_TRUE(dialogs.last().prompt.contains("No connection to the database.")) << dialogs.last().prompt.toStdString();
+    EXPECT_TRUE(dialogs.last().prompt.contains("No connection to the database."))
+        << dialogs.last().prompt.toStdString();
     EXPECT_EQ(rows("SELECT itemid FROM STATION..TbNurseLogbook WHERE idnum = '1001'"), "201");
     EXPECT_EQ(f.mshflexOrders->TextMatrix(1, request_orders::ocDept), "");
     EXPECT_EQ(f.lblTotalRequests->text(), "0");
@@ -343,22 +344,27 @@ TEST_F(Save, SearchButtonsRefuseWithTheirOwnWords) {
         QString message; // the refusal
         int icon;
     };
-    const QString advice = "Please advice the patient/watcher to see the Billing staff immediately for further "
-                           "instructions.";
-    const QString advise = "Please advise the patient/watcher to see the Billing staff immediately for further "
-                           "instructions.";
+    const QString advice =
+        "Please advice the patient/watcher to see the Billing staff immediately for further "
+        "instructions.";
+    const QString advise =
+        "Please advise the patient/watcher to see the Billing staff immediately for further "
+        "instructions.";
     const QString cash = "The patient's account has been placed under cash basis ";
-    const QString discharge = "Final discharge order was already sent for Dela Cruz Juan.\r\n\r\nYou have to revoke "
-                              "the discharge order to send additional requests.";
+    const QString discharge =
+        "Final discharge order was already sent for Dela Cruz Juan.\r\n\r\nYou have to revoke "
+        "the discharge order to send additional requests.";
     const QString notify = "If you have requests to make, notify the Billing staff immediately for further "
                            "instructions.";
     auto cashBasis = [](const char* dept) {
-        return QStringLiteral("INSERT INTO Patient_Data..tbPatientCashBasis (IdNum, RevenueID) VALUES ('1001', '%1')")
+        return QStringLiteral(
+                   "INSERT INTO Patient_Data..tbPatientCashBasis (IdNum, RevenueID) VALUES ('1001', '%1')")
             .arg(QString::fromLatin1(dept));
     };
     auto cleared = [](const char* dept) {
-        return QStringLiteral("INSERT INTO STATION..tbNurseDepartmentClearance (IDNum, RevenueID, ClearDate) VALUES "
-                              "('1001', '%1', '2024-03-05')")
+        return QStringLiteral(
+                   "INSERT INTO STATION..tbNurseDepartmentClearance (IDNum, RevenueID, ClearDate) VALUES "
+                   "('1001', '%1', '2024-03-05')")
             .arg(QString::fromLatin1(dept));
     };
     const Case cases[] = {
@@ -371,14 +377,15 @@ TEST_F(Save, SearchButtonsRefuseWithTheirOwnWords) {
         {"ultrasound cash basis", cashBasis("US"), "1001", &frmFinal::cmdUltraMore, "",
          cash + "for ( Ultrasound Charges ) by the Billing Officer. " + advice, ui::vbExclamation},
         {"out-patient: no cash basis",
-         "INSERT INTO Patient_Data..tbPatientCashBasis (IdNum, RevenueID) VALUES ('2001B', 'XR')", "2001B", &frmFinal::cmdXrayMore, "Xray Request Entry/XR", "",
-         0},
+         "INSERT INTO Patient_Data..tbPatientCashBasis (IdNum, RevenueID) VALUES ('2001B', 'XR')", "2001B",
+         &frmFinal::cmdXrayMore, "Xray Request Entry/XR", "", 0},
         {"x-ray cleared", cleared("XR"), "1001", &frmFinal::cmdXrayMore, "",
          "Patient is already cleared by (Xray Department). " + notify, ui::vbInformation},
         {"ultrasound cleared", cleared("US"), "1001", &frmFinal::cmdUltraMore, "",
          "Patient is already cleared by (Ultrasound Department). " + notify, ui::vbInformation},
-        {"discharged", "INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, RECORDSTATUS) VALUES ('1001', 'P')",
-         "1001", &frmFinal::cmdLabMore, "", discharge, ui::vbCritical},
+        {"discharged",
+         "INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, RECORDSTATUS) VALUES ('1001', 'P')", "1001",
+         &frmFinal::cmdLabMore, "", discharge, ui::vbCritical},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

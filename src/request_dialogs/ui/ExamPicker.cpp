@@ -4,16 +4,19 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
-#include "request_orders/ui/RequestForm.h"
 #include "request_dialogs/ui/frmRemarks.h"
 #include "request_orders/ExamLines.h"
 #include "request_orders/OrderList.h"
 #include "request_orders/RequestChecks.h"
+#include "request_orders/ui/RequestForm.h"
 #include "request_orders/ui/RequestRoutines.h"
 
 namespace request_dialogs {
 
 using request_orders::FlexTextGrid;
+using request_orders::RequestForm;
+using request_orders::requestForm;
+using request_orders::untickLine;
 using Kind = PickerPricing::Kind;
 
 namespace {
@@ -47,7 +50,6 @@ const PickerSpec NE{"Neurology Examinations",
                     4815, 7080, 0, 0, 4755, 6540, 3600, 6600, 1155, 435, "NE", "lstListNeuro",
                     {Kind::Procedure, Nurse, {}, {}}, true, true, ""};
 
-
 } // namespace
 
 PickerLogic::PickerLogic(const PickerSpec& spec, QWidget* window, ui::CheckList* list, QLineEdit* deptBox)
@@ -80,9 +82,10 @@ void PickerLogic::Click() {
         return;
     }
     Module1.ExamAmount.clear();
-    Module1.ExamAmount = PickerAmount(Module1.connection(), spec_.Pricing, request_orders::LineDepartment(CurrentLine),
-                                      request_orders::LineCode(CurrentLine), id, request_orders::PatientTypeOf(id), form.Room(),
-                                      Module1.RoomClassID);
+    Module1.ExamAmount =
+        PickerAmount(Module1.connection(), spec_.Pricing, request_orders::LineDepartment(CurrentLine),
+                     request_orders::LineCode(CurrentLine), id, request_orders::PatientTypeOf(id),
+                     form.Room(), Module1.RoomClassID);
     AddOrderRow(index);
     form.CountRequests();
 }

@@ -1,6 +1,7 @@
 #include "request_dialogs/ui/frmRemarks.h"
 
 #include "core/Module1.h"
+#include "platform/components/KeyPress.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
@@ -9,7 +10,6 @@
 #include "request_dialogs/Specimens.h"
 #include "request_orders/RequestChecks.h"
 #include "request_orders/ui/RequestRoutines.h"
-#include "platform/components/KeyPress.h"
 
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -147,8 +147,9 @@ frmRemarks::frmRemarks() {
         }
     });
     // Enter on a choice of the dialog presses its Enter button, as on the button itself.
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(Option1[0]), static_cast<QAbstractButton*>(Option1[1]),
-                               static_cast<QAbstractButton*>(chkAMPickUp), static_cast<QAbstractButton*>(chkPortable)})
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(Option1[0]), static_cast<QAbstractButton*>(Option1[1]),
+          static_cast<QAbstractButton*>(chkAMPickUp), static_cast<QAbstractButton*>(chkPortable)})
         ui::onKeyPress(b, [this](int& KeyAscii) {
             if (KeyAscii == ui::vbKeyReturn) {
                 KeyAscii = 0;

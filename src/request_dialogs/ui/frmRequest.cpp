@@ -1,16 +1,16 @@
 #include "request_dialogs/ui/frmRequest.h"
 
 #include "core/Module1.h"
+#include "platform/components/KeyPress.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
-#include "request_orders/ui/RequestForm.h"
 #include "request_orders/OrderList.h"
 #include "request_orders/Profiles.h"
+#include "request_orders/ui/RequestForm.h"
 #include "request_orders/ui/RequestRoutines.h"
-#include "platform/components/KeyPress.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -60,11 +60,13 @@ frmRequest::frmRequest() {
 
     fraMessage = new QGroupBox(QStringLiteral("Message"), this);
     fraMessage->setStyleSheet(QStringLiteral("QGroupBox { color: palette(highlight); }"));
-    ui::place(fraMessage, 60, 3900, 7155, 555);
+    // The code's hint is longer than one line of the box: it takes two, up to the Delete button.
+    ui::place(fraMessage, 60, 3855, 7920, 645);
     lblMessage = new QLabel(fraMessage);
     lblMessage->setFrameShape(QFrame::Box);
     lblMessage->setFont(ui::makeFont(QStringLiteral("Arial"), 9.75));
-    ui::place(lblMessage, 60, 180, 6975, 315);
+    lblMessage->setWordWrap(true);
+    ui::place(lblMessage, 60, 165, 7800, 450);
 
     const char* captions[] = {"&Accept", "&Exit", "&Delete"};
     const int lefts[] = {9240, 10380, 8040};

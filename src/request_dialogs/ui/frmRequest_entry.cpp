@@ -9,10 +9,10 @@
 #include "platform/ui/Keys.h"
 #include "request_dialogs/RequestLookup.h"
 #include "request_dialogs/RequestQuantity.h"
-#include "request_orders/ui/RequestForm.h"
 #include "request_dialogs/ui/frmRemarks.h"
 #include "request_orders/OrderList.h"
 #include "request_orders/RequestChecks.h"
+#include "request_orders/ui/RequestForm.h"
 #include "request_orders/ui/RequestRoutines.h"
 
 namespace {
@@ -20,7 +20,6 @@ namespace {
 bool isExamDept(const QString& d) {
     return d == QLatin1String("LB") || d == QLatin1String("XR") || d == QLatin1String("US");
 }
-
 
 void notify(const QString& text, int icon) {
     ui::MsgBox(text, icon, QStringLiteral("Notification"));
@@ -92,7 +91,7 @@ void frmRequest::txtEntry_KeyDown(int& KeyCode, int) {
 void frmRequest::enterCode() {
     using namespace request_dialogs;
     ui::FlexGrid& g = *mshflexEntry;
-    RequestForm& form = requestForm();
+    request_orders::RequestForm& form = request_orders::requestForm();
     const QString dept = txtDept->text().trimmed();
     const auto found = LookUpExam(*Module1.CodeSearch, dept, txtEntry->text());
     if (!found)
@@ -108,7 +107,8 @@ void frmRequest::enterCode() {
 
     db::Connection& conn = Module1.connection();
     const QString id = form.IdNumber();
-    const auto rate = RateFor(*found, request_orders::GetPatientRateClass(conn, id, request_orders::PatientTypeOf(id), form.Room()));
+    const auto rate = RateFor(*found, request_orders::GetPatientRateClass(
+                                          conn, id, request_orders::PatientTypeOf(id), form.Room()));
     // A class that gives no price leaves no price of an earlier look-up behind.
     g.setTextMatrix(row, colAmount, rate ? rate->toPlain() : QString());
     if (dept == QLatin1String("LB"))
@@ -128,7 +128,8 @@ void frmRequest::enterCode() {
         emptyRow(row, colAMPickUp);
         return;
     }
-    if (request_orders::IsExamAlreadyRequested(id, code, dept) || request_orders::DeclineRepeatOfPostedExam(id, code, dept)) {
+    if (request_orders::IsExamAlreadyRequested(id, code, dept) ||
+        request_orders::DeclineRepeatOfPostedExam(id, code, dept)) {
         emptyRow(row, colAMPickUp);
         return;
     }
@@ -144,11 +145,13 @@ void frmRequest::enterCode() {
                     }
                 return;
             }
-            if (request_orders::IsOrderInProfile(*mshflexProfileList, form.Orders(), request_orders::ocCode)) {
+            if (request_orders::IsOrderInProfile(*mshflexProfileList, form.Orders(),
+                                                 request_orders::ocCode)) {
                 // Kept until Accept: leaving the grid otherwise gives the members back.
                 if (!ordersBefore_)
                     ordersBefore_ = request_orders::CopyGrid(request_orders::FlexTextGrid(form.Orders()));
-                request_orders::RemoveProfileExamsFromOrders(*mshflexProfileList, form.Orders(), request_orders::ocCode);
+                request_orders::RemoveProfileExamsFromOrders(*mshflexProfileList, form.Orders(),
+                                                             request_orders::ocCode);
                 form.CountRequests();
                 return;
             }

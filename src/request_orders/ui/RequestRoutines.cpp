@@ -4,11 +4,11 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ListView.h"
-#include "request_orders/ui/RequestForm.h"
 #include "request_orders/OrderList.h"
 #include "request_orders/PatientNotes.h"
 #include "request_orders/Profiles.h"
 #include "request_orders/RequestChecks.h"
+#include "request_orders/ui/RequestForm.h"
 
 namespace request_orders {
 
@@ -62,11 +62,10 @@ bool IsOrderInProfile(ui::FlexGrid& profiles, ui::FlexGrid& orders, int codeCol)
 
 void RemoveProfileExamsFromOrders(ui::FlexGrid& profiles, ui::FlexGrid& orders, int codeCol) {
     FlexTextGrid o(orders);
-    request_orders::RemoveProfileExamsFromOrders(FlexTextGrid(profiles), o, codeCol,
-                                           [](int index, const QString& line) {
-                                               request_orders::untickLine(
-                                                   request_orders::requestForm().LaboratoryList(), index, line);
-                                           });
+    request_orders::RemoveProfileExamsFromOrders(
+        FlexTextGrid(profiles), o, codeCol, [](int index, const QString& line) {
+            request_orders::untickLine(request_orders::requestForm().LaboratoryList(), index, line);
+        });
 }
 
 void PutBackOrders(const GridCopy& copy) {
@@ -110,8 +109,8 @@ void LoadOtherInfo() {
 }
 
 void SaveOtherInfo() {
-    request_orders::SaveOtherInfo(Module1.connection(), request_orders::requestForm().IdNumber(), Module1.TransplantID,
-                            Module1.DialysisID);
+    request_orders::SaveOtherInfo(Module1.connection(), request_orders::requestForm().IdNumber(),
+                                  Module1.TransplantID, Module1.DialysisID);
 }
 
 } // namespace request_orders

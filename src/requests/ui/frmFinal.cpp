@@ -6,10 +6,10 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include "request_dialogs/ui/ExamPicker.h"
-#include "requests/ExamLists.h"
 #include "request_orders/OrderList.h"
 #include "request_orders/Profiles.h"
 #include "request_orders/ui/RequestRoutines.h"
+#include "requests/ExamLists.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -186,7 +186,8 @@ void frmFinal::Form_Initialize() {
     const int w = static_cast<int>(std::nearbyint(ui::pxToTwips(o.width()) / 13.0 + 500));
     o.setColWidth(0, 1);
     o.setColWidth(request_orders::ocDescription, o.ColWidth(0) + 4000);
-    for (int c : {request_orders::ocDept, request_orders::ocCode, request_orders::ocQty, request_orders::ocSection, request_orders::ocStat})
+    for (int c : {request_orders::ocDept, request_orders::ocCode, request_orders::ocQty,
+                  request_orders::ocSection, request_orders::ocStat})
         o.setColWidth(c, w);
     o.setColWidth(request_orders::ocRemarks, w - 500 + 3000);
     for (int c = request_orders::ocList; c <= request_orders::ocPortable; ++c)
@@ -267,7 +268,8 @@ void frmFinal::setNotesCaption(const QString& caption) {
 }
 
 void frmFinal::CountRequests() {
-    lblTotalRequests->setText(QString::number(request_orders::CountRequests(request_orders::FlexTextGrid(*mshflexOrders))));
+    lblTotalRequests->setText(
+        QString::number(request_orders::CountRequests(request_orders::FlexTextGrid(*mshflexOrders))));
 }
 
 ui::CheckList* frmFinal::listNamed(const QString& name) {

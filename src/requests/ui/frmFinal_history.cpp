@@ -17,9 +17,10 @@
 
 namespace {
 
-const char* const Headers[] = {"ITEM DESCRIPTION", "QTY",        "DEPT",          "REQUEST DATE/TIME",
-                               "Code",             "REQUESTED BY", "PROCESS DATE/TIME", "PROCESSED BY",
-                               "RESULT DATE/TIME", "RESULT BY",  "REMARKS"};
+const char* const Headers[] = {"ITEM DESCRIPTION",  "QTY",          "DEPT",
+                               "REQUEST DATE/TIME", "Code",         "REQUESTED BY",
+                               "PROCESS DATE/TIME", "PROCESSED BY", "RESULT DATE/TIME",
+                               "RESULT BY",         "REMARKS"};
 const QString EmptyFormat = QStringLiteral(" |<ITEM DESCRIPTION                                     |QTY|DEPT|<DATE/TIME  "
                                            "                   |<Code");
 
@@ -134,7 +135,7 @@ void frmFinal::cancelPendingRequest() {
             return;
     }
     ui::FlexGrid& pending = *mshflexProcessed[1];
-    requests::CancelPendingRequest(Module1.connection(), pending.TextMatrix(pending.Row(), pending.Cols() - 1),
-                                   Module1.ValidatedUserID, Module1.CurrentUser->employeecode(), txtLastName->text(),
-                                   txtFirstName->text());
+    requests::CancelPendingRequest(
+        Module1.connection(), pending.TextMatrix(pending.Row(), pending.Cols() - 1), Module1.ValidatedUserID,
+        Module1.CurrentUser->employeecode(), txtLastName->text(), txtFirstName->text());
 }

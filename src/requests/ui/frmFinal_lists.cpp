@@ -3,6 +3,7 @@
 
 #include "core/Module1.h"
 #include "core/PatientAccount.h"
+#include "platform/components/clsPatientSearch.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ListView.h"
@@ -11,7 +12,6 @@
 #include "request_orders/OrderList.h"
 #include "request_orders/RequestChecks.h"
 #include "request_orders/ui/RequestRoutines.h"
-#include "platform/components/clsPatientSearch.h"
 
 #include <optional>
 
@@ -191,8 +191,9 @@ void frmFinal::listClick(const ListSpec& spec) {
 
 // Whether the examination of the clicked line (its department and code) stands in the order list.
 void frmFinal::CheckCodeInOrders() {
-    ExamInOrders = request_orders::FindOrder(request_orders::FlexTextGrid(*mshflexOrders),
-                                       request_orders::LineDepartment(CurrentListLine), CurrentExamCode) > 0;
+    ExamInOrders =
+        request_orders::FindOrder(request_orders::FlexTextGrid(*mshflexOrders),
+                                  request_orders::LineDepartment(CurrentListLine), CurrentExamCode) > 0;
 }
 
 // Takes out the order row that the clicked line's tick made: its list, department and code.

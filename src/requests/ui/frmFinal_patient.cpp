@@ -3,8 +3,8 @@
 #include "requests/ui/frmFinal.h"
 
 #include "core/Module1.h"
-#include "requests/PatientHeader.h"
 #include "request_orders/ui/RequestRoutines.h"
+#include "requests/PatientHeader.h"
 
 void frmFinal::clearHeader() {
     for (QLineEdit* box : {txtLastName, txtFirstName, txtMiddleName, txtSex, txtStatus, txtDob, txtAge, txtAddress,

@@ -4,13 +4,14 @@
 #include "core/Module1.h"
 #include "core/PatientAccount.h"
 #include "core/ui/frmTransaction_UserValidation.h"
+#include "platform/components/clsCurrentUser.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "request_orders/OrderList.h"
-#include "requests/RequestSave.h"
+#include "request_orders/RequestChecks.h"
 #include "request_orders/ui/RequestRoutines.h"
+#include "requests/RequestSave.h"
 #include "requests/ui/frmRequestingDoctor.h"
-#include "platform/components/clsCurrentUser.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ void notify(const QString& text, int icon) {
 
 bool frmFinal::IsAccountClosed() {
     const QString id = txtId->text();
-    if (!PatientAccount::IsClosed(*Module1.PatientSearch, id, txtPno->text(), request_orders::PatientTypeOf(id)))
+    if (!PatientAccount::IsClosed(*Module1.PatientSearch, id, txtPno->text(),
+                                  request_orders::PatientTypeOf(id)))
         return false;
     notify(QStringLiteral("The patient's account has already been closed. ") + QStringLiteral("\r\n\r\n") +
                QStringLiteral("If you have transactions to make, please notify the Billing staff") +
