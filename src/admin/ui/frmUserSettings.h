@@ -69,7 +69,6 @@ class frmUserSettings : public ui::Form<frmUserSettings> {
     void grdRevenues_LeaveCell();
     void cmbSet_Click();
     void cmbSet_KeyPress(int& KeyAscii);
-    void cmbSet_KeyDown(int& KeyCode, int Shift);
     void cmdDelete_Click();
     void cmdSave_Click();
     void cmdClose_Click();

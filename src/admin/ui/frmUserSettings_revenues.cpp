@@ -167,14 +167,6 @@ void frmUserSettings::cmbSet_KeyPress(int& KeyAscii) {
         MoveToNextSettingRow();
 }
 
-void frmUserSettings::cmbSet_KeyDown(int& KeyCode, int) {
-    // Esc only leaves the cell: the row keeps its setting.
-    if (KeyCode != ui::vbKeyEscape)
-        return;
-    KeyCode = 0;
-    hideSettingCombo();
-}
-
 bool frmUserSettings::ApplyRevenueSetting(const QString& text) {
     const int row = grdRevenues->Row();
     auto moveOn = [this] {
