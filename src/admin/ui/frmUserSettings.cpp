@@ -257,6 +257,7 @@ void frmUserSettings::chooseUser(int row) {
     lblName->setText(grdUsers->TextMatrix(row, colUserName).trimmed());
     userID_ = grdUsers->TextMatrix(row, colUserCode);
     LoadMenus();
+    gridOfTab(tabMenu->currentIndex())->setFocus();
 }
 
 void frmUserSettings::openUserSetting(bool open) {
