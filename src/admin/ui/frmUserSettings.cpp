@@ -37,6 +37,20 @@ QPixmap checkPicture(QWidget* w, bool ticked) {
     return picture;
 }
 
+// The columns of a rights list: the picture (no title), the code, the description and the hidden status.
+void rightsColumns(ui::FlexGrid* grid, int descriptionWidth, int codeAlignment, int descriptionAlignment,
+                   int statusColumn = colStatus) {
+    grid->setColWidth(colPicture, 400);
+    grid->setColWidth(colCode, 1000);
+    grid->setColWidth(colDescription, descriptionWidth);
+    grid->setColWidth(statusColumn, 0);
+    grid->setColAlignment(colCode, codeAlignment);
+    grid->setColAlignment(colDescription, descriptionAlignment);
+    grid->setTextMatrix(0, colPicture, QString());
+    grid->setTextMatrix(0, colCode, QStringLiteral("Code"));
+    grid->setTextMatrix(0, colDescription, QStringLiteral("Menu Description"));
+}
+
 QWidget* tabPage(QTabWidget* tabs, const QString& caption) {
     auto* page = new QWidget;
     tabs->addTab(page, caption);
@@ -317,36 +331,15 @@ void frmUserSettings::LoadMenus() {
 }
 
 void frmUserSettings::grdMenu_Init() {
-    grdMenu->setColWidth(colPicture, 400);
-    grdMenu->setColWidth(colCode, 1000);
-    grdMenu->setColWidth(colDescription, 4000);
-    grdMenu->setColWidth(colStatus, 0);
-    grdMenu->setTextMatrix(0, colPicture, QString());
-    grdMenu->setTextMatrix(0, colCode, QStringLiteral("Code"));
-    grdMenu->setTextMatrix(0, colDescription, QStringLiteral("Menu Description"));
+    rightsColumns(grdMenu, 4000, ui::flexAlignGeneral, ui::flexAlignGeneral);
 }
 
 void frmUserSettings::grdFile_Init() {
-    grdFile->setColWidth(colPicture, 400);
-    grdFile->setColWidth(colCode, 1000);
-    grdFile->setColWidth(colDescription, 5000);
-    grdFile->setColWidth(colStatus, 0);
-    grdFile->setColAlignment(colCode, ui::flexAlignLeftCenter);
-    grdFile->setTextMatrix(0, colPicture, QString());
-    grdFile->setTextMatrix(0, colCode, QStringLiteral("Code"));
-    grdFile->setTextMatrix(0, colDescription, QStringLiteral("Menu Description"));
+    rightsColumns(grdFile, 5000, ui::flexAlignLeftCenter, ui::flexAlignGeneral);
 }
 
 void frmUserSettings::grdReports_Init() {
-    grdReports->setColWidth(colPicture, 400);
-    grdReports->setColWidth(colCode, 1000);
-    grdReports->setColWidth(colDescription, 5000);
-    grdReports->setColWidth(colStatus, 0);
-    grdReports->setColAlignment(colCode, ui::flexAlignLeftCenter);
-    grdReports->setColAlignment(colDescription, ui::flexAlignLeftCenter);
-    grdReports->setTextMatrix(0, colPicture, QString());
-    grdReports->setTextMatrix(0, colCode, QStringLiteral("Code"));
-    grdReports->setTextMatrix(0, colDescription, QStringLiteral("Menu Description"));
+    rightsColumns(grdReports, 5000, ui::flexAlignLeftCenter, ui::flexAlignLeftCenter);
 }
 
 void frmUserSettings::grdRevenues_Init() {
@@ -357,16 +350,9 @@ void frmUserSettings::grdRevenues_Init() {
         cmbSet->addItem(QStringLiteral("Set as Immediate"));
         cmbSet->setCurrentIndex(0);
     }
-    grdRevenues->setColWidth(colPicture, 400);
-    grdRevenues->setColWidth(colCode, 1000);
-    grdRevenues->setColWidth(colDescription, 4000);
+    rightsColumns(grdRevenues, 4000, ui::flexAlignLeftCenter, ui::flexAlignLeftCenter, colRevenueStatus);
     grdRevenues->setColWidth(colSetting, 1500);
-    grdRevenues->setColWidth(colRevenueStatus, 0);
-    for (int c : {int(colCode), int(colDescription), int(colSetting)})
-        grdRevenues->setColAlignment(c, ui::flexAlignLeftCenter);
-    grdRevenues->setTextMatrix(0, colPicture, QString());
-    grdRevenues->setTextMatrix(0, colCode, QStringLiteral("Code"));
-    grdRevenues->setTextMatrix(0, colDescription, QStringLiteral("Menu Description"));
+    grdRevenues->setColAlignment(colSetting, ui::flexAlignLeftCenter);
     grdRevenues->setTextMatrix(0, colSetting, QStringLiteral("Setting"));
 }
 
