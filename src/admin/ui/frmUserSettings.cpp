@@ -163,7 +163,7 @@ frmUserSettings::frmUserSettings() {
     ui::on(grdRevenues, &ui::FlexGrid::KeyPress, this, &frmUserSettings::grdRevenues_KeyPress);
     ui::on(grdRevenues, &ui::FlexGrid::LeaveCell, this, &frmUserSettings::grdRevenues_LeaveCell);
     ui::on(cmbSet, &QComboBox::activated, this, [this](int) { cmbSet_Click(); });
-    ui::onKeyPress(cmbSet->lineEdit(), [this](int& KeyAscii) { cmbSet_KeyPress(KeyAscii); });
+    ui::onKeyPress(cmbSet, [this](int& KeyAscii) { cmbSet_KeyPress(KeyAscii); });
     ui::on(cmdDelete, &QPushButton::clicked, this, &frmUserSettings::cmdDelete_Click);
     ui::on(cmdSave, &QPushButton::clicked, this, &frmUserSettings::cmdSave_Click);
     ui::on(cmdClose, &QPushButton::clicked, this, &frmUserSettings::cmdClose_Click);
