@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -671,21 +672,43 @@ void FlexGrid::bind(const db::Recordset& rs) {
     setUpdatesEnabled(false);
     const int fields = rs.FieldCount();
     const int records = static_cast<int>(rs.RecordCount());
+    // The old rows go in one removal and the new ones come in one insertion; every cell is made whole
+    // before it joins the grid, with the model's signals held, and the grid hears of them once. Told of
+    // each cell, it measured its titles again and moved the current cell for every one.
+    setRows(fixedRows_);
     setCols(fixedCols_ + fields);
-    setRows(fixedRows_ + records);
     Clear();
-    if (fixedRows_ > 0)
-        for (int f = 0; f < fields; ++f)
-            setTextMatrix(0, fixedCols_ + f, rs.FieldNames().at(f));
-    const auto& data = rs.rows();
-    for (int i = 0; i < records; ++i) {
-        const auto& values = data[static_cast<size_t>(i)];
-        for (int f = 0; f < fields && f < static_cast<int>(values.size()); ++f) {
-            const QString text = values[static_cast<size_t>(f)].toString();
-            if (!text.isEmpty())
-                setTextMatrix(fixedRows_ + i, fixedCols_ + f, text);
+    rows_ = fixedRows_ + records;
+    QTableWidget::setRowCount(rows_ - hr());
+    QAbstractItemModel* m = model();
+    {
+        const QSignalBlocker held(m);
+        syncHeaders();
+        if (fixedRows_ > 0)
+            for (int f = 0; f < fields; ++f)
+                setTextMatrix(0, fixedCols_ + f, rs.FieldNames().at(f));
+        const auto& data = rs.rows();
+        for (int i = 0; i < records; ++i) {
+            const auto& values = data[static_cast<size_t>(i)];
+            const int row = fixedRows_ + i;
+            for (int f = 0; f < fields && f < static_cast<int>(values.size()); ++f) {
+                QString text = values[static_cast<size_t>(f)].toString();
+                if (text.isEmpty())
+                    continue;
+                const int col = fixedCols_ + f;
+                auto* it = new QTableWidgetItem(std::move(text));
+                styleCell(it, row, col);
+                setItem(row - hr(), col - hc(), it);
+            }
         }
     }
+    if (rowCount() > 0) {
+        emit m->headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+        if (columnCount() > 0)
+            emit m->dataChanged(m->index(0, 0), m->index(rowCount() - 1, columnCount() - 1));
+    }
+    if (columnCount() > 0)
+        emit m->headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     row_ = rowSel_ = std::min(fixedRows_, std::max(rows_ - 1, 0));
     col_ = colSel_ = std::min(fixedCols_, std::max(cols_ - 1, 0));
     syncView();
