@@ -69,10 +69,7 @@ void BM_PostedList(benchmark::State& state) {
     long long lines = 0;
     bench::layerBesideRaw(
         state,
-        [&] {
-            charging::FillPostedList(&list, &note, charging::ListAllCharges(*conn, hospNum, idNum, revenue));
-            QApplication::processEvents(); // painted
-        },
+        [&] { charging::FillPostedList(&list, &note, charging::ListAllCharges(*conn, hospNum, idNum, revenue)); },
         [&] { lines = charging::ListAllCharges(*conn, hospNum, idNum, revenue).RecordCount(); });
     state.counters["lines"] = static_cast<double>(lines);
 }

@@ -22,8 +22,23 @@ constexpr int AlignRole = Qt::UserRole + 3; // the cell's own alignment, as set
 constexpr int DefaultColWidth = 960; // twips
 constexpr int DefaultRowHeight = 255;
 
+// Whether a text may read as a number: only a sign, a digit, a point or the start of "inf" or "nan" can
+// begin one. Most cells of a list are names and codes, and are told apart without a copy.
+bool mayBeNumber(const QString& text) {
+    for (const QChar c : text) {
+        if (c.isSpace() || c == QLatin1Char(','))
+            continue;
+        const char16_t u = c.unicode();
+        const bool letter = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+        return !letter || u == 'i' || u == 'I' || u == 'n' || u == 'N';
+    }
+    return false;
+}
+
 Qt::Alignment qtAlignment(int a, const QString& text) {
     if (a == flexAlignGeneral || a < 0 || a > flexAlignGeneral) {
+        if (!mayBeNumber(text))
+            return Qt::AlignLeft | Qt::AlignVCenter;
         QString t = text.trimmed();
         t.remove(QLatin1Char(','));
         bool number = false;
@@ -683,6 +698,12 @@ void FlexGrid::bind(const db::Recordset& rs) {
     QAbstractItemModel* m = model();
     {
         const QSignalBlocker held(m);
+        if (fixedCols_ > 0) { // the row titles, all alike and empty
+            QTableWidgetItem title;
+            styleCell(&title, hr(), 0);
+            for (int r = 0; r < rowCount(); ++r)
+                setVerticalHeaderItem(r, title.clone());
+        }
         syncHeaders();
         if (fixedRows_ > 0)
             for (int f = 0; f < fields; ++f)
@@ -696,8 +717,17 @@ void FlexGrid::bind(const db::Recordset& rs) {
                 if (text.isEmpty())
                     continue;
                 const int col = fixedCols_ + f;
+                if (isFixed(row, col)) {
+                    auto* it = new QTableWidgetItem(std::move(text));
+                    styleCell(it, row, col);
+                    setItem(row - hr(), col - hc(), it);
+                    continue;
+                }
+                // As styleCell leaves a new cell: selectable, aligned as its column.
+                const Qt::Alignment alignment = qtAlignment(alignments_[col], text);
                 auto* it = new QTableWidgetItem(std::move(text));
-                styleCell(it, row, col);
+                it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                it->setTextAlignment(alignment);
                 setItem(row - hr(), col - hc(), it);
             }
         }
