@@ -22,7 +22,7 @@
 #include "platform/components/clsDrug.h"
 #include "platform/db/SqliteConnection.h"
 #include "receivables/ReceivableSave.h"
-#include "requests/OrderList.h"
+#include "request_orders/OrderList.h"
 #include "requests/RequestSave.h"
 
 #include <QCoreApplication>
@@ -38,17 +38,17 @@ struct Item {
 };
 
 // A request form's order list without a window.
-class OrderGrid : public requests::TextGrid {
+class OrderGrid : public request_orders::TextGrid {
   public:
     int Rows() const override { return static_cast<int>(cells_.size()); }
-    int Cols() const override { return requests::OrderCols; }
+    int Cols() const override { return request_orders::OrderCols; }
     QString TextMatrix(int row, int col) const override { return cells_.at(row).at(col); }
     void setTextMatrix(int row, int col, const QString& text) override { cells_[row][col] = text; }
-    void AddRow() override { cells_.emplace_back(requests::OrderCols); }
+    void AddRow() override { cells_.emplace_back(request_orders::OrderCols); }
     void RemoveRow(int row) override { cells_.erase(cells_.begin() + row); }
 
   private:
-    std::vector<QStringList> cells_{QStringList(requests::OrderCols)};
+    std::vector<QStringList> cells_{QStringList(request_orders::OrderCols)};
 };
 
 // The signed-in user, whose connection the saves that read the shared state (the server's time, the
@@ -282,11 +282,11 @@ void BM_RequestSave(benchmark::State& state) {
             continue;
         orders.AddRow();
         const int r = orders.LastRow();
-        orders.setTextMatrix(r, requests::ocDept, it.department);
-        orders.setTextMatrix(r, requests::ocCode, it.code);
-        orders.setTextMatrix(r, requests::ocDescription, it.description);
-        orders.setTextMatrix(r, requests::ocQty, it.quantity);
-        orders.setTextMatrix(r, requests::ocAmount, it.amount);
+        orders.setTextMatrix(r, request_orders::ocDept, it.department);
+        orders.setTextMatrix(r, request_orders::ocCode, it.code);
+        orders.setTextMatrix(r, request_orders::ocDescription, it.description);
+        orders.setTextMatrix(r, request_orders::ocQty, it.quantity);
+        orders.setTextMatrix(r, request_orders::ocAmount, it.amount);
     }
     requests::RequestSaveContext c;
     c.HospNum = h.hospNum;
