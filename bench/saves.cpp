@@ -1,8 +1,8 @@
 // The saves as the program runs them, each in its own transaction, beside a raw replay of the very same
 // statements through sqlite3 without the layer's bookkeeping (procedure calls, savepoints, conversions):
 // the charge window's full slip (eight rows: laboratory, x-ray, pulmonary, heart station, an other
-// revenue, two medicines and a doctor's fee), the same rows as a cash assessment and as late charges,
-// a request form of four examinations, and the cancel of one posted bill line.
+// revenue, two medicines and a doctor's fee), the same rows as late charges and, but for the fee, as a
+// cash assessment, a request form of five examinations, and the cancel of one posted bill line.
 //
 // Nothing is written to the hospital: a commit hook refuses every commit, which SQLite turns into a
 // rollback, so each save does all of its work up to the commit and leaves the file as it was. The raw
@@ -22,10 +22,12 @@
 #include "platform/components/clsDrug.h"
 #include "platform/db/SqliteConnection.h"
 #include "receivables/ReceivableSave.h"
+#include "platform/ui/FlexGrid.h"
 #include "request_orders/OrderList.h"
+#include "request_orders/ui/RequestRoutines.h"
 #include "requests/RequestSave.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <memory>
 #include <stdexcept>
@@ -35,20 +37,6 @@ namespace {
 
 struct Item {
     QString department, code, description, price, quantity, amount, location;
-};
-
-// A request form's order list without a window.
-class OrderGrid : public request_orders::TextGrid {
-  public:
-    int Rows() const override { return static_cast<int>(cells_.size()); }
-    int Cols() const override { return request_orders::OrderCols; }
-    QString TextMatrix(int row, int col) const override { return cells_.at(row).at(col); }
-    void setTextMatrix(int row, int col, const QString& text) override { cells_[row][col] = text; }
-    void AddRow() override { cells_.emplace_back(request_orders::OrderCols); }
-    void RemoveRow(int row) override { cells_.erase(cells_.begin() + row); }
-
-  private:
-    std::vector<QStringList> cells_{QStringList(request_orders::OrderCols)};
 };
 
 // The signed-in user, whose connection the saves that read the shared state (the server's time, the
@@ -276,7 +264,11 @@ void BM_ReceivableSave(benchmark::State& state) {
 
 void BM_RequestSave(benchmark::State& state) {
     Hospital& h = hospital();
-    OrderGrid orders;
+    // The request form's order list, as the form hands it to the save.
+    ui::FlexGrid list;
+    list.setRows(1);
+    list.setCols(request_orders::OrderCols);
+    request_orders::FlexTextGrid orders(list);
     for (const Item& it : h.items) {
         if (it.department == QLatin1String("PH") || it.department == QLatin1String("MD"))
             continue;
@@ -334,5 +326,5 @@ BENCHMARK(BM_CancelSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::runBenchmarks<QCoreApplication>(argc, argv);
+    return bench::runBenchmarks<QApplication>(argc, argv);
 }
