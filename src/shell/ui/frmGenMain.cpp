@@ -1,4 +1,7 @@
 #include "shell/ui/frmGenMain.h"
+#include "admin/AuditReport.h"
+#include "admin/ui/frmAuditReport.h"
+#include "admin/ui/frmTrails.h"
 #include "assessment/ui/frmAssessStatus.h"
 #include "assessment/ui/frmAssessmentEntry.h"
 
@@ -405,7 +408,7 @@ void frmGenMain::mnuUserRights_Click() {
 void frmGenMain::mnuLogs_Click() {
     frmPassEntry::get().Show(ui::vbModal, this);
     if (frmPassEntry::get().CanAccess()) {
-        // The user audit-trail viewer opens here, modally.
+        frmTrails::ShowModal();
         return;
     }
     ui::MsgBox("Access denied", ui::vbCritical, "");
@@ -427,6 +430,22 @@ void frmGenMain::mnuPriceList_Click() {
     modFunctions::OpenReport(report::ProgramFolder() + "\\Reports\\PriceList.rpt",
                              {Module1.HospitalCompany, Module1.HospitalAddress});
     modFunctions::ShowReportViewer(true, "Price List", false);
+}
+
+void frmGenMain::mnuAudit_Click() {
+    frmAuditReport::ShowFor(AuditReport::Audit, this);
+}
+
+void frmGenMain::mnSummary_Click() {
+    frmAuditReport::ShowFor(AuditReport::Summary, this);
+}
+
+void frmGenMain::mnuIncomeReportDetailed_Click() {
+    frmAuditReport::ShowFor(AuditReport::IncomeDetailed, this);
+}
+
+void frmGenMain::mnuIncomeReportSummart_Click() {
+    frmAuditReport::ShowFor(AuditReport::IncomeSummary, this);
 }
 
 void frmGenMain::mnuAssessmentStatus_Click() {
