@@ -202,8 +202,8 @@ TEST_F(AuditReportDialog, RefusesAPeriodThatEndsBeforeItStarts) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// Through the dialog as a user works it: the dialog is gone when the viewer shows, the pointer is normal,
-// and the template holds the values in its order.
+// Through the dialog as a user works it (Enter on Ok): the dialog is gone when the viewer shows, the
+// pointer is normal, and the template holds the values in its order.
 TEST_F(AuditReportDialog, EachReportReachesTheViewerWithItsValues) {
     const QDate today = QDate::currentDate(), start = today.addDays(-10);
     const QString from = start.toString("yyyy/MM/dd"), to = today.toString("yyyy/MM/dd");
@@ -262,7 +262,7 @@ TEST_F(AuditReportDialog, EachReportReachesTheViewerWithItsValues) {
                 testsupport::click(d->optSingle);
                 testsupport::click(d->cmdRevenueSearch);
             }
-            testsupport::click(d->cmdOK);
+            testsupport::pressEnter(d->cmdOK);
         });
         if (c.single)
             selectInSearch("LB");

@@ -12,6 +12,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/Wait.h"
 
+#include <QTimer>
+
 #include <optional>
 
 namespace {
@@ -129,7 +131,12 @@ void frmAuditReport::optSingle_Click() {
     txtDescription->setEnabled(true);
     cmdRevenueSearch->setEnabled(true);
     cmdOK->setEnabled(false);
+    // After the option has taken the focus, which an arrow key gives it once it is chosen.
     txtRevenueID->setFocus();
+    QTimer::singleShot(0, txtRevenueID, [box = txtRevenueID] {
+        if (box->isEnabled())
+            box->setFocus();
+    });
 }
 
 void frmAuditReport::optAll_Click() {
@@ -188,6 +195,7 @@ void frmAuditReport::cmdOK_Click() {
     // The dialog goes before the viewer shows, so closing the viewer leads back to the main window.
     const QString caption = call->caption;
     Unload();
+    ui::DoEvents(); // the dialog leaves the screen before the report is read
     wait.reset();
     try {
         modFunctions::ShowReportViewer(false, caption, false);

@@ -6,7 +6,6 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/Wait.h"
 
-#include <QShortcut>
 #include <QStyle>
 
 frmTrails::frmTrails() {
@@ -52,8 +51,13 @@ frmTrails::frmTrails() {
     setTabOrder(cmdPrint, ListView1);
 
     // The window has no button of its own to close it: Esc closes it, as its title bar does.
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    ui::on(esc, &QShortcut::activated, this, &frmTrails::CloseWindow);
+    ui::setKeyPreview(this);
+    ui::onKeyPress(this, [this](int& KeyAscii) {
+        if (KeyAscii != ui::vbKeyEscape)
+            return;
+        KeyAscii = 0;
+        CloseWindow();
+    });
     ui::on(cmdPrint, &QPushButton::clicked, this, &frmTrails::cmdPrint_Click);
     ui::on(ListView1, &ui::ListView::ColumnClick, this, &frmTrails::ListView1_ColumnClick);
 }

@@ -12,6 +12,7 @@ frmUserLogs::frmUserLogs() {
     // No control box: the window closes through its Close button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui::setSize(this, 11790, 7620);
+    setFixedSize(size());
 
     fraSearch = new QGroupBox(QStringLiteral("Searching Option"), this);
     ui::place(fraSearch, 120, 60, 11550, 1125);

@@ -1,6 +1,7 @@
 #include "platform/ui/DatePicker.h"
 
 #include <QCalendarWidget>
+#include <QFocusEvent>
 
 namespace ui {
 
@@ -42,6 +43,14 @@ QString DatePicker::DateText() const {
 
 QString DatePicker::TimeText() const {
     return time().toString("hh:mm:ss AP");
+}
+
+void DatePicker::focusInEvent(QFocusEvent* e) {
+    QDateTimeEdit::focusInEvent(e);
+    if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) {
+        setCurrentSectionIndex(0);
+        setSelectedSection(currentSection());
+    }
 }
 
 void DatePicker::userPick(const QDateTime& v) {

@@ -44,6 +44,13 @@ class DatePicker : public QDateTimeEdit {
   signals:
     void Change();
 
+  protected:
+    // Tab and Shift+Tab leave the picker, as the original's picker does, instead of stepping through its
+    // parts; the arrow keys and typing move between the parts.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+    // Coming in from either side, the first part is selected, so that the whole value can be typed.
+    void focusInEvent(QFocusEvent* e) override;
+
   private:
     Mode mode_;
     QDate latest_;

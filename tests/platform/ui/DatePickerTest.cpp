@@ -1,4 +1,8 @@
 #include "platform/ui/DatePicker.h"
+#include "support/Drive.h"
+
+#include <QApplication>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -43,4 +47,28 @@ TEST(DatePicker, NeverGoesPastTheLatestDate) {
     date.setLatest(QDate());
     date.setDate(QDate(2027, 1, 5));
     EXPECT_EQ(date.Date(), QDate(2027, 1, 5));
+}
+
+// Tab leaves the picker from whichever part the cursor is in, as Shift+Tab does backwards; coming back,
+// the first part is selected.
+TEST(DatePicker, TabLeavesThePickerAndComesBackToItsFirstPart) {
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* date = new DatePicker(&window);
+    auto* after = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window); // focus events reach only the active window
+    date->setFocus();
+    date->setCurrentSection(QDateTimeEdit::MonthSection);
+    testsupport::pressKey(date, Qt::Key_Tab);
+    EXPECT_EQ(window.focusWidget(), after);
+    date->setFocus();
+    date->setCurrentSection(QDateTimeEdit::YearSection);
+    testsupport::pressKey(date, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window.focusWidget(), before);
+    // Back into it from after it: its first part is selected, to be typed over.
+    after->setFocus();
+    testsupport::pressKey(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window.focusWidget(), date);
+    EXPECT_EQ(date->currentSection(), QDateTimeEdit::MonthSection);
 }
