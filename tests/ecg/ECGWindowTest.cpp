@@ -423,6 +423,21 @@ TEST_F(ECGWindow, EnterMovesOnAsTabAndTheCommentsKeepTheLineBreak) {
     EXPECT_EQ(w.focusWidget(), w.dtpExamTime);
 }
 
+TEST_F(ECGWindow, TabReachesTheDiagnosisThroughTheTabsAndPassesTheUnseenBoxes) {
+    frmECG& w = open("E1");
+    w.show();
+    w.txtInterpretation->setFocus();
+    testsupport::pressKey(w.txtInterpretation, Qt::Key_Tab);
+    QWidget* tabs = w.focusWidget();
+    ASSERT_TRUE(tabs && tabs->parentWidget() == w.sstResult) << (tabs ? tabs->metaObject()->className() : "none");
+    testsupport::pressKey(tabs, Qt::Key_Right);
+    EXPECT_EQ(w.sstResult->currentIndex(), 1);
+    testsupport::pressKey(tabs, Qt::Key_Tab);
+    EXPECT_EQ(w.focusWidget(), w.txtDiagnosis);
+    testsupport::pressKey(w.txtDiagnosis, Qt::Key_Tab);
+    EXPECT_EQ(w.focusWidget(), w.cmdSavePrint);
+}
+
 TEST_F(ECGWindow, ExitAsksAndNoKeepsTheWindowWithItsEntries) {
     frmECG& w = open("E1");
     w.txtArate->setText("80");

@@ -12,6 +12,7 @@
 
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QTabBar>
 
 namespace {
 
@@ -203,15 +204,18 @@ frmECG::frmECG() {
     cmdCancel->setFocusPolicy(Qt::NoFocus);
     ui::setCancel(cmdExit);
 
-    // Tab order: the entry frame, the readings, the buttons.
-    const QWidget* order[] = {dtpResultDate, dtpExamTime, txtDoctorID,    cmdDoctor,  txtCardiologistID,
-                              cmdReader,     txtResidentID, cmdResident,  txtBP,      txtWeight,
-                              txtArate,      txtVrate,    txtRhythm,      txtPR,      txtQT,
-                              txtEPosition,  txtQRS,      txtTransitionalZone, txtInterpretation,
-                              txtPwave,      txtAxis,     txtDuration,    txtDiagnosis, cmdSavePrint,
-                              cmdSave,       cmdExit};
+    // Tab order: the entry frame, the readings, the tabs (an arrow brings the diagnosis forward), the
+    // diagnosis, the buttons. The boxes below the visible part of the readings' tab cannot be seen, so
+    // Tab passes them by.
+    for (QWidget* unseen : std::initializer_list<QWidget*>{txtPwave, txtAxis, txtDuration})
+        unseen->setFocusPolicy(Qt::ClickFocus);
+    QWidget* order[] = {dtpResultDate, dtpExamTime, txtDoctorID,  cmdDoctor, txtCardiologistID, cmdReader,
+                        txtResidentID, cmdResident, txtBP,        txtWeight, txtArate,          txtVrate,
+                        txtRhythm,     txtPR,       txtQT,        txtEPosition, txtQRS,         txtTransitionalZone,
+                        txtInterpretation, sstResult->findChild<QTabBar*>(), txtDiagnosis, cmdSavePrint,
+                        cmdSave,       cmdExit};
     for (std::size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+        QWidget::setTabOrder(order[i - 1], order[i]);
 
     ui::on(cmdSave, &QPushButton::clicked, this, &frmECG::cmdSave_Click);
     ui::on(cmdSavePrint, &QPushButton::clicked, this, &frmECG::cmdSavePrint_Click);
