@@ -27,15 +27,7 @@ class ECGReport : public ecgtest::EcgTest {
 
     // The result of request E1 saved by a user, and the report data that user's print prepared.
     void saveAndPrepare(const QString& user, const QString& comments) {
-        ecg::ECGEntries e;
-        e.RequestNum = e.RequestNumBox = "E1";
-        e.HospNum = "H1001";
-        e.IdNum = "300001";
-        e.ItemID = "4001";
-        e.PatientType = "I";
-        e.TransDate = "12/01/2026";
-        e.ResultDate = QDate(2026, 12, 2);
-        e.ExamTime = QTime(15, 5);
+        ecg::ECGEntries e = ecgtest::entriesOfE1();
         e.CardiologistID = "C01";
         const char* const readings[][2] = {
             {"80", "Atrial"}, {"78", "Ventricular"}, {"0.08", "PWave"}, {"0.16", "PRInterval"},

@@ -312,15 +312,7 @@ TEST_F(ECGWindow, APrintThatFailsAfterTheSaveLeavesTheWindowAndASecondSaveEdits)
 }
 
 TEST_F(ECGWindow, TwoFirstSavesOfOneRequestLeaveOneReadingsAndOneLogBookRow) {
-    ecg::ECGEntries e;
-    e.RequestNum = e.RequestNumBox = "E1";
-    e.HospNum = "H1001";
-    e.IdNum = "300001";
-    e.ItemID = "4001";
-    e.PatientType = "I";
-    e.TransDate = "12/01/2026";
-    e.ResultDate = QDate(2026, 12, 2);
-    e.ExamTime = QTime(9, 0);
+    ecg::ECGEntries e = ecgtest::entriesOfE1();
     e.Readings[ecg::Atrial] = "80";
     ecg::SaveECGResult(*db, e, false, "1005");
     e.Readings[ecg::Atrial] = "82";

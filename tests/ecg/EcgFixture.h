@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CoreFixture.h"
+#include "ecg/ECGResult.h"
 #include "ecg/clsOutpatientSearch.h"
 #include "platform/components/clsCodeSearch.h"
 #include "support/RecordingConnection.h"
@@ -60,6 +61,20 @@ INSERT INTO Password..tbPasswordMain (EmployeeID, DepartmentID, LastName, FirstN
   VALUES ('1005', 'GC', 'MENDOZA', 'ANTONIO', 'RAMOS');
 INSERT INTO Password..tbPasswordMaster (EmployeeID) VALUES ('1005');
 )SQL";
+
+// The entries of a new result of request E1 (the admission's) as its window holds them.
+inline ecg::ECGEntries entriesOfE1() {
+    ecg::ECGEntries e;
+    e.RequestNum = e.RequestNumBox = "E1";
+    e.HospNum = "H1001";
+    e.IdNum = "300001";
+    e.ItemID = "4001";
+    e.PatientType = "I";
+    e.TransDate = "12/01/2026";
+    e.ResultDate = QDate(2026, 12, 2);
+    e.ExamTime = QTime(15, 5);
+    return e;
+}
 
 // The hospital with the ECG requests, the technician 1005 signed in on a connection that records
 // the procedures called, the code search connected, and the dialogs and pick lists answered from

@@ -139,59 +139,63 @@ void frmECG::PrintECGReport() {
 
 // --- The doctor pickers --------------------------------------------------------------------------------
 
-void frmECG::cmdDoctor_Click() {
+namespace {
+
+// The doctor the code search finds for the text (at once by a code when asked), or the one the user
+// chooses from its list; none when nothing is found or the list is left.
+const Vistrel::clsDoctor* pickDoctor(const QString& text, bool bySearchMode) {
     Vistrel::clsCodeSearch& search = codeSearch();
-    if (!search.SearchListing(txtDoctor->text(), Vistrel::csDoctor))
-        return;
-    const Vistrel::clsDoctor& d = search.DoctorRecord;
-    txtDoctor->setText(ecg::DoctorName(d.FirstName, d.LastName));
-    txtDoctorID->setText(d.ResultCode);
+    if (bySearchMode)
+        search.SearchMode = true;
+    if (!search.SearchListing(text, Vistrel::csDoctor))
+        return nullptr;
+    return &search.DoctorRecord;
+}
+
+} // namespace
+
+void frmECG::cmdDoctor_Click() {
+    if (const Vistrel::clsDoctor* d = pickDoctor(txtDoctor->text(), false)) {
+        txtDoctor->setText(ecg::DoctorName(d->FirstName, d->LastName));
+        txtDoctorID->setText(d->ResultCode);
+    }
 }
 
 void frmECG::cmdReader_Click() {
-    Vistrel::clsCodeSearch& search = codeSearch();
-    if (!search.SearchListing(txtReader->text(), Vistrel::csDoctor))
-        return;
-    const Vistrel::clsDoctor& d = search.DoctorRecord;
-    txtCardiologistID->setText(d.ResultCode);
-    txtReader->setText(ecg::ReaderName(d.FirstName, d.MiddleName, d.LastName));
+    if (const Vistrel::clsDoctor* d = pickDoctor(txtReader->text(), false)) {
+        txtCardiologistID->setText(d->ResultCode);
+        txtReader->setText(ecg::ReaderName(d->FirstName, d->MiddleName, d->LastName));
+    }
 }
 
 void frmECG::cmdResident_Click() {
-    Vistrel::clsCodeSearch& search = codeSearch();
-    if (!search.SearchListing(txtResident->text(), Vistrel::csDoctor))
-        return;
-    const Vistrel::clsDoctor& d = search.DoctorRecord;
-    txtResidentID->setText(d.ResultCode);
-    txtResident->setText(ecg::ResidentName(d.FirstName, d.LastName));
+    if (const Vistrel::clsDoctor* d = pickDoctor(txtResident->text(), false)) {
+        txtResidentID->setText(d->ResultCode);
+        txtResident->setText(ecg::ResidentName(d->FirstName, d->LastName));
+    }
 }
 
+// Enter in an ID box looks the doctor up and moves on when one is found; other keys are typed.
 void frmECG::txtDoctorID_KeyPress(int& KeyAscii) {
     if (KeyAscii != ui::vbKeyReturn)
         return;
     KeyAscii = 0;
-    Vistrel::clsCodeSearch& search = codeSearch();
-    search.SearchMode = true;
-    if (!search.SearchListing(txtDoctorID->text(), Vistrel::csDoctor))
-        return;
-    const Vistrel::clsDoctor& d = search.DoctorRecord;
-    txtDoctor->setText(ecg::DoctorName(d.FirstName, d.LastName));
-    txtDoctorID->setText(d.ResultCode);
-    focusNextChild();
+    if (const Vistrel::clsDoctor* d = pickDoctor(txtDoctorID->text(), true)) {
+        txtDoctor->setText(ecg::DoctorName(d->FirstName, d->LastName));
+        txtDoctorID->setText(d->ResultCode);
+        focusNextChild();
+    }
 }
 
 void frmECG::txtCardiologistID_KeyPress(int& KeyAscii) {
     if (KeyAscii != ui::vbKeyReturn)
         return;
     KeyAscii = 0;
-    Vistrel::clsCodeSearch& search = codeSearch();
-    search.SearchMode = true;
-    if (!search.SearchListing(txtCardiologistID->text(), Vistrel::csDoctor))
-        return;
-    const Vistrel::clsDoctor& d = search.DoctorRecord;
-    txtCardiologistID->setText(d.ResultCode);
-    txtReader->setText(ecg::DoctorName(d.FirstName, d.LastName));
-    focusNextChild();
+    if (const Vistrel::clsDoctor* d = pickDoctor(txtCardiologistID->text(), true)) {
+        txtCardiologistID->setText(d->ResultCode);
+        txtReader->setText(ecg::DoctorName(d->FirstName, d->LastName));
+        focusNextChild();
+    }
 }
 
 void frmECG::txtResidentID_KeyPress(int& KeyAscii) {
@@ -199,11 +203,9 @@ void frmECG::txtResidentID_KeyPress(int& KeyAscii) {
         return;
     KeyAscii = 0;
     // The resident is looked up by the name box, not by the typed ID.
-    Vistrel::clsCodeSearch& search = codeSearch();
-    if (!search.SearchListing(txtResident->text(), Vistrel::csDoctor))
-        return;
-    const Vistrel::clsDoctor& d = search.DoctorRecord;
-    txtResident->setText(ecg::ResidentName(d.FirstName, d.LastName));
-    txtResidentID->setText(d.ResultCode);
-    focusNextChild();
+    if (const Vistrel::clsDoctor* d = pickDoctor(txtResident->text(), false)) {
+        txtResident->setText(ecg::ResidentName(d->FirstName, d->LastName));
+        txtResidentID->setText(d->ResultCode);
+        focusNextChild();
+    }
 }
