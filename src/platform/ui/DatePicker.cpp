@@ -45,6 +45,10 @@ QString DatePicker::TimeText() const {
     return time().toString("hh:mm:ss AP");
 }
 
+bool DatePicker::focusNextPrevChild(bool next) {
+    return QWidget::focusNextPrevChild(next);
+}
+
 void DatePicker::focusInEvent(QFocusEvent* e) {
     QDateTimeEdit::focusInEvent(e);
     if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) {

@@ -45,9 +45,8 @@ class DatePicker : public QDateTimeEdit {
     void Change();
 
   protected:
-    // Tab and Shift+Tab leave the picker, as the original's picker does, instead of stepping through its
-    // parts; the arrow keys and typing move between the parts.
-    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+    // Tab leaves the picker as it leaves every other box; the arrow keys move between its parts.
+    bool focusNextPrevChild(bool next) override;
     // Coming in from either side, the first part is selected, so that the whole value can be typed.
     void focusInEvent(QFocusEvent* e) override;
 

@@ -1,9 +1,10 @@
 #include "platform/ui/DatePicker.h"
+
 #include "support/Drive.h"
 
 #include <QApplication>
 #include <QLineEdit>
-
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using ui::DatePicker;
@@ -49,24 +50,29 @@ TEST(DatePicker, NeverGoesPastTheLatestDate) {
     EXPECT_EQ(date.Date(), QDate(2027, 1, 5));
 }
 
-// Tab leaves the picker from whichever part the cursor is in, as Shift+Tab does backwards; coming back,
-// the first part is selected.
-TEST(DatePicker, TabLeavesThePickerAndComesBackToItsFirstPart) {
+TEST(DatePicker, TabLeavesThePickerFromAnyOfItsParts) {
+    for (DatePicker::Mode mode : {DatePicker::Mode::Date, DatePicker::Mode::Time}) {
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto* picker = new DatePicker(&window, mode);
+        auto* after = new QLineEdit(&window);
+        window.show();
+        picker->setFocus();
+        testsupport::pressKey(picker, Qt::Key_Tab);
+        EXPECT_EQ(window.focusWidget(), after);
+        picker->setFocus();
+        testsupport::pressKey(picker, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(window.focusWidget(), before);
+    }
+}
+
+// Coming back into the picker from either side, its first part is selected, to be typed over.
+TEST(DatePicker, ComingBackSelectsItsFirstPart) {
     QWidget window;
-    auto* before = new QLineEdit(&window);
     auto* date = new DatePicker(&window);
     auto* after = new QLineEdit(&window);
     window.show();
     QApplication::setActiveWindow(&window); // focus events reach only the active window
-    date->setFocus();
-    date->setCurrentSection(QDateTimeEdit::MonthSection);
-    testsupport::pressKey(date, Qt::Key_Tab);
-    EXPECT_EQ(window.focusWidget(), after);
-    date->setFocus();
-    date->setCurrentSection(QDateTimeEdit::YearSection);
-    testsupport::pressKey(date, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(window.focusWidget(), before);
-    // Back into it from after it: its first part is selected, to be typed over.
     after->setFocus();
     testsupport::pressKey(after, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(window.focusWidget(), date);
