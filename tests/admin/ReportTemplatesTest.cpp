@@ -60,12 +60,14 @@ class ReportTemplates : public ::testing::Test {
         Module1 = {};
         report::setProgramFolder({});
     }
-    // The report the dialog opens for the choice, as text with the layout's blanks squeezed.
+    // The report the dialog opens for the choice (March unless another period is given), as its text with
+    // the layout's blanks squeezed.
     QString render(const QString& settingType, const QString& scope, const QString& revenue = {},
-                   const QString& description = {}) {
-        const auto call = AuditReport::ReportFor(
-            {settingType, scope, QDate(2025, 3, 1), QDate(2025, 3, 31), revenue, description},
-            {"E100", "Ana Reyes", Module1.HospitalCompany, Module1.HospitalAddress});
+                   const QString& description = {}, QDate start = QDate(2025, 3, 1),
+                   QDate end = QDate(2025, 3, 31)) {
+        const auto call =
+            AuditReport::ReportFor({settingType, scope, start, end, revenue, description},
+                                   {"E100", "Ana Reyes", Module1.HospitalCompany, Module1.HospitalAddress});
         if (!call) {
             ADD_FAILURE() << "no report";
             return {};
@@ -164,13 +166,8 @@ TEST_F(ReportTemplates, IncomeDetailedAndByDay) {
 // A period without transactions says so, with zero totals.
 TEST_F(ReportTemplates, EmptyPeriods) {
     const auto renderApril = [&](const QString& settingType) {
-        const auto call = AuditReport::ReportFor({settingType, AuditReport::ScopeSingle, QDate(2025, 4, 2),
-                                                  QDate(2025, 4, 30), "LB", "LABORATORY"},
-                                                 {"E100", "Ana Reyes", "H", "A"});
-        modFunctions::OpenReport(report::ProgramFolder() + call->templateName, call->values);
-        const QString pdf = dir.filePath("april.pdf");
-        Module1.CurrentReport->Build()->WritePdf(pdf);
-        return reporttest::pdfText(pdf).simplified();
+        return render(settingType, AuditReport::ScopeSingle, "LB", "LABORATORY", QDate(2025, 4, 2),
+                      QDate(2025, 4, 30));
     };
     EXPECT_TRUE(renderApril(AuditReport::Audit)
                     .contains("No transactions in this period. GRAND TOTAL (0 transactions): 0.00"));
