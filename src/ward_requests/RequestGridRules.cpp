@@ -4,14 +4,6 @@
 
 namespace ward_requests {
 
-namespace {
-
-bool has(const std::vector<int>& cols, int col) {
-    return std::find(cols.begin(), cols.end(), col) != cols.end();
-}
-
-} // namespace
-
 const RequestGridSettings& PharmacyGrid() {
     static const RequestGridSettings s = [] {
         RequestGridSettings g;

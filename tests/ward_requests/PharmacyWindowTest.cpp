@@ -342,6 +342,7 @@ TEST_F(PharmacyWindow, AQuantityEnteredAgainIsPricedFromTheUnitPrice) {
         ASSERT_EQ(at(w), (Cell{1, 4}));
         type(w.txtEntry, "3\r");
         EXPECT_EQ(w.mshflexEntry->TextMatrix(1, 5), "37.5");
+        ASSERT_EQ(at(w), (Cell{1, 6}));
 
         // A dosage that does not exist changes nothing.
         pressKey(w.txtEntry, ui::vbKeyHome);
@@ -462,7 +463,7 @@ TEST_F(PharmacyWindow, RowsDeletedByF3AndByTheDeleteButton) {
 
     // The only row: emptied, its mark kept; the next row appended is number 2.
     open(wrtest::inPatient(), [&](frmPHEntry& w) {
-        type(w.txtEntry, "100\rtid\r");
+        type(w.txtEntry, "100\r");
         f3(w);
         EXPECT_EQ(cells(w, 1), row7("", "", "", "", "", "", "0"));
         EXPECT_EQ(w.RowCount(), 1);
@@ -583,7 +584,11 @@ TEST_F(PharmacyWindow, TwoRowsFromTheKeyboard) {
         });
         type(w.txtEntry, "amox\rod\r\r\r");
         EXPECT_EQ(at(w), (Cell{3, 1}));
+        w.activateWindow(); // back from the pick list
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+        for (int i = 0; i < 50 && frmPHEntry::loaded(); ++i) // the access key clicks a moment later
+            QTest::qWait(20);
     });
     EXPECT_FALSE(frmPHEntry::loaded());
     EXPECT_EQ(logBook(), (Rows{{"1001", "100", "PARACETAMOL 500MG TAB", "TID", "2", "25", "AFTER MEALS", "0", "D1"},

@@ -228,10 +228,22 @@ void RequestEntryGrid::AddRow(int row) {
 }
 
 void RequestEntryGrid::RemoveRow(int row) {
-    grid_->RemoveItem(row);
-    if (static_cast<size_t>(row) < unitPrices_.size())
-        unitPrices_.erase(unitPrices_.begin() + row);
-    --RowCount;
+    ui::FlexGrid& g = *grid_;
+    const int col = g.Col();
+    // The row below takes the removed row's place as the current one (the last row when it was the
+    // last); the grid's cell events of the removal are not a user's move.
+    ++quiet_;
+    try {
+        g.RemoveItem(row);
+        if (static_cast<size_t>(row) < unitPrices_.size())
+            unitPrices_.erase(unitPrices_.begin() + row);
+        --RowCount;
+    } catch (...) {
+        --quiet_;
+        throw;
+    }
+    --quiet_;
+    MoveTo(std::min(row, g.Rows() - 1), col, true);
 }
 
 void RequestEntryGrid::Renumber() {
@@ -342,24 +354,28 @@ void RequestEntryGrid::EditorKeyDown(int& KeyCode, int) {
     case ui::vbKeyHome:
         MoveTo(g.Row(), HomeColumn(g.Col(), exempt));
         PlaceEditor();
+        KeyCode = 0; // the editor holds the cell's text, selected, so that typing replaces it
         break;
     case ui::vbKeyEnd:
         MoveTo(g.Row(), EndColumn(g.Col(), g.Cols(), exempt));
         PlaceEditor();
+        KeyCode = 0;
         break;
     case ui::vbKeyUp:
         if (g.Row() > 1)
             MoveTo(g.Row() - 1, g.Col());
         PlaceEditor();
+        KeyCode = 0;
         break;
     case ui::vbKeyDown:
         if (g.Row() < g.Rows() - 1)
             MoveTo(g.Row() + 1, g.Col());
         PlaceEditor();
+        KeyCode = 0;
         break;
     case ui::vbKeyLeft:
     case ui::vbKeyRight:
-        PlaceEditor();
+        PlaceEditor(); // then the caret moves in the cell's text
         break;
     default:
         break;
