@@ -349,6 +349,8 @@ void RequestEntryGrid::EditorKeyDown(int& KeyCode, int) {
         const int c0 = g.Col();
         if (!onEnter || onEnter(c0))
             Advance(c0);
+        else
+            editor_->selectAll(); // refused: the text stays, to be corrected or typed over
         break;
     }
     case ui::vbKeyHome:

@@ -18,13 +18,13 @@ frmPHEntry::frmPHEntry() {
     // A fixed dialog border without minimise and maximise buttons, and no button in the task bar.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ui::setFont(this, QStringLiteral("Arial"), 8.25);
-    ui::setSize(this, 10440, 5820);
+    ui::setSize(this, 11700, 5820);
     setFixedSize(size());
     ui::centreOnScreen(this);
 
     mshflexEntry = new ui::FlexGrid(this);
     mshflexEntry->setObjectName(QStringLiteral("mshflexEntry"));
-    ui::place(mshflexEntry, 120, 120, 10200, 4920);
+    ui::place(mshflexEntry, 120, 120, 11460, 4920);
     txtEntry = new ui::CellEditor(mshflexEntry, this);
     txtEntry->setObjectName(QStringLiteral("txtEntry"));
     txtEntry->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(192, 255, 255); color: black; }"));
@@ -34,11 +34,11 @@ frmPHEntry::frmPHEntry() {
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setFont(ui::makeFont(QStringLiteral("Arial"), 9, true));
     lblMessage->setWordWrap(true);
-    ui::place(lblMessage, 120, 5160, 5640, 495);
+    ui::place(lblMessage, 120, 5160, 6900, 495);
 
     // Left to right: Delete, Save, Cancel.
     const char* captions[] = {"&Save", "&Cancel", "&Delete"};
-    const int lefts[] = {7380, 8865, 5895};
+    const int lefts[] = {8640, 10125, 7155};
     for (int i = 0; i < 3; ++i) {
         cmdMedOption[static_cast<size_t>(i)] = new QPushButton(QString::fromLatin1(captions[i]), this);
         cmdMedOption[static_cast<size_t>(i)]->setObjectName(QStringLiteral("cmdMedOption%1").arg(i));
