@@ -172,7 +172,14 @@ bool frmRequest::ExcemptCol(int col) const {
 
 void frmRequest::applyMaxLength(int col) {
     const int max = col >= 0 && col <= colRemarks ? MaxLengths[static_cast<size_t>(col)] : 0;
-    txtEntry->QLineEdit::setMaxLength(max > 0 ? max : 32767);
+    const int length = max > 0 ? max : 32767;
+    // Setting the length puts the caret at the end: the cell's text, selected to be typed over, stays so.
+    if (txtEntry->maxLength() == length)
+        return;
+    const bool whole = txtEntry->hasSelectedText() && txtEntry->selectedText() == txtEntry->text();
+    txtEntry->QLineEdit::setMaxLength(length);
+    if (whole)
+        txtEntry->selectAll();
 }
 
 void frmRequest::PutTextBox(int col, int row) {
