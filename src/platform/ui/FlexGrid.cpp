@@ -717,13 +717,7 @@ void FlexGrid::bind(const db::Recordset& rs) {
                 if (text.isEmpty())
                     continue;
                 const int col = fixedCols_ + f;
-                if (isFixed(row, col)) {
-                    auto* it = new QTableWidgetItem(std::move(text));
-                    styleCell(it, row, col);
-                    setItem(row - hr(), col - hc(), it);
-                    continue;
-                }
-                // As styleCell leaves a new cell: selectable, aligned as its column.
+                // As styleCell leaves a new data cell: selectable, aligned as its column.
                 const Qt::Alignment alignment = qtAlignment(alignments_[col], text);
                 auto* it = new QTableWidgetItem(std::move(text));
                 it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
