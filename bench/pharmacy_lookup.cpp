@@ -1,7 +1,7 @@
 // The pharmacy request window: a medicine code typed and Enter pressed (the look-up with its stock,
-// formulary, inactive-item and duplicate checks, and the row fill), and the save of eight requests,
-// each beside the very same statements replayed through the raw sqlite3 API. Each save runs inside a
-// transaction that is rolled back, so the hospital is left as it was.
+// formulary, inactive-item and duplicate checks, and the row fill), beside the very same statements
+// replayed through the raw sqlite3 API. A user does this for every medicine: it must stay within one
+// frame. (The save of the requests is measured with the other saves, in bench_saves.)
 //
 // GC_BENCH_DB names the hospital to measure (the large one); without it a hospital is generated once
 // into the temporary folder.
@@ -18,7 +18,6 @@
 #include "platform/db/SqliteConnection.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/FlexGrid.h"
-#include "ward_requests/PharmacySave.h"
 #include "ward_requests/ui/frmPHEntry.h"
 
 #include <benchmark/benchmark.h>
@@ -33,8 +32,7 @@
 
 namespace {
 
-// The pharmacy window of an admitted patient, signed in as the demo's administrator, with the stock test
-// on.
+// The pharmacy window of an admitted patient, signed in as the demo's administrator.
 struct Window {
     Window() {
         conn = db::Connection::open(bench::hospitalFile());
@@ -60,15 +58,14 @@ struct Window {
             "SELECT IdNum, HospNum FROM Patient_Data..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum", {});
         patient = {admission.Fields("HospNum").toString(), admission.Fields("IdNum").toString(),
                    QStringLiteral("BENCH, PATIENT"), QStringLiteral("I")};
-        const db::Recordset medicines =
-            conn->open("SELECT m.ItemID, m.DrugName, m.SellingPriceIn FROM Inventory..tbInvMaster m "
+        const db::Recordset medicine =
+            conn->open("SELECT m.ItemID FROM Inventory..tbInvMaster m "
                        "JOIN Inventory..tbinvent i ON i.ItemID = m.ItemID AND i.LocationID = '20' "
                        "WHERE i.OnHand > 100 AND m.Status = 'A' ORDER BY m.ItemID",
                        {});
-        if (medicines.Eof())
+        if (medicine.Eof())
             throw std::runtime_error("the hospital has no medicine in stock");
-        for (const auto& m : medicines.rows())
-            stocked.push_back({m[0].toString(), m[1].toString(), m[2].toString()});
+        code = medicine.Fields("ItemID").toString();
 
         w = &frmPHEntry::get();
         w->Patient = patient;
@@ -92,13 +89,10 @@ struct Window {
         QApplication::sendEvent(w->txtEntry, &release);
     }
 
-    struct Medicine {
-        QString code, name, price;
-    };
     std::shared_ptr<db::Connection> conn;
     db::SqliteConnection* sqlite = nullptr;
     SelectedPatient patient;
-    std::vector<Medicine> stocked;
+    QString code; // a medicine in stock at the pharmacy
     frmPHEntry* w = nullptr;
 };
 
@@ -152,7 +146,7 @@ void runAll(const std::vector<sqlite3_stmt*>& prepared) {
 
 void BM_EnterMedicineCode(benchmark::State& state) {
     Window& win = window();
-    const QString code = win.stocked.front().code;
+    const QString code = win.code;
     for (auto _ : state) {
         state.PauseTiming();
         win.ready(code);
@@ -165,7 +159,7 @@ void BM_EnterMedicineCode(benchmark::State& state) {
 
 void BM_EnterMedicineCodeRaw(benchmark::State& state) {
     Window& win = window();
-    win.ready(win.stocked.front().code);
+    win.ready(win.code);
     sqlite3* db = win.sqlite->handle();
     const std::vector<sqlite3_stmt*> prepared = prepareAll(db, recorded([&] { win.enter(); }));
     for (auto _ : state)
@@ -175,49 +169,8 @@ void BM_EnterMedicineCodeRaw(benchmark::State& state) {
         sqlite3_finalize(stmt);
 }
 
-// Eight complete rows of stocked medicines.
-std::vector<ward_requests::PharmacyRequestRow> eightRows() {
-    Window& win = window();
-    std::vector<ward_requests::PharmacyRequestRow> rows;
-    for (size_t i = 0; rows.size() < 8; ++i) {
-        const Window::Medicine& m = win.stocked[i % win.stocked.size()];
-        rows.push_back({m.code, m.name, QStringLiteral("03"), QStringLiteral("2"), m.price,
-                        QStringLiteral("AFTER MEALS"), QStringLiteral("0")});
-    }
-    return rows;
-}
-
-void saveRolledBack(const std::vector<ward_requests::PharmacyRequestRow>& rows) {
-    Window& win = window();
-    ward_requests::PharmacySaveContext c;
-    c.Patient = win.patient;
-    c.DoctorCode = ward_requests::AttendingDoctorCode(*Module1.PatientSearch, win.patient);
-    c.EmployeeCode = QStringLiteral("1001");
-    c.RevenueCode = QStringLiteral("PH");
-    db::Transaction outer(*win.conn);
-    ward_requests::SavePharmacyRequest(*win.conn, rows, c);
-}
-
-void BM_SaveEightRequests(benchmark::State& state) {
-    Window& win = window();
-    const auto rows = eightRows();
-    sqlite3* db = win.sqlite->handle();
-    const std::vector<sqlite3_stmt*> prepared = prepareAll(db, recorded([&] { saveRolledBack(rows); }));
-    bench::layerBesideRaw(
-        state, [&] { saveRolledBack(rows); },
-        [&] {
-            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-            runAll(prepared);
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        });
-    state.counters["statements"] = static_cast<double>(prepared.size());
-    for (sqlite3_stmt* stmt : prepared)
-        sqlite3_finalize(stmt);
-}
-
 BENCHMARK(BM_EnterMedicineCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterMedicineCodeRaw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveEightRequests)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
