@@ -15,9 +15,8 @@ namespace Trails {
 inline const QString Department = QStringLiteral("GC");
 
 // The user's trail lines from the first through the last day, in the order the database gives them:
-// each the date and time of the action as the program writes a date-time ("MM/DD/YYYY hh:mm:ss AM/PM"), then
-// the remark. The days go
-// without time of day and the user ID trimmed.
+// each the date and time of the action as the program writes a date-time ("MM/DD/YYYY hh:mm:ss AM/PM"),
+// then the remark. The days go without time of day and the user ID trimmed.
 std::vector<QStringList> LoadTrails(db::Connection& connection, const QDate& start, const QDate& end,
                                     const QString& userId);
 

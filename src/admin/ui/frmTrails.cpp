@@ -3,10 +3,9 @@
 #include "admin/Trails.h"
 #include "core/Module1.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/SearchPictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Wait.h"
-
-#include <QStyle>
 
 frmTrails::frmTrails() {
     setObjectName(QStringLiteral("frmTrails"));
@@ -41,9 +40,7 @@ frmTrails::frmTrails() {
     ListView1 = new ui::ListView(Frame2);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ui::place(ListView1, 120, 300, 13290, 5490);
-    ImageList1.insert(
-        QStringLiteral("Patient"),
-        QIcon::fromTheme(QStringLiteral("avatar-default"), style()->standardIcon(QStyle::SP_FileIcon)));
+    ImageList1.insert(QStringLiteral("Patient"), ui::patientPicture(this));
 
     setTabOrder(txtUserID, dptStart);
     setTabOrder(dptStart, dptEnd);

@@ -4,6 +4,8 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QStyle>
+#include <QWidget>
 
 namespace ui {
 
@@ -26,6 +28,11 @@ QPixmap helpTipLamp(bool lit) {
     g.setBrush(lit ? QColor(255, 200, 0) : QColor(90, 90, 120));
     g.drawEllipse(p.rect().adjusted(2, 2, -2, -2));
     return p;
+}
+
+QIcon patientPicture(const QWidget* window) {
+    return QIcon::fromTheme(QStringLiteral("avatar-default"),
+                            window->style()->standardIcon(QStyle::SP_FileIcon));
 }
 
 } // namespace ui
