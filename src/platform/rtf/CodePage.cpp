@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <map>
@@ -27,6 +28,15 @@ QString decodeAnsi(const QByteArray& bytes) {
     return out;
 }
 
+// The code pages of the character sets RTF names, and the DOS ones of \pc and \pca; any other number is
+// read as 1252.
+bool known(int codePage) {
+    static const int pages[] = {437,  850,  852,  855,  857,  860,  861,  862,  863,  864,  865,  866,
+                                869,  874,  932,  936,  949,  950,  1250, 1251, 1253, 1254, 1255, 1256,
+                                1257, 1258, 1361, 10000};
+    return std::find(std::begin(pages), std::end(pages), codePage) != std::end(pages);
+}
+
 QByteArray iconvName(int codePage) {
     switch (codePage) {
     case 10000:
@@ -38,14 +48,25 @@ QByteArray iconvName(int codePage) {
     }
 }
 
-// One converter per code page, opened on first use and kept; iconv_t is not shared between threads.
+const iconv_t NoConverter = reinterpret_cast<iconv_t>(-1);
+
+// One converter per code page, opened on first use and kept while the thread lives (a converter is not
+// shared between threads).
 iconv_t converter(int codePage) {
-    thread_local std::map<int, iconv_t> open;
-    const auto it = open.find(codePage);
-    if (it != open.end())
+    struct Converters {
+        std::map<int, iconv_t> open;
+        ~Converters() {
+            for (const auto& [cp, cd] : open)
+                if (cd != NoConverter)
+                    iconv_close(cd);
+        }
+    };
+    thread_local Converters converters;
+    const auto it = converters.open.find(codePage);
+    if (it != converters.open.end())
         return it->second;
     const iconv_t cd = iconv_open("UTF-16LE", iconvName(codePage).constData());
-    open.emplace(codePage, cd);
+    converters.open.emplace(codePage, cd);
     return cd;
 }
 
@@ -97,8 +118,10 @@ QString decode(const QByteArray& bytes, int codePage) {
         return QString::fromUtf8(bytes);
     if (codePage == Ansi || codePage <= 0)
         return decodeAnsi(bytes);
+    if (!known(codePage))
+        return decodeAnsi(bytes);
     const iconv_t cd = converter(codePage);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (cd == NoConverter)
         return decodeAnsi(bytes);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     QString out(bytes.size() * 2, Qt::Uninitialized);

@@ -9,6 +9,7 @@
 #include <QTextList>
 
 #include <cmath>
+#include <map>
 
 namespace rtf {
 
@@ -55,28 +56,29 @@ class Writer {
 
     const QTextDocument& doc_;
     QStringList fonts_;
+    std::map<QString, int> fontIndexes_;
     QList<QRgb> colors_;
+    std::map<QRgb, int> colorIndexes_;
     QByteArray body_;
     QByteArray lastSpec_;
 };
 
 int Writer::fontIndex(const QString& family) {
-    const qsizetype i = fonts_.indexOf(family);
-    if (i >= 0)
-        return static_cast<int>(i);
-    fonts_ << family;
-    return static_cast<int>(fonts_.size() - 1);
+    const auto [it, added] = fontIndexes_.try_emplace(family, static_cast<int>(fonts_.size()));
+    if (added)
+        fonts_ << family;
+    return it->second;
 }
 
+// 0 is the text's own colour; the table's entries count from 1.
 int Writer::colorIndex(const QTextCharFormat& f) {
     if (f.foreground().style() == Qt::NoBrush)
         return 0;
     const QRgb rgb = f.foreground().color().rgb();
-    const qsizetype i = colors_.indexOf(rgb);
-    if (i >= 0)
-        return static_cast<int>(i + 1);
-    colors_ << rgb;
-    return static_cast<int>(colors_.size());
+    const auto [it, added] = colorIndexes_.try_emplace(rgb, static_cast<int>(colors_.size()) + 1);
+    if (added)
+        colors_ << rgb;
+    return it->second;
 }
 
 // The whole character format, from \plain on.
@@ -186,9 +188,8 @@ void Writer::paragraph(const QTextBlock& block) {
         word("\\fi", first);
     if (bullet) {
         // The bullet as text for readers that do not know the list form, then the form itself.
-        body_ += "{\\pntext\\f" + QByteArray::number(fonts_.indexOf(QStringLiteral("Symbol"))) +
-                 "\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf" +
-                 QByteArray::number(fonts_.indexOf(QStringLiteral("Symbol"))) +
+        const QByteArray symbol = QByteArray::number(fontIndex(QStringLiteral("Symbol")));
+        body_ += "{\\pntext\\f" + symbol + "\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf" + symbol +
                  "\\pnindent0{\\pntxtb\\'b7}}";
     } else {
         body_ += ' ';
