@@ -5,6 +5,7 @@
 #include "core/modFunctions.h"
 #include "core/ui/modFunctions_ui.h"
 #include "ecg/EcgReport.h"
+#include "ecg/ui/EcgControls.h"
 #include "ecg/ui/EcgReportViewer.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsCurrentUser.h"
