@@ -39,8 +39,11 @@ QPushButton* picker(QWidget* parent, int left, int top) {
 }
 
 void captionStyle(QGroupBox* frame, const QColor& colour, const QFont& font) {
-    const QFont plain = frame->font();
-    const QPalette colours = frame->palette();
+    // Set on each child as its own, so the caption's font and colour below do not pass down to it.
+    QFont plain = frame->font();
+    plain.setResolveMask(QFont::AllPropertiesResolved);
+    QPalette colours = frame->palette();
+    colours.setResolveMask(~QPalette::ResolveMask(0));
     for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         child->setFont(plain);
         child->setPalette(colours);
