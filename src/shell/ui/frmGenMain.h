@@ -57,6 +57,7 @@ public:
     void cmdReceivables_Click();
     void mnuResultEntry_Click();
     void mnuUserRights_Click();
+    void mCurrentUserRights_Click();
     void mnuModSetting_Click();
     void mnuLogs_Click();
     void mnuExit_Click();

@@ -32,7 +32,7 @@ void frmGenMain::connectOpeners() {
         {mnuCashAssessment, &frmGenMain::cmdCash_Click, Qt::Key_F2},
         {cmdPostCharge, &frmGenMain::cmdPostCharge_Click},
         {mnuPostCharge, &frmGenMain::cmdPostCharge_Click, Qt::Key_F3},
-        {mCurrentUserRights, nullptr, Qt::Key_F4},
+        {mCurrentUserRights, &frmGenMain::mCurrentUserRights_Click, Qt::Key_F4},
         {mRevenueAccess, nullptr, Qt::Key_F5},
         {mnuUserRights, &frmGenMain::mnuUserRights_Click, Qt::Key_F6},
         {mnuModSetting, &frmGenMain::mnuModSetting_Click},
