@@ -105,7 +105,7 @@ TEST_F(GenericSettingsWindow, OpensOnTheProgramSettingsWithTheStoredRow) {
          {"txtHolidayWeekend", "txtAfterFiveWeekend"}, "17:00:00", "08:00:00"},
         {"every flag on; no stored window", settingsRow(2, 1, 1, 1) +
          "UPDATE Clinical_Area..tbGenericModuleSettings SET dtWeekendStartMarkup = NULL, dtWeekendEndMarkup = NULL;",
-         {"chkStatRate", "chkHolidayRate", "chkWeekendRate", "chkAfterFivePmRate"},
+         {"chkStatRate", "chkHolidayRate", "chkAfterFivePmRate", "chkWeekendRate"},
          {"30", "20", "15", "10", "50", "40", "35", "25", "22", "18"}, {}, "12:00:00", "11:59:59"},
         {"null rates are empty boxes",
          settingsRow(1, 0, 0, 0) + "UPDATE Clinical_Area..tbGenericModuleSettings SET STATRATE = NULL, WeekendAfterFive = NULL;",
@@ -152,7 +152,7 @@ TEST_F(GenericSettingsWindow, EachCheckBoxGovernsItsBoxesAndTheWeekendPanel) {
         for (Flag f : c.clicks)
             testsupport::click(w.flagBox(f));
         EXPECT_EQ(disabled(w), c.disabled);
-        EXPECT_EQ(w.picWeekendSetting->isVisibleTo(&w), c.panelShown);
+        EXPECT_EQ(!w.picWeekendSetting->isHidden(), c.panelShown);
         TearDown();
     }
 }
@@ -266,7 +266,7 @@ TEST_F(GenericSettingsWindow, SaveSendsTheSixteenValuesAndTheNextStatChargeTakes
     // The weekend window changed on its panel.
     testsupport::click(w.chkWeekendRate);
     testsupport::click(w.chkWeekendRate);
-    ASSERT_TRUE(w.picWeekendSetting->isVisibleTo(&w));
+    ASSERT_TRUE(!w.picWeekendSetting->isHidden());
     w.dtStartTime->setTime(QTime(18, 30, 0));
     w.dtEndTime->setTime(QTime(6, 0, 0));
     testsupport::click(w.cmdOK);

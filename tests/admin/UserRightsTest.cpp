@@ -153,9 +153,14 @@ TEST_F(UserRightsWindow, StartUpWorksUnderTheNewDefaultAtTheNextSignIn) {
     const auto before = StartupLoaders::LoadUserDepartment(*db_, "E100");
     ASSERT_TRUE(before);
     EXPECT_EQ(before->DeptCode, "GC");
+    Module1.DeptCode = before->DeptCode;
+    Module1.DeptName = before->DeptName;
     testsupport::clickCell(w.grdUserRights, 2, 1);
     ScriptedDialogs dialogs;
     testsupport::click(w.cmdSetDefault);
+    // This run keeps the department it started under.
+    EXPECT_EQ(Module1.DeptCode, "GC");
+    EXPECT_EQ(Module1.DeptName, "Generic Charging");
     const auto after = StartupLoaders::LoadUserDepartment(*db_, "E100");
     ASSERT_TRUE(after);
     EXPECT_EQ(after->DeptCode, "LB");
