@@ -50,8 +50,8 @@ frmGenericSettings::frmGenericSettings() {
         // Whole percentages of two figures; the after-five rate alone has no such bound.
         if (qstrcmp(name, "txtAfterFivePmRate") != 0)
             box->setMaxLength(2);
-        ui::place(box, left, top, 615, 315);
-        label(parent, QStringLiteral("%"), left + 675, top + 30, 255);
+        ui::place(box, left, top, 555, 315);
+        label(parent, QStringLiteral("%"), left + 615, top + 30, 255);
     };
     auto premium = [&](QCheckBox*& check, const char* checkName, QLineEdit*& box, const char* boxName,
                        const char* caption, int top) {
@@ -68,11 +68,11 @@ frmGenericSettings::frmGenericSettings() {
 
     Frame1 = new QGroupBox(QStringLiteral("Combinations of Rates"), fraAllowNewRates);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    ui::place(Frame1, 120, 2100, 6780, 1980);
+    ui::place(Frame1, 60, 2100, 6900, 1980);
     auto combination = [&](QLineEdit*& box, const char* name, const char* caption, int column, int top) {
         const int left = column == 0 ? 120 : 3480;
-        label(Frame1, QString::fromUtf8(caption), left, top + 30, 2280);
-        rateBoxIn(Frame1, box, name, left + 2340, top);
+        label(Frame1, QString::fromUtf8(caption), left, top + 30, 2520);
+        rateBoxIn(Frame1, box, name, left + 2580, top);
     };
     combination(txtHolidayWeekend, "txtHolidayWeekend", "Holiday and Weekend Rate", 0, 360);
     combination(txtHolidayAfterFive, "txtHolidayAfterFive", "Holiday and After Five PM Rate", 1, 360);
