@@ -50,8 +50,8 @@ frmGenericSettings::frmGenericSettings() {
         // Whole percentages of two figures; the after-five rate alone has no such bound.
         if (qstrcmp(name, "txtAfterFivePmRate") != 0)
             box->setMaxLength(2);
-        ui::place(box, left, top, 555, 315);
-        label(parent, QStringLiteral("%"), left + 615, top + 30, 255);
+        ui::place(box, left, top, 495, 315);
+        label(parent, QStringLiteral("%"), left + 555, top + 30, 255);
     };
     auto premium = [&](QCheckBox*& check, const char* checkName, QLineEdit*& box, const char* boxName,
                        const char* caption, int top) {
@@ -70,9 +70,9 @@ frmGenericSettings::frmGenericSettings() {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     ui::place(Frame1, 60, 2100, 6900, 1980);
     auto combination = [&](QLineEdit*& box, const char* name, const char* caption, int column, int top) {
-        const int left = column == 0 ? 120 : 3480;
-        label(Frame1, QString::fromUtf8(caption), left, top + 30, 2520);
-        rateBoxIn(Frame1, box, name, left + 2580, top);
+        const int left = column == 0 ? 120 : 3540;
+        label(Frame1, QString::fromUtf8(caption), left, top + 30, 2460);
+        rateBoxIn(Frame1, box, name, left + 2520, top);
     };
     combination(txtHolidayWeekend, "txtHolidayWeekend", "Holiday and Weekend Rate", 0, 360);
     combination(txtHolidayAfterFive, "txtHolidayAfterFive", "Holiday and After Five PM Rate", 1, 360);
@@ -128,12 +128,13 @@ frmGenericSettings::frmGenericSettings() {
     rates_ = {txtStatRate,    txtHolidayRate,   txtAfterFivePmRate, txtWeekendRate,      txtMaximumRate,
               txtStatAfterFive, txtStatWeekend, txtHolidayWeekend,  txtHolidayAfterFive, txtAfterFiveWeekend};
 
-    // Tab order: the four premiums row by row, the combinations as they are read, the weekend panel.
-    QWidget* order[] = {chkStatRate,         txtStatRate,       chkHolidayRate,   txtHolidayRate,
-                        chkWeekendRate,      txtWeekendRate,    chkAfterFivePmRate, txtAfterFivePmRate,
-                        txtHolidayWeekend,   txtHolidayAfterFive, txtStatWeekend,  txtStatAfterFive,
-                        txtAfterFiveWeekend, txtMaximumRate,    dtStartTime,      dtEndTime,
-                        cmdOK,               chkOnHand,         cmdClear,         cmdSave,
+    // Tab order: the four premiums row by row, the weekend panel right after its switch (skipped while
+    // hidden), the combinations as they are read.
+    QWidget* order[] = {chkStatRate,       txtStatRate,         chkHolidayRate,     txtHolidayRate,
+                        chkWeekendRate,    dtStartTime,         dtEndTime,          cmdOK,
+                        txtWeekendRate,    chkAfterFivePmRate,  txtAfterFivePmRate, txtHolidayWeekend,
+                        txtHolidayAfterFive, txtStatWeekend,    txtStatAfterFive,   txtAfterFiveWeekend,
+                        txtMaximumRate,    chkOnHand,           cmdClear,           cmdSave,
                         cmdExit};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
