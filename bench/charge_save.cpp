@@ -95,7 +95,6 @@ struct Hospital {
         }
         in.rows.push_back(row("MD", {in.doctor, "(PF) DR. BENCH"}, "", "1", "500.00"));
         in.rows.push_back(charging::ChargeEntryRow{}); // the empty entry row
-        in.currentRow = static_cast<int>(in.rows.size()) - 1;
     }
 
     // One save, rolled back.

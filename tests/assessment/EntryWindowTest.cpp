@@ -16,7 +16,9 @@ TEST_F(EntryWindow, OpensForTheSelectedPatientWithItsDoctorLegendGridAndRates) {
     EXPECT_EQ(w.txtHospNum->text(), "H100");
     EXPECT_EQ(w.txtDoctorID->text(), "D042");
     EXPECT_EQ(w.txtDoctor->text(), "SANTOS, MARIA");
-    EXPECT_EQ(Module1.RoomClassID, "A");
+    // The class is the window's own; the one another window keeps for its patient stays.
+    EXPECT_EQ(w.RoomClassID, "A");
+    EXPECT_EQ(Module1.RoomClassID, "F");
     EXPECT_EQ(Module1.PackageCode, "");
 
     // Only the active codes, in the database's order.
@@ -62,7 +64,7 @@ TEST_F(EntryWindow, RequestingDoctorOfTheAdmissionOrVisit) {
         frmAssessmentEntry& w = frmAssessmentEntry::get();
         EXPECT_EQ(w.txtDoctorID->text(), c.doctorID);
         EXPECT_EQ(w.txtDoctor->text(), c.doctor);
-        EXPECT_EQ(Module1.RoomClassID, c.roomClass);
+        EXPECT_EQ(w.RoomClassID, c.roomClass);
         frmAssessmentEntry::Unload();
         testsupport::flushDeletes();
     }
