@@ -5,7 +5,7 @@
 #include "charging/ChargingLookups.h"
 #include "charging/ui/EntryWindowParts.h"
 #include "core/Module1.h"
-#include "core/ui/frmGenMain.h"
+#include "core/MainWindow.h"
 #include "core/modFunctions.h"
 #include "platform/report/ReportSettings.h"
 #include "platform/text/Format.h"
@@ -42,7 +42,7 @@ void frmPostCharges::cmdSave_Click() {
             cmdSave->setEnabled(true);
             cmdPackages->setEnabled(true);
             ui::showError(e);
-            frmGenMain::get().tmrCheckPending_Timer();
+            MainWindow::CheckPending();
             return;
         }
         QApplication::restoreOverrideCursor();
@@ -58,7 +58,7 @@ void frmPostCharges::cmdSave_Click() {
             }
         }
     }
-    frmGenMain::get().tmrCheckPending_Timer();
+    MainWindow::CheckPending();
     if (saved && !staysAfterSave_)
         Unload();
 }

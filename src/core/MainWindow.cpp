@@ -1,0 +1,31 @@
+#include "core/MainWindow.h"
+
+namespace MainWindow {
+
+namespace {
+Link* current = nullptr;
+}
+
+void setLink(Link* l) {
+    current = l;
+}
+
+Link* link() {
+    return current;
+}
+
+SelectedPatient Patient() {
+    return current ? current->Patient() : SelectedPatient{};
+}
+
+void CheckPending() {
+    if (current)
+        current->tmrCheckPending_Timer();
+}
+
+void ShowStatus(const QString& text, int milliseconds) {
+    if (current)
+        current->ShowStatus(text, milliseconds);
+}
+
+} // namespace MainWindow
