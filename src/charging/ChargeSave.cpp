@@ -70,7 +70,8 @@ QString ChargeSave::message(SaveRefusal refusal, const QString& row) {
 }
 
 std::optional<QString> ChargeSave::amountWithoutPrice(const ChargeEntryRow& row) {
-    if (row.complete() || row[Amount].trimmed().isEmpty())
+    // An amount of nothing (a code not found, re-priced at 0.00) adds nothing that would go unsaved.
+    if (row.complete() || CellAmount(row[Amount]).isZero())
         return std::nullopt;
     const QString name = row[Description].trimmed();
     return name.isEmpty() ? row[Department].trimmed() + QLatin1Char(' ') + row[Code].trimmed() : name;

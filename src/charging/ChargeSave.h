@@ -94,7 +94,7 @@ class ChargeSave {
 
     // The message a refusal shows; `row` names the row it is about.
     static QString message(SaveRefusal refusal, const QString& row = {});
-    // A row that is totalled but not complete, so that it cannot be saved: its name for the refusal.
+    // A row with an amount that is not complete, so that it cannot be saved: its name for the refusal.
     static std::optional<QString> amountWithoutPrice(const ChargeEntryRow& row);
     // "I" when the trimmed ID number is numeric (an admission), else "O".
     static QString patientClassOf(const QString& idNum);

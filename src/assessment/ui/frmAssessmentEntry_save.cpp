@@ -32,7 +32,8 @@ bool frmAssessmentEntry::SaveAssessment(QString& number) {
     db::Connection& c = Module1.connection();
     // A value still in the editor is part of what is saved, or put back; then every priced row is
     // priced afresh, so that what is saved is what the rows show.
-    txtEntry->commitPending();
+    if (!txtEntry->commitPending())
+        return false;
     ApplyStatRates();
     SumGrossAmount();
     const auto entry = rows();

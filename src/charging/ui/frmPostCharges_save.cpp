@@ -26,7 +26,8 @@ void frmPostCharges::connectSave() {
 
 void frmPostCharges::cmdSave_Click() {
     // A value still in the editor is part of what is saved, or put back, before anything is checked.
-    txtEntry->commitPending();
+    if (!txtEntry->commitPending())
+        return;
     const QString doctor = txtDoctorID->text();
     bool saved = false;
     if (doctor != QLatin1String("0") && !charging::DoctorExists(Module1.connection(), doctor)) {

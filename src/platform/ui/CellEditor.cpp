@@ -83,18 +83,25 @@ bool CellEditor::holdsEdit() const {
            grid_->TextMatrix(cellRow_, cellCol_) != arrivalText_;
 }
 
-void CellEditor::leave() {
+bool CellEditor::leave() {
     if (leaving_ || entering_ || moving_ || !onLeaveCell || !holdsEdit())
-        return;
+        return true;
     leaving_ = true;
-    report(onLeaveCell); // a failing commit is shown; the move goes on
+    bool ok = true;
+    // A failing commit is shown; the move goes on.
+    report([this, &ok] {
+        ok = false;
+        onLeaveCell();
+        ok = true;
+    });
     leaving_ = false;
     if (grid_ && grid_->Row() == cellRow_ && grid_->Col() == cellCol_)
         remember();
+    return ok;
 }
 
-void CellEditor::commitPending() {
-    leave();
+bool CellEditor::commitPending() {
+    return leave();
 }
 
 void CellEditor::putBack() {
@@ -327,7 +334,10 @@ void CellEditor::keyPress(int& KeyAscii) {
                 place();
             }
         } catch (...) {
+            // The step stopped with its error: what it left in the cell stands as entered.
             entering_ = false;
+            if (grid_ && grid_->Row() == cellRow_ && grid_->Col() == cellCol_)
+                remember();
             throw;
         }
         entering_ = false;

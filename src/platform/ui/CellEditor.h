@@ -100,8 +100,9 @@ class CellEditor : public QLineEdit {
     // The cell the editor is on gets back the text it held when the editor arrived (so does the editor).
     void putBack();
     // Runs onLeaveCell now when the editor's cell holds an edit not yet committed (a button that acts on
-    // the rows calls it first, whether or not the focus came to it).
-    void commitPending();
+    // the rows calls it first, whether or not the focus came to it). False when the commit failed (its
+    // error has been shown).
+    bool commitPending();
     // The current cell's text counts as committed: a step rewrote the rows under the editor.
     void markCommitted();
 
@@ -114,7 +115,7 @@ class CellEditor : public QLineEdit {
     void arrived();
     void remember();                // the current cell is the editor's, with the text it holds now
     bool holdsEdit() const;         // the editor's cell is current and holds another text than on arrival
-    void leave();                   // onLeaveCell for an edit not yet committed
+    bool leave();                   // onLeaveCell for an edit not yet committed; false when it failed
     void copyToCell(const QString& text);
     void keyDown(int& KeyCode, int Shift);
     void keyPress(int& KeyAscii);

@@ -89,7 +89,8 @@ void frmReceivableEntry::failedAfterSave(const std::exception& e) {
 
 void frmReceivableEntry::cmdSave_Click() {
     // A value still in the editor is part of what is saved, or put back, before anything is checked.
-    txtEntry->commitPending();
+    if (!txtEntry->commitPending())
+        return;
     db::Connection& conn = Module1.connection();
     const QString doctor = txtDoctorID->text();
     if (doctor != QLatin1String("0") && !charging::DoctorExists(conn, doctor)) {
