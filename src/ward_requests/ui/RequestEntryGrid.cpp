@@ -9,6 +9,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
+#include <QEvent>
 #include <QLabel>
 
 #include <algorithm>
@@ -50,6 +51,8 @@ RequestEntryGrid::RequestEntryGrid(QWidget* window, ui::FlexGrid* grid, ui::Cell
     editor_->onGotFocus = [this] { EditorGotFocus(); };
     ui::onKeyDown(editor_, [this](int& KeyCode, int Shift) { EditorKeyDown(KeyCode, Shift); });
     ui::on(editor_, &QLineEdit::textChanged, this, [this] { EditorChange(); });
+    ui::on(editor_, &QLineEdit::textEdited, this, [this] { typeOver_ = false; });
+    editor_->installEventFilter(this);
     ui::on(grid_, &ui::FlexGrid::EnterCell, this, [this] { EnterCell(); });
     ui::on(grid_, &ui::FlexGrid::LeaveCell, this, [this] { LeaveCell(); });
     if (settings_.KeyPreview) {
@@ -102,7 +105,15 @@ bool RequestEntryGrid::TakesEditor(int col) const {
 
 void RequestEntryGrid::SetEditorLength(int col) {
     const int max = col >= 0 && static_cast<size_t>(col) < MaxLen.size() ? MaxLen[static_cast<size_t>(col)] : 0;
-    editor_->QLineEdit::setMaxLength(max > 0 ? max : 32767);
+    const int length = max > 0 ? max : 32767;
+    // Setting the length puts the caret at the end: the cell's text, selected to be typed over (also
+    // when the editor takes the focus back from a pick list), stays so.
+    if (editor_->maxLength() == length)
+        return;
+    const bool whole = editor_->hasSelectedText() && editor_->selectedText() == editor_->text();
+    editor_->QLineEdit::setMaxLength(length);
+    if (whole)
+        editor_->selectAll();
 }
 
 void RequestEntryGrid::PutTextBox(int col, int row) {
@@ -115,6 +126,15 @@ void RequestEntryGrid::PutTextBox(int col, int row) {
     }
     editor_->setText(grid_->TextMatrix(row, col));
     editor_->selectAll(); // what is typed replaces what the cell holds
+    typeOver_ = true;
+}
+
+bool RequestEntryGrid::eventFilter(QObject* watched, QEvent* event) {
+    // The window taking the focus back from a pick list or a message has the editor's selection
+    // dropped on the way; the cell's text, untouched, is selected again to be typed over.
+    if (watched == editor_ && event->type() == QEvent::FocusIn && typeOver_)
+        editor_->selectAll();
+    return QObject::eventFilter(watched, event);
 }
 
 bool RequestEntryGrid::ExcemptCol(int col) const {

@@ -76,6 +76,9 @@ class RequestEntryGrid : public QObject {
     void SetUnitPrice(int row, std::optional<Money> price);
     QStringList RowCells(int row) const;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void EnterCell();
     void LeaveCell();
@@ -97,6 +100,7 @@ class RequestEntryGrid : public QObject {
     QLabel* prompt_;
     std::vector<std::optional<Money>> unitPrices_; // by row, row 0 the titles
     int quiet_ = 0; // the grid's LeaveCell and EnterCell steps are not run
+    bool typeOver_ = false; // the editor holds the cell's text as placed, untouched: the first key replaces it
 };
 
 } // namespace ward_requests
