@@ -527,16 +527,23 @@ TEST_F(PharmacyWindow, SaveRequestsEveryCompleteRowAndCloses) {
     open(wrtest::inPatient(), [&](frmPHEntry& w) {
         type(w.txtEntry, "100\rtid\r2\rafter meals\r");
         type(w.txtEntry, "00\rherbal tea\rod\r1\r5\r\r");
+        // The quantity the dosage proposed, never entered: requested at the unit price times it.
+        type(w.txtEntry, "12ab\rtid\r");
+        pressKey(w.txtEntry, ui::vbKeyDown);
+        pressKey(w.txtEntry, ui::vbKeyHome);
+        pressKey(w.txtEntry, ui::vbKeyHome);
         type(w.txtEntry, "200\r"); // no dosage yet: not complete
         click(w.cmdMedOption[0]);
     });
     EXPECT_FALSE(frmPHEntry::loaded());
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(logBook(), (Rows{{"1001", "100", "PARACETAMOL 500MG TAB", "TID", "2", "25", "AFTER MEALS", "0", "D1"},
-                               {"1001", "00", "HERBAL TEA", "OD", "1", "5", "", "", "D1"}}));
+                               {"1001", "00", "HERBAL TEA", "OD", "1", "5", "", "", "D1"},
+                               {"1001", "12AB", "ASCORBIC ACID SYRUP", "TID", "3", "135", "", "0", "D1"}}));
     EXPECT_EQ(query("SELECT remarks FROM Clinical_Area..tbGenericAuditTrail ORDER BY rowid"),
               (Rows{{"Request Medicine : DELA CRUZ, JUAN S.( 100 ); "},
-                    {"Request Medicine : DELA CRUZ, JUAN S.( 00 ); "}}));
+                    {"Request Medicine : DELA CRUZ, JUAN S.( 00 ); "},
+                    {"Request Medicine : DELA CRUZ, JUAN S.( 12AB ); "}}));
 }
 
 // A failure at any statement of the save leaves the database as it was and the window open with its

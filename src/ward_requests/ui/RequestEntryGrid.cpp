@@ -3,6 +3,7 @@
 #include "charging/ChargeWindowHelpers.h"
 #include "core/Module1.h"
 #include "platform/components/KeyPress.h"
+#include "platform/text/Format.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
@@ -210,6 +211,13 @@ void RequestEntryGrid::SetUnitPrice(int row, std::optional<Money> price) {
     if (static_cast<size_t>(row) >= unitPrices_.size())
         unitPrices_.resize(static_cast<size_t>(row) + 1);
     unitPrices_[static_cast<size_t>(row)] = price;
+}
+
+QString RequestEntryGrid::RowAmount(int row) const {
+    const std::optional<Money> price = UnitPrice(row);
+    if (!price)
+        return Cell(row, colAmount);
+    return (*price * fmt::Val(Cell(row, colQuantity))).toPlain();
 }
 
 void RequestEntryGrid::EmptyCells(int row, int fromCol, int toCol) {

@@ -74,6 +74,9 @@ class RequestEntryGrid : public QObject {
     void EmptyCells(int row, int fromCol, int toCol);
     std::optional<Money> UnitPrice(int row) const;
     void SetUnitPrice(int row, std::optional<Money> price);
+    // The amount a row is requested with: its unit price times its quantity where the look-up priced
+    // it (also when the quantity proposed by the dosage was never entered), else its Amount cell.
+    QString RowAmount(int row) const;
     QStringList RowCells(int row) const;
 
   protected:
