@@ -57,6 +57,7 @@ public:
     void cmdReceivables_Click();
     void mnuResultEntry_Click();
     void mnuUserRights_Click();
+    void mCurrentUserRights_Click();
     void mRevenueAccess_Click();
     void lblDefaultDeptDesc_Click();
     void mnuModSetting_Click();
