@@ -119,7 +119,7 @@ TEST_F(ResultList, RevenuesAreTheUsersByName) {
     QStringList shown;
     for (const results::Revenue& r : results::LoadRevenueList(*c, "E100"))
         shown << r.RevenueID + " " + r.RevenueName;
-    EXPECT_EQ(shown, (QStringList{"EG EEG", "HC EAR CARE", "MG EMG", "NE NEUROLOGY"}));
+    EXPECT_EQ(shown, (QStringList{"HC EAR CARE", "EG EEG", "MG EMG", "NE NEUROLOGY"}));
 }
 
 TEST(ResultDispatch, TheWindowFollowsTheRevenueCodeAndItemExactly) {

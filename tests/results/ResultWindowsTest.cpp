@@ -52,7 +52,6 @@ class ResultWindows : public ::testing::Test {
         report::setProgramFolder(QStringLiteral(GC_SOURCE_DIR));
     }
     void TearDown() override {
-        testsupport::closeAllWindows();
         coretest::closeEverything();
         report::setProgramFolder({});
     }

@@ -144,8 +144,11 @@ void frmResultEntry::placeForRestore() {
 
 void frmResultEntry::Form_Activate() {
     if (Module1.MasterTable.isEmpty()) {
-        ui::MsgBox(QStringLiteral("No Deparment Selected."));
-        Unload();
+        if (!refused_) { // the area's activation may follow the window's own
+            refused_ = true;
+            ui::MsgBox(QStringLiteral("No Deparment Selected."));
+            Unload();
+        }
         return;
     }
     if (!maximizedOnce_) {

@@ -71,5 +71,6 @@ class frmResultEntry : public ui::Form<frmResultEntry> {
     std::vector<results::Revenue> revenues_;
     QString searchKind_ = QStringLiteral("3");
     bool maximizedOnce_ = false;
+    bool refused_ = false;
     static inline QString openingMode_;
 };
