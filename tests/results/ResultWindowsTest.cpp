@@ -162,7 +162,7 @@ TEST_F(ResultWindows, AnEmptyListSelectsNothing) {
     testsupport::type(w.txtTextSearch, "NOBODY\r");
     EXPECT_EQ(w.mfgrdPatient->Rows(), 1);
     testsupport::click(w.cmdProcess);
-    testsupport::pressEnter(w.mfgrdPatient);
+    testsupport::dblClickCell(w.mfgrdPatient, 0, 0);
     EXPECT_FALSE(frmEarCareResult::loaded());
     EXPECT_TRUE(dialogs.prompts().isEmpty());
 }
@@ -359,4 +359,14 @@ TEST_F(ResultWindows, AWrittenResultThatCannotBeReadIsNotShown) {
     ASSERT_EQ(dialogs.prompts().size(), 1);
     EXPECT_TRUE(dialogs.prompts().first().contains("EOF")) << dialogs.prompts().first().toStdString();
     EXPECT_FALSE(frmEarCareResult::loaded());
+}
+
+TEST_F(ResultWindows, TheListIsWorkedFromTheKeyboard) {
+    frmResultEntry& w = list("Entry");
+    testsupport::pressKey(w.mfgrdPatient, Qt::Key_Down);
+    EXPECT_EQ(w.mfgrdPatient->Row(), 2);
+    // Alt+S is the list's Select, ahead of the toolbar's key on the same letter.
+    testsupport::pressKey(w.mfgrdPatient, Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(frmEarCareResult::loaded());
+    EXPECT_EQ(frmEarCareResult::get().txtRefnum->text(), "G11C");
 }

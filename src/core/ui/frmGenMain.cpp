@@ -19,6 +19,7 @@
 #include "core/clsUserSetting.h"
 #include "platform/components/clsCurrentUser.h"
 #include "receivables/ui/frmReceivable.h"
+#include "results/ui/frmResultEntry.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -262,6 +263,7 @@ void frmGenMain::buildMenus() {
     ui::on(mnuExit, &QAction::triggered, this, &frmGenMain::mnuExit_Click);
     ui::on(mnuPriceList, &QAction::triggered, this, &frmGenMain::mnuPriceList_Click);
     ui::on(mnuResultEntry, &QAction::triggered, this, &frmGenMain::mnuResultEntry_Click);
+    ui::on(mnuResultInquiry, &QAction::triggered, this, &frmGenMain::mnuResultInquiry_Click);
     ui::on(mnuAssessmentStatus, &QAction::triggered, this, &frmGenMain::mnuAssessmentStatus_Click);
 }
 
@@ -371,7 +373,11 @@ void frmGenMain::cmdReceivables_Click() {
 }
 
 void frmGenMain::mnuResultEntry_Click() {
-    // The result list opens here in entry mode.
+    frmResultEntry::ShowMode(QStringLiteral("Entry"));
+}
+
+void frmGenMain::mnuResultInquiry_Click() {
+    frmResultEntry::ShowMode(QStringLiteral("Inquiry"));
 }
 
 void frmGenMain::cmdResultEntry_Click() {

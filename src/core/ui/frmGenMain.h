@@ -53,6 +53,7 @@ public:
     void cmdPharmacy_Click();
     void cmdReceivables_Click();
     void mnuResultEntry_Click();
+    void mnuResultInquiry_Click();
     void mnuUserRights_Click();
     void mnuModSetting_Click();
     void mnuLogs_Click();

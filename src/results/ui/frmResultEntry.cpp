@@ -76,13 +76,6 @@ frmResultEntry::frmResultEntry() : Mode(openingMode_) {
     ui::on(cmdRefresh, &QPushButton::clicked, this, &frmResultEntry::cmdRefresh_Click);
     ui::on(cmdProcess, &QPushButton::clicked, this, &frmResultEntry::cmdProcess_Click);
     ui::on(mfgrdPatient, &ui::FlexGrid::DblClick, this, &frmResultEntry::mfgrdPatient_DblClick);
-    // Enter on a row of the list selects it, as a double-click does.
-    ui::on(mfgrdPatient, &ui::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
-        if (KeyAscii != ui::vbKeyReturn)
-            return;
-        KeyAscii = 0;
-        cmdProcess_Click();
-    });
     ui::on(cmdClose, &QPushButton::clicked, this, &frmResultEntry::cmdClose_Click);
 
     // The window's access keys act while it is active, ahead of the main window's toolbar keys on the
@@ -154,7 +147,9 @@ void frmResultEntry::Form_Activate() {
     if (!maximizedOnce_) {
         maximizedOnce_ = true;
         if (QMdiSubWindow* sub = mdiSubWindow()) {
-            placeForRestore();
+            // The area maximises a window that follows a maximised one itself; placing it would restore it.
+            if (!sub->isMaximized())
+                placeForRestore();
             sub->showMaximized();
         }
         txtTextSearch->setFocus();
@@ -231,8 +226,11 @@ void frmResultEntry::LoadData() {
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
         for (int c = 0; c < results::ListColumnCount; ++c)
             mfgrdPatient->setTextMatrix(r + 1, c, rows[static_cast<std::size_t>(r)].value(c));
-    if (!rows.empty())
+    if (!rows.empty()) {
+        // The name column is current, so the arrow keys move from row to row.
         mfgrdPatient->setRow(1);
+        mfgrdPatient->setCol(results::colPatientName);
+    }
     mfgrdPatient->setRedraw(true);
     mfgrdPatient->setVisible(true);
     FormatPatientGrid();
