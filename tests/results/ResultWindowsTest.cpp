@@ -203,7 +203,7 @@ TEST_F(ResultWindows, ANewResultIsEnteredByKeyboardAndSaved) {
     EXPECT_FALSE(w.Picture1->isVisible());
     w.optRight2->click();
     testsupport::type(w.txtComment, "REFER RIGHT EAR; mother's request");
-    testsupport::click(w.cmdSave);
+    testsupport::pressEnter(w.cmdSave);
     EXPECT_EQ(dialogs.prompts(), (QStringList{"Result Successfully saved."}));
     EXPECT_EQ(dialogs.last().icon, ui::vbInformation);
     EXPECT_EQ(dialogs.last().title, "");

@@ -109,16 +109,16 @@ void FixedResultDesign::buildDesign(QWidget* w, const QString& title, const QStr
         const char* caption;
         int left, width;
     } fields[] = {{txtRefnum, "Reference Num", 120, 1500},
-                  {txtItemID, "Item ID", 1740, 1200},
-                  {txtResultID, "Result ID", 3060, 1200},
-                  {txtAmount, "Amount", 4380, 1320},
-                  {txtPicker, "Verified Date", 5820, 1560}};
+                  {txtItemID, "Item ID", 1740, 1080},
+                  {txtResultID, "Result ID", 2940, 1080},
+                  {txtAmount, "Amount", 4140, 1200},
+                  {txtPicker, "Verified Date", 5460, 2640}};
     for (const auto& f : fields) {
         auto* label = new QLabel(QString::fromLatin1(f.caption), Frame10);
         ui::place(label, f.left, 240, f.width, 255);
         ui::place(f.box, f.left, 495, f.width, 300);
     }
-    ui::place(dtpVerifiedDate, 7500, 495, 1560, 300);
+    ui::place(dtpVerifiedDate, 8160, 495, 1560, 300);
 
     constexpr int PickersTop = TransactionTop + 960;
     Frame8 = new QGroupBox(QStringLiteral("Verified By:"), w);
@@ -156,6 +156,14 @@ void FixedResultDesign::buildDesign(QWidget* w, const QString& title, const QStr
         left += 1440;
     }
     ui::setCancel(cmdClose);
+    // Enter on a button clicks it, as Space does (the design has no default button to take Enter).
+    for (QPushButton* b : {cmdReader, cmdAudio, cmdEdit, cmdSavePrint, cmdSave, cmdClose})
+        ui::onKeyPress(b, [b](int& KeyAscii) {
+            if (KeyAscii == ui::vbKeyReturn) {
+                KeyAscii = 0;
+                b->click();
+            }
+        });
 
     // The staff list lies over the window's own area, below the staff picker, until a name is picked.
     Picture1 = new QFrame(w);

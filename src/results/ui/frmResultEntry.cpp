@@ -171,6 +171,13 @@ bool frmResultEntry::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() == Qt::AltModifier && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {
             const QChar letter = QChar(u'A' + (key->key() - Qt::Key_A));
+            if (accessKey(Label4->text()) == letter) { // the filter label's key, ahead of the File menu's
+                if (event->type() == QEvent::ShortcutOverride)
+                    event->accept();
+                else
+                    cmbRevenues->setFocus(Qt::ShortcutFocusReason);
+                return true;
+            }
             for (QPushButton* b : {tlbbtnSearch, cmdProcess, cmdRefresh, cmdClose}) {
                 if (accessKey(b->text()) != letter || !b->isVisible() || !b->isEnabled())
                     continue;
