@@ -1,7 +1,7 @@
 #include "request_dialogs/PickerPricing.h"
 
-#include "requests/ExamLines.h"
-#include "requests/RequestChecks.h"
+#include "request_orders/ExamLines.h"
+#include "request_orders/RequestChecks.h"
 
 namespace request_dialogs {
 
@@ -13,12 +13,12 @@ QString PickerAmount(db::Connection& conn, const PickerPricing& pricing, const Q
         return {};
     std::optional<db::Value> amount;
     if (pricing.kind == Kind::ByRateClass &&
-        requests::GetPatientRateClass(conn, idNum, patientType, room) == QLatin1String("F"))
-        amount = requests::GetExamRateF(conn, pricing.rateFTable, pricing.rateFColumn, examCode);
+        request_orders::GetPatientRateClass(conn, idNum, patientType, room) == QLatin1String("F"))
+        amount = request_orders::GetExamRateF(conn, pricing.rateFTable, pricing.rateFColumn, examCode);
     else
-        amount = requests::GetExamAmount(conn, deptCode, roomClassID, examCode, pricing.procedure);
+        amount = request_orders::GetExamAmount(conn, deptCode, roomClassID, examCode, pricing.procedure);
     // A price that the sources do not give, or give as null, leaves the amount empty.
-    return amount ? requests::AmountText(*amount) : QString();
+    return amount ? request_orders::AmountText(*amount) : QString();
 }
 
 } // namespace request_dialogs

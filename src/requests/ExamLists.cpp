@@ -1,9 +1,11 @@
 #include "requests/ExamLists.h"
 
 #include "platform/db/Connection.h"
-#include "requests/ExamLines.h"
+#include "request_orders/ExamLines.h"
 
 namespace requests {
+
+using namespace request_orders;
 
 namespace {
 
@@ -28,22 +30,38 @@ std::vector<QString> read(db::Connection& conn, const QString& source, const QSt
 
 } // namespace
 
-ExamLists ReadExamLists(db::Connection& conn) {
-    ExamLists l;
-    l.Laboratory = read(conn, QStringLiteral("STATION..LaboratoryExams"), QStringLiteral("LB"), true);
-    l.Xray = read(conn, QStringLiteral("STATION..XrayExams"), QStringLiteral("XR"), true);
-    l.Ultra = read(conn, QStringLiteral("STATION..UltraExams"), QStringLiteral("US"), true);
-    db::Recordset rs = conn.open(QStringLiteral("SELECT * FROM STATION..OtherExams"), {});
-    for (; !rs.Eof(); rs.MoveNext())
-        l.Others.push_back(OtherDepartmentLine(rs.Fields("ItemName").toString(), rs.Fields("RevenueID").toString()));
-    l.PT = read(conn, QStringLiteral("STATION..PTExams"), QStringLiteral("PT"), false);
-    l.CT = read(conn, QStringLiteral("STATION..CTExams"), QStringLiteral("CT"), false);
-    l.RTS = read(conn, QStringLiteral("STATION..RTSExams"), QStringLiteral("PA"), false);
-    l.Audio = read(conn, QStringLiteral("STATION..AudioExams"), QStringLiteral("AU"), false);
-    l.HS = read(conn, QStringLiteral("STATION..HSExams"), QStringLiteral("HS"), false);
-    l.Nuclear = read(conn, QStringLiteral("STATION..NuclearExams"), QStringLiteral("NU"), false);
-    l.Neuro = read(conn, QStringLiteral("STATION..NeuroExams"), QStringLiteral("NE"), false);
-    return l;
+std::vector<QString> ReadExamList(db::Connection& conn, ExamList which) {
+    switch (which) {
+    case ExamList::Laboratory:
+        return read(conn, QStringLiteral("STATION..LaboratoryExams"), QStringLiteral("LB"), true);
+    case ExamList::Xray:
+        return read(conn, QStringLiteral("STATION..XrayExams"), QStringLiteral("XR"), true);
+    case ExamList::Ultra:
+        return read(conn, QStringLiteral("STATION..UltraExams"), QStringLiteral("US"), true);
+    case ExamList::Others: {
+        std::vector<QString> lines;
+        db::Recordset rs = conn.open(QStringLiteral("SELECT * FROM STATION..OtherExams"), {});
+        for (; !rs.Eof(); rs.MoveNext())
+            lines.push_back(
+                OtherDepartmentLine(rs.Fields("ItemName").toString(), rs.Fields("RevenueID").toString()));
+        return lines;
+    }
+    case ExamList::PT:
+        return read(conn, QStringLiteral("STATION..PTExams"), QStringLiteral("PT"), false);
+    case ExamList::CT:
+        return read(conn, QStringLiteral("STATION..CTExams"), QStringLiteral("CT"), false);
+    case ExamList::RTS:
+        return read(conn, QStringLiteral("STATION..RTSExams"), QStringLiteral("PA"), false);
+    case ExamList::Audio:
+        return read(conn, QStringLiteral("STATION..AudioExams"), QStringLiteral("AU"), false);
+    case ExamList::HS:
+        return read(conn, QStringLiteral("STATION..HSExams"), QStringLiteral("HS"), false);
+    case ExamList::Nuclear:
+        return read(conn, QStringLiteral("STATION..NuclearExams"), QStringLiteral("NU"), false);
+    case ExamList::Neuro:
+        return read(conn, QStringLiteral("STATION..NeuroExams"), QStringLiteral("NE"), false);
+    }
+    return {};
 }
 
 } // namespace requests

@@ -10,14 +10,11 @@ class Connection;
 
 namespace requests {
 
-// The lines of the request form's four lists and of the seven examination pickers, read from the
-// nursing stations' row sources: the active examinations (the common ones for the form's own three
-// lists) and every Other Departments item.
-struct ExamLists {
-    std::vector<QString> Laboratory, Xray, Ultra, Others;
-    std::vector<QString> PT, CT, RTS, Audio, HS, Nuclear, Neuro;
-};
+// The request form's four lists and the seven examination pickers' lists.
+enum class ExamList { Laboratory, Xray, Ultra, Others, PT, CT, RTS, Audio, HS, Nuclear, Neuro };
 
-ExamLists ReadExamLists(db::Connection& conn);
+// The lines of one list, read from the nursing stations' row source: the active examinations (the
+// common ones for the form's own three lists), or every Other Departments item.
+std::vector<QString> ReadExamList(db::Connection& conn, ExamList which);
 
 } // namespace requests

@@ -2,7 +2,7 @@
 
 #include "platform/components/clsPatientSearch.h"
 #include "platform/text/Format.h"
-#include "requests/RequestChecks.h"
+#include "request_orders/RequestChecks.h"
 
 namespace requests {
 
@@ -28,7 +28,7 @@ void takePatient(PatientHeader& h, const Karbeno::clsPatient& p) {
 
 PatientHeader LoadPatientHeader(Karbeno::clsPatientSearch& search, const QString& idNum, const QString& hospNum) {
     PatientHeader h;
-    if (!IsOutPatientID(idNum)) {
+    if (!request_orders::IsOutPatientID(idNum)) {
         if (!search.ValidateAdmission(idNum))
             return h;
         Karbeno::clsAdmission& a = search.Admission;

@@ -3,14 +3,12 @@
 #include "core/clsGlobal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "requests/OrderList.h"
-#include "requests/RequestChecks.h"
+#include "request_orders/OrderList.h"
+#include "request_orders/RequestChecks.h"
 
 namespace requests {
 
-QString PatientTypeOf(const QString& idNum) {
-    return IsOutPatientID(idNum) ? QStringLiteral("O") : QStringLiteral("I");
-}
+using namespace request_orders;
 
 db::Params LogBookEntry(const TextGrid& o, int row, const RequestSaveContext& c) {
     auto cell = [&](int col) { return o.TextMatrix(row, col).trimmed(); };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/Value.h"
-#include "requests/TextGrid.h"
+#include "request_orders/TextGrid.h"
 
 #include <QDateTime>
 #include <QString>
@@ -31,17 +31,13 @@ struct RequestSaveContext {
     QDateTime RequestDate;  // the server's time, one value for every row
 };
 
-// "O" for an out-patient visit (the ID number, trimmed, ends in "B" or "b"), "I" otherwise: the one rule
-// of the form's save and of its account checks.
-QString PatientTypeOf(const QString& idNum);
-
 // The 27 values of one log-book entry (STATION..Nurse_AppendNurseLogBook) for a row of the order list.
-db::Params LogBookEntry(const TextGrid& orders, int row, const RequestSaveContext& c);
+db::Params LogBookEntry(const request_orders::TextGrid& orders, int row, const RequestSaveContext& c);
 
 // Writes every row of the order list in one transaction: the user's stat and department work rows
 // cleared, then per row its log-book entry, its audit line and, for the laboratory, its stat request.
 // Nothing stays written when a statement fails; the error goes to the caller.
-void SaveRequests(db::Connection& conn, const TextGrid& orders, const RequestSaveContext& c);
+void SaveRequests(db::Connection& conn, const request_orders::TextGrid& orders, const RequestSaveContext& c);
 
 // Whether a final discharge order ("F" or "P") was sent for the admission or visit.
 bool HasDischargeNotice(db::Connection& conn, const QString& idNum);

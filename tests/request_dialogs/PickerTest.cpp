@@ -2,7 +2,7 @@
 
 #include "request_dialogs/ui/ExamPicker.h"
 #include "request_dialogs/ui/frmRemarks.h"
-#include "requests/ExamLines.h"
+#include "request_orders/ExamLines.h"
 
 using rdtest::Fixture;
 using testsupport::click;
@@ -17,12 +17,12 @@ class Pickers : public Fixture {
             db::Recordset rs = conn->open("SELECT Description FROM Billing..tbBillExamListing WHERE RevenueID = ? "
                                           "AND ItemID = ?",
                                           {dept, code});
-            list->AddItem(*requests::ExamListLine(rs.Fields(0), dept, code));
+            list->AddItem(*request_orders::ExamListLine(rs.Fields(0), dept, code));
         }
     }
     int indexOf(ui::CheckList* list, const QString& code) {
         for (int i = 0; i < list->ListCount(); ++i)
-            if (requests::LineCode(list->List(i)) == code)
+            if (request_orders::LineCode(list->List(i)) == code)
                 return i;
         return -1;
     }
@@ -62,10 +62,10 @@ TEST_F(Pickers, TickingAddsAnOrderRowAndUntickingRemovesIt) {
     fill(pt.lstListPT, "PT", {"14"});
     clickLine(pt.lstListPT, "14", accept);
     ASSERT_EQ(opener->orders->Rows(), 3);
-    EXPECT_EQ(opener->orders->TextMatrix(2, requests::ocCode), "14");
+    EXPECT_EQ(opener->orders->TextMatrix(2, request_orders::ocCode), "14");
     clickLine(pt.lstListPT, "11");
     ASSERT_EQ(opener->orders->Rows(), 2);
-    EXPECT_EQ(opener->orders->TextMatrix(1, requests::ocCode), "14");
+    EXPECT_EQ(opener->orders->TextMatrix(1, request_orders::ocCode), "14");
 
     // Unticking the only ordered examination blanks every column of the row.
     clickLine(pt.lstListPT, "14");
@@ -102,10 +102,10 @@ TEST_F(Pickers, PricesByDepartmentAndRateClass) {
             r.Option1[1]->click();
             click(r.Command1);
         });
-        EXPECT_EQ(opener->orders->TextMatrix(1, requests::ocAmount), c.amount);
-        EXPECT_EQ(opener->orders->TextMatrix(1, requests::ocStat), c.stat);
+        EXPECT_EQ(opener->orders->TextMatrix(1, request_orders::ocAmount), c.amount);
+        EXPECT_EQ(opener->orders->TextMatrix(1, request_orders::ocStat), c.stat);
         clickLine(list, c.code); // untick: the list and the order list are empty again
-        EXPECT_EQ(opener->orders->TextMatrix(1, requests::ocDept), "");
+        EXPECT_EQ(opener->orders->TextMatrix(1, request_orders::ocDept), "");
     }
 }
 
@@ -126,12 +126,12 @@ TEST_F(Pickers, RefusalsTakeTheTickBack) {
     EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
     EXPECT_EQ(dialogs.last().title, "Message ");
     EXPECT_FALSE(ticked(pt.lstListPT, "13"));
-    EXPECT_EQ(opener->orders->TextMatrix(1, requests::ocDept), "");
+    EXPECT_EQ(opener->orders->TextMatrix(1, request_orders::ocDept), "");
 
     dialogs.answer(ui::vbYes);
     clickLine(pt.lstListPT, "13", accept);
     EXPECT_TRUE(ticked(pt.lstListPT, "13"));
-    EXPECT_EQ(opener->orders->TextMatrix(1, requests::ocCode), "13");
+    EXPECT_EQ(opener->orders->TextMatrix(1, request_orders::ocCode), "13");
 
     // Esc in the remarks dialog: no row, and the tick is taken back.
     clickLine(pt.lstListPT, "11", [](frmRemarks& r) { testsupport::pressEsc(r.Command1); });
@@ -152,8 +152,8 @@ TEST_F(Pickers, AnExaminationAlreadyOrderedIsNotAddedTwice) {
 }
 
 TEST_F(Pickers, CloseUnticksItsDepartmentAndKeepsTheTicks) {
-    const QString ptLine = requests::OtherDepartmentLine("PHYSICAL THERAPY", "PT");
-    const QString ctLine = requests::OtherDepartmentLine("CT-SCAN", "CT");
+    const QString ptLine = request_orders::OtherDepartmentLine("PHYSICAL THERAPY", "PT");
+    const QString ctLine = request_orders::OtherDepartmentLine("CT-SCAN", "CT");
     opener->others->AddItem(ptLine);
     opener->others->AddItem(ctLine);
     for (int i = 0; i < 2; ++i)
@@ -173,5 +173,5 @@ TEST_F(Pickers, CloseUnticksItsDepartmentAndKeepsTheTicks) {
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(opener->others->Selected(i), opener->others->List(i) == ctLine);
     EXPECT_TRUE(ticked(pt.lstListPT, "11"));
-    EXPECT_EQ(opener->orders->TextMatrix(1, requests::ocCode), "11");
+    EXPECT_EQ(opener->orders->TextMatrix(1, request_orders::ocCode), "11");
 }

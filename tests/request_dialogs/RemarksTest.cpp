@@ -1,8 +1,8 @@
 #include "RequestDialogsFixture.h"
 
 #include "request_dialogs/ui/frmRemarks.h"
-#include "requests/RequestChecks.h"
-#include "requests/ui/RequestRoutines.h"
+#include "request_orders/RequestChecks.h"
+#include "request_orders/ui/RequestRoutines.h"
 
 using rdtest::Fixture;
 using testsupport::click;
@@ -135,7 +135,7 @@ TEST_F(Remarks, StatFlagOfTheExamination) {
 }
 
 TEST(StatRule, DayAndHourOfTheServer) {
-    using requests::StatDefault;
+    using request_orders::StatDefault;
     const QDate friday(2024, 3, 8), saturday(2024, 3, 9);
     struct Case {
         QString flag;
@@ -150,8 +150,8 @@ TEST(StatRule, DayAndHourOfTheServer) {
         {"", {friday.addDays(2), QTime(8, 0)}, StatDefault::RoutineProposed}, // Sunday is day 1
     };
     for (const Case& c : cases)
-        EXPECT_EQ(requests::StatDefaultFor(c.flag, c.now), c.expected) << c.flag.toStdString() << " "
-                                                                       << c.now.toString().toStdString();
+        EXPECT_EQ(request_orders::StatDefaultFor(c.flag, c.now), c.expected)
+            << c.flag.toStdString() << " " << c.now.toString().toStdString();
 }
 
 TEST_F(Remarks, MorningPickUpKeepsTheExaminationRoutine) {
@@ -203,7 +203,7 @@ TEST_F(Remarks, EnterStoresAndReloadsTheFormPatientsMarks) {
 
     // Another patient is loaded on the form: its marks are its own ("0" without details).
     opener->id = "2001B";
-    requests::LoadOtherInfo();
+    request_orders::LoadOtherInfo();
     EXPECT_EQ(Module1.TransplantID, "0");
     EXPECT_EQ(Module1.DialysisID, "0");
     EXPECT_TRUE(ask("PT", "", [&](frmRemarks& r) { click(r.Command1); }));

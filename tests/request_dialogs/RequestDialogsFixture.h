@@ -1,19 +1,19 @@
 #pragma once
 
 #include "core/Module1.h"
+#include "platform/components/KeyPress.h"
+#include "platform/components/clsCodeSearch.h"
+#include "platform/components/clsCurrentUser.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListView.h"
-#include "request_dialogs/ui/RequestForm.h"
-#include "requests/OrderList.h"
-#include "requests/Profiles.h"
-#include "requests/ui/RequestRoutines.h"
+#include "request_orders/OrderList.h"
+#include "request_orders/Profiles.h"
+#include "request_orders/ui/RequestForm.h"
+#include "request_orders/ui/RequestRoutines.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
-#include "platform/components/clsCodeSearch.h"
-#include "platform/components/KeyPress.h"
-#include "platform/components/clsCurrentUser.h"
 
 #include <QWidget>
 
@@ -74,22 +74,22 @@ INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, Ite
 
 // The request form as the dialogs see it: an order list, a profile grid, the laboratory and Other
 // Departments lists, the patient's ID number and room.
-class TestOpener : public QWidget, public request_dialogs::RequestForm {
+class TestOpener : public QWidget, public request_orders::RequestForm {
   public:
     TestOpener() {
         orders = new ui::FlexGrid(this);
         orders->setRows(2);
-        orders->setCols(requests::OrderCols);
-        orders->setFormatString(requests::OrderFormat);
+        orders->setCols(request_orders::OrderCols);
+        orders->setFormatString(request_orders::OrderFormat);
         profiles = new ui::FlexGrid(this);
         profiles->setRows(2);
         profiles->setCols(5);
-        profiles->setFormatString(requests::ProfileFormat);
+        profiles->setFormatString(request_orders::ProfileFormat);
         lab = new ui::CheckList(this);
         others = new ui::CheckList(this);
-        request_dialogs::setRequestForm(this);
+        request_orders::setRequestForm(this);
     }
-    ~TestOpener() override { request_dialogs::clearRequestForm(this); }
+    ~TestOpener() override { request_orders::clearRequestForm(this); }
 
     QString IdNumber() const override { return id; }
     QString Room() const override { return room; }
@@ -126,7 +126,7 @@ class Fixture : public ::testing::Test {
         Module1.CodeSearch->Connection = conn.get();
         opener = std::make_unique<TestOpener>();
         // The form has loaded its patient's marks.
-        requests::LoadOtherInfo();
+        request_orders::LoadOtherInfo();
     }
     void TearDown() override {
         testsupport::closeAllWindows();
@@ -137,7 +137,7 @@ class Fixture : public ::testing::Test {
     // Cells 1 to 19 of an order row.
     QStringList orderRow(int row) const {
         QStringList cells;
-        for (int c = 1; c < requests::OrderCols; ++c)
+        for (int c = 1; c < request_orders::OrderCols; ++c)
             cells << opener->orders->TextMatrix(row, c);
         return cells;
     }

@@ -101,3 +101,35 @@ TEST_F(History, CancellingAPendingRequest) {
               "E100|Cancel Requested Exam for Patient : Dela Cruz,Juan ( " + number + " ) ");
     EXPECT_FALSE(f.mshflexProcessed[1]->isEnabled()); // reloaded: nothing pending now
 }
+
+// The headers of the three grids, as laid out before loading (grid 1 keeps them while it is empty).
+TEST_F(History, HeadersOfTheThreeGrids) {
+    logRequest("102", "Fbs", "2024-03-05 09:00:00");
+    conn->execute(
+        "UPDATE STATION..TbNurseLogbook SET recordstatus = 'X', ResultDate = '2024-03-05 15:30:00'");
+    logRequest("101", "Cbc", "2024-03-05 10:00:00");
+    conn->execute("UPDATE STATION..TbNurseLogbook SET recordstatus = 'X' WHERE itemid = '101'");
+    conn->execute("DELETE FROM STATION..tbNurseCommunicationFile");
+    frmFinal& f = open("H1", "1001");
+    const QStringList headers{"ITEM DESCRIPTION",  "QTY",          "DEPT",
+                              "REQUEST DATE/TIME", "Code",         "REQUESTED BY",
+                              "PROCESS DATE/TIME", "PROCESSED BY", "RESULT DATE/TIME",
+                              "RESULT BY",         "REMARKS"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(testsupport::gridRow(f.mshflexProcessed[i], 0).mid(1, 11), headers);
+    }
+    EXPECT_EQ(f.mshflexProcessed[0]->TextMatrix(1, 11), "FASTING"); // the field "remarks"
+}
+
+// A reload of the grids that fails is told in the cancel's own words: the double-click's handler,
+// the reload after a cancel included, words every failure so.
+TEST_F(History, AReloadThatFailsIsToldInTheCancelsWords) {
+    logRequest("102", "Fbs", "2024-03-05 09:00:00");
+    frmFinal& f = open("H1", "1001");
+    Module1.NursingRequests->Connection = nullptr;
+    testsupport::dblClickCell(f.mshflexProcessed[0], 1, 1);
+    EXPECT_TRUE(dialogs.last().prompt.startsWith("Error While Canceling Request  ")) << dialogs.last().prompt.toStdString();
+    EXPECT_TRUE(dialogs.last().prompt.contains("No connection to the database."));
+    EXPECT_EQ(dialogs.last().title, "");
+}

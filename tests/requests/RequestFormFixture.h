@@ -1,19 +1,19 @@
 #pragma once
 
 #include "core/Module1.h"
+#include "platform/components/clsPatientSearch.h"
+#include "platform/components/clsRequest.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ListView.h"
 #include "request_dialogs/RequestDialogsFixture.h"
 #include "request_dialogs/ui/ExamPicker.h"
 #include "request_dialogs/ui/frmRemarks.h"
-#include "requests/ExamLines.h"
-#include "requests/OrderList.h"
+#include "request_orders/ExamLines.h"
+#include "request_orders/OrderList.h"
 #include "requests/ui/frmFinal.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
-#include "platform/components/clsRequest.h"
-#include "platform/components/clsPatientSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ class Fixture : public ::testing::Test {
     }
     static int indexOf(ui::CheckList* list, const QString& code) {
         for (int i = 0; i < list->ListCount(); ++i)
-            if (requests::LineCheckCode(list->List(i)) == code)
+            if (request_orders::LineCheckCode(list->List(i)) == code)
                 return i;
         return -1;
     }
@@ -89,7 +89,7 @@ class Fixture : public ::testing::Test {
     static void accept(frmRemarks& r) { testsupport::click(r.Command1); }
     QStringList orderRow(int row) const {
         QStringList cells;
-        for (int c = 1; c < requests::OrderCols; ++c)
+        for (int c = 1; c < request_orders::OrderCols; ++c)
             cells << frmFinal::get().mshflexOrders->TextMatrix(row, c);
         return cells;
     }

@@ -2,7 +2,7 @@
 
 #include "core/ui/frmGenMain.h"
 #include "core/ui/frmSearchPatient.h"
-#include "request_dialogs/ui/RequestForm.h"
+#include "request_orders/ui/RequestForm.h"
 
 using rftest::Fixture;
 using testsupport::click;
@@ -58,7 +58,7 @@ TEST_F(RequestForm, OpensForAnInPatientAnOutPatientAndOneNotFound) {
     EXPECT_FALSE(f.PatientLoaded());
     clickLine(f.lstListXray, "201");
     EXPECT_FALSE(ticked(f.lstListXray, "201"));
-    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, requests::ocDept), "");
+    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, request_orders::ocDept), "");
 }
 
 TEST_F(RequestForm, CaptionTellsThePatientsNotes) {
@@ -123,7 +123,7 @@ TEST_F(RequestForm, TickingAndUntickingTheCommonLists) {
     // Esc in the remarks dialog: no row, and the tick taken back.
     clickLine(f.lstListUltra, "301", [](frmRemarks& r) { testsupport::pressEsc(r.Command1); });
     EXPECT_FALSE(ticked(f.lstListUltra, "301"));
-    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, requests::ocDept), "");
+    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, request_orders::ocDept), "");
 }
 
 // Refusals of a list click, as a table: the message, and the tick given back.
@@ -170,7 +170,7 @@ TEST_F(RequestForm, RefusedClicksGiveTheTickBack) {
         EXPECT_TRUE(dialogs.last().prompt.startsWith(c.message)) << dialogs.last().prompt.toStdString();
         EXPECT_EQ(dialogs.last().icon, c.icon);
         EXPECT_FALSE(ticked(list, c.code));
-        EXPECT_EQ(f.mshflexOrders->TextMatrix(1, requests::ocDept), "");
+        EXPECT_EQ(f.mshflexOrders->TextMatrix(1, request_orders::ocDept), "");
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F(RequestForm, CashBasisForOneDepartmentLeavesTheOthers) {
     conn->execute("INSERT INTO Patient_Data..tbPatientCashBasis (IdNum, RevenueID) VALUES ('1001', 'XR')");
     frmFinal& f = open("H1", "1001");
     clickLine(f.lstListLaboratory, "102", accept);
-    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, requests::ocCode), "102");
+    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, request_orders::ocCode), "102");
 }
 
 TEST_F(RequestForm, ProfilesTakeTheirMembersAlong) {
@@ -189,7 +189,7 @@ TEST_F(RequestForm, ProfilesTakeTheirMembersAlong) {
               "The Exam FBS in the ORDER LIST is included in this Profile(LIPID PROFILE)");
     // The member's row left and its line is unticked; the profile is ordered with its members kept apart.
     ASSERT_EQ(f.mshflexOrders->Rows(), 2);
-    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, requests::ocCode), "110");
+    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, request_orders::ocCode), "110");
     EXPECT_FALSE(ticked(f.lstListLaboratory, "102"));
     ASSERT_EQ(f.mshflexProfileList->Rows(), 3);
     EXPECT_EQ(f.mshflexProfileList->TextMatrix(1, 1), "102");
@@ -205,7 +205,7 @@ TEST_F(RequestForm, ProfilesTakeTheirMembersAlong) {
     EXPECT_EQ(f.mshflexProfileList->Rows(), 2);
     EXPECT_EQ(f.mshflexProfileList->TextMatrix(1, 1), "");
     clickLine(f.lstListLaboratory, "103", accept);
-    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, requests::ocCode), "103");
+    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, request_orders::ocCode), "103");
 }
 
 TEST_F(RequestForm, AnotherPatientStartsWithoutTheFirstPatientsOrders) {
@@ -214,13 +214,13 @@ TEST_F(RequestForm, AnotherPatientStartsWithoutTheFirstPatientsOrders) {
     ASSERT_TRUE(ticked(f.lstListLaboratory, "102"));
     open("H2", "2001B");
     EXPECT_EQ(f.mshflexOrders->Rows(), 2);
-    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, requests::ocDept), "");
+    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, request_orders::ocDept), "");
     EXPECT_FALSE(ticked(f.lstListLaboratory, "102"));
     EXPECT_EQ(f.lblTotalRequests->text(), "0");
     // The same patient activated again keeps what was ordered.
     clickLine(f.lstListXray, "201", accept);
     open("H2", "2001B");
-    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, requests::ocCode), "201");
+    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, request_orders::ocCode), "201");
 }
 
 TEST_F(RequestForm, DeleteGivesTheLineBack) {
@@ -235,7 +235,7 @@ TEST_F(RequestForm, DeleteGivesTheLineBack) {
     EXPECT_EQ(dialogs.last().title, "Confirmation");
     EXPECT_FALSE(ticked(f.lstListXray, "201"));
     ASSERT_EQ(f.mshflexOrders->Rows(), 2);
-    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, requests::ocCode), "301");
+    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, request_orders::ocCode), "301");
     EXPECT_EQ(f.lblTotalRequests->text(), "1");
 
     dialogs.answer(ui::vbNo);
@@ -245,4 +245,33 @@ TEST_F(RequestForm, DeleteGivesTheLineBack) {
     click(f.cmdDelete);
     EXPECT_EQ(orderRow(1), QStringList(19, QString()));
     EXPECT_EQ(f.lblTotalRequests->text(), "0");
+}
+
+// Esc on a profile's remarks puts back what ticking the profile took out: the member's order row, in its
+// place, with its line ticked again; the profile is not ordered.
+TEST_F(RequestForm, EscOnAProfilesRemarksPutsItsMembersBack) {
+    frmFinal& f = open("H1", "1001");
+    clickLine(f.lstListLaboratory, "102", accept);
+    clickLine(f.lstListXray, "201", accept);
+    const QStringList fbs = orderRow(1), chest = orderRow(2);
+    clickLine(f.lstListLaboratory, "110", [](frmRemarks& r) { testsupport::pressEsc(r.Command1); });
+    ASSERT_EQ(f.mshflexOrders->Rows(), 3);
+    EXPECT_EQ(orderRow(1), fbs);
+    EXPECT_EQ(orderRow(2), chest);
+    EXPECT_TRUE(ticked(f.lstListLaboratory, "102"));
+    EXPECT_FALSE(ticked(f.lstListLaboratory, "110"));
+    EXPECT_EQ(f.mshflexProfileList->TextMatrix(1, 1), "");
+    EXPECT_EQ(f.lblTotalRequests->text(), "2");
+}
+
+// A row source that cannot be read stops the set-up there: the lists filled before it keep their lines.
+TEST_F(RequestForm, AFailingListSourceKeepsTheListsBeforeIt) {
+    frmFinal& f = open("H1", "1001");
+    conn->execute("DROP VIEW STATION..OtherExams");
+    EXPECT_THROW(f.Form_Initialize(), std::exception);
+    EXPECT_GT(f.lstListLaboratory->ListCount(), 0);
+    EXPECT_GT(f.lstListXray->ListCount(), 0);
+    EXPECT_GT(f.lstListUltra->ListCount(), 0);
+    EXPECT_EQ(f.lstListOthers->ListCount(), 0);
+    EXPECT_EQ(frmPTFile::get().lstListPT->ListCount(), 0);
 }

@@ -1,6 +1,7 @@
 #include "RequestFormFixture.h"
 
 #include "platform/db/StandIn.h"
+#include "request_orders/RequestChecks.h"
 #include "requests/RequestSave.h"
 
 #include <QTemporaryDir>
@@ -10,14 +11,15 @@
 namespace {
 
 // An order list without a window.
-class PlainGrid : public requests::TextGrid {
+class PlainGrid : public request_orders::TextGrid {
   public:
-    explicit PlainGrid(int rows) : cells_(static_cast<size_t>(rows), QStringList(requests::OrderCols)) {}
+    explicit PlainGrid(int rows)
+        : cells_(static_cast<size_t>(rows), QStringList(request_orders::OrderCols)) {}
     int Rows() const override { return static_cast<int>(cells_.size()); }
-    int Cols() const override { return requests::OrderCols; }
+    int Cols() const override { return request_orders::OrderCols; }
     QString TextMatrix(int row, int col) const override { return cells_.at(row).at(col); }
     void setTextMatrix(int row, int col, const QString& text) override { cells_[row][col] = text; }
-    void AddRow() override { cells_.emplace_back(requests::OrderCols); }
+    void AddRow() override { cells_.emplace_back(request_orders::OrderCols); }
     void RemoveRow(int row) override { cells_.erase(cells_.begin() + row); }
 
   private:
@@ -48,7 +50,7 @@ TEST(RequestSave, LogBookEntryValues) {
     PlainGrid g(2);
     const QStringList cells = {"", " XR ", "201", " Chest pa ", "1", " 320", "", "Y", "STAT'S", "lstListXray", "line",
                                "3", "0", "", "", "1", "", " fall ", "", ""};
-    for (int c = 0; c < requests::OrderCols; ++c)
+    for (int c = 0; c < request_orders::OrderCols; ++c)
         g.setTextMatrix(1, c, cells[c]);
     const db::Params p = requests::LogBookEntry(g, 1, context("E200"));
     QStringList got;
@@ -59,8 +61,8 @@ TEST(RequestSave, LogBookEntryValues) {
                                 "STAT'S", "Chest pa", "GC", "Y", "0", "0", "1", "0", "1", "Santos, Jose", "0", "fall",
                                 "", ""}));
     EXPECT_EQ(p[8].toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(13, 5, 9)));
-    EXPECT_EQ(requests::PatientTypeOf(" 2001b "), "O");
-    EXPECT_EQ(requests::PatientTypeOf("1001"), "I");
+    EXPECT_EQ(request_orders::PatientTypeOf(" 2001b "), "O");
+    EXPECT_EQ(request_orders::PatientTypeOf("1001"), "I");
 }
 
 TEST(RequestSave, TwoWorkstationsSavingAtOnceNeverShareARequestNumber) {
@@ -75,9 +77,9 @@ TEST(RequestSave, TwoWorkstationsSavingAtOnceNeverShareARequestNumber) {
     }
     PlainGrid orders(3);
     for (int r : {1, 2}) {
-        orders.setTextMatrix(r, requests::ocDept, "XR");
-        orders.setTextMatrix(r, requests::ocCode, r == 1 ? "201" : "101");
-        orders.setTextMatrix(r, requests::ocQty, "1");
+        orders.setTextMatrix(r, request_orders::ocDept, "XR");
+        orders.setTextMatrix(r, request_orders::ocCode, r == 1 ? "201" : "101");
+        orders.setTextMatrix(r, request_orders::ocQty, "1");
     }
     constexpr int PerStation = 10;
     std::thread stations[2];

@@ -72,7 +72,7 @@ TEST_F(Save, EveryOrderGoesToTheLogBookInOneSave) {
     EXPECT_EQ(rows("SELECT UserID, ItemID, SectionID, Stat FROM STATION..tbNurse_StatRequest"), "E200|102|CHE|N");
 
     // The form starts over and the requests show as pending.
-    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, requests::ocDept), "");
+    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, request_orders::ocDept), "");
     EXPECT_FALSE(ticked(f.lstListLaboratory, "102"));
     EXPECT_EQ(f.lblTotalRequests->text(), "0");
     EXPECT_EQ(f.mshflexProcessed[1]->Rows(), 4);
@@ -306,4 +306,105 @@ TEST_F(Save, OtherDepartmentsAndSearchButtons) {
     click(f.cmdLabMore);
     EXPECT_TRUE(dialogs.last().prompt.startsWith("The patient's account has been placed under cash basis for ( "
                                                  "Laboratory Charges )"));
+}
+
+// Once the save has committed, the orders leave the list at once: a history reload that fails afterwards
+// shows its error, and a second Save finds nothing to send again.
+TEST_F(Save, AReloadThatFailsAfterTheCommitLeavesNothingToSendTwice) {
+    frmFinal& f = open("H1", "1001");
+    clickLine(f.lstListXray, "201", accept);
+    doctor("D1");
+    dialogs.onModal([](QWidget*) {
+        Module1.ValidatedUserID = "E200";
+        Module1.NursingRequests->Connection = nullptr; // the reload after the commit fails
+    });
+    click(f.cmdSave);
+    EXPECT_TRUE(dialogs.last().prompt.contains("No connection to the database."))
+        << dialogs.last().prompt.toStdString();
+    EXPECT_EQ(rows("SELECT itemid FROM STATION..TbNurseLogbook WHERE idnum = '1001'"), "201");
+    EXPECT_EQ(f.mshflexOrders->TextMatrix(1, request_orders::ocDept), "");
+    EXPECT_EQ(f.lblTotalRequests->text(), "0");
+    EXPECT_FALSE(ticked(f.lstListXray, "201"));
+    EXPECT_TRUE(f.cmdSave->isEnabled());
+
+    Module1.NursingRequests->Connection = conn.get();
+    click(f.cmdSave);
+    EXPECT_EQ(dialogs.last().prompt, "No data to save!");
+    EXPECT_EQ(rows("SELECT count(*) FROM STATION..TbNurseLogbook WHERE idnum = '1001'"), "1");
+}
+
+// The search buttons: the refusals before the request grid opens, with each button's own words.
+TEST_F(Save, SearchButtonsRefuseWithTheirOwnWords) {
+    struct Case {
+        const char* name;
+        QString sql;
+        QString id;
+        QPushButton* frmFinal::*button;
+        QString opens;   // the grid's title and department, or
+        QString message; // the refusal
+        int icon;
+    };
+    const QString advice =
+        "Please advice the patient/watcher to see the Billing staff immediately for further "
+        "instructions.";
+    const QString advise =
+        "Please advise the patient/watcher to see the Billing staff immediately for further "
+        "instructions.";
+    const QString cash = "The patient's account has been placed under cash basis ";
+    const QString discharge =
+        "Final discharge order was already sent for Dela Cruz Juan.\r\n\r\nYou have to revoke "
+        "the discharge order to send additional requests.";
+    const QString notify = "If you have requests to make, notify the Billing staff immediately for further "
+                           "instructions.";
+    auto cashBasis = [](const char* dept) {
+        return QStringLiteral(
+                   "INSERT INTO Patient_Data..tbPatientCashBasis (IdNum, RevenueID) VALUES ('1001', '%1')")
+            .arg(QString::fromLatin1(dept));
+    };
+    auto cleared = [](const char* dept) {
+        return QStringLiteral(
+                   "INSERT INTO STATION..tbNurseDepartmentClearance (IDNum, RevenueID, ClearDate) VALUES "
+                   "('1001', '%1', '2024-03-05')")
+            .arg(QString::fromLatin1(dept));
+    };
+    const Case cases[] = {
+        {"lab opens", "", "1001", &frmFinal::cmdLabMore, "Laboratory Request Entry/LB", "", 0},
+        {"ultrasound opens", "", "1001", &frmFinal::cmdUltraMore, "Ultrasound Request Entry/US", "", 0},
+        {"lab cash basis", cashBasis("LB"), "1001", &frmFinal::cmdLabMore, "",
+         cash + "for ( Laboratory Charges ) by the Billing Officer. " + advice, ui::vbExclamation},
+        {"x-ray cash basis", cashBasis("XR"), "1001", &frmFinal::cmdXrayMore, "",
+         cash + "for ( Xray Charges ) by the Billing Officer. " + advise, ui::vbExclamation},
+        {"ultrasound cash basis", cashBasis("US"), "1001", &frmFinal::cmdUltraMore, "",
+         cash + "for ( Ultrasound Charges ) by the Billing Officer. " + advice, ui::vbExclamation},
+        {"out-patient: no cash basis",
+         "INSERT INTO Patient_Data..tbPatientCashBasis (IdNum, RevenueID) VALUES ('2001B', 'XR')", "2001B",
+         &frmFinal::cmdXrayMore, "Xray Request Entry/XR", "", 0},
+        {"x-ray cleared", cleared("XR"), "1001", &frmFinal::cmdXrayMore, "",
+         "Patient is already cleared by (Xray Department). " + notify, ui::vbInformation},
+        {"ultrasound cleared", cleared("US"), "1001", &frmFinal::cmdUltraMore, "",
+         "Patient is already cleared by (Ultrasound Department). " + notify, ui::vbInformation},
+        {"discharged",
+         "INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, RECORDSTATUS) VALUES ('1001', 'P')", "1001",
+         &frmFinal::cmdLabMore, "", discharge, ui::vbCritical},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useHospital(c.sql);
+        frmFinal& f = open(c.id == "1001" ? "H1" : "H2", c.id);
+        dialogs.clear();
+        QString opened;
+        if (!c.opens.isEmpty())
+            dialogs.onModal([&](QWidget* w) {
+                opened = w->windowTitle() + "/" + frmRequest::Department;
+                w->close();
+            });
+        click(f.*c.button);
+        EXPECT_EQ(opened, c.opens);
+        if (c.message.isEmpty())
+            continue;
+        ASSERT_FALSE(dialogs.messages().empty());
+        EXPECT_EQ(dialogs.last().prompt, c.message);
+        EXPECT_EQ(dialogs.last().icon, c.icon);
+        EXPECT_EQ(dialogs.last().title, "Notification");
+    }
 }

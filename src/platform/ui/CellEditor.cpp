@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/OverCell.h"
 
 #include <QFocusEvent>
 #include <QHideEvent>
@@ -114,9 +115,7 @@ void CellEditor::showOnCell() {
 void CellEditor::layOver() {
     if (!grid_ || !parentWidget())
         return;
-    const QRect cell = grid_->cellGeometry();
-    const QPoint topLeft = parentWidget()->mapFromGlobal(grid_->mapToGlobal(cell.topLeft()));
-    QRect r(topLeft, cell.size());
+    QRect r = currentCellIn(*grid_, *parentWidget());
     if (adjustGeometry)
         r = adjustGeometry(r);
     setGeometry(r);

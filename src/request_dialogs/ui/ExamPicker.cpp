@@ -4,16 +4,19 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
-#include "request_dialogs/ui/RequestForm.h"
 #include "request_dialogs/ui/frmRemarks.h"
-#include "requests/ExamLines.h"
-#include "requests/OrderList.h"
-#include "requests/RequestChecks.h"
-#include "requests/ui/RequestRoutines.h"
+#include "request_orders/ExamLines.h"
+#include "request_orders/OrderList.h"
+#include "request_orders/RequestChecks.h"
+#include "request_orders/ui/RequestForm.h"
+#include "request_orders/ui/RequestRoutines.h"
 
 namespace request_dialogs {
 
-using requests::FlexTextGrid;
+using request_orders::FlexTextGrid;
+using request_orders::RequestForm;
+using request_orders::requestForm;
+using request_orders::untickLine;
 using Kind = PickerPricing::Kind;
 
 namespace {
@@ -47,11 +50,6 @@ const PickerSpec NE{"Neurology Examinations",
                     4815, 7080, 0, 0, 4755, 6540, 3600, 6600, 1155, 435, "NE", "lstListNeuro",
                     {Kind::Procedure, Nurse, {}, {}}, true, true, ""};
 
-// The request form's patient type by its own rule, never another window's.
-QString formPatientType(const QString& idNum) {
-    return requests::IsOutPatientID(idNum) ? QStringLiteral("O") : QStringLiteral("I");
-}
-
 } // namespace
 
 PickerLogic::PickerLogic(const PickerSpec& spec, QWidget* window, ui::CheckList* list, QLineEdit* deptBox)
@@ -70,9 +68,9 @@ void PickerLogic::Click() {
         return;
     }
     const QString id = form.IdNumber();
-    const QString checkCode = requests::LineCheckCode(CurrentLine);
-    if (requests::IsExamAlreadyRequested(id, checkCode, spec_.DeptCode) ||
-        requests::DeclineRepeatOfPostedExam(id, checkCode, spec_.DeptCode)) {
+    const QString checkCode = request_orders::LineCheckCode(CurrentLine);
+    if (request_orders::IsExamAlreadyRequested(id, checkCode, spec_.DeptCode) ||
+        request_orders::DeclineRepeatOfPostedExam(id, checkCode, spec_.DeptCode)) {
         UncheckLine(index);
         return;
     }
@@ -84,9 +82,10 @@ void PickerLogic::Click() {
         return;
     }
     Module1.ExamAmount.clear();
-    Module1.ExamAmount = PickerAmount(Module1.connection(), spec_.Pricing, requests::LineDepartment(CurrentLine),
-                                      requests::LineCode(CurrentLine), id, formPatientType(id), form.Room(),
-                                      Module1.RoomClassID);
+    Module1.ExamAmount =
+        PickerAmount(Module1.connection(), spec_.Pricing, request_orders::LineDepartment(CurrentLine),
+                     request_orders::LineCode(CurrentLine), id, request_orders::PatientTypeOf(id),
+                     form.Room(), Module1.RoomClassID);
     AddOrderRow(index);
     form.CountRequests();
 }
@@ -95,7 +94,7 @@ void PickerLogic::CheckExamInOrders() {
     ui::FlexGrid& orders = requestForm().Orders();
     InOrders = false;
     for (int r = 1; r < orders.Rows() && !InOrders; ++r)
-        InOrders = orders.TextMatrix(r, requests::ocString) == CurrentLine;
+        InOrders = orders.TextMatrix(r, request_orders::ocString) == CurrentLine;
 }
 
 void PickerLogic::UncheckLine(int index) {
@@ -103,7 +102,7 @@ void PickerLogic::UncheckLine(int index) {
 }
 
 void PickerLogic::AddOrderRow(int index) {
-    using namespace requests;
+    using namespace request_orders;
     FlexTextGrid orders(requestForm().Orders());
     const int row = NewOrderRow(orders);
     auto put = [&](int col, const QString& text) { orders.setTextMatrix(row, col, text); };
@@ -131,9 +130,9 @@ void PickerLogic::RemoveExamFromOrders() {
     FlexTextGrid orders(requestForm().Orders());
     const int rows = orders.Rows();
     for (int r = 1; r < rows; ++r) {
-        if (orders.TextMatrix(r, requests::ocString) != CurrentLine)
+        if (orders.TextMatrix(r, request_orders::ocString) != CurrentLine)
             continue;
-        requests::RemoveOrderRow(orders, r); // the only row is blanked in every column
+        request_orders::RemoveOrderRow(orders, r); // the only row is blanked in every column
         return;
     }
 }

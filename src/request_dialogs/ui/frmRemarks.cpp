@@ -1,15 +1,15 @@
 #include "request_dialogs/ui/frmRemarks.h"
 
 #include "core/Module1.h"
+#include "platform/components/KeyPress.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 #include "request_dialogs/Specimens.h"
-#include "requests/RequestChecks.h"
-#include "requests/ui/RequestRoutines.h"
-#include "platform/components/KeyPress.h"
+#include "request_orders/RequestChecks.h"
+#include "request_orders/ui/RequestRoutines.h"
 
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -139,6 +139,23 @@ frmRemarks::frmRemarks() {
     ui::on(chkAMPickUp, &QCheckBox::clicked, this, [this] { chkAMPickUp_Click(); });
     ui::on(cmdSpecimen, &QPushButton::clicked, this, [this] { cmdSpecimen_Click(); });
     ui::on(mshflexSpecimen, &ui::FlexGrid::Click, this, [this] { mshflexSpecimen_Click(); });
+    // From the keyboard: the arrows walk the specimen list, Enter or Space picks as a click does.
+    ui::onKeyDown(mshflexSpecimen, [this](int& KeyCode, int) {
+        if (KeyCode == ui::vbKeyReturn || KeyCode == ui::vbKeySpace) {
+            KeyCode = 0;
+            mshflexSpecimen_Click();
+        }
+    });
+    // Enter on a choice of the dialog presses its Enter button, as on the button itself.
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(Option1[0]), static_cast<QAbstractButton*>(Option1[1]),
+          static_cast<QAbstractButton*>(chkAMPickUp), static_cast<QAbstractButton*>(chkPortable)})
+        ui::onKeyPress(b, [this](int& KeyAscii) {
+            if (KeyAscii == ui::vbKeyReturn) {
+                KeyAscii = 0;
+                Command1->click();
+            }
+        });
     ui::on(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 }
 
@@ -198,7 +215,11 @@ void frmRemarks::Form_Activate() {
         cmdSpecimen_Click();
     chkPortable->setVisible(DeptID == QLatin1String("US") || DeptID == QLatin1String("XR"));
     chkAMPickUp->setVisible(DeptID == QLatin1String("LB"));
-    Command1->setFocus();
+    // The specimen list, when it shows, takes the keys; else the Enter button holds the focus.
+    if (Picture1->isVisible())
+        mshflexSpecimen->setFocus();
+    else
+        Command1->setFocus();
 }
 
 QString frmRemarks::Get_Lab_Exam_Specimen(const QString& strExamID, QString& strExamSpecimenID) {
@@ -239,6 +260,9 @@ void frmRemarks::cmdSpecimen_Click() {
     }
     Picture1->show();
     Picture1->raise();
+    mshflexSpecimen->setRow(1);
+    mshflexSpecimen->setCol(2);
+    mshflexSpecimen->setFocus();
 }
 
 void frmRemarks::mshflexSpecimen_Click() {
@@ -246,6 +270,7 @@ void frmRemarks::mshflexSpecimen_Click() {
     Module1.ExamSpecimenID = mshflexSpecimen->TextMatrix(row, 1);
     lblSpecimen[1]->setText(mshflexSpecimen->TextMatrix(row, 2));
     Picture1->hide();
+    Command1->setFocus();
 }
 
 void frmRemarks::Form_Unload(int&) {
@@ -308,8 +333,8 @@ void frmRemarks::Command1_Click() {
     Module1.ExamStat = Option1[1]->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     Module1.ExamRemarks = storedText(txtRemarks);
     Module1.ProcedureReason = storedText(txtReason);
-    requests::SaveOtherInfo();
-    requests::LoadOtherInfo();
+    request_orders::SaveOtherInfo();
+    request_orders::LoadOtherInfo();
     Module1.AMPickUp = chkAMPickUp->isChecked();
     ExamID.clear();
     DeptID.clear();
@@ -318,10 +343,10 @@ void frmRemarks::Command1_Click() {
 }
 
 void SetStatOption(const QString& labExamCode, frmRemarks& dialog) {
-    using requests::StatDefault;
+    using request_orders::StatDefault;
     QRadioButton* routine = dialog.Option1[0];
     QRadioButton* stat = dialog.Option1[1];
-    const StatDefault rule = requests::ReadStatDefault(Module1.connection(), labExamCode);
+    const StatDefault rule = request_orders::ReadStatDefault(Module1.connection(), labExamCode);
     switch (rule) {
     case StatDefault::Unchanged:
         break;

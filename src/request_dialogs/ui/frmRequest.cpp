@@ -1,16 +1,16 @@
 #include "request_dialogs/ui/frmRequest.h"
 
 #include "core/Module1.h"
+#include "platform/components/KeyPress.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
-#include "request_dialogs/ui/RequestForm.h"
-#include "requests/OrderList.h"
-#include "requests/Profiles.h"
-#include "requests/ui/RequestRoutines.h"
-#include "platform/components/KeyPress.h"
+#include "request_orders/OrderList.h"
+#include "request_orders/Profiles.h"
+#include "request_orders/ui/RequestForm.h"
+#include "request_orders/ui/RequestRoutines.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -60,11 +60,13 @@ frmRequest::frmRequest() {
 
     fraMessage = new QGroupBox(QStringLiteral("Message"), this);
     fraMessage->setStyleSheet(QStringLiteral("QGroupBox { color: palette(highlight); }"));
-    ui::place(fraMessage, 60, 3900, 7155, 555);
+    // The code's hint is longer than one line of the box: it takes two, up to the Delete button.
+    ui::place(fraMessage, 60, 3855, 7920, 645);
     lblMessage = new QLabel(fraMessage);
     lblMessage->setFrameShape(QFrame::Box);
     lblMessage->setFont(ui::makeFont(QStringLiteral("Arial"), 9.75));
-    ui::place(lblMessage, 60, 180, 6975, 315);
+    lblMessage->setWordWrap(true);
+    ui::place(lblMessage, 60, 165, 7800, 450);
 
     const char* captions[] = {"&Accept", "&Exit", "&Delete"};
     const int lefts[] = {9240, 10380, 8040};
@@ -107,6 +109,7 @@ frmRequest::frmRequest() {
 void frmRequest::Form_Load() {
     txtEntry->clear();
     rowCounter_ = 1;
+    ordersBefore_.reset();
 
     ui::FlexGrid& g = *mshflexEntry;
     g.Clear();
@@ -124,7 +127,7 @@ void frmRequest::Form_Load() {
     g.setColWidth(colStat, w13);
     g.setColWidth(colRemarks, w13 + 2650);
     // The request details (the reason too) are kept out of sight.
-    for (int c = colSpecimen; c <= colUnitPrice; ++c)
+    for (int c = colSpecimen; c <= colReason; ++c)
         g.setColWidth(c, 0);
     g.setRedraw(true);
     g.setRow(1);
@@ -136,7 +139,7 @@ void frmRequest::Form_Load() {
     p.Clear();
     p.setRows(2);
     p.setCols(5);
-    p.setFormatString(requests::ProfileFormat);
+    p.setFormatString(request_orders::ProfileFormat);
     const int widths[] = {1, 700, 2000, 700, 2000};
     for (int c = 0; c < 5; ++c)
         p.setColWidth(c, widths[c]);
@@ -147,6 +150,16 @@ void frmRequest::Form_Activate() {
     const bool qty = d == QLatin1String("MR") || d == QLatin1String("MI") || d == QLatin1String("US") ||
                      d == QLatin1String("CT") || d == QLatin1String("XR") || d == QLatin1String("LB");
     setExempt(qty);
+    // The first keys typed go into the code of the current row.
+    if (txtEntry->isVisible())
+        txtEntry->setFocus();
+}
+
+void frmRequest::Form_Unload(int&) {
+    // Left without Accept: the request form gets back the members a profile took out of its list.
+    if (ordersBefore_)
+        request_orders::PutBackOrders(*ordersBefore_);
+    ordersBefore_.reset();
 }
 
 void frmRequest::setExempt(bool qtyEditable) {
@@ -249,11 +262,10 @@ void frmRequest::AddRow(int row) {
 void frmRequest::DeleteRow(int row) {
     ui::FlexGrid& g = *mshflexEntry;
     // The members of a profile go with its row.
-    requests::RemoveGridRowsByCode(g.TextMatrix(row, colCode).trimmed(), *mshflexProfileList);
+    request_orders::RemoveGridRowsByCode(g.TextMatrix(row, colCode).trimmed(), *mshflexProfileList);
     if (row == g.FixedRows()) {
         for (int c = colCode; c <= colPortable; ++c)
             g.setTextMatrix(row, c, QString());
-        g.setTextMatrix(row, colUnitPrice, QString());
     } else {
         g.RemoveItem(row);
         --rowCounter_;
@@ -280,8 +292,8 @@ bool frmRequest::ExamAlreadyEntered(const QString& code) const {
 }
 
 bool frmRequest::ExamAlreadyOrdered(const QString& code) const {
-    requests::FlexTextGrid orders(request_dialogs::requestForm().Orders());
-    return requests::FindOrder(orders, txtDept->text().trimmed(), code) > 0;
+    request_orders::FlexTextGrid orders(request_orders::requestForm().Orders());
+    return request_orders::FindOrder(orders, txtDept->text().trimmed(), code) > 0;
 }
 
 void frmRequest::cmdOption_Click(int Index) {
@@ -301,8 +313,8 @@ void frmRequest::cmdOption_Click(int Index) {
 }
 
 void frmRequest::accept() {
-    using namespace requests;
-    request_dialogs::RequestForm& form = request_dialogs::requestForm();
+    using namespace request_orders;
+    request_orders::RequestForm& form = request_orders::requestForm();
     FlexTextGrid orders(form.Orders());
     FlexTextGrid profiles(form.ProfileList());
     // An error half-way leaves the request form's lists as they were.
@@ -326,6 +338,8 @@ void frmRequest::accept() {
                 orders.setTextMatrix(target, to, g.TextMatrix(r, from));
         }
         CopyProfileList();
+        // What the profiles took out of the request form's list stays out: they are ordered now.
+        ordersBefore_.reset();
     } catch (...) {
         RestoreGrid(orders, ordersBefore);
         RestoreGrid(profiles, profilesBefore);
@@ -337,7 +351,7 @@ void frmRequest::accept() {
 
 void frmRequest::CopyProfileList() {
     const ui::FlexGrid& hidden = *mshflexProfileList;
-    ui::FlexGrid& target = request_dialogs::requestForm().ProfileList();
+    ui::FlexGrid& target = request_orders::requestForm().ProfileList();
     if (hidden.TextMatrix(1, 1).isEmpty() && hidden.Rows() - 1 <= 1)
         return;
     for (int r = 1; r < hidden.Rows(); ++r) {
@@ -361,7 +375,7 @@ void frmRequest::deleteButton() {
     }
     if (ui::MsgBox(QStringLiteral("Are you sure to delete the request?"), ui::vbYesNo + ui::vbQuestion,
                    QStringLiteral("Confirmation")) == ui::vbYes) {
-        requests::RemoveGridRowsByCode(g.TextMatrix(row, colCode).trimmed(), *mshflexProfileList);
+        request_orders::RemoveGridRowsByCode(g.TextMatrix(row, colCode).trimmed(), *mshflexProfileList);
         if (g.Rows() - 1 == 1) {
             txtEntry->clear();
             for (int c = colCode; c < g.Cols(); ++c)
@@ -380,5 +394,4 @@ void frmRequest::deleteButton() {
 void frmRequest::emptyRow(int row, int toCol) {
     for (int c = colCode; c <= toCol; ++c)
         mshflexEntry->setTextMatrix(row, c, QString());
-    mshflexEntry->setTextMatrix(row, colUnitPrice, QString());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "request_orders/OrderList.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <optional>
 #include <set>
 
 namespace ui {
@@ -42,9 +44,8 @@ class frmRequest : public ui::Form<frmRequest> {
         colAMPickUp = 11,
         colPortable = 12,
         colReason = 13,
-        colUnitPrice = 14, // hidden: the price of one, from which a quantity is priced
     };
-    static constexpr int EntryCols = 15;
+    static constexpr int EntryCols = 14;
 
     QGroupBox* fraReq;
     ui::FlexGrid* mshflexEntry;
@@ -84,6 +85,7 @@ class frmRequest : public ui::Form<frmRequest> {
   protected:
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_Unload(int& Cancel) override;
 
   private:
     // The Enter steps of the editor, by column.
@@ -99,6 +101,9 @@ class frmRequest : public ui::Form<frmRequest> {
     void applyMaxLength(int col);
 
     std::set<int> exempt_{0};
+    // The request form's order list as it was before a profile looked up here took its members out;
+    // leaving without Accept puts it back.
+    std::optional<request_orders::GridCopy> ordersBefore_;
     int rowCounter_ = 1;
     static constexpr std::array<int, 8> MaxLengths{0, 4, 45, 2, 6, 3, 1, 100};
 };

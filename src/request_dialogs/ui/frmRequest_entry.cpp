@@ -3,37 +3,22 @@
 #include "request_dialogs/ui/frmRequest.h"
 
 #include "core/Module1.h"
-#include "platform/text/Format.h"
-#include "platform/text/Money.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
 #include "request_dialogs/RequestLookup.h"
-#include "request_dialogs/ui/RequestForm.h"
+#include "request_dialogs/RequestQuantity.h"
 #include "request_dialogs/ui/frmRemarks.h"
-#include "requests/OrderList.h"
-#include "requests/RequestChecks.h"
-#include "requests/ui/RequestRoutines.h"
+#include "request_orders/OrderList.h"
+#include "request_orders/RequestChecks.h"
+#include "request_orders/ui/RequestForm.h"
+#include "request_orders/ui/RequestRoutines.h"
 
 namespace {
 
 bool isExamDept(const QString& d) {
     return d == QLatin1String("LB") || d == QLatin1String("XR") || d == QLatin1String("US");
-}
-
-double maxQtyOf(const QString& dept, const QString& code) {
-    db::Connection& conn = Module1.connection();
-    if (dept == QLatin1String("LB"))
-        return requests::GetLabExamMaxQty(conn, code);
-    if (dept == QLatin1String("XR"))
-        return requests::GetXrayExamMaxQty(conn, code);
-    return requests::GetUltraExamMaxQty(conn, code);
-}
-
-// The request form's patient type by its own rule.
-QString formPatientType(const QString& idNum) {
-    return requests::IsOutPatientID(idNum) ? QStringLiteral("O") : QStringLiteral("I");
 }
 
 void notify(const QString& text, int icon) {
@@ -106,22 +91,26 @@ void frmRequest::txtEntry_KeyDown(int& KeyCode, int) {
 void frmRequest::enterCode() {
     using namespace request_dialogs;
     ui::FlexGrid& g = *mshflexEntry;
-    RequestForm& form = requestForm();
+    request_orders::RequestForm& form = request_orders::requestForm();
     const QString dept = txtDept->text().trimmed();
     const auto found = LookUpExam(*Module1.CodeSearch, dept, txtEntry->text());
     if (!found)
         return; // nothing found: the typed text stays, and the cursor
     const int row = g.Row();
+    // Another examination replaces the row's earlier one: a profile's members go with it.
+    if (const QString previous = g.TextMatrix(row, colCode).trimmed();
+        !previous.isEmpty() && previous != found->Code.trimmed())
+        request_orders::RemoveGridRowsByCode(previous, *mshflexProfileList);
     txtEntry->setText(found->Code);
     g.setTextMatrix(row, colCode, found->Code);
     g.setTextMatrix(row, colDescription, found->Description);
 
     db::Connection& conn = Module1.connection();
     const QString id = form.IdNumber();
-    const auto rate = RateFor(*found, requests::GetPatientRateClass(conn, id, formPatientType(id), form.Room()));
+    const auto rate = RateFor(*found, request_orders::GetPatientRateClass(
+                                          conn, id, request_orders::PatientTypeOf(id), form.Room()));
     // A class that gives no price leaves no price of an earlier look-up behind.
     g.setTextMatrix(row, colAmount, rate ? rate->toPlain() : QString());
-    g.setTextMatrix(row, colUnitPrice, rate ? rate->toPlain() : QString());
     if (dept == QLatin1String("LB"))
         g.setTextMatrix(row, colSection, found->Section);
     g.setTextMatrix(row, colQty, QStringLiteral("1"));
@@ -139,14 +128,15 @@ void frmRequest::enterCode() {
         emptyRow(row, colAMPickUp);
         return;
     }
-    if (requests::IsExamAlreadyRequested(id, code, dept) || requests::DeclineRepeatOfPostedExam(id, code, dept)) {
+    if (request_orders::IsExamAlreadyRequested(id, code, dept) ||
+        request_orders::DeclineRepeatOfPostedExam(id, code, dept)) {
         emptyRow(row, colAMPickUp);
         return;
     }
     if (dept == QLatin1String("LB")) {
-        if (requests::LoadProfileExams(txtEntry->text().trimmed(), *mshflexProfileList)) {
-            if (requests::IsOrderInProfile(*mshflexProfileList, g, colCode)) {
-                requests::RemoveProfileExamsFromOrders(*mshflexProfileList, g, colCode);
+        if (request_orders::LoadProfileExams(txtEntry->text().trimmed(), *mshflexProfileList)) {
+            if (request_orders::IsOrderInProfile(*mshflexProfileList, g, colCode)) {
+                request_orders::RemoveProfileExamsFromOrders(*mshflexProfileList, g, colCode);
                 // The profile's row stays the current one, wherever the removals moved it.
                 for (int r = 1; r < g.Rows(); ++r)
                     if (g.TextMatrix(r, colCode).trimmed() == code && r != g.Row()) {
@@ -155,13 +145,18 @@ void frmRequest::enterCode() {
                     }
                 return;
             }
-            if (requests::IsOrderInProfile(*mshflexProfileList, form.Orders(), requests::ocCode)) {
-                requests::RemoveProfileExamsFromOrders(*mshflexProfileList, form.Orders(), requests::ocCode);
+            if (request_orders::IsOrderInProfile(*mshflexProfileList, form.Orders(),
+                                                 request_orders::ocCode)) {
+                // Kept until Accept: leaving the grid otherwise gives the members back.
+                if (!ordersBefore_)
+                    ordersBefore_ = request_orders::CopyGrid(request_orders::FlexTextGrid(form.Orders()));
+                request_orders::RemoveProfileExamsFromOrders(*mshflexProfileList, form.Orders(),
+                                                             request_orders::ocCode);
                 form.CountRequests();
                 return;
             }
-        } else if (requests::IsExamInProfile(code, *mshflexProfileList) ||
-                   requests::IsExamInProfile(code, form.ProfileList())) {
+        } else if (request_orders::IsExamInProfile(code, *mshflexProfileList) ||
+                   request_orders::IsExamInProfile(code, form.ProfileList())) {
             emptyRow(row, colAMPickUp);
             return;
         }
@@ -170,7 +165,7 @@ void frmRequest::enterCode() {
     if (!frmRemarks::Ask(dept, code, this)) {
         // Esc ends this row's ordering: nothing of it is handed over, no profile members either.
         if (dept == QLatin1String("LB"))
-            requests::RemoveGridRowsByCode(code, *mshflexProfileList);
+            request_orders::RemoveGridRowsByCode(code, *mshflexProfileList);
         emptyRow(row, colReason);
         return;
     }
@@ -186,35 +181,28 @@ void frmRequest::enterCode() {
     g.setTextMatrix(row, colReason, Module1.ProcedureReason);
 
     if (isExamDept(dept))
-        setExempt(maxQtyOf(dept, code) > 1);
+        setExempt(request_dialogs::LargestQuantity(Module1.connection(), dept, code) > 1);
     enterTail(colCode);
 }
 
 void frmRequest::enterQty() {
     ui::FlexGrid& g = *mshflexEntry;
     const int row = g.Row();
-    const QString dept = Department.trimmed();
-    const double q = fmt::Val(txtEntry->text());
-    if (isExamDept(dept)) {
-        const double max = maxQtyOf(dept, g.TextMatrix(row, colCode));
-        if (q <= 0 || q > max) {
-            notify(max == 1 ? QStringLiteral("You can only enter one(1) as quantity for this procedure.")
-                            : QStringLiteral("Quantity should be > 0 and <= ") + QLatin1Char(' ') +
-                                  QString::number(max, 'g', 15) + QLatin1Char('!'),
-                   ui::vbInformation);
-            mshflexEntry_EnterCell();
-            return;
-        }
-    } else if (q <= 0) {
-        // Other departments keep a typed quantity too, priced like theirs; nothing below one.
+    const QString typed = txtEntry->text();
+    const double largest =
+        request_dialogs::LargestQuantity(Module1.connection(), Department, g.TextMatrix(row, colCode));
+    if (const auto refusal = request_dialogs::QuantityRefusal(typed, largest)) {
+        notify(*refusal, ui::vbInformation);
         mshflexEntry_EnterCell();
         return;
     }
-    g.setTextMatrix(row, colQty, txtEntry->text());
+    const int q = typed.trimmed().toInt();
     // Priced from the price of one, so a second entry does not multiply the first.
-    const QString unit = g.TextMatrix(row, colUnitPrice);
-    if (!unit.isEmpty())
-        g.setTextMatrix(row, colAmount, (Money::parse(unit) * q).toPlain());
+    const QString amount = g.TextMatrix(row, colAmount);
+    if (!amount.isEmpty())
+        g.setTextMatrix(row, colAmount,
+                        request_dialogs::AmountForQuantity(amount, g.TextMatrix(row, colQty), q).toPlain());
+    g.setTextMatrix(row, colQty, QString::number(q));
     enterTail(colQty);
 }
 

@@ -6,10 +6,10 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include "request_dialogs/ui/ExamPicker.h"
+#include "request_orders/OrderList.h"
+#include "request_orders/Profiles.h"
+#include "request_orders/ui/RequestRoutines.h"
 #include "requests/ExamLists.h"
-#include "requests/OrderList.h"
-#include "requests/Profiles.h"
-#include "requests/ui/RequestRoutines.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -57,7 +57,7 @@ frmFinal::frmFinal() {
     txtFirstName = headerBox(frame3, QStringLiteral("First Name"), 3240, 1000, 240, 2100);
     txtMiddleName = headerBox(frame3, QStringLiteral("Middle Name"), 120, 1000, 600, 2000);
     txtSex = headerBox(frame3, QStringLiteral("Sex"), 3240, 400, 600, 500);
-    txtStatus = headerBox(frame3, QStringLiteral("Status"), 4260, 600, 600, 1680);
+    txtStatus = headerBox(frame3, QStringLiteral("Status"), 4260, 600, 600, 1500);
     txtDob = headerBox(frame3, QStringLiteral("Birthdate"), 120, 1000, 960, 1400);
     txtAge = headerBox(frame3, QStringLiteral("Age"), 3240, 400, 960, 500);
     txtAddress = headerBox(frame3, QStringLiteral("Address"), 120, 1000, 1320, 5220);
@@ -67,7 +67,7 @@ frmFinal::frmFinal() {
     txtId = headerBox(Frame1, QStringLiteral("OPD/Adm No."), 120, 1100, 240, 1500);
     txtPno = headerBox(Frame1, QStringLiteral("Hospital No."), 2900, 1000, 240, 1500);
     txtRoom = headerBox(Frame1, QStringLiteral("Room No."), 120, 1100, 600, 1500);
-    txtDateAdmitted = headerBox(Frame1, QStringLiteral("Admission Date"), 2900, 1100, 600, 2400);
+    txtDateAdmitted = headerBox(Frame1, QStringLiteral("Admission Date"), 2900, 1400, 600, 2150);
     txtAttendingDr = headerBox(Frame1, QStringLiteral("Attending Dr.:"), 120, 1100, 960, 5200);
     txtCompanyName = headerBox(Frame1, QStringLiteral("Company"), 120, 1100, 1320, 5200);
 
@@ -145,11 +145,11 @@ frmFinal::frmFinal() {
     ui::on(cmdDelete, &QPushButton::clicked, this, &frmFinal::cmdDelete_Click);
     ui::on(cmdExit, &QPushButton::clicked, this, &frmFinal::cmdExit_Click);
 
-    request_dialogs::setRequestForm(this);
+    request_orders::setRequestForm(this);
 }
 
 frmFinal::~frmFinal() {
-    request_dialogs::clearRequestForm(this);
+    request_orders::clearRequestForm(this);
 }
 
 void frmFinal::OpenFor(const QString& hospNum, const QString& idNum) {
@@ -181,15 +181,16 @@ void frmFinal::Form_Initialize() {
     o.setRedraw(false);
     o.Clear();
     o.setRows(2);
-    o.setCols(requests::OrderCols);
-    o.setFormatString(requests::OrderFormat);
+    o.setCols(request_orders::OrderCols);
+    o.setFormatString(request_orders::OrderFormat);
     const int w = static_cast<int>(std::nearbyint(ui::pxToTwips(o.width()) / 13.0 + 500));
     o.setColWidth(0, 1);
-    o.setColWidth(requests::ocDescription, o.ColWidth(0) + 4000);
-    for (int c : {requests::ocDept, requests::ocCode, requests::ocQty, requests::ocSection, requests::ocStat})
+    o.setColWidth(request_orders::ocDescription, o.ColWidth(0) + 4000);
+    for (int c : {request_orders::ocDept, request_orders::ocCode, request_orders::ocQty,
+                  request_orders::ocSection, request_orders::ocStat})
         o.setColWidth(c, w);
-    o.setColWidth(requests::ocRemarks, w - 500 + 3000);
-    for (int c = requests::ocList; c <= requests::ocPortable; ++c)
+    o.setColWidth(request_orders::ocRemarks, w - 500 + 3000);
+    for (int c = request_orders::ocList; c <= request_orders::ocPortable; ++c)
         o.setColWidth(c, 0);
     o.setRedraw(true);
     o.show();
@@ -198,7 +199,7 @@ void frmFinal::Form_Initialize() {
     p.Clear();
     p.setRows(2);
     p.setCols(5);
-    p.setFormatString(requests::ProfileFormat);
+    p.setFormatString(request_orders::ProfileFormat);
     const int widths[] = {1, 700, 2000, 700, 2000};
     for (int c = 0; c < 5; ++c)
         p.setColWidth(c, widths[c]);
@@ -212,22 +213,23 @@ void frmFinal::Form_Initialize() {
     for (ui::CheckList* l : lists)
         l->Clear();
 
-    const requests::ExamLists e = requests::ReadExamLists(Module1.connection());
-    const std::pair<ui::CheckList*, const std::vector<QString>*> fill[] = {
-        {lstListLaboratory, &e.Laboratory},
-        {lstListXray, &e.Xray},
-        {lstListUltra, &e.Ultra},
-        {lstListOthers, &e.Others},
-        {frmPTFile::get().lstListPT, &e.PT},
-        {frmCTfile::get().lstListCT, &e.CT},
-        {frmRTfile::get().lstListRTS, &e.RTS},
-        {frmAudio::get().lstListAudio, &e.Audio},
-        {frmHeart::get().lstListHS, &e.HS},
-        {frmNuclear::get().lstListNuclear, &e.Nuclear},
-        {frmNeuRoExams::get().lstListNeuro, &e.Neuro}};
-    for (const auto& [list, lines] : fill) {
+    // Each list is filled as soon as it is read: a source that fails leaves the lists before it filled.
+    using requests::ExamList;
+    const std::pair<ExamList, ui::CheckList*> fill[] = {{ExamList::Laboratory, lstListLaboratory},
+                                                        {ExamList::Xray, lstListXray},
+                                                        {ExamList::Ultra, lstListUltra},
+                                                        {ExamList::Others, lstListOthers},
+                                                        {ExamList::PT, frmPTFile::get().lstListPT},
+                                                        {ExamList::CT, frmCTfile::get().lstListCT},
+                                                        {ExamList::RTS, frmRTfile::get().lstListRTS},
+                                                        {ExamList::Audio, frmAudio::get().lstListAudio},
+                                                        {ExamList::HS, frmHeart::get().lstListHS},
+                                                        {ExamList::Nuclear, frmNuclear::get().lstListNuclear},
+                                                        {ExamList::Neuro, frmNeuRoExams::get().lstListNeuro}};
+    for (const auto& [which, list] : fill) {
+        const std::vector<QString> lines = requests::ReadExamList(Module1.connection(), which);
         list->setUpdatesEnabled(false);
-        for (const QString& line : *lines)
+        for (const QString& line : lines)
             list->AddItem(line);
         list->setUpdatesEnabled(true);
     }
@@ -266,7 +268,8 @@ void frmFinal::setNotesCaption(const QString& caption) {
 }
 
 void frmFinal::CountRequests() {
-    lblTotalRequests->setText(QString::number(requests::CountRequests(requests::FlexTextGrid(*mshflexOrders))));
+    lblTotalRequests->setText(
+        QString::number(request_orders::CountRequests(request_orders::FlexTextGrid(*mshflexOrders))));
 }
 
 ui::CheckList* frmFinal::listNamed(const QString& name) {
@@ -280,7 +283,7 @@ ui::CheckList* frmFinal::listNamed(const QString& name) {
 }
 
 void frmFinal::mshflexOrders_DblClick() {
-    using namespace requests;
+    using namespace request_orders;
     ui::FlexGrid& o = *mshflexOrders;
     const int row = o.Row();
     if (o.TextMatrix(row, ocCode).isEmpty())
@@ -291,10 +294,10 @@ void frmFinal::mshflexOrders_DblClick() {
                    ui::vbYesNo + ui::vbQuestion, QStringLiteral("Confirmation")) != ui::vbYes)
         return;
     if (ui::CheckList* list = listNamed(o.TextMatrix(row, ocList)))
-        request_dialogs::untickLine(*list, o.TextMatrix(row, ocIndex).toInt(), o.TextMatrix(row, ocString));
+        request_orders::untickLine(*list, o.TextMatrix(row, ocIndex).toInt(), o.TextMatrix(row, ocString));
     // Only a laboratory row can be a profile.
     if (o.TextMatrix(row, ocDept).trimmed() == QLatin1String("LB"))
-        requests::RemoveGridRowsByCode(o.TextMatrix(row, ocCode).trimmed(), *mshflexProfileList);
+        request_orders::RemoveGridRowsByCode(o.TextMatrix(row, ocCode).trimmed(), *mshflexProfileList);
     FlexTextGrid orders(o);
     RemoveOrderRow(orders, row);
     CountRequests();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
-#include "request_dialogs/ui/RequestForm.h"
+#include "request_orders/ui/RequestForm.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -22,7 +22,7 @@ class FlexGrid;
 // request grid these open); every ordered examination becomes one row of the order list. The second
 // page shows the patient's processed, pending and resulted requests; a pending one can be cancelled.
 // The patient list opens it with the hospital number in txtPno and the admission or visit in txtId.
-class frmFinal : public ui::Form<frmFinal>, public request_dialogs::RequestForm {
+class frmFinal : public ui::Form<frmFinal>, public request_orders::RequestForm {
     Q_OBJECT
   public:
     frmFinal();
@@ -101,7 +101,7 @@ class frmFinal : public ui::Form<frmFinal>, public request_dialogs::RequestForm 
     QString CurrentListLine;
     bool ExamInOrders = false;
 
-    // request_dialogs::RequestForm
+    // request_orders::RequestForm
     QString IdNumber() const override;
     QString Room() const override;
     ui::FlexGrid& Orders() override;
@@ -125,7 +125,8 @@ class frmFinal : public ui::Form<frmFinal>, public request_dialogs::RequestForm 
     void UncheckOtherDepartment();
     void searchButton(int which);
     void openRequestDialog(const QString& caption, const QString& code);
-    bool cancelPendingRequest();
+    // Cancels the pending grid's current request after the question and the access code.
+    void cancelPendingRequest();
     ui::CheckList* listNamed(const QString& name);
 
     bool patientLoaded_ = false;

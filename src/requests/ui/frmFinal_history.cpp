@@ -17,9 +17,10 @@
 
 namespace {
 
-const char* const Headers[] = {"ITEM DESCRIPTION", "QTY",        "DEPT",          "REQUEST DATE/TIME",
-                               "Code",             "REQUESTED BY", "PROCESS DATE/TIME", "PROCESSED BY",
-                               "RESULT DATE/TIME", "RESULT BY",  "remarks"};
+const char* const Headers[] = {"ITEM DESCRIPTION",  "QTY",          "DEPT",
+                               "REQUEST DATE/TIME", "Code",         "REQUESTED BY",
+                               "PROCESS DATE/TIME", "PROCESSED BY", "RESULT DATE/TIME",
+                               "RESULT BY",         "REMARKS"};
 const QString EmptyFormat = QStringLiteral(" |<ITEM DESCRIPTION                                     |QTY|DEPT|<DATE/TIME  "
                                            "                   |<Code");
 
@@ -109,16 +110,21 @@ void frmFinal::Get_CanPenProc() {
 }
 
 void frmFinal::mshflexProcessed_DblClick(int Index) {
-    // A cancel that failed leaves the grids as they were.
-    if (Index == 1 && !cancelPendingRequest())
-        return;
-    Get_CanPenProc();
+    // Any failure here, the reload after a committed cancel included, is told as the cancel's and leaves
+    // the grids as they were.
+    try {
+        if (Index == 1)
+            cancelPendingRequest();
+        Get_CanPenProc();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Error While Canceling Request  ") + ui::errorText(e));
+    }
 }
 
-bool frmFinal::cancelPendingRequest() {
+void frmFinal::cancelPendingRequest() {
     if (ui::MsgBox(QStringLiteral("Are you sure you want to Cancel this request?"), ui::vbYesNo + ui::vbQuestion) !=
         ui::vbYes)
-        return true;
+        return;
     for (;;) {
         frmTransaction_UserValidation::get().Show(ui::vbModal);
         if (!Module1.ValidatedUserID.isEmpty())
@@ -126,16 +132,10 @@ bool frmFinal::cancelPendingRequest() {
         if (ui::MsgBox(QStringLiteral("Entered request(s) will not be save! ") + QStringLiteral("\r\n") +
                            QStringLiteral("Do you want to save and send the request(s)?"),
                        ui::vbYesNo + ui::vbInformation, QStringLiteral("Message")) != ui::vbYes)
-            return true;
+            return;
     }
     ui::FlexGrid& pending = *mshflexProcessed[1];
-    try {
-        requests::CancelPendingRequest(Module1.connection(), pending.TextMatrix(pending.Row(), pending.Cols() - 1),
-                                       Module1.ValidatedUserID, Module1.CurrentUser->employeecode(),
-                                       txtLastName->text(), txtFirstName->text());
-    } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error While Canceling Request  ") + ui::errorText(e));
-        return false;
-    }
-    return true;
+    requests::CancelPendingRequest(
+        Module1.connection(), pending.TextMatrix(pending.Row(), pending.Cols() - 1), Module1.ValidatedUserID,
+        Module1.CurrentUser->employeecode(), txtLastName->text(), txtFirstName->text());
 }

@@ -3,15 +3,17 @@
 
 #include "core/Module1.h"
 #include "core/PatientAccount.h"
+#include "platform/components/clsPatientSearch.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ListView.h"
 #include "request_dialogs/ui/frmRemarks.h"
-#include "requests/ExamLines.h"
-#include "requests/OrderList.h"
-#include "requests/RequestChecks.h"
-#include "requests/ui/RequestRoutines.h"
-#include "platform/components/clsPatientSearch.h"
+#include "request_orders/ExamLines.h"
+#include "request_orders/OrderList.h"
+#include "request_orders/RequestChecks.h"
+#include "request_orders/ui/RequestRoutines.h"
+
+#include <optional>
 
 struct frmFinal::ListSpec {
     ui::CheckList* frmFinal::*list;
@@ -60,13 +62,13 @@ const frmFinal::ListSpec* specs() {
 // A refused click gives the line back the tick it had before, so a tick and its order row agree.
 void frmFinal::revertTick(ui::CheckList* list, int index) {
     if (list->Selected(index))
-        request_dialogs::untickLine(*list, index, list->List(index));
+        request_orders::untickLine(*list, index, list->List(index));
     else
         list->setSelected(index, true);
 }
 
 void frmFinal::listClick(const ListSpec& spec) {
-    using namespace requests;
+    using namespace request_orders;
     CurrentExamCode.clear();
     ui::CheckList* list = this->*spec.list;
     const int index = list->ListIndex();
@@ -116,14 +118,14 @@ void frmFinal::listClick(const ListSpec& spec) {
     const bool lab = dept == QLatin1String("LB");
     if (!ticked) {
         if (lab)
-            requests::RemoveGridRowsByCode(CurrentExamCode, *mshflexProfileList);
+            request_orders::RemoveGridRowsByCode(CurrentExamCode, *mshflexProfileList);
         RemoveCodeFromOrders();
         CountRequests();
         return;
     }
     CheckCodeInOrders();
-    if (requests::IsExamAlreadyRequested(id, CurrentExamCode, dept) ||
-        requests::DeclineRepeatOfPostedExam(id, CurrentExamCode, dept)) {
+    if (request_orders::IsExamAlreadyRequested(id, CurrentExamCode, dept) ||
+        request_orders::DeclineRepeatOfPostedExam(id, CurrentExamCode, dept)) {
         revertTick(list, index);
         return;
     }
@@ -133,12 +135,15 @@ void frmFinal::listClick(const ListSpec& spec) {
         return;
     }
     bool profile = false;
+    std::optional<GridCopy> ordersBefore; // before a profile took its members out
     if (lab) {
-        profile = requests::LoadProfileExams(CurrentExamCode, *mshflexProfileList);
+        profile = request_orders::LoadProfileExams(CurrentExamCode, *mshflexProfileList);
         if (profile) {
-            if (requests::IsOrderInProfile(*mshflexProfileList, *mshflexOrders, ocCode))
-                requests::RemoveProfileExamsFromOrders(*mshflexProfileList, *mshflexOrders, ocCode);
-        } else if (requests::IsExamInProfile(CurrentExamCode, *mshflexProfileList)) {
+            if (request_orders::IsOrderInProfile(*mshflexProfileList, *mshflexOrders, ocCode)) {
+                ordersBefore = CopyGrid(FlexTextGrid(*mshflexOrders));
+                request_orders::RemoveProfileExamsFromOrders(*mshflexProfileList, *mshflexOrders, ocCode);
+            }
+        } else if (request_orders::IsExamInProfile(CurrentExamCode, *mshflexProfileList)) {
             revertTick(list, index);
             return;
         }
@@ -146,10 +151,13 @@ void frmFinal::listClick(const ListSpec& spec) {
 
     const QString code = lab ? LineLabCode(line) : LineCode(line);
     if (!frmRemarks::Ask(dept, code, this)) {
-        // Esc ends the click: no row, the tick taken back, the profile's members released again.
+        // Esc ends the click: no row, the tick taken back, the profile's members released again and the
+        // member rows it took out put back with their ticks.
         if (profile)
-            requests::RemoveGridRowsByCode(CurrentExamCode, *mshflexProfileList);
+            request_orders::RemoveGridRowsByCode(CurrentExamCode, *mshflexProfileList);
         revertTick(list, index);
+        if (ordersBefore)
+            request_orders::PutBackOrders(*ordersBefore);
         CountRequests();
         return;
     }
@@ -183,13 +191,14 @@ void frmFinal::listClick(const ListSpec& spec) {
 
 // Whether the examination of the clicked line (its department and code) stands in the order list.
 void frmFinal::CheckCodeInOrders() {
-    ExamInOrders = requests::FindOrder(requests::FlexTextGrid(*mshflexOrders),
-                                       requests::LineDepartment(CurrentListLine), CurrentExamCode) > 0;
+    ExamInOrders =
+        request_orders::FindOrder(request_orders::FlexTextGrid(*mshflexOrders),
+                                  request_orders::LineDepartment(CurrentListLine), CurrentExamCode) > 0;
 }
 
 // Takes out the order row that the clicked line's tick made: its list, department and code.
 void frmFinal::RemoveCodeFromOrders() {
-    using namespace requests;
+    using namespace request_orders;
     FlexTextGrid orders(*mshflexOrders);
     const QString dept = LineDepartment(CurrentListLine);
     for (int r = 1; r < orders.Rows(); ++r) {

@@ -8,8 +8,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ListView.h"
 #include "request_dialogs/ui/ExamPicker.h"
-#include "request_dialogs/ui/RequestForm.h"
 #include "request_dialogs/ui/frmRequest.h"
+#include "request_orders/RequestChecks.h"
+#include "request_orders/ui/RequestForm.h"
 #include "requests/RequestSave.h"
 
 namespace {
@@ -104,7 +105,7 @@ void frmFinal::UncheckOtherDepartment() {
     if (QLineEdit* box = request_dialogs::pickerDeptBox(line.right(2)))
         box->setText(line);
     if (lstListOthers->Selected(index))
-        request_dialogs::untickLine(*lstListOthers, index, line);
+        request_orders::untickLine(*lstListOthers, index, line);
 }
 
 void frmFinal::lstListOthers_Click() {
@@ -144,7 +145,7 @@ void frmFinal::lstListOthers_Click() {
     if (!lstListOthers->Selected(index))
         return;
 
-    const bool outPatient = requests::PatientTypeOf(id) == QLatin1String("O");
+    const bool outPatient = request_orders::PatientTypeOf(id) == QLatin1String("O");
     if (dept && !dept->caption) {
         QLineEdit* box = request_dialogs::pickerDeptBox(code);
         box->setText(line);
@@ -163,7 +164,8 @@ void frmFinal::lstListOthers_Click() {
     }
 
     // The request grid: the patient's own account, by the form's patient-type rule.
-    if (PatientAccount::IsClosed(*Module1.PatientSearch, id, txtPno->text(), requests::PatientTypeOf(id))) {
+    if (PatientAccount::IsClosed(*Module1.PatientSearch, id, txtPno->text(),
+                                 request_orders::PatientTypeOf(id))) {
         notify(QStringLiteral("The patient's account has already been closed . ") +
                    QStringLiteral("If you have charges to make, notify the Billing staff") +
                    QStringLiteral(" immediately for further instructions."),
@@ -203,7 +205,8 @@ void frmFinal::searchButton(int which) {
                ui::vbCritical);
         return;
     }
-    if (requests::PatientTypeOf(id) == QLatin1String("O") || Module1.PatientSearch->Admission.*(b.flag)) {
+    if (request_orders::PatientTypeOf(id) == QLatin1String("O") ||
+        Module1.PatientSearch->Admission.*(b.flag)) {
         if (code == QLatin1String("XR"))
             Module1.CurrentDeptCode = code;
         openRequestDialog(QString::fromLatin1(b.caption), code);

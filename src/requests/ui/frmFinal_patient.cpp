@@ -3,8 +3,8 @@
 #include "requests/ui/frmFinal.h"
 
 #include "core/Module1.h"
+#include "request_orders/ui/RequestRoutines.h"
 #include "requests/PatientHeader.h"
-#include "requests/ui/RequestRoutines.h"
 
 void frmFinal::clearHeader() {
     for (QLineEdit* box : {txtLastName, txtFirstName, txtMiddleName, txtSex, txtStatus, txtDob, txtAge, txtAddress,
@@ -44,5 +44,5 @@ void frmFinal::LoadPatientInfo() {
     pctMeter->raise();
     Get_CanPenProc();
     pctMeter->hide();
-    requests::LoadOtherInfo();
+    request_orders::LoadOtherInfo();
 }

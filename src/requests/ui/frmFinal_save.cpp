@@ -4,13 +4,14 @@
 #include "core/Module1.h"
 #include "core/PatientAccount.h"
 #include "core/ui/frmTransaction_UserValidation.h"
+#include "platform/components/clsCurrentUser.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
-#include "requests/OrderList.h"
+#include "request_orders/OrderList.h"
+#include "request_orders/RequestChecks.h"
+#include "request_orders/ui/RequestRoutines.h"
 #include "requests/RequestSave.h"
-#include "requests/ui/RequestRoutines.h"
 #include "requests/ui/frmRequestingDoctor.h"
-#include "platform/components/clsCurrentUser.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ void notify(const QString& text, int icon) {
 
 bool frmFinal::IsAccountClosed() {
     const QString id = txtId->text();
-    if (!PatientAccount::IsClosed(*Module1.PatientSearch, id, txtPno->text(), requests::PatientTypeOf(id)))
+    if (!PatientAccount::IsClosed(*Module1.PatientSearch, id, txtPno->text(),
+                                  request_orders::PatientTypeOf(id)))
         return false;
     notify(QStringLiteral("The patient's account has already been closed. ") + QStringLiteral("\r\n\r\n") +
                QStringLiteral("If you have transactions to make, please notify the Billing staff") +
@@ -50,7 +52,7 @@ void frmFinal::cmdSave_Click() {
                ui::vbCritical);
         return;
     }
-    if (requests::OrdersEmpty(requests::FlexTextGrid(*mshflexOrders))) {
+    if (request_orders::OrdersEmpty(request_orders::FlexTextGrid(*mshflexOrders))) {
         notify(QStringLiteral("No data to save!"), ui::vbInformation);
         return;
     }
@@ -79,11 +81,12 @@ void frmFinal::cmdSave_Click() {
         QPushButton* b;
         ~Enable() { b->setEnabled(true); }
     } enable{cmdSave};
-    const bool saved = SaveRequests();
-    Get_CanPenProc();
-    // Only a save that committed empties the list: after a failure the user still has the orders.
-    if (saved)
+    // Only a save that committed empties the list, and at once: whatever fails afterwards (the reload
+    // shows its own error), the saved orders are not offered for a second save. After a failed save the
+    // user still has them.
+    if (SaveRequests())
         resetOrders();
+    Get_CanPenProc();
 }
 
 bool frmFinal::SaveRequests() {
@@ -100,7 +103,7 @@ bool frmFinal::SaveRequests() {
         c.TransplantID = Module1.TransplantID;
         c.DialysisID = Module1.DialysisID;
         c.RequestDate = Module1.GetServerDate();
-        requests::SaveRequests(Module1.connection(), requests::FlexTextGrid(*mshflexOrders), c);
+        requests::SaveRequests(Module1.connection(), request_orders::FlexTextGrid(*mshflexOrders), c);
         return true;
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Error While Saving Request  ") + ui::errorText(e));

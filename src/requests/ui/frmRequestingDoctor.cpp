@@ -73,7 +73,9 @@ frmRequestingDoctor::frmRequestingDoctor() {
         if (KeyAscii == ui::vbKeyReturn) {
             KeyAscii = 0;
             txtRequestingDoctor[0]->clear();
-            CheckCode();
+            // A listed doctor found: OK is next (code "0" has moved the focus to the name box).
+            if (CheckCode() && txtRequestingDoctor[1]->text().trimmed() != QLatin1String("0"))
+                cmdOption->setFocus();
             return;
         }
         KeyAscii = upperKey(KeyAscii);
@@ -93,10 +95,12 @@ frmRequestingDoctor::frmRequestingDoctor() {
 frmRequestingDoctor::~frmRequestingDoctor() = default;
 
 void frmRequestingDoctor::Form_Load() {
-    setTabOrder(cmdOption, txtRequestingDoctor[1]);
+    // The window opens for a doctor's code, so the first keys typed go into its box; the name follows,
+    // then OK, and the search button last.
     setTabOrder(txtRequestingDoctor[1], txtRequestingDoctor[0]);
-    setTabOrder(txtRequestingDoctor[0], cmdReqDoc);
-    cmdOption->setFocus();
+    setTabOrder(txtRequestingDoctor[0], cmdOption);
+    setTabOrder(cmdOption, cmdReqDoc);
+    txtRequestingDoctor[1]->setFocus();
     txtRequestingDoctor[1]->clear();
     Module1.RequestingDoctorCode.clear();
     Module1.RequestingDoctorName.clear();

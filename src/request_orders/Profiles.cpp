@@ -1,9 +1,9 @@
-#include "requests/Profiles.h"
+#include "request_orders/Profiles.h"
 
 #include "platform/db/Connection.h"
-#include "requests/OrderList.h"
+#include "request_orders/OrderList.h"
 
-namespace requests {
+namespace request_orders {
 
 namespace {
 
@@ -23,7 +23,8 @@ ProfileMember memberOf(const TextGrid& profiles, int row) {
 } // namespace
 
 bool LoadProfileExams(db::Connection& conn, const QString& profileCode, TextGrid& profiles) {
-    db::Recordset rs = conn.exec(QStringLiteral("STATION..sp_Nurse_Get_ProfileList"), {profileCode.trimmed()});
+    db::Recordset rs =
+        conn.exec(QStringLiteral("STATION..sp_Nurse_Get_ProfileList"), {profileCode.trimmed()});
     if (rs.Eof())
         return false;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -40,7 +41,8 @@ bool LoadProfileExams(db::Connection& conn, const QString& profileCode, TextGrid
     return true;
 }
 
-std::optional<ProfileMember> FindOrderInProfile(const TextGrid& profiles, const TextGrid& orders, int codeCol) {
+std::optional<ProfileMember> FindOrderInProfile(const TextGrid& profiles, const TextGrid& orders,
+                                                int codeCol) {
     for (int r = 1; r < orders.Rows(); ++r) {
         if (!memberRow(orders, r, codeCol))
             continue;
@@ -53,8 +55,9 @@ std::optional<ProfileMember> FindOrderInProfile(const TextGrid& profiles, const 
 }
 
 QString OrderInProfileMessage(const ProfileMember& m) {
-    return QStringLiteral("The Exam ") + m.ExamName + QStringLiteral(" in the ORDER LIST is included in this Profile(") +
-           m.ProfileName + QStringLiteral(")");
+    return QStringLiteral("The Exam ") + m.ExamName +
+           QStringLiteral(" in the ORDER LIST is included in this Profile(") + m.ProfileName +
+           QStringLiteral(")");
 }
 
 void RemoveProfileExamsFromOrders(const TextGrid& profiles, TextGrid& orders, int codeCol,
@@ -116,4 +119,4 @@ void RemoveGridRowsByCode(const QString& profileCode, TextGrid& profiles) {
     }
 }
 
-} // namespace requests
+} // namespace request_orders

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "requests/TextGrid.h"
+#include "request_orders/TextGrid.h"
 
 #include <QString>
 
 #include <vector>
 
 // The request form's order list: one row per requested examination.
-namespace requests {
+namespace request_orders {
 
 // Columns of an order row. Column 0 is the empty fixed column.
 enum OrderCol : int {
@@ -19,9 +19,9 @@ enum OrderCol : int {
     ocSection = 6,
     ocStat = 7,
     ocRemarks = 8,
-    ocList = 9,      // the list the row came from (empty for the department request grid)
-    ocString = 10,   // the list line
-    ocIndex = 11,    // the line's position in its list
+    ocList = 9,    // the list the row came from (empty for the department request grid)
+    ocString = 10, // the list line
+    ocIndex = 11,  // the line's position in its list
     ocSpecimen = 12,
     ocTransplant = 13,
     ocDialysis = 14,
@@ -33,13 +33,13 @@ enum OrderCol : int {
 };
 inline constexpr int OrderCols = 20;
 
-inline const QString OrderFormat = QStringLiteral(
-    " |<DEPT|<CODE|<DESCRIPTION                                      |QTY|<AMOUNT|<SECTION|STAT|<REMARKS|LIST|"
-    "STRING|INDEX|SPECIMEN|TRANSPLANT|DIALYSIS");
+inline const QString OrderFormat = QStringLiteral(" |<DEPT|<CODE|<DESCRIPTION                                "
+                                                  "      |QTY|<AMOUNT|<SECTION|STAT|<REMARKS|LIST|"
+                                                  "STRING|INDEX|SPECIMEN|TRANSPLANT|DIALYSIS");
 
 // What the remarks dialog answered for one examination.
 struct ExamRequestOptions {
-    QString Stat;       // "Y" stat, "N" routine
+    QString Stat; // "Y" stat, "N" routine
     QString Remarks;
     QString SpecimenID; // "0" for none
     QString TransplantID;
@@ -69,4 +69,4 @@ struct GridCopy {
 GridCopy CopyGrid(const TextGrid& grid);
 void RestoreGrid(TextGrid& grid, const GridCopy& copy);
 
-} // namespace requests
+} // namespace request_orders

@@ -1,19 +1,20 @@
-#include "requests/PatientNotes.h"
+#include "request_orders/PatientNotes.h"
 
 #include "platform/db/Connection.h"
-#include "requests/RequestChecks.h"
+#include "request_orders/RequestChecks.h"
 
-namespace requests {
+namespace request_orders {
 
 PatientNotes LoadPatientNotes(db::Connection& conn, const QString& idNum) {
     PatientNotes notes;
-    db::Recordset rs = conn.open(QStringLiteral("SELECT ISNULL(A.transplantID, '0') AS transplantID, "
-                                                "ISNULL(A.dialysisID, '0') AS dialysisID, "
-                                                "ISNULL(B.Description, '') AS Package, ISNULL(A.VIP, 0) AS VIP "
-                                                "FROM PATIENT_DATA..tbPatient2 A "
-                                                "LEFT JOIN build_file..tbExecPackageCode B ON A.PackageId = B.PackageID "
-                                                "WHERE A.idnum = ?"),
-                                 {idNum});
+    db::Recordset rs =
+        conn.open(QStringLiteral("SELECT ISNULL(A.transplantID, '0') AS transplantID, "
+                                 "ISNULL(A.dialysisID, '0') AS dialysisID, "
+                                 "ISNULL(B.Description, '') AS Package, ISNULL(A.VIP, 0) AS VIP "
+                                 "FROM PATIENT_DATA..tbPatient2 A "
+                                 "LEFT JOIN build_file..tbExecPackageCode B ON A.PackageId = B.PackageID "
+                                 "WHERE A.idnum = ?"),
+                  {idNum});
     if (rs.Eof())
         return notes;
     notes.Found = true;
@@ -43,20 +44,23 @@ void SaveOtherInfo(db::Connection& conn, const QString& idNum, const QString& tr
 }
 
 bool IsSeniorCitizen(db::Connection& conn, const QString& idNum) {
-    return !conn.exec(QStringLiteral("Station..sp_Nurse_Check_Patient_IsSeniorCitizen"), {idNum.trimmed()}).Eof();
+    return !conn.exec(QStringLiteral("Station..sp_Nurse_Check_Patient_IsSeniorCitizen"), {idNum.trimmed()})
+                .Eof();
 }
 
 QString GetAdmissionPackage(db::Connection& conn, const QString& idNum, const QString& patientType) {
-    const QString table = patientType.trimmed() == QLatin1String("I") ? QStringLiteral("Patient_data..tbPatient2")
-                                                                      : QStringLiteral("Patient_data..tbOutPatient");
-    db::Recordset rs = conn.open(QStringLiteral("SELECT ISNULL(B.Package, '') AS Package FROM %1 A "
-                                                "LEFT JOIN Build_file..tbCoADmPackage B ON A.PackageID = B.PackageID "
-                                                "WHERE A.IDnum = ?")
-                                     .arg(table),
-                                 {idNum.trimmed()});
+    const QString table = patientType.trimmed() == QLatin1String("I")
+                              ? QStringLiteral("Patient_data..tbPatient2")
+                              : QStringLiteral("Patient_data..tbOutPatient");
+    db::Recordset rs =
+        conn.open(QStringLiteral("SELECT ISNULL(B.Package, '') AS Package FROM %1 A "
+                                 "LEFT JOIN Build_file..tbCoADmPackage B ON A.PackageID = B.PackageID "
+                                 "WHERE A.IDnum = ?")
+                      .arg(table),
+                  {idNum.trimmed()});
     if (rs.Eof())
         return {};
     return rs.Fields("Package").toString();
 }
 
-} // namespace requests
+} // namespace request_orders

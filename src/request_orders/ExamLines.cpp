@@ -1,8 +1,8 @@
-#include "requests/ExamLines.h"
+#include "request_orders/ExamLines.h"
 
 #include "platform/text/Money.h"
 
-namespace requests {
+namespace request_orders {
 
 namespace {
 
@@ -21,10 +21,12 @@ QString rightAligned4(const QString& code) {
 
 } // namespace
 
-std::optional<QString> ExamListLine(const db::Value& description, const QString& deptCode, const db::Value& code) {
+std::optional<QString> ExamListLine(const db::Value& description, const QString& deptCode,
+                                    const db::Value& code) {
     if (description.isNull())
         return std::nullopt;
-    return descriptionField(description.toString()) + deptCode + QLatin1Char(' ') + rightAligned4(code.toString());
+    return descriptionField(description.toString()) + deptCode + QLatin1Char(' ') +
+           rightAligned4(code.toString());
 }
 
 std::optional<QString> LabExamListLine(const db::Value& description, const db::Value& section,
@@ -78,4 +80,4 @@ QString AmountText(const db::Value& amount) {
     return m.units() < 0 ? plain : QStringLiteral(" ") + plain;
 }
 
-} // namespace requests
+} // namespace request_orders

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "requests/TextGrid.h"
+#include "request_orders/OrderList.h"
+#include "request_orders/TextGrid.h"
 
 #include <QString>
 
@@ -11,7 +12,7 @@ class FlexGrid;
 // The request routines that the request form, the examination pickers, the department request grid
 // and the supply requests share: the checks that talk to the user and the profile routines on the
 // windows' grids. They run on the program's connection.
-namespace requests {
+namespace request_orders {
 
 // A flex grid seen as a text grid.
 class FlexTextGrid : public TextGrid {
@@ -39,6 +40,9 @@ bool LoadProfileExams(const QString& profileCode, ui::FlexGrid& profiles);
 bool IsOrderInProfile(ui::FlexGrid& profiles, ui::FlexGrid& orders, int codeCol);
 // Removed rows of the request form's order list go back to its laboratory list, unticked.
 void RemoveProfileExamsFromOrders(ui::FlexGrid& profiles, ui::FlexGrid& orders, int codeCol);
+// Puts the request form's order list back as it was copied, and ticks again the laboratory lines of
+// its rows (those that a profile's members had given back to the list).
+void PutBackOrders(const GridCopy& orders);
 bool IsExamInProfile(const QString& code, ui::FlexGrid& profiles);
 void RemoveGridRowsByCode(const QString& profileCode, ui::FlexGrid& profiles);
 
@@ -48,4 +52,4 @@ void RemoveGridRowsByCode(const QString& profileCode, ui::FlexGrid& profiles);
 void LoadOtherInfo();
 void SaveOtherInfo();
 
-} // namespace requests
+} // namespace request_orders

@@ -1,9 +1,9 @@
-#include "request_dialogs/ui/RequestForm.h"
+#include "request_orders/ui/RequestForm.h"
 
 #include "platform/error/Error.h"
 #include "platform/ui/ListView.h"
 
-namespace request_dialogs {
+namespace request_orders {
 
 namespace {
 RequestForm* current = nullptr;
@@ -40,4 +40,4 @@ void untickLine(ui::CheckList& list, int index, const QString& line) {
     list.viewport()->update();
 }
 
-} // namespace request_dialogs
+} // namespace request_orders

@@ -9,7 +9,7 @@
 // The lines of the request form's examination lists and of its Other Departments list. Each carries
 // the examination's description, department, section and code at fixed character positions, from
 // which the clicks read them back.
-namespace requests {
+namespace request_orders {
 
 // The laboratory line: description field (positions 1-50), "LB" (51-52), the section in three
 // characters (53-55), the code right-aligned in four (56-59). The other lists: description field,
@@ -17,17 +17,18 @@ namespace requests {
 // with its first character upper-cased and the next 44 lower-cased, trimmed, then blanks to position 50.
 // Nothing when the row cannot be laid out so that it reads back: a null description outside the
 // laboratory list, or a section longer than three characters.
-std::optional<QString> ExamListLine(const db::Value& description, const QString& deptCode, const db::Value& code);
+std::optional<QString> ExamListLine(const db::Value& description, const QString& deptCode,
+                                    const db::Value& code);
 std::optional<QString> LabExamListLine(const db::Value& description, const db::Value& section,
                                        const db::Value& code);
 
 // What a list line says (each trimmed).
-QString LineDescription(const QString& line);     // positions 1-45
-QString LineDepartment(const QString& line);      // positions 51-52
-QString LineSection(const QString& line);         // positions 53-55 (laboratory lines)
-QString LineLabCode(const QString& line);         // positions 56-59 (laboratory lines)
-QString LineCode(const QString& line);            // positions 54-57 (other lines)
-QString LineCheckCode(const QString& line);       // the last four characters
+QString LineDescription(const QString& line); // positions 1-45
+QString LineDepartment(const QString& line);  // positions 51-52
+QString LineSection(const QString& line);     // positions 53-55 (laboratory lines)
+QString LineLabCode(const QString& line);     // positions 56-59 (laboratory lines)
+QString LineCode(const QString& line);        // positions 54-57 (other lines)
+QString LineCheckCode(const QString& line);   // the last four characters
 
 // The Other Departments line: the item's name, 100 blanks and the department's revenue code.
 QString OtherDepartmentLine(const QString& itemName, const QString& revenueID);
@@ -41,4 +42,4 @@ QString OtherLineName(const QString& line);
 // an empty text: the examination has no price.
 QString AmountText(const db::Value& amount);
 
-} // namespace requests
+} // namespace request_orders

@@ -1,10 +1,10 @@
-#include "requests/RequestChecks.h"
+#include "request_orders/RequestChecks.h"
 
 #include "platform/db/Connection.h"
 
 #include <QTime>
 
-namespace requests {
+namespace request_orders {
 
 namespace {
 
@@ -17,11 +17,12 @@ std::optional<QString> firstTime(db::Connection& conn, const QString& procedure,
 }
 
 double maxQty(db::Connection& conn, const QString& table, const QString& key, const QString& code) {
-    db::Recordset rs = conn.open(QStringLiteral("SELECT CASE WHEN ISNULL(Isprocedure, 0) = 1 AND "
-                                                "ISNULL(Openquantity, 0) = 1 THEN MaxQty ELSE 1 END AS MaxQty "
-                                                "FROM %1 WHERE %2 = ?")
-                                     .arg(table, key),
-                                 {code.trimmed()});
+    db::Recordset rs =
+        conn.open(QStringLiteral("SELECT CASE WHEN ISNULL(Isprocedure, 0) = 1 AND "
+                                 "ISNULL(Openquantity, 0) = 1 THEN MaxQty ELSE 1 END AS MaxQty "
+                                 "FROM %1 WHERE %2 = ?")
+                      .arg(table, key),
+                  {code.trimmed()});
     if (rs.Eof())
         return 1;
     // A procedure with an open quantity but no maximum is limited to one, like any other.
@@ -73,7 +74,8 @@ StatDefault ReadStatDefault(db::Connection& conn, const QString& labExamCode) {
 }
 
 QString GetRoomClassification(db::Connection& conn, const QString& room) {
-    db::Recordset rs = conn.exec(QStringLiteral("STATION..sp_Nurse_Get_RoomClassification"), {room.trimmed()});
+    db::Recordset rs =
+        conn.exec(QStringLiteral("STATION..sp_Nurse_Get_RoomClassification"), {room.trimmed()});
     if (rs.Eof())
         return {};
     return rs.Fields("RoomClassID").toString().toUpper();
@@ -104,8 +106,18 @@ double GetUltraExamMaxQty(db::Connection& conn, const QString& code) {
     return maxQty(conn, QStringLiteral("BUILD_FILE..tbCoultraExam"), QStringLiteral("UltraexamID"), code);
 }
 
-std::optional<db::Value> GetExamAmount(db::Connection& conn, const QString& deptCode, const QString& roomClass,
-                                       const QString& code, const QString& procedure) {
+double GetOtherRevenueMaxQty(db::Connection& conn, const QString& deptCode, const QString& code) {
+    db::Recordset rs = conn.open(QStringLiteral("SELECT MaxQty FROM Build_File..tbCoOtherRevenue "
+                                                "WHERE OtherRevenueID = ? AND OtherSectionid = ?"),
+                                 {code.trimmed(), deptCode.trimmed()});
+    if (rs.Eof() || rs.Fields("MaxQty").isNull())
+        return 1;
+    return rs.Fields("MaxQty").toDouble();
+}
+
+std::optional<db::Value> GetExamAmount(db::Connection& conn, const QString& deptCode,
+                                       const QString& roomClass, const QString& code,
+                                       const QString& procedure) {
     db::Recordset rs = conn.exec(procedure, {deptCode, roomClass, code});
     if (rs.Eof())
         return std::nullopt;
@@ -125,4 +137,8 @@ bool IsOutPatientID(const QString& idNum) {
     return idNum.trimmed().toUpper().endsWith(QLatin1Char('B'));
 }
 
-} // namespace requests
+QString PatientTypeOf(const QString& idNum) {
+    return IsOutPatientID(idNum) ? QStringLiteral("O") : QStringLiteral("I");
+}
+
+} // namespace request_orders

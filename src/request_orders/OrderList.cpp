@@ -1,6 +1,6 @@
-#include "requests/OrderList.h"
+#include "request_orders/OrderList.h"
 
-namespace requests {
+namespace request_orders {
 
 bool OrdersEmpty(const TextGrid& orders) {
     return orders.TextMatrix(1, ocDept).isEmpty();
@@ -53,4 +53,4 @@ void RestoreGrid(TextGrid& grid, const GridCopy& copy) {
             grid.setTextMatrix(r, c, copy.Cells[static_cast<size_t>(r * copy.Cols + c)]);
 }
 
-} // namespace requests
+} // namespace request_orders

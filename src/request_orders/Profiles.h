@@ -1,6 +1,6 @@
 #pragma once
 
-#include "requests/TextGrid.h"
+#include "request_orders/TextGrid.h"
 
 #include <QString>
 
@@ -18,10 +18,10 @@ class Connection;
 // The order grids are the request form's order list (code column 2, DEPT in column 1) and the
 // department request grid (code column 1); in the order list only laboratory rows are profile members,
 // so an examination of another department with the same code is never taken for one.
-namespace requests {
+namespace request_orders {
 
-inline const QString ProfileFormat =
-    QStringLiteral(" |<ExamID|<ExamName                         |<ProfileID|<ProfileName                      ");
+inline const QString ProfileFormat = QStringLiteral(
+    " |<ExamID|<ExamName                         |<ProfileID|<ProfileName                      ");
 
 // A member found: its name and its profile's name, for the warning.
 struct ProfileMember {
@@ -34,7 +34,8 @@ struct ProfileMember {
 bool LoadProfileExams(db::Connection& conn, const QString& profileCode, TextGrid& profiles);
 
 // The first order row (in row order) that is a member of a profile in the grid.
-std::optional<ProfileMember> FindOrderInProfile(const TextGrid& profiles, const TextGrid& orders, int codeCol);
+std::optional<ProfileMember> FindOrderInProfile(const TextGrid& profiles, const TextGrid& orders,
+                                                int codeCol);
 QString OrderInProfileMessage(const ProfileMember& m);
 
 // Removes the order rows that are members; the only row is blanked instead. A removed row of the
@@ -51,4 +52,4 @@ QString ExamInProfileMessage(const ProfileMember& m);
 // blanked instead.
 void RemoveGridRowsByCode(const QString& profileCode, TextGrid& profiles);
 
-} // namespace requests
+} // namespace request_orders

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace requests {
+namespace request_orders {
 
 // A grid of text cells as the request routines see it: row 0 holds the titles, data rows are 1 and
 // up, column 0 is the row-number column. The order list, the profile grids and the department
@@ -28,4 +28,4 @@ class TextGrid {
     }
 };
 
-} // namespace requests
+} // namespace request_orders

@@ -11,7 +11,7 @@ class FlexGrid;
 // grid) use of the diagnostic request form that opens them: the patient's ID number and room, the order
 // list, the profile grid and two of its lists. The request form registers itself while it is loaded;
 // tests register an opener of their own.
-namespace request_dialogs {
+namespace request_orders {
 
 class RequestForm {
   public:
@@ -45,4 +45,4 @@ void clearRequestForm(RequestForm* form);
 // wherever it stands; a line that is not in the list is left alone.
 void untickLine(ui::CheckList& list, int index, const QString& line);
 
-} // namespace request_dialogs
+} // namespace request_orders

@@ -8,7 +8,7 @@ class Connection;
 
 // The patient's notes on the request form: the transplant and dialysis marks and the caption that
 // tells of an executive package, a VIP, a senior citizen and an admission package.
-namespace requests {
+namespace request_orders {
 
 struct PatientNotes {
     bool Found = false;   // the admission or visit has further details
@@ -27,4 +27,4 @@ bool IsSeniorCitizen(db::Connection& conn, const QString& idNum);
 // The package name of the admission ("I") or visit (any other type), empty when none.
 QString GetAdmissionPackage(db::Connection& conn, const QString& idNum, const QString& patientType);
 
-} // namespace requests
+} // namespace request_orders

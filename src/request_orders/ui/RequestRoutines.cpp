@@ -1,15 +1,16 @@
-#include "requests/ui/RequestRoutines.h"
+#include "request_orders/ui/RequestRoutines.h"
 
 #include "core/Module1.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
-#include "request_dialogs/ui/RequestForm.h"
-#include "requests/OrderList.h"
-#include "requests/PatientNotes.h"
-#include "requests/Profiles.h"
-#include "requests/RequestChecks.h"
+#include "platform/ui/ListView.h"
+#include "request_orders/OrderList.h"
+#include "request_orders/PatientNotes.h"
+#include "request_orders/Profiles.h"
+#include "request_orders/RequestChecks.h"
+#include "request_orders/ui/RequestForm.h"
 
-namespace requests {
+namespace request_orders {
 
 int FlexTextGrid::Rows() const {
     return g_.Rows();
@@ -48,7 +49,7 @@ bool DeclineRepeatOfPostedExam(const QString& idNum, const QString& itemCode, co
 
 bool LoadProfileExams(const QString& profileCode, ui::FlexGrid& profiles) {
     FlexTextGrid g(profiles);
-    return requests::LoadProfileExams(Module1.connection(), profileCode, g);
+    return request_orders::LoadProfileExams(Module1.connection(), profileCode, g);
 }
 
 bool IsOrderInProfile(ui::FlexGrid& profiles, ui::FlexGrid& orders, int codeCol) {
@@ -61,11 +62,28 @@ bool IsOrderInProfile(ui::FlexGrid& profiles, ui::FlexGrid& orders, int codeCol)
 
 void RemoveProfileExamsFromOrders(ui::FlexGrid& profiles, ui::FlexGrid& orders, int codeCol) {
     FlexTextGrid o(orders);
-    requests::RemoveProfileExamsFromOrders(FlexTextGrid(profiles), o, codeCol,
-                                           [](int index, const QString& line) {
-                                               request_dialogs::untickLine(
-                                                   request_dialogs::requestForm().LaboratoryList(), index, line);
-                                           });
+    request_orders::RemoveProfileExamsFromOrders(
+        FlexTextGrid(profiles), o, codeCol, [](int index, const QString& line) {
+            request_orders::untickLine(request_orders::requestForm().LaboratoryList(), index, line);
+        });
+}
+
+void PutBackOrders(const GridCopy& copy) {
+    RequestForm& form = requestForm();
+    FlexTextGrid orders(form.Orders());
+    RestoreGrid(orders, copy);
+    ui::CheckList& lab = form.LaboratoryList();
+    for (int r = 1; r < orders.Rows(); ++r) {
+        if (orders.TextMatrix(r, ocList) != QLatin1String("lstListLaboratory"))
+            continue;
+        const QString line = orders.TextMatrix(r, ocString);
+        for (int i = 0; i < lab.ListCount(); ++i)
+            if (lab.List(i) == line) {
+                lab.setSelected(i, true);
+                break;
+            }
+    }
+    form.CountRequests();
 }
 
 bool IsExamInProfile(const QString& code, ui::FlexGrid& profiles) {
@@ -78,11 +96,11 @@ bool IsExamInProfile(const QString& code, ui::FlexGrid& profiles) {
 
 void RemoveGridRowsByCode(const QString& profileCode, ui::FlexGrid& profiles) {
     FlexTextGrid g(profiles);
-    requests::RemoveGridRowsByCode(profileCode, g);
+    request_orders::RemoveGridRowsByCode(profileCode, g);
 }
 
 void LoadOtherInfo() {
-    request_dialogs::RequestForm& form = request_dialogs::requestForm();
+    request_orders::RequestForm& form = request_orders::requestForm();
     const PatientNotes notes = LoadPatientNotes(Module1.connection(), form.IdNumber());
     // A patient without details has no marks: never keep another patient's.
     Module1.TransplantID = notes.Found ? notes.TransplantID : QStringLiteral("0");
@@ -91,8 +109,8 @@ void LoadOtherInfo() {
 }
 
 void SaveOtherInfo() {
-    requests::SaveOtherInfo(Module1.connection(), request_dialogs::requestForm().IdNumber(), Module1.TransplantID,
-                            Module1.DialysisID);
+    request_orders::SaveOtherInfo(Module1.connection(), request_orders::requestForm().IdNumber(),
+                                  Module1.TransplantID, Module1.DialysisID);
 }
 
-} // namespace requests
+} // namespace request_orders
