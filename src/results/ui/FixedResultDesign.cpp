@@ -176,7 +176,6 @@ void FixedResultDesign::buildDesign(QWidget* w, const QString& title, const QStr
 
     ui::setSize(w, DesignWidth + 2 * Margin, buttonsTop + 540);
 
-    ui::on(txtReaderId, &QLineEdit::textEdited, w, [this] { dirty_ = true; });
     ui::onKeyPress(txtReaderId, [this](int& KeyAscii) { txtReaderId_KeyPress(KeyAscii); });
     ui::onKeyPress(txtAudioID, [this](int& KeyAscii) { txtAudioID_KeyPress(KeyAscii); });
     ui::on(cmdReader, &QPushButton::clicked, w, [this] { cmdReader_Click(); });
@@ -190,19 +189,20 @@ void FixedResultDesign::buildDesign(QWidget* w, const QString& title, const QStr
         }
     });
     ui::on(dtpVerifiedDate, &ui::DatePicker::Change, w, [this] { dtpVerifiedDate_Change(); });
+    watchTyping(txtReaderId);
     watchTyping(txtAudioID);
 }
 
 void FixedResultDesign::watchTyping(QWidget* control) {
     if (auto* box = qobject_cast<QLineEdit*>(control))
-        QObject::connect(box, &QLineEdit::textEdited, window_, [this] { dirty_ = true; });
+        ui::on(box, &QLineEdit::textEdited, window_, [this] { dirty_ = true; });
     else if (auto* text = qobject_cast<QPlainTextEdit*>(control))
-        QObject::connect(text, &QPlainTextEdit::textChanged, window_, [this, text] {
+        ui::on(text, &QPlainTextEdit::textChanged, window_, [this, text] {
             if (text->hasFocus())
                 dirty_ = true;
         });
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        QObject::connect(button, &QAbstractButton::clicked, window_, [this] { dirty_ = true; });
+        ui::on(button, &QAbstractButton::clicked, window_, [this] { dirty_ = true; });
 }
 
 void FixedResultDesign::designLoad(const SelectedPatient& patient) {
