@@ -88,52 +88,70 @@ QString ListStatement(const ListFilter& f, db::Params& params) {
     if (f.MasterTable.compare(MasterTableName, Qt::CaseInsensitive) != 0)
         throw db::Error(-2147217865, QStringLiteral("Result list"),
                         QStringLiteral("Invalid object name '%1'.").arg(f.MasterTable));
+    // Without a search by number the patients' name index leads, so that the rows come in name order as
+    // they are read and the first screen shows before the rest is read; a number search starts from it.
+    const bool byNumber = f.SearchByChosen && !f.SearchText.isEmpty() &&
+                          (f.SearchKind == QLatin1String("3") || f.SearchKind == QLatin1String("4"));
+    auto from = [byNumber](const QString& table, const QString& t) {
+        return byNumber ? QStringLiteral(" FROM %1 %2 JOIN Patient_Data..tbMaster p ON p.HospNum = %2.HospNum")
+                              .arg(table, t)
+                        : QStringLiteral(" FROM Patient_Data..tbMaster p CROSS JOIN %1 %2").arg(table, t);
+    };
+    auto patientOf = [byNumber](const QString& t) {
+        return byNumber ? QString() : QStringLiteral(" AND %1.HospNum = p.HospNum").arg(t);
+    };
     const QString charged = QStringLiteral(
                                 "SELECT p.LastName, p.FirstName, p.MiddleName, g.RevenueID, x.Description, g.TransDate,"
                                 " g.ItemID, g.Quantity, g.PatientType, g.HospNum, g.IdNum, g.UserID, g.RefNum,"
-                                " g.ResultID, g.Amount"
-                                " FROM %1 g"
-                                " JOIN Billing..tbBillExamListing x ON x.RevenueID = g.RevenueID AND x.ItemID = g.ItemID"
-                                " JOIN Patient_Data..tbMaster p ON p.HospNum = g.HospNum")
-                                .arg(MasterTableName);
+                                " g.ResultID, g.Amount") +
+                            from(MasterTableName, QStringLiteral("g")) +
+                            QStringLiteral(" JOIN Billing..tbBillExamListing x ON x.RevenueID = g.RevenueID"
+                                           " AND x.ItemID = g.ItemID");
     QString sql;
     if (f.Mode == QLatin1String("Entry")) {
-        sql = charged + QStringLiteral(" WHERE g.RecordStatus = 'X'") + filterSql(f, QStringLiteral("g"), params);
-        sql += QStringLiteral(
-                   " UNION ALL"
-                   " SELECT p.LastName, p.FirstName, p.MiddleName, c.RevenueID, x.Description, c.TransDate,"
-                   " c.ItemID, c.Quantity, 'C', c.HospNum, c.IdNum, c.UserID, c.RefNum, '', c.Amount"
-                   " FROM Billing..tbCashAssessment c"
-                   " JOIN Billing..tbBillExamListing x ON x.RevenueID = c.RevenueID AND x.ItemID = c.ItemID"
-                   " JOIN Patient_Data..tbMaster p ON p.HospNum = c.HospNum"
-                   " WHERE c.RefNum LIKE 'GC%' AND c.ORNumber IS NOT NULL AND c.ORNumber <> ''"
-                   " AND c.RecordStatus = '1' AND c.GCResultID IS NULL") +
-               filterSql(f, QStringLiteral("c"), params);
+        sql = charged + QStringLiteral(" WHERE g.RecordStatus = 'X'") + patientOf(QStringLiteral("g")) +
+              filterSql(f, QStringLiteral("g"), params);
+        sql += QStringLiteral(" UNION ALL"
+                              " SELECT p.LastName, p.FirstName, p.MiddleName, c.RevenueID, x.Description, c.TransDate,"
+                              " c.ItemID, c.Quantity, 'C', c.HospNum, c.IdNum, c.UserID, c.RefNum, '', c.Amount") +
+               from(QStringLiteral("Billing..tbCashAssessment"), QStringLiteral("c")) +
+               QStringLiteral(" JOIN Billing..tbBillExamListing x ON x.RevenueID = c.RevenueID AND x.ItemID = c.ItemID"
+                              " WHERE c.RefNum LIKE 'GC%' AND c.ORNumber IS NOT NULL AND c.ORNumber <> ''"
+                              " AND c.RecordStatus = '1' AND c.GCResultID IS NULL") +
+               patientOf(QStringLiteral("c")) + filterSql(f, QStringLiteral("c"), params);
     } else {
         sql = charged + QStringLiteral(" WHERE g.RecordStatus = 'W' AND g.ResultID IS NOT NULL") +
-              filterSql(f, QStringLiteral("g"), params);
+              patientOf(QStringLiteral("g")) + filterSql(f, QStringLiteral("g"), params);
     }
     return sql + QStringLiteral(" ORDER BY 1, 2, 3");
 }
 
+// Makes each row into the grid's texts as it is read.
+class ListReader final : public db::RowReader {
+  public:
+    explicit ListReader(std::vector<QStringList>& rows) : rows_(rows) {}
+    void columns(const QStringList&) override {}
+    void row(std::vector<db::Value>& values) override { rows_.push_back(rowTexts(values)); }
+
+  private:
+    std::vector<QStringList>& rows_;
+};
+
 struct ListRows::State {
-    db::Recordset rs;
-    std::size_t next = 0;
+    std::unique_ptr<db::PartialResult> parts;
 };
 
 ListRows::ListRows(db::Connection& conn, const ListFilter& filter) : s_(std::make_unique<State>()) {
     db::Params params;
     const QString sql = ListStatement(filter, params);
-    s_->rs = conn.open(sql, params);
+    s_->parts = conn.openInParts(sql, params);
 }
 
 ListRows::~ListRows() = default;
 
 bool ListRows::readMore(qsizetype count, std::vector<QStringList>& rows) {
-    const auto& all = s_->rs.rows();
-    for (; count > 0 && s_->next < all.size(); --count)
-        rows.push_back(rowTexts(all[s_->next++]));
-    return s_->next < all.size();
+    ListReader reader(rows);
+    return s_->parts->read(count, reader);
 }
 
 std::vector<QStringList> LoadList(db::Connection& conn, const ListFilter& filter) {

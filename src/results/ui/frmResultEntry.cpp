@@ -18,10 +18,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
 constexpr int ButtonsWidth = 1500;
+// Rows of the list read before it shows (several screens), and then at a time while idle.
+constexpr qsizetype FirstRows = 256;
+constexpr qsizetype RowsAtATime = 2048;
 constexpr int GridTop = 600;
 
 // The letter after "&" in a caption (0 when none).
@@ -89,6 +93,8 @@ void frmResultEntry::ShowMode(const QString& mode) {
         frmResultEntry& w = get();
         w.Mode = mode;
         w.ShowAsMdiChild();
+        if (QMdiSubWindow* sub = w.mdiSubWindow(); sub && sub->isMinimized())
+            sub->showMaximized(); // to the front means in sight
         return;
     }
     openingMode_ = mode;
@@ -217,10 +223,16 @@ void frmResultEntry::LoadData() {
     f.EmployeeCode = Module1.CurrentUser->employeecode();
     f.MasterTable = Module1.MasterTable;
 
+    // The first screens show as soon as they are read; the rest follows while the program is idle.
     std::vector<QStringList> rows;
+    bool more = false;
+    pending_.reset();
     ui::setMousePointer(ui::vbHourglass);
     try {
-        rows = results::LoadList(Module1.connection(), f);
+        auto list = std::make_unique<results::ListRows>(Module1.connection(), f);
+        more = list->readMore(FirstRows, rows);
+        if (more)
+            pending_ = std::move(list);
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::vbDefault);
         ui::MsgBox(e.Description);
@@ -228,11 +240,8 @@ void frmResultEntry::LoadData() {
     }
     mfgrdPatient->setRedraw(false);
     mfgrdPatient->setCols(results::ListColumnCount);
-    mfgrdPatient->setRows(1 + static_cast<int>(rows.size()));
-    mfgrdPatient->Clear();
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-        for (int c = 0; c < results::ListColumnCount; ++c)
-            mfgrdPatient->setTextMatrix(r + 1, c, rows[static_cast<std::size_t>(r)].value(c));
+    mfgrdPatient->setRows(1);
+    appendRows(rows);
     if (!rows.empty()) {
         // The name column is current, so the arrow keys move from row to row.
         mfgrdPatient->setRow(1);
@@ -243,6 +252,42 @@ void frmResultEntry::LoadData() {
     FormatPatientGrid();
     cmdProcess->setEnabled(true);
     ui::setMousePointer(ui::vbDefault);
+    if (pending_)
+        QTimer::singleShot(0, this, &frmResultEntry::readRest);
+}
+
+void frmResultEntry::appendRows(const std::vector<QStringList>& rows) {
+    const int first = mfgrdPatient->Rows();
+    mfgrdPatient->setRows(first + static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        for (int c = 0; c < results::ListColumnCount; ++c)
+            mfgrdPatient->setTextMatrix(first + r, c, rows[static_cast<std::size_t>(r)].value(c));
+}
+
+void frmResultEntry::readRest() {
+    if (!pending_)
+        return;
+    std::vector<QStringList> rows;
+    bool more = false;
+    try {
+        more = pending_->readMore(RowsAtATime, rows);
+    } catch (const db::Error& e) {
+        pending_.reset();
+        ui::MsgBox(e.Description);
+        return;
+    }
+    const int row = mfgrdPatient->Row(), col = mfgrdPatient->Col();
+    mfgrdPatient->setRedraw(false);
+    appendRows(rows);
+    mfgrdPatient->setRedraw(true);
+    if (row != mfgrdPatient->Row() || col != mfgrdPatient->Col()) {
+        mfgrdPatient->setRow(row);
+        mfgrdPatient->setCol(col);
+    }
+    if (more)
+        QTimer::singleShot(0, this, &frmResultEntry::readRest);
+    else
+        pending_.reset();
 }
 
 void frmResultEntry::FormatPatientGrid() {

@@ -66,8 +66,14 @@ class frmResultEntry : public ui::Form<frmResultEntry> {
     void Form_Resize() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // True while the rest of a long list is still being read.
+    bool ReadingRows() const { return pending_ != nullptr; }
+
   private:
     void placeForRestore();
+    void appendRows(const std::vector<QStringList>& rows);
+    void readRest();
+    std::unique_ptr<results::ListRows> pending_; // the rest of the list, read while the program is idle
     std::vector<results::Revenue> revenues_;
     QString searchKind_ = QStringLiteral("3");
     bool maximizedOnce_ = false;
