@@ -294,7 +294,7 @@ TEST_F(UserSettingsWindow, TheSettingListRecordsEnterAndChoicesRowByRow) {
             emit w.cmbSet->activated(index);
         } else {
             w.cmbSet->lineEdit()->selectAll();
-            testsupport::type(w.cmbSet->lineEdit(), k.text + "\r");
+            testsupport::type(w.cmbSet, k.text + "\r");
         }
         EXPECT_EQ(revenueRow(k.row).mid(1), k.after);
         EXPECT_EQ(w.cmbSet->isVisibleTo(&w), k.listRow != 0);
@@ -323,7 +323,7 @@ TEST_F(UserSettingsWindow, LeavingARowRecordsTheListsTextOnlyForThatRow) {
     w.tabMenu->setCurrentIndex(3);
     clickCell(w.grdRevenues, 4, 3);
     w.cmbSet->lineEdit()->selectAll();
-    testsupport::type(w.cmbSet->lineEdit(), "can access"); // typed, not entered
+    testsupport::type(w.cmbSet, "can access"); // typed, not entered
     clickCell(w.grdRevenues, 1, 3);                        // the list leaves HC for LB
     EXPECT_EQ(revenueRow(4).mid(1), (QStringList{"Can Access", "1", "ticked"}));
     EXPECT_EQ(revenueRow(1).mid(1), (QStringList{"No Access", "0", "empty"}));
@@ -331,7 +331,7 @@ TEST_F(UserSettingsWindow, LeavingARowRecordsTheListsTextOnlyForThatRow) {
 
     // Once the list has left the last row, moving over the rows with the arrows changes none of them.
     clickCell(w.grdRevenues, 5, 3);
-    testsupport::type(w.cmbSet->lineEdit(), "\r"); // PA keeps "No Access"; the list goes
+    testsupport::type(w.cmbSet, "\r"); // PA keeps "No Access"; the list goes
     ASSERT_FALSE(w.cmbSet->isVisibleTo(&w));
     for (int r = 4; r >= 1; --r)
         testsupport::pressKey(w.grdRevenues, ui::vbKeyUp);
@@ -403,7 +403,7 @@ TEST_F(UserSettingsWindow, SaveStoresEveryRowAndClosesTheWindow) {
     w.tabMenu->setCurrentIndex(3);
     clickCell(w.grdRevenues, 4, 3);   // HC: Can Access
     w.cmbSet->lineEdit()->selectAll();
-    testsupport::type(w.cmbSet->lineEdit(), "Can Access\r");
+    testsupport::type(w.cmbSet, "Can Access\r");
     ScriptedDialogs dialogs;
     recording_->calls.clear();
     w.cmdSave->click();

@@ -133,3 +133,20 @@ TEST_F(History, AReloadThatFailsIsToldInTheCancelsWords) {
     EXPECT_TRUE(dialogs.last().prompt.contains("No connection to the database."));
     EXPECT_EQ(dialogs.last().title, "");
 }
+
+// The request cancelled is the one of the row double-clicked, though the form reloads its grids when the
+// access-code box closes.
+TEST_F(History, CancelsTheRequestOfTheRowDoubleClicked) {
+    logRequest("102", "Fbs", "2024-03-05 09:00:00");
+    logRequest("101", "Cbc", "2024-03-05 10:00:00");
+    frmFinal& f = open("H1", "1001");
+    ui::FlexGrid& pending = *f.mshflexProcessed[1];
+    ASSERT_EQ(pending.Rows(), 3);
+    const QString second = pending.TextMatrix(2, pending.Cols() - 1);
+    const QString first = pending.TextMatrix(1, pending.Cols() - 1);
+    dialogs.answer(ui::vbYes);
+    validation("E200");
+    testsupport::dblClickCell(&pending, 2, 1);
+    EXPECT_EQ(scalar("SELECT RecordStatus FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?", {second}), "R");
+    EXPECT_EQ(scalar("SELECT RecordStatus FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?", {first}), "");
+}

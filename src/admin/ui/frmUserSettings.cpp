@@ -153,7 +153,7 @@ frmUserSettings::frmUserSettings() {
         shownTab_ = sstUserSetting->currentIndex();
         sstUserSetting_Click(previous);
     });
-    ui::on(tabMenu, &QTabWidget::currentChanged, this, [this](int) { tabMenu_Click(-1); });
+    ui::on(tabMenu, &QTabWidget::currentChanged, this, [this](int) { tabMenu_Click(); });
     for (ui::FlexGrid* grid : {grdMenu, grdFile, grdReports}) {
         ui::on(grid, &ui::FlexGrid::Click, this, [this, grid] { rightsGrid_Click(grid); });
         ui::on(grid, &ui::FlexGrid::KeyPress, this, [this, grid](int& KeyAscii) { rightsGrid_KeyPress(grid, KeyAscii); });
@@ -163,7 +163,7 @@ frmUserSettings::frmUserSettings() {
     ui::on(grdRevenues, &ui::FlexGrid::KeyPress, this, &frmUserSettings::grdRevenues_KeyPress);
     ui::on(grdRevenues, &ui::FlexGrid::LeaveCell, this, &frmUserSettings::grdRevenues_LeaveCell);
     ui::on(cmbSet, &QComboBox::activated, this, [this](int) { cmbSet_Click(); });
-    ui::onKeyPress(cmbSet->lineEdit(), [this](int& KeyAscii) { cmbSet_KeyPress(KeyAscii); });
+    ui::onKeyPress(cmbSet, [this](int& KeyAscii) { cmbSet_KeyPress(KeyAscii); });
     ui::on(cmdDelete, &QPushButton::clicked, this, &frmUserSettings::cmdDelete_Click);
     ui::on(cmdSave, &QPushButton::clicked, this, &frmUserSettings::cmdSave_Click);
     ui::on(cmdClose, &QPushButton::clicked, this, &frmUserSettings::cmdClose_Click);
@@ -413,7 +413,7 @@ void frmUserSettings::rightsGrid_KeyPress(ui::FlexGrid* grid, int& KeyAscii) {
         setStatus(grid, row, grid->TextMatrix(row, colStatus) != QLatin1String("1"));
 }
 
-void frmUserSettings::tabMenu_Click(int) {
+void frmUserSettings::tabMenu_Click() {
     // The box shows the state remembered for the tab now in front; no row changes.
     chkSelect->setChecked(SelectAllStates()[static_cast<size_t>(tabMenu->currentIndex())]);
 }

@@ -60,7 +60,7 @@ class frmUserSettings : public ui::Form<frmUserSettings> {
     void grdUsers_Click();
     void grdUsers_KeyPress(int& KeyAscii);
     void sstUserSetting_Click(int PreviousTab);
-    void tabMenu_Click(int PreviousTab);
+    void tabMenu_Click();
     void rightsGrid_Click(ui::FlexGrid* grid);
     void rightsGrid_KeyPress(ui::FlexGrid* grid, int& KeyAscii);
     void chkSelect_Click();

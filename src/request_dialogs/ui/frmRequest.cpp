@@ -61,12 +61,12 @@ frmRequest::frmRequest() {
     fraMessage = new QGroupBox(QStringLiteral("Message"), this);
     fraMessage->setStyleSheet(QStringLiteral("QGroupBox { color: palette(highlight); }"));
     // The code's hint is longer than one line of the box: it takes two, up to the Delete button.
-    ui::place(fraMessage, 60, 3855, 7920, 645);
+    ui::place(fraMessage, 60, 3855, 7920, 675);
     lblMessage = new QLabel(fraMessage);
     lblMessage->setFrameShape(QFrame::Box);
     lblMessage->setFont(ui::makeFont(QStringLiteral("Arial"), 9.75));
     lblMessage->setWordWrap(true);
-    ui::place(lblMessage, 60, 165, 7800, 450);
+    ui::place(lblMessage, 60, 195, 7800, 450);
 
     const char* captions[] = {"&Accept", "&Exit", "&Delete"};
     const int lefts[] = {9240, 10380, 8040};
@@ -172,7 +172,14 @@ bool frmRequest::ExcemptCol(int col) const {
 
 void frmRequest::applyMaxLength(int col) {
     const int max = col >= 0 && col <= colRemarks ? MaxLengths[static_cast<size_t>(col)] : 0;
-    txtEntry->QLineEdit::setMaxLength(max > 0 ? max : 32767);
+    const int length = max > 0 ? max : 32767;
+    // Setting the length puts the caret at the end: the cell's text, selected to be typed over, stays so.
+    if (txtEntry->maxLength() == length)
+        return;
+    const bool whole = txtEntry->hasSelectedText() && txtEntry->selectedText() == txtEntry->text();
+    txtEntry->QLineEdit::setMaxLength(length);
+    if (whole)
+        txtEntry->selectAll();
 }
 
 void frmRequest::PutTextBox(int col, int row) {

@@ -122,6 +122,10 @@ void frmFinal::mshflexProcessed_DblClick(int Index) {
 }
 
 void frmFinal::cancelPendingRequest() {
+    // The request of the row double-clicked: the reload when the form is activated again after the
+    // access-code box moves the grid back to its first row.
+    ui::FlexGrid& pending = *mshflexProcessed[1];
+    const QString number = pending.TextMatrix(pending.Row(), pending.Cols() - 1);
     if (ui::MsgBox(QStringLiteral("Are you sure you want to Cancel this request?"), ui::vbYesNo + ui::vbQuestion) !=
         ui::vbYes)
         return;
@@ -134,8 +138,6 @@ void frmFinal::cancelPendingRequest() {
                        ui::vbYesNo + ui::vbInformation, QStringLiteral("Message")) != ui::vbYes)
             return;
     }
-    ui::FlexGrid& pending = *mshflexProcessed[1];
-    requests::CancelPendingRequest(
-        Module1.connection(), pending.TextMatrix(pending.Row(), pending.Cols() - 1), Module1.ValidatedUserID,
-        Module1.CurrentUser->employeecode(), txtLastName->text(), txtFirstName->text());
+    requests::CancelPendingRequest(Module1.connection(), number, Module1.ValidatedUserID,
+                                   Module1.CurrentUser->employeecode(), txtLastName->text(), txtFirstName->text());
 }
