@@ -126,32 +126,24 @@ QString ListStatement(const ListFilter& f, db::Params& params) {
     return sql + QStringLiteral(" ORDER BY 1, 2, 3");
 }
 
-// Makes each row into the grid's texts as it is read.
-class ListReader final : public db::RowReader {
-  public:
-    explicit ListReader(std::vector<QStringList>& rows) : rows_(rows) {}
-    void columns(const QStringList&) override {}
-    void row(std::vector<db::Value>& values) override { rows_.push_back(rowTexts(values)); }
-
-  private:
-    std::vector<QStringList>& rows_;
-};
-
 struct ListRows::State {
-    std::unique_ptr<db::PartialResult> parts;
+    db::Recordset rs;
+    std::size_t next = 0;
 };
 
 ListRows::ListRows(db::Connection& conn, const ListFilter& filter) : s_(std::make_unique<State>()) {
     db::Params params;
     const QString sql = ListStatement(filter, params);
-    s_->parts = conn.openInParts(sql, params);
+    s_->rs = conn.open(sql, params);
 }
 
 ListRows::~ListRows() = default;
 
 bool ListRows::readMore(qsizetype count, std::vector<QStringList>& rows) {
-    ListReader reader(rows);
-    return s_->parts->read(count, reader);
+    const auto& all = s_->rs.rows();
+    for (; count > 0 && s_->next < all.size(); --count)
+        rows.push_back(rowTexts(all[s_->next++]));
+    return s_->next < all.size();
 }
 
 std::vector<QStringList> LoadList(db::Connection& conn, const ListFilter& filter) {

@@ -12,6 +12,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -369,4 +370,22 @@ TEST_F(ResultWindows, TheListIsWorkedFromTheKeyboard) {
     testsupport::pressKey(w.mfgrdPatient, Qt::Key_S, Qt::AltModifier);
     ASSERT_TRUE(frmEarCareResult::loaded());
     EXPECT_EQ(frmEarCareResult::get().txtRefnum->text(), "G11C");
+}
+
+TEST_F(ResultWindows, ALongListShowsItsFirstScreensAndReadsTheRestWhileIdle) {
+    c->execute(R"SQL(
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)
+INSERT INTO Clinical_Area..tbGenericMaster (HospNum, IdNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, PatientType, RecordStatus)
+SELECT 'H4', '8001', '2026-12-05 08:00:00', 'HC', '846', 1, 'L' || i, 900, 'I', 'X' FROM n)SQL");
+    frmResultEntry& w = list("Entry");
+    EXPECT_LT(w.mfgrdPatient->Rows(), 304);
+    EXPECT_TRUE(w.ReadingRows());
+    for (int i = 0; i < 1000 && w.ReadingRows(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(w.ReadingRows());
+    ASSERT_EQ(w.mfgrdPatient->Rows(), 304);
+    // By name: AQUINO, BAUTISTA, CRUZ, then O'BRIEN's 300 charges.
+    EXPECT_EQ(w.mfgrdPatient->TextMatrix(3, results::colRefNum), "GC500");
+    EXPECT_EQ(w.mfgrdPatient->TextMatrix(4, results::colPatientName), "O'BRIEN,  EDNA  FLORES");
+    EXPECT_EQ(w.mfgrdPatient->TextMatrix(303, results::colPatientName), "O'BRIEN,  EDNA  FLORES");
 }

@@ -729,53 +729,6 @@ std::unique_ptr<PartialResult> SqliteConnection::execInParts(const QString& name
     return std::make_unique<Parts>(std::move(p));
 }
 
-std::unique_ptr<PartialResult> SqliteConnection::openInParts(const QString& sql, const Params& params) {
-    settlePending();
-    errors_.clear();
-    // Inside the caller's transaction the rows are read whole, as open reads them.
-    if (level_ != 0)
-        return std::make_unique<RecordsetParts>(open(sql, params));
-    auto proc = std::make_shared<ProcEntry>();
-    proc->def.name = sql;
-    try {
-        proc->body = sqltext::rewrite(sql, defaultDatabase_).toUtf8();
-    } catch (const Error& e) {
-        raise(e);
-    }
-    const char* tail = nullptr;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(db_, proc->body.constData(), static_cast<int>(proc->body.size()), 0, &st, &tail) !=
-        SQLITE_OK)
-        fail(sqlite3_errcode(db_));
-    proc->stmts.push_back(st); // finalised with the entry
-    proc->complete = true;
-    if (!st || sqlite3_column_count(st) == 0 || !nothingFollows(proc->body, tail - proc->body.constData()))
-        raise(Error(StatementError, Source, QStringLiteral("A query read in parts is one statement that returns rows.")));
-    const int n = sqlite3_bind_parameter_count(st);
-    if (n != static_cast<int>(params.size()))
-        raise(Error(ParameterError, Source,
-                    n > static_cast<int>(params.size())
-                        ? QStringLiteral("No value given for one or more required parameters.")
-                        : QStringLiteral("Too many parameters were supplied.")));
-    proc->texts.resize(static_cast<std::size_t>(n));
-    for (int i = 1; i <= n; ++i) {
-        const int rc = bindValue(st, i, params[static_cast<std::size_t>(i - 1)], proc->texts[static_cast<std::size_t>(i - 1)]);
-        if (rc != SQLITE_OK)
-            fail(rc);
-    }
-    proc->columns.emplace_back();
-    auto p = std::make_shared<Pending>();
-    p->conn = this;
-    p->proc = proc;
-    p->st = st;
-    const Columns& c = columnsOf(st, proc->columns[0]);
-    p->names = c.names;
-    p->kinds = c.kinds;
-    proc->inUse = true;
-    pending_ = p;
-    return std::make_unique<Parts>(std::move(p));
-}
-
 void SqliteConnection::settlePending() {
     if (const std::shared_ptr<Pending> p = pending_.lock(); p && !p->stepping) {
         pending_.reset();

@@ -498,37 +498,3 @@ TEST(StandIn, EachTestDatabaseIsFreshWithItsFixture) {
     EXPECT_EQ(second->open("SELECT COUNT(*) FROM Clinical_Area..tbFixture", {}).Fields(0).toInt(), 2);
     EXPECT_TRUE(db::isStandInBuilt(*second));
 }
-
-TEST(Connection, AQueryReadInPartsIsTheCompleteReadWhateverHappensBetweenTheParts) {
-    struct Texts : db::RowReader {
-        QStringList names, rows;
-        void columns(const QStringList& n) override { names = n; }
-        void row(std::vector<Value>& v) override { rows << v[0].toString() + "|" + v[1].toString(); }
-    };
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    auto c = tinyDb(dir.filePath("query.db"));
-    for (int n = 1; n <= 10; ++n)
-        c->execute("INSERT INTO tbECGRequest (RequestNum, IDNum) VALUES (?, ?)", Params{n, n % 2 ? "P1" : "P2"});
-    const QString sql = "SELECT RequestNum, IDNum FROM tbECGRequest WHERE IDNum = ? ORDER BY RequestNum";
-
-    Texts parts;
-    auto result = c->openInParts(sql, Params{"P1"});
-    EXPECT_TRUE(result->read(2, parts));
-    c->execute("DELETE FROM tbECGRequest WHERE RequestNum > 4"); // the rest is read ahead first
-    while (result->read(2, parts)) {
-    }
-    EXPECT_EQ(parts.names, (QStringList{"RequestNum", "IDNum"}));
-    EXPECT_EQ(parts.rows, (QStringList{"1|P1", "3|P1", "5|P1", "7|P1", "9|P1"}));
-    EXPECT_EQ(c->open(sql, Params{"P1"}).RecordCount(), 2);
-
-    // A value missing, or a statement that returns no rows, is refused; a dropped half-read leaves the
-    // connection as it was.
-    EXPECT_THROW(c->openInParts(sql, Params{}), db::Error);
-    EXPECT_THROW(c->openInParts("DELETE FROM tbECGRequest", Params{}), db::Error);
-    Texts half;
-    result = c->openInParts(sql, Params{"P2"});
-    result->read(1, half);
-    result.reset();
-    EXPECT_EQ(c->execute("DELETE FROM tbECGRequest WHERE IDNum = 'P2'"), 2);
-}
