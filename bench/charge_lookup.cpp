@@ -8,7 +8,7 @@
 #include "BenchMain.h"
 #include "charging/ui/frmPostCharges.h"
 #include "core/Module1.h"
-#include "core/ui/frmGenMain.h"
+#include "shell/ui/frmGenMain.h"
 #include "platform/components/PickList.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsCurrentUser.h"

@@ -6,7 +6,7 @@
 #include "BenchHospital.h"
 
 #include "core/Module1.h"
-#include "core/ui/frmSearchPatient.h"
+#include "shell/ui/frmSearchPatient.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/db/Connection.h"
 

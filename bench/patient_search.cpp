@@ -5,7 +5,7 @@
 #include "BenchMain.h"
 #include "BenchHospital.h"
 
-#include "core/PatientSearch.h"
+#include "shell/PatientSearch.h"
 #include "platform/db/Connection.h"
 
 #include <QCoreApplication>

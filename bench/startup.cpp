@@ -4,7 +4,7 @@
 
 #include "core/Module1.h"
 #include "platform/components/ui/frmSignIn.h"
-#include "core/ui/Startup.h"
+#include "shell/ui/Startup.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "core/ui/Startup.h"
+#include "shell/ui/Startup.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 #include "assessment/ui/frmAssessmentEntry.h"
 #include "core/CoreFixture.h"
 #include "core/Module1.h"
-#include "core/ui/frmGenMain.h"
+#include "shell/ui/frmGenMain.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsDrug.h"
 #include "platform/components/clsListDrugs.h"

@@ -3,7 +3,7 @@
 #include "charging/ui/frmSpecimenEntry.h"
 #include "core/CoreFixture.h"
 #include "core/Module1.h"
-#include "core/ui/frmGenMain.h"
+#include "shell/ui/frmGenMain.h"
 #include "platform/report/ReportSettings.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsDrug.h"

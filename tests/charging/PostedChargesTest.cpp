@@ -4,7 +4,7 @@
 #include "charging/ui/frmPostCharges.h"
 #include "core/CoreFixture.h"
 #include "core/Module1.h"
-#include "core/ui/frmGenMain.h"
+#include "shell/ui/frmGenMain.h"
 #include "platform/components/clsDrug.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"

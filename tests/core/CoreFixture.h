@@ -8,7 +8,7 @@
 #include "platform/components/clsListDrugs.h"
 #include "platform/components/clsPatientSearch.h"
 #include "platform/components/clsRequest.h"
-#include "core/ui/frmGenMain.h"
+#include "shell/ui/frmGenMain.h"
 #include "platform/ui/Form.h"
 
 #include <QString>

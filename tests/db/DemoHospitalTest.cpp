@@ -3,7 +3,7 @@
 
 #include "core/modEncryption.h"
 #include "demo/DemoHospital.h"
-#include "demo/DemoLocation.h"
+#include "platform/components/SignInSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -364,5 +364,5 @@ TEST(DemoHospitalFile, CreatesAFreshDatabaseFile) {
     EXPECT_FALSE(QFile::exists(file + ".building"));
     auto conn = db::Connection::open(file);
     EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM Patient_Data..tbMaster"), 50);
-    EXPECT_TRUE(demo::defaultDemoDatabasePath().endsWith("/demo.db"));
+    EXPECT_TRUE(SignInSettings::DatabaseSetting().defaultValue.toString().endsWith("/demo.db"));
 }

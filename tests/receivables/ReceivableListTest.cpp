@@ -1,6 +1,6 @@
 #include "ReceivablesFixture.h"
 #include "core/Module1.h"
-#include "core/ui/frmGenMain.h"
+#include "shell/ui/frmGenMain.h"
 #include "receivables/ui/frmReceivable.h"
 #include "receivables/ui/frmReceivableEntry.h"
 

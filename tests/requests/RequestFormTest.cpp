@@ -1,7 +1,7 @@
 #include "RequestFormFixture.h"
 
-#include "core/ui/frmGenMain.h"
-#include "core/ui/frmSearchPatient.h"
+#include "shell/ui/frmGenMain.h"
+#include "shell/ui/frmSearchPatient.h"
 #include "request_orders/ui/RequestForm.h"
 
 using rftest::Fixture;

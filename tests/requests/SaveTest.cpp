@@ -1,6 +1,6 @@
 #include "RequestFormFixture.h"
 
-#include "core/PendingCheck.h"
+#include "shell/PendingCheck.h"
 #include "request_dialogs/ui/frmRequest.h"
 #include "requests/ui/frmRequestingDoctor.h"
 #include "support/Rows.h"

@@ -51,6 +51,7 @@ class ResultWindows : public ::testing::Test {
         c = restest::openHospital(WrittenSql);
         Module1.CodeSearch->SearchMode = true;
         report::setProgramFolder(QStringLiteral(GC_SOURCE_DIR));
+        frmGenMain::get(); // holds the selected patient
     }
     void TearDown() override {
         coretest::closeEverything();

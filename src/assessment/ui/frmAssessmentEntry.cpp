@@ -4,7 +4,7 @@
 #include "charging/PricingHelpers.h"
 #include "charging/ui/EntryWindowParts.h"
 #include "core/Module1.h"
-#include "core/ui/frmGenMain.h"
+#include "core/MainWindow.h"
 #include "platform/text/Money.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
@@ -154,7 +154,7 @@ void frmAssessmentEntry::Form_Load() {
     DrugSearchWithIdNum = charging::GetInventorySwitch89(c);
 
     // The patient is the main window's selected one.
-    const SelectedPatient patient = frmGenMain::get().Patient();
+    const SelectedPatient patient = MainWindow::Patient();
     if (const auto doctor = assessment::LoadRequestingDoctor(c, patient.IdNum)) {
         txtDoctorID->setText(doctor->DoctorID);
         txtDoctor->setText(doctor->DoctorName);

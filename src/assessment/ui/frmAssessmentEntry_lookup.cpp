@@ -9,7 +9,7 @@
 #include "charging/PricingHelpers.h"
 #include "charging/RatePremiums.h"
 #include "core/Module1.h"
-#include "core/ui/frmGenMain.h"
+#include "core/MainWindow.h"
 #include "platform/text/Format.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
@@ -227,7 +227,7 @@ bool frmAssessmentEntry::lookupSupplyItem(QString& code) {
                                            : drug.SearchDrug(code, location);
     if (!found)
         return false;
-    const Money price = frmGenMain::get().Patient().PatientType == QLatin1String("O") ? drug.Invent.SellingPriceOut
+    const Money price = MainWindow::Patient().PatientType == QLatin1String("O") ? drug.Invent.SellingPriceOut
                                                                                      : drug.Invent.SellingPriceIn;
     if (!IsUniqueItem(cell(colDepartment), cell(colCode), grdTable->Row())) {
         ui::MsgBox(QStringLiteral("Supply already selected."), ui::vbExclamation, QStringLiteral("Assessment"));

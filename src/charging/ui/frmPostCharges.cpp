@@ -4,7 +4,7 @@
 #include "charging/PricingHelpers.h"
 #include "charging/ui/clsRevenueCode.h"
 #include "core/Module1.h"
-#include "core/ui/frmGenMain.h"
+#include "core/MainWindow.h"
 #include "platform/text/Format.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Color.h"
@@ -274,7 +274,7 @@ void frmPostCharges::cmdExit_Click() {
 }
 
 void frmPostCharges::LoadPatientInfo() {
-    const SelectedPatient& patient = frmGenMain::get().Patient();
+    const SelectedPatient patient = MainWindow::Patient();
     txtId->setText(patient.IdNum);
     txtPno->setText(patient.HospNum);
     txtInOut->setText(patient.PatientType);

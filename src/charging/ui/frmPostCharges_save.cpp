@@ -4,7 +4,7 @@
 #include "charging/ChargeSave.h"
 #include "charging/ChargingLookups.h"
 #include "core/Module1.h"
-#include "core/ui/frmGenMain.h"
+#include "core/MainWindow.h"
 #include "core/modFunctions.h"
 #include "platform/report/ReportSettings.h"
 #include "platform/text/Format.h"
@@ -39,7 +39,7 @@ void frmPostCharges::cmdSave_Click() {
             cmdSave->setEnabled(true);
             cmdPackages->setEnabled(true);
             ui::showError(e);
-            frmGenMain::get().tmrCheckPending_Timer();
+            MainWindow::CheckPending();
             return;
         }
         QApplication::restoreOverrideCursor();
@@ -50,7 +50,7 @@ void frmPostCharges::cmdSave_Click() {
             modFunctions::ShowReportViewer(false, "Print ChargeSlip", false);
         }
     }
-    frmGenMain::get().tmrCheckPending_Timer();
+    MainWindow::CheckPending();
     if (saved)
         Unload();
 }

@@ -1,7 +1,7 @@
 #include "core/ui/frmReportViewer.h"
 
 #include "core/Module1.h"
-#include "core/ui/frmGenMain.h"
+#include "core/MainWindow.h"
 #include "platform/report/Report.h"
 #include "platform/report/ui/ReportView.h"
 #include "platform/ui/Dialogs.h"
@@ -10,7 +10,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QStatusBar>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -27,10 +26,10 @@ constexpr int ShowButtonBelowTop = 100;
 constexpr int CloseFromRight = 500;
 // Printing with no printer writes a PDF: the main window's status line says which file.
 void tellWhereWritten(const QString& pdf) {
-    if (pdf.isEmpty() || !frmGenMain::loaded())
+    if (pdf.isEmpty())
         return;
-    frmGenMain::get().sbStatusBar->showMessage(
-        QStringLiteral("No printer: the report was written to ") + QDir::toNativeSeparators(pdf), 30000);
+    MainWindow::ShowStatus(QStringLiteral("No printer: the report was written to ") + QDir::toNativeSeparators(pdf),
+                           30000);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "core/ui/modFunctions_ui.h"
 
-#include "core/ui/frmGenMain.h"
 #include "core/ui/frmReportViewer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QPointer>
 
 #include <memory>
@@ -14,9 +14,11 @@ namespace modFunctions {
 
 void UnloadAllForms() {
     // Child windows of the main window go with it; the main window itself is closing already.
+    // The main window is the one that holds the workspace.
+    const QWidget* main = ui::mdiArea() ? ui::mdiArea()->window() : nullptr;
     std::vector<QPointer<ui::FormBase>> open;
     for (ui::FormBase* form : ui::Forms()) {
-        if (qobject_cast<frmGenMain*>(form)) continue;
+        if (form == main) continue;
         if (form->isMdiChild()) continue;
         open.emplace_back(form);
     }

@@ -1,10 +1,8 @@
 #include "platform/components/SignInSettings.h"
 
-#include "demo/DemoLocation.h"
-#include "demo/DemoHospital.h"
-
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace SignInSettings {
 
@@ -19,7 +17,8 @@ QString fileOf(const QString& connectionString) {
 } // namespace
 
 settings::SettingDecl DatabaseSetting() {
-    return {"Varnex_User", "Connection", "Database", demo::defaultDemoDatabasePath()};
+    return {"Varnex_User", "Connection", "Database",
+            QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("demo.db"))};
 }
 
 QString databaseFile() {
@@ -27,13 +26,7 @@ QString databaseFile() {
 }
 
 std::shared_ptr<db::Connection> openConnection() {
-    const QString file = databaseFile();
-    if (!QFileInfo::exists(file)) {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        demo::createDemoDatabase(file);
-        demo::writeDeploymentSettings();
-    }
-    return std::shared_ptr<db::Connection>(db::Connection::open(file));
+    return std::shared_ptr<db::Connection>(db::Connection::open(databaseFile()));
 }
 
 QString serverName(const QString& connectionString) {

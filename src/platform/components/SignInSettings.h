@@ -11,13 +11,14 @@
 namespace SignInSettings {
 
 // The setting that names the database file: application "Varnex_User", section "Connection", key
-// "Database"; by default the demo hospital's file.
+// "Database"; by default "demo.db" in the user's data folder, where the program builds its demo hospital.
 settings::SettingDecl DatabaseSetting();
 
-// The database file the settings name; the demo hospital's file when they name none.
+// The database file the settings name; the default file when they name none.
 QString databaseFile();
 
-// Opens the database of the settings; the demo hospital is created first when its file is missing.
+// Opens the database of the settings. A missing file is the program's to build before: opened here it
+// would be an empty database.
 std::shared_ptr<db::Connection> openConnection();
 
 // The server's name as the status bar shows it, from a connection string.

@@ -3,7 +3,7 @@
 
 #include "charging/ChargingLookups.h"
 #include "core/Module1.h"
-#include "core/ui/frmGenMain.h"
+#include "core/MainWindow.h"
 #include "core/modFunctions.h"
 #include "platform/components/clsDrug.h"
 #include "platform/db/Connection.h"
@@ -81,8 +81,7 @@ void frmReceivableEntry::cmdSave_Click() {
             Unload();
         }
     }
-    if (frmGenMain::loaded())
-        frmGenMain::get().tmrCheckPending_Timer();
+    MainWindow::CheckPending();
     // The list searches again when it is open; a closed list is not brought back for it.
     if (frmReceivable::loaded())
         frmReceivable::get().ReceivableList();

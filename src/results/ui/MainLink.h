@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SelectedPatient.h"
+#include "core/MainWindow.h"
 
 class QWidget;
 
@@ -8,9 +8,15 @@ class QWidget;
 // window itself, which the result windows are shown over.
 namespace results {
 
-SelectedPatient MainPatient();
-void SetMainPatient(const SelectedPatient& patient);
+inline SelectedPatient MainPatient() {
+    return MainWindow::Patient();
+}
+inline void SetMainPatient(const SelectedPatient& patient) {
+    MainWindow::SetPatient(patient);
+}
 // The main window, or nullptr when there is none.
-QWidget* MainWindowWidget();
+inline QWidget* MainWindowWidget() {
+    return MainWindow::Window();
+}
 
 } // namespace results

@@ -1,15 +1,15 @@
-#include "core/ui/frmGenMain.h"
+#include "shell/ui/frmGenMain.h"
 #include "assessment/ui/frmAssessStatus.h"
 #include "assessment/ui/frmAssessmentEntry.h"
 
-#include "core/GenMainActions.h"
+#include "shell/GenMainActions.h"
 #include "charging/ui/frmPostCharges.h"
 #include "core/Module1.h"
 #include "core/PatientAccount.h"
-#include "core/ui/Startup.h"
-#include "core/ui/frmBackground.h"
+#include "shell/ui/Startup.h"
+#include "shell/ui/frmBackground.h"
 #include "core/ui/frmPassEntry.h"
-#include "core/ui/frmSearchPatient.h"
+#include "shell/ui/frmSearchPatient.h"
 #include "core/modFunctions.h"
 #include "core/ui/modFunctions_ui.h"
 #include "platform/report/ReportSettings.h"
@@ -76,12 +76,16 @@ frmGenMain::frmGenMain(QWidget* parent) : ui::Form<frmGenMain>(parent) {
     buildStatusBar();
     layout->addWidget(sbStatusBar);
     initNotices();
+    connectOpeners();
     setRightsTarget(this);
+    MainWindow::setLink(this);
 }
 
 frmGenMain::~frmGenMain() {
     if (rightsTarget() == this)
         setRightsTarget(nullptr);
+    if (MainWindow::link() == this)
+        MainWindow::setLink(nullptr);
 }
 
 void frmGenMain::buildHeader() {
@@ -134,13 +138,6 @@ void frmGenMain::buildToolbar() {
     cmdCash->setEnabled(false);
     cmdPostCharge->setEnabled(false);
 
-    ui::on(cmdPatientList, &QToolButton::clicked, this, &frmGenMain::cmdPatientList_Click);
-    ui::on(cmdCash, &QToolButton::clicked, this, &frmGenMain::cmdCash_Click);
-    ui::on(cmdPostCharge, &QToolButton::clicked, this, &frmGenMain::cmdPostCharge_Click);
-    ui::on(cmdResultEntry, &QToolButton::clicked, this, &frmGenMain::cmdResultEntry_Click);
-    ui::on(cmdCSRRequest, &QToolButton::clicked, this, &frmGenMain::cmdCSRRequest_Click);
-    ui::on(cmdPharmacy, &QToolButton::clicked, this, &frmGenMain::cmdPharmacy_Click);
-    ui::on(cmdReceivables, &QToolButton::clicked, this, &frmGenMain::cmdReceivables_Click);
 }
 
 void frmGenMain::buildPatientFrame() {
@@ -202,24 +199,18 @@ void frmGenMain::updateClock() {
 void frmGenMain::buildMenus() {
     menuBar = new QMenuBar(this);
     menuBar->setObjectName("menuBar");
-    auto item = [&](QMenu* menu, QAction*& a, const char* name, const char* caption,
-                    QKeySequence shortcut = {}) {
+    auto item = [&](QMenu* menu, QAction*& a, const char* name, const char* caption) {
         a = menu->addAction(QString::fromUtf8(caption));
         a->setObjectName(name);
-        if (!shortcut.isEmpty()) {
-            a->setShortcut(shortcut);
-            a->setShortcutContext(Qt::WindowShortcut);
-            addAction(a);
-        }
     };
 
     mnuFile = menuBar->addMenu("&File");
     mnuFile->setObjectName("mnuFile");
-    item(mnuFile, mnuCashAssessment, "mnuCashAssessment", "Cash Assessment", Qt::Key_F2);
-    item(mnuFile, mnuPostCharge, "mnuPostCharge", "Post Charge", Qt::Key_F3);
-    item(mnuFile, mCurrentUserRights, "mCurrentUserRights", "Department Access", Qt::Key_F4);
-    item(mnuFile, mRevenueAccess, "mRevenueAccess", "Revenue Access", Qt::Key_F5);
-    item(mnuFile, mnuUserRights, "mnuUserRights", "User Rights", Qt::Key_F6);
+    item(mnuFile, mnuCashAssessment, "mnuCashAssessment", "Cash Assessment");
+    item(mnuFile, mnuPostCharge, "mnuPostCharge", "Post Charge");
+    item(mnuFile, mCurrentUserRights, "mCurrentUserRights", "Department Access");
+    item(mnuFile, mRevenueAccess, "mRevenueAccess", "Revenue Access");
+    item(mnuFile, mnuUserRights, "mnuUserRights", "User Rights");
     item(mnuFile, mnuModSetting, "mnuModSetting", "Module Setting");
     item(mnuFile, mnuLogs, "mnuLogs", "User Logs");
     mnuFile->addSeparator();
@@ -243,8 +234,8 @@ void frmGenMain::buildMenus() {
 
     mnuResults = menuBar->addMenu("Resul&ts");
     mnuResults->setObjectName("mnuResults");
-    item(mnuResults, mnuResultEntry, "mnuResultEntry", "Result Entry", QKeySequence(Qt::CTRL | Qt::Key_R));
-    item(mnuResults, mnuResultInquiry, "mnuResultInquiry", "Result Inquiry", QKeySequence(Qt::CTRL | Qt::Key_I));
+    item(mnuResults, mnuResultEntry, "mnuResultEntry", "Result Entry");
+    item(mnuResults, mnuResultInquiry, "mnuResultInquiry", "Result Inquiry");
 
     // The rights-governed items start disabled; start-up enables them from the user's rights.
     mnuCashAssessment->setEnabled(false);
@@ -255,16 +246,6 @@ void frmGenMain::buildMenus() {
     mnuResultEntry->setEnabled(false);
     mnuResultInquiry->setEnabled(false); // its Ctrl+I goes with the Results menu's right
 
-    ui::on(mnuCashAssessment, &QAction::triggered, this, &frmGenMain::cmdCash_Click);
-    ui::on(mnuPostCharge, &QAction::triggered, this, &frmGenMain::cmdPostCharge_Click);
-    ui::on(mnuUserRights, &QAction::triggered, this, &frmGenMain::mnuUserRights_Click);
-    ui::on(mnuModSetting, &QAction::triggered, this, &frmGenMain::mnuModSetting_Click);
-    ui::on(mnuLogs, &QAction::triggered, this, &frmGenMain::mnuLogs_Click);
-    ui::on(mnuExit, &QAction::triggered, this, &frmGenMain::mnuExit_Click);
-    ui::on(mnuPriceList, &QAction::triggered, this, &frmGenMain::mnuPriceList_Click);
-    ui::on(mnuResultEntry, &QAction::triggered, this, &frmGenMain::mnuResultEntry_Click);
-    ui::on(mnuResultInquiry, &QAction::triggered, this, &frmGenMain::mnuResultInquiry_Click);
-    ui::on(mnuAssessmentStatus, &QAction::triggered, this, &frmGenMain::mnuAssessmentStatus_Click);
 }
 
 void frmGenMain::Form_Load() {
@@ -322,6 +303,10 @@ void frmGenMain::SetPatient(const QString& hospNum, const QString& idNum, const 
     txtPatInOut->setText(type);
     if (auto tip = GenMain::PatientTypeTooltip(type)) txtPatInOut->setToolTip(*tip);
     fraPat->show();
+}
+
+void frmGenMain::ShowStatus(const QString& text, int milliseconds) {
+    sbStatusBar->showMessage(text, milliseconds);
 }
 
 void frmGenMain::SetDepartment() {

@@ -1,4 +1,4 @@
-#include "core/GenMainActions.h"
+#include "shell/GenMainActions.h"
 
 #include "core/Module1.h"
 

@@ -1,6 +1,6 @@
-#include "core/ui/frmBackground.h"
+#include "shell/ui/frmBackground.h"
 
-#include "core/ui/frmGenMain.h"
+#include "shell/ui/frmGenMain.h"
 #include "platform/ui/Twips.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "core/ui/frmSplash.h"
+#include "shell/ui/frmSplash.h"
 
-#include "core/GenMainActions.h"
+#include "shell/GenMainActions.h"
 #include "platform/ui/Twips.h"
 
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "core/CoreFixture.h"
-#include "core/ui/Startup.h"
-#include "core/ui/frmSplash.h"
+#include "shell/ui/Startup.h"
+#include "shell/ui/frmSplash.h"
 #include "platform/agent/Agent.h"
 #include "platform/components/SignInSettings.h"
 #include "platform/components/clsListGeneric.h"

@@ -1,9 +1,9 @@
-#include "CoreFixture.h"
+#include "core/CoreFixture.h"
 #include "core/Module1.h"
 #include "core/PatientAccount.h"
-#include "core/PatientSearch.h"
-#include "core/ui/frmGenMain.h"
-#include "core/ui/frmSearchPatient.h"
+#include "shell/PatientSearch.h"
+#include "shell/ui/frmGenMain.h"
+#include "shell/ui/frmSearchPatient.h"
 
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"

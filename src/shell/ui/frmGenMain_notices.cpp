@@ -1,13 +1,13 @@
 // The main window's timers: the pending-request check with the blinking of "Pending Req&uests", the
 // discharge-notice check with its announcing character, and the ways into the discharge-notice,
 // clearing and staff windows.
-#include "core/ui/frmGenMain.h"
+#include "shell/ui/frmGenMain.h"
 
-#include "core/DischargeClearing.h"
+#include "shell/DischargeClearing.h"
 #include "core/Module1.h"
-#include "core/ui/frmAddMedTech.h"
-#include "core/ui/frmClearPatient.h"
-#include "core/ui/frmDischargeNotice.h"
+#include "shell/ui/frmAddMedTech.h"
+#include "shell/ui/frmClearPatient.h"
+#include "shell/ui/frmDischargeNotice.h"
 #include "platform/agent/Agent.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/components/clsCurrentUser.h"
@@ -52,7 +52,6 @@ void frmGenMain::initNotices() {
     const qsizetype exit = items.indexOf(mnuExit);
     mnuFile->insertAction(exit > 0 ? items[exit - 1] : nullptr, mnuDeparmentalStaff);
     mnuDeparmentalStaff->setVisible(false);
-    ui::on(mnuDeparmentalStaff, &QAction::triggered, this, &frmGenMain::mnuDeparmentalStaff_Click);
 }
 
 void frmGenMain::LoadCharacter() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DischargeClearing.h"
+#include "shell/DischargeClearing.h"
 #include "platform/ui/Form.h"
 
 #include <QGroupBox>

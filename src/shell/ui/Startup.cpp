@@ -1,10 +1,12 @@
-#include "core/ui/Startup.h"
+#include "shell/ui/Startup.h"
 
 #include "core/Module1.h"
 #include "core/clsUserSetting.h"
-#include "core/ui/frmGenMain.h"
-#include "core/ui/frmSplash.h"
+#include "demo/DemoHospital.h"
+#include "shell/ui/frmGenMain.h"
+#include "shell/ui/frmSplash.h"
 #include "platform/components/KeyPress.h"
+#include "platform/components/SignInSettings.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/components/clsDrug.h"
@@ -17,6 +19,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Wait.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 
 #include <exception>
@@ -30,8 +34,27 @@ void LogStartupStep(const QString& step) {
     ui::DoEvents();
 }
 
+// On the first start no hospital database exists yet: the demo hospital is built where the sign-in
+// settings look for it.
+static bool EnsureDatabase() {
+    const QString file = SignInSettings::databaseFile();
+    if (QFileInfo::exists(file))
+        return true;
+    try {
+        ui::WaitCursor wait;
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        demo::createDemoDatabase(file);
+        demo::writeDeploymentSettings();
+        return true;
+    } catch (const std::exception& e) {
+        ui::showError(e);
+        return false;
+    }
+}
+
 bool Main() {
     Module1State& m = Module1;
+    if (!EnsureDatabase()) return false;
     // The code-search and drug-list components show their lists in the program's windows.
     components::installPickLists();
     m.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();

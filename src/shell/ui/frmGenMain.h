@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/MainWindow.h"
 #include "core/MenuRights.h"
-#include "core/PendingCheck.h"
+#include "shell/PendingCheck.h"
 #include "core/SelectedPatient.h"
 #include "platform/ui/Form.h"
 
@@ -24,7 +25,7 @@ class Agent;
 
 // The program's main window: who works under which department and revenue, the selected patient, and
 // the toolbar and menus that open the work windows. Closing it ends the program.
-class frmGenMain : public ui::Form<frmGenMain>, public RightsTarget {
+class frmGenMain : public ui::Form<frmGenMain>, public RightsTarget, public MainWindow::Link {
     Q_OBJECT
 public:
     explicit frmGenMain(QWidget* parent = nullptr);
@@ -32,8 +33,8 @@ public:
 
     // The selected patient: written only by SetPatient, which shows it in the four boxes of fraPat.
     // Windows read it through Patient() and hand it to their widget-free partners.
-    void SetPatient(const QString& hospNum, const QString& idNum, const QString& name, const QString& type);
-    const SelectedPatient& Patient() const { return patient_; }
+    void SetPatient(const QString& hospNum, const QString& idNum, const QString& name, const QString& type) override;
+    const SelectedPatient& Patient() const override { return patient_; }
     void SetDepartment();
     void SetRevenue();
     // True when a patient is selected; otherwise says so and shows the patient list.
@@ -44,6 +45,8 @@ public:
     void setRightsItemEnabled(RightsItem item, bool enabled) override;
     bool rightsItemEnabled(RightsItem item) const;
 
+    void ShowStatus(const QString& text, int milliseconds) override;
+
     // Handlers.
     void cmdPatientList_Click();
     void cmdCash_Click();
@@ -53,6 +56,7 @@ public:
     void cmdPharmacy_Click();
     void cmdReceivables_Click();
     void mnuResultEntry_Click();
+    void mnuResultInquiry_Click();
     void mnuResultInquiry_Click();
     void mnuUserRights_Click();
     void mnuModSetting_Click();
@@ -127,7 +131,7 @@ public:
     QTimer* tmrMerlin = nullptr;
     agent::Agent* Agent1 = nullptr;
     QAction* mnuDeparmentalStaff = nullptr;
-    void tmrCheckPending_Timer();
+    void tmrCheckPending_Timer() override;
     void tmrPending_Timer();
     void tmrNotice_Timer();
     void AnnounceDischargeNotice();
@@ -145,6 +149,7 @@ private:
     void buildPatientFrame();
     void buildStatusBar();
     void buildMenus();
+    void connectOpeners();
     void updateClock();
     void initNotices();
     void LoadCharacter();

@@ -1,4 +1,4 @@
-#include "core/PatientSearch.h"
+#include "shell/PatientSearch.h"
 
 #include "platform/db/Connection.h"
 

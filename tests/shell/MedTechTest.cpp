@@ -1,5 +1,5 @@
 #include "core/CoreFixture.h"
-#include "core/ui/frmAddMedTech.h"
+#include "shell/ui/frmAddMedTech.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"

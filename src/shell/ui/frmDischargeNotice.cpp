@@ -1,8 +1,8 @@
-#include "core/ui/frmDischargeNotice.h"
+#include "shell/ui/frmDischargeNotice.h"
 
-#include "core/DischargeClearing.h"
+#include "shell/DischargeClearing.h"
 #include "core/Module1.h"
-#include "core/ui/frmGenMain.h"
+#include "shell/ui/frmGenMain.h"
 #include "platform/agent/Agent.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"

@@ -1,4 +1,4 @@
-#include "core/PendingCheck.h"
+#include "shell/PendingCheck.h"
 
 #include <exception>
 

@@ -1,5 +1,5 @@
-#include "core/PendingCheck.h"
-#include "core/DischargeClearing.h"
+#include "shell/PendingCheck.h"
+#include "shell/DischargeClearing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/DischargeClearing.h"
+#include "shell/DischargeClearing.h"
 
 #include "support/TestDb.h"
 

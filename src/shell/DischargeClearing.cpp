@@ -1,4 +1,4 @@
-#include "core/DischargeClearing.h"
+#include "shell/DischargeClearing.h"
 
 #include "core/clsGlobal.h"
 

@@ -1,10 +1,10 @@
-#include "core/ui/frmSearchPatient.h"
+#include "shell/ui/frmSearchPatient.h"
 
 #include "core/Module1.h"
 #include "requests/ui/frmFinal.h"
 #include "core/PatientAccount.h"
-#include "core/PatientSearch.h"
-#include "core/ui/frmGenMain.h"
+#include "shell/PatientSearch.h"
+#include "shell/ui/frmGenMain.h"
 #include "platform/components/Dannovar_clsRegistration.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"

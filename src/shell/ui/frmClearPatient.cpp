@@ -1,4 +1,4 @@
-#include "core/ui/frmClearPatient.h"
+#include "shell/ui/frmClearPatient.h"
 
 #include "core/Module1.h"
 #include "platform/ui/Dialogs.h"

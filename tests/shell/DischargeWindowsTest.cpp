@@ -1,6 +1,6 @@
 #include "core/CoreFixture.h"
-#include "core/ui/frmClearPatient.h"
-#include "core/ui/frmDischargeNotice.h"
+#include "shell/ui/frmClearPatient.h"
+#include "shell/ui/frmDischargeNotice.h"
 #include "platform/ui/ListView.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"

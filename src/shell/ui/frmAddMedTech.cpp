@@ -1,4 +1,4 @@
-#include "core/ui/frmAddMedTech.h"
+#include "shell/ui/frmAddMedTech.h"
 
 #include "core/Module1.h"
 #include "platform/ui/Dialogs.h"

@@ -1,0 +1,42 @@
+#include "core/MainWindow.h"
+
+#include <QWidget>
+
+namespace MainWindow {
+
+namespace {
+Link* current = nullptr;
+}
+
+void setLink(Link* l) {
+    current = l;
+}
+
+Link* link() {
+    return current;
+}
+
+SelectedPatient Patient() {
+    return current ? current->Patient() : SelectedPatient{};
+}
+
+void SetPatient(const SelectedPatient& p) {
+    if (current)
+        current->SetPatient(p.HospNum, p.IdNum, p.Name, p.PatientType);
+}
+
+QWidget* Window() {
+    return dynamic_cast<QWidget*>(current);
+}
+
+void CheckPending() {
+    if (current)
+        current->tmrCheckPending_Timer();
+}
+
+void ShowStatus(const QString& text, int milliseconds) {
+    if (current)
+        current->ShowStatus(text, milliseconds);
+}
+
+} // namespace MainWindow
