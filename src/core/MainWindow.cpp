@@ -1,7 +1,5 @@
 #include "core/MainWindow.h"
 
-#include <QWidget>
-
 namespace MainWindow {
 
 namespace {
@@ -23,10 +21,6 @@ SelectedPatient Patient() {
 void SetPatient(const SelectedPatient& p) {
     if (current)
         current->SetPatient(p.HospNum, p.IdNum, p.Name, p.PatientType);
-}
-
-QWidget* Window() {
-    return dynamic_cast<QWidget*>(current);
 }
 
 void CheckPending() {

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-class QWidget;
-
 // The main window as the work windows see it. The window itself is the program's shell, above every
 // subsystem: it registers itself here while it exists, so that the windows it opens reach it without
 // including it. Without a main window no patient is selected and the other calls do nothing.
@@ -27,8 +25,6 @@ Link* link();
 SelectedPatient Patient();
 // Makes a patient the selected one (the result list selects the patient of the row it opens).
 void SetPatient(const SelectedPatient& patient);
-// The main window itself, which windows are shown over; nullptr while there is none.
-QWidget* Window();
 // Checks the pending requests at once (after a save that may have changed them).
 void CheckPending();
 // A passing message in the main window's status line.

@@ -2,7 +2,7 @@
 
 #include "core/MainWindow.h"
 
-class QWidget;
+#include <QWidget>
 
 // What the result windows need of the main window: its selected patient, to read and to set, and the
 // window itself, which the result windows are shown over.
@@ -16,7 +16,7 @@ inline void SetMainPatient(const SelectedPatient& patient) {
 }
 // The main window, or nullptr when there is none.
 inline QWidget* MainWindowWidget() {
-    return MainWindow::Window();
+    return dynamic_cast<QWidget*>(MainWindow::link());
 }
 
 } // namespace results

@@ -59,15 +59,14 @@ class frmResultEntry : public ui::Form<frmResultEntry> {
     // The revenue codes behind the combo's entries, in the same order.
     const std::vector<results::Revenue>& Revenues() const { return revenues_; }
     QString SearchKind() const { return searchKind_; }
+    // True while the rest of a long list is still being read.
+    bool ReadingRows() const { return pending_ != nullptr; }
 
   protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Resize() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-    // True while the rest of a long list is still being read.
-    bool ReadingRows() const { return pending_ != nullptr; }
 
   private:
     void placeForRestore();

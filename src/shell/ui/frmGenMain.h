@@ -57,7 +57,6 @@ public:
     void cmdReceivables_Click();
     void mnuResultEntry_Click();
     void mnuResultInquiry_Click();
-    void mnuResultInquiry_Click();
     void mnuUserRights_Click();
     void mnuModSetting_Click();
     void mnuLogs_Click();
