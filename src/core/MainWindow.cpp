@@ -33,4 +33,9 @@ void ShowStatus(const QString& text, int milliseconds) {
         current->ShowStatus(text, milliseconds);
 }
 
+void SetRevenue() {
+    if (current)
+        current->SetRevenue();
+}
+
 } // namespace MainWindow

@@ -17,6 +17,7 @@ class Link {
                             const QString& type) = 0;
     virtual void tmrCheckPending_Timer() = 0;
     virtual void ShowStatus(const QString& text, int milliseconds) = 0;
+    virtual void SetRevenue() = 0;
 };
 void setLink(Link* link);
 Link* link();
@@ -29,5 +30,7 @@ void SetPatient(const SelectedPatient& patient);
 void CheckPending();
 // A passing message in the main window's status line.
 void ShowStatus(const QString& text, int milliseconds);
+// Shows the working revenue (Module1.RevenueCode and RevenueName) in the main window's header.
+void SetRevenue();
 
 } // namespace MainWindow
