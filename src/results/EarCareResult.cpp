@@ -1,6 +1,7 @@
 #include "results/EarCareResult.h"
 
 #include "platform/db/Connection.h"
+#include "results/ResultRecords.h"
 
 namespace results {
 
@@ -15,12 +16,7 @@ std::optional<bool> ear(const db::Value& v) {
 } // namespace
 
 EarCareRecord LoadEarCareResult(db::Connection& conn, const QString& resultID) {
-    db::Recordset rs = conn.exec(QStringLiteral("Clinical_Area..spGeneric_GetEarCareResult"), {resultID});
-    if (rs.empty())
-        throw db::Error(3021, QStringLiteral("ADODB.Field"),
-                        QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                                       "Requested operation requires a current record."));
-    rs.MoveFirst();
+    db::Recordset rs = ReadWrittenResult(conn, QStringLiteral("Clinical_Area..spGeneric_GetEarCareResult"), resultID);
     auto text = [&rs](const char* name) { return rs.Fields(QString::fromLatin1(name)).toString(); };
     EarCareRecord r;
     r.ReadersID = text("ReadersID");

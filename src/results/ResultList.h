@@ -97,8 +97,9 @@ class ListRows {
     std::unique_ptr<State> s_;
 };
 
-// The result window a row opens, by its revenue code and item compared exactly.
-enum class ResultWindow { EarCare, EMG, Template };
+// The result window a row opens, by its revenue code and item compared exactly. No row opens the EEG
+// or the standard window; their opener hands a Dispatch to the same opening steps.
+enum class ResultWindow { EarCare, EMG, Template, EEG, Standard };
 ResultWindow WindowFor(const QString& revenueID, const QString& itemID);
 
 // What the dispatch takes from a chosen row (every value trimmed) and hands on.

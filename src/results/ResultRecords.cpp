@@ -60,6 +60,16 @@ QString GetNextResultID(db::Connection& conn, FirstResultID first) {
     return QString::number(next.toInt());
 }
 
+db::Recordset ReadWrittenResult(db::Connection& conn, const QString& procedure, const QString& resultID) {
+    db::Recordset rs = conn.exec(procedure, {resultID});
+    if (rs.empty())
+        throw db::Error(3021, QStringLiteral("ADODB.Field"),
+                        QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                       "Requested operation requires a current record."));
+    rs.MoveFirst();
+    return rs;
+}
+
 db::Recordset LoadAudiometrists(db::Connection& conn) {
     return conn.open(QStringLiteral("Select AudioMetristID, StaffName from Clinical_Area..tbgenericaudiometrist"), {});
 }

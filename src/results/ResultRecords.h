@@ -33,6 +33,10 @@ enum class FirstResultID { One = 1, Zero = 0 };
 // A failure raises db::Error.
 QString GetNextResultID(db::Connection& conn, FirstResultID first);
 
+// The row of a written result, read with the window's load procedure (positioned on it); a number
+// without a result raises db::Error, as a read past the last record does, as does a failure.
+db::Recordset ReadWrittenResult(db::Connection& conn, const QString& procedure, const QString& resultID);
+
 // The audiometrists of the staff picker: code, then name. A failure raises db::Error.
 db::Recordset LoadAudiometrists(db::Connection& conn);
 

@@ -1,6 +1,8 @@
 #include "results/ui/FixedResultDesign.h"
 
 #include "core/Module1.h"
+#include "core/modFunctions.h"
+#include "core/ui/modFunctions_ui.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/db/Connection.h"
@@ -9,6 +11,9 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Wait.h"
+#include "platform/report/ReportSettings.h"
+#include "results/ui/MainLink.h"
 
 #include <QDate>
 #include <QGroupBox>
@@ -17,6 +22,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QAbstractButton>
+
+#include <optional>
+#include <vector>
 
 namespace results {
 
@@ -44,7 +52,8 @@ void captioned(QWidget* parent, QLineEdit* box, const QString& caption, int left
 
 FixedResultDesign::~FixedResultDesign() = default;
 
-void FixedResultDesign::buildDesign(QWidget* w, const QString& title, const QString& subtitle, int ownHeight) {
+void FixedResultDesign::buildDesign(QWidget* w, const QString& title, const QString& subtitle, int ownHeight,
+                                    const DesignOptions& options) {
     window_ = w;
     // Title band: yellow on dark blue across the top.
     Label11 = new QLabel(title, w);
@@ -102,23 +111,36 @@ void FixedResultDesign::buildDesign(QWidget* w, const QString& title, const QStr
     txtItemID = lockedBox(Frame10);
     txtResultID = lockedBox(Frame10);
     txtAmount = lockedBox(Frame10);
-    txtPicker = lockedBox(Frame10);
-    dtpVerifiedDate = new ui::DatePicker(Frame10);
-    const struct {
+    struct Field {
         QLineEdit* box;
         const char* caption;
         int left, width;
-    } fields[] = {{txtRefnum, "Reference Num", 120, 1500},
+    };
+    std::vector<Field> fields;
+    if (options.datePicker) {
+        txtPicker = lockedBox(Frame10);
+        dtpVerifiedDate = new ui::DatePicker(Frame10);
+        ui::place(dtpVerifiedDate, 8160, 495, 1560, 300);
+        fields = {{txtRefnum, "Reference Num", 120, 1500},
                   {txtItemID, "Item ID", 1740, 1080},
                   {txtResultID, "Result ID", 2940, 1080},
                   {txtAmount, "Amount", 4140, 1200},
                   {txtPicker, "Verified Date", 5460, 2640}};
-    for (const auto& f : fields) {
+    } else {
+        txtRevenueid = lockedBox(Frame10);
+        txtVerifiedDate = lockedBox(Frame10);
+        fields = {{txtRefnum, "Reference Num", 120, 1500},
+                  {txtRevenueid, "Revenue ID", 1740, 1080},
+                  {txtItemID, "Item ID", 2940, 1080},
+                  {txtAmount, "Amount", 4140, 1200},
+                  {txtResultID, "Result ID", 5460, 1080},
+                  {txtVerifiedDate, "Verified Date", 6660, 3060}};
+    }
+    for (const Field& f : fields) {
         auto* label = new QLabel(QString::fromLatin1(f.caption), Frame10);
         ui::place(label, f.left, 240, f.width, 255);
         ui::place(f.box, f.left, 495, f.width, 300);
     }
-    ui::place(dtpVerifiedDate, 8160, 495, 1560, 300);
 
     constexpr int PickersTop = TransactionTop + 960;
     Frame8 = new QGroupBox(QStringLiteral("Verified By:"), w);
@@ -132,7 +154,7 @@ void FixedResultDesign::buildDesign(QWidget* w, const QString& title, const QStr
     ui::place(cmdReader, 1215, 495, 360, 300);
     ui::place(txtReader, 1620, 495, 3120, 300);
 
-    Frame9 = new QGroupBox(QStringLiteral("Audiometrist:"), w);
+    Frame9 = new QGroupBox(options.staffCaption, w);
     ui::place(Frame9, 5100, PickersTop, 4860, 900);
     txtAudioID = new QLineEdit(Frame9);
     cmdAudio = new QPushButton(QStringLiteral("..."), Frame9);
@@ -155,7 +177,8 @@ void FixedResultDesign::buildDesign(QWidget* w, const QString& title, const QStr
         ui::place(b, left, buttonsTop, 1320, 420);
         left += 1440;
     }
-    ui::setCancel(cmdClose);
+    if (options.escCloses)
+        ui::setCancel(cmdClose);
     // Enter on a button clicks it, as Space does (the design has no default button to take Enter).
     for (QPushButton* b : {cmdReader, cmdAudio, cmdEdit, cmdSavePrint, cmdSave, cmdClose})
         ui::onKeyPress(b, [b](int& KeyAscii) {
@@ -188,7 +211,8 @@ void FixedResultDesign::buildDesign(QWidget* w, const QString& title, const QStr
             grdAudio_Click();
         }
     });
-    ui::on(dtpVerifiedDate, &ui::DatePicker::Change, w, [this] { dtpVerifiedDate_Change(); });
+    if (dtpVerifiedDate)
+        ui::on(dtpVerifiedDate, &ui::DatePicker::Change, w, [this] { dtpVerifiedDate_Change(); });
     watchTyping(txtReaderId);
     watchTyping(txtAudioID);
 }
@@ -206,13 +230,22 @@ void FixedResultDesign::watchTyping(QWidget* control) {
 }
 
 void FixedResultDesign::designLoad(const SelectedPatient& patient) {
-    dtpVerifiedDate->setDate(QDate::currentDate());
-    txtPicker->setText(dtpVerifiedDate->DateText());
+    if (dtpVerifiedDate) {
+        dtpVerifiedDate->setDate(QDate::currentDate());
+        txtPicker->setText(dtpVerifiedDate->DateText());
+    }
     Header = ReadPatientHeader(Module1.connection(), patient);
     fillHeader();
     InquiryMode = Module1.ResultInquiryMode;
     SelectedResultID = Module1.SelectedResultID;
     RevenueCode = Module1.ResultDeptCode;
+}
+
+void FixedResultDesign::centreOnMainWindow() {
+    if (QWidget* main = MainWindowWidget())
+        window_->move(main->frameGeometry().center() - window_->rect().center());
+    else
+        ui::centreOnScreen(window_);
 }
 
 void FixedResultDesign::fillHeader() {
@@ -336,10 +369,10 @@ void FixedResultDesign::grdAudio_Click() {
     next->setFocus();
 }
 
-bool FixedResultDesign::SaveFrame(FirstResultID first, const DetailSave& detail) {
+bool FixedResultDesign::SaveFrame(FirstResultID first, const DetailSave& detail, StaffRequired staffRequired) {
     // The required entries are checked before anything is drawn or written.
     for (QLineEdit* required : {txtReaderId, txtAudioID}) {
-        if (required->text().isEmpty()) {
+        if (staffRequired == StaffRequired::Yes && required->text().isEmpty()) {
             ui::MsgBox(QStringLiteral("Please fill up the required information."), ui::vbInformation,
                        QStringLiteral("Message"));
             required->setFocus();
@@ -367,6 +400,22 @@ bool FixedResultDesign::SaveFrame(FirstResultID first, const DetailSave& detail)
     dirty_ = false;
     ui::MsgBox(QStringLiteral("Result Successfully saved."), ui::vbInformation);
     return true;
+}
+
+void FixedResultDesign::PrintSavedResult(const QString& reportFile, const db::Params& values,
+                                         const QString& caption, bool hourglass) {
+    try {
+        {
+            std::optional<ui::WaitCursor> wait;
+            if (hourglass)
+                wait.emplace();
+            modFunctions::OpenReport(report::ProgramFolder() + QStringLiteral("\\Reports\\") + reportFile, values);
+        }
+        modFunctions::ShowReportViewer(false, caption, false);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("The result was saved under number %1, but it could not be printed: %2")
+                       .arg(LastSavedResultID, ui::errorText(e)));
+    }
 }
 
 } // namespace results

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Value.h"
 #include "results/ResultRecords.h"
 
 #include <QString>
@@ -16,6 +17,13 @@ class FlexGrid;
 }
 
 namespace results {
+
+// Where a fixed-layout window departs from the design.
+struct DesignOptions {
+    QString staffCaption = QStringLiteral("Audiometrist:");
+    bool datePicker = true; // false: a revenue box and a verified-date text box, no picker
+    bool escCloses = true;  // Close is the cancel button
+};
 
 // The design that the fixed-layout result windows share: the title band, the patient header, the
 // transaction fields with the verified date, the doctor and staff pickers, the four buttons, and the
@@ -55,6 +63,9 @@ class FixedResultDesign {
     QLineEdit* txtAmount = nullptr;
     QLineEdit* txtPicker = nullptr;
     ui::DatePicker* dtpVerifiedDate = nullptr;
+    // The layout without a date picker has these instead of the two above.
+    QLineEdit* txtRevenueid = nullptr;
+    QLineEdit* txtVerifiedDate = nullptr;
     // Doctor picker ("Verified By:").
     QGroupBox* Frame8 = nullptr;
     QLabel* lblSearchDoctor = nullptr;
@@ -106,19 +117,29 @@ class FixedResultDesign {
 
   protected:
     // Builds the design into the window; the window's own area is `ownHeight` twips high.
-    void buildDesign(QWidget* window, const QString& title, const QString& subtitle, int ownHeight);
+    void buildDesign(QWidget* window, const QString& title, const QString& subtitle, int ownHeight,
+                     const DesignOptions& options = {});
     // Opening steps: the verified date, the patient header (from the selected patient), the opening values.
     void designLoad(const SelectedPatient& patient);
+    // Places the window centred over the main window (over the screen when there is none).
+    void centreOnMainWindow();
     // Activation: a written result focuses `inquiryFocus`, a new one the doctor's code.
     void designActivate(QWidget* inquiryFocus);
     // Marks what the user changes from here on as unsaved typing (after the load has filled the boxes).
     void watchTyping(QWidget* control);
     void clearTyping() { dirty_ = false; }
 
-    // The save frame: the required reader and staff, then one transaction with the window's detail
-    // and, for a new result, the master-row steps under the row's revenue code. Shows the program's
-    // messages; true when the save committed (the window then closes or prints).
-    bool SaveFrame(FirstResultID first, const DetailSave& detail);
+    // The save frame: the required reader and staff (where the window requires them), then one
+    // transaction with the window's detail and, for a new result, the master-row steps under
+    // `RevenueCode`. Shows the program's messages; true when the save committed (the window then
+    // closes or prints).
+    enum class StaffRequired { Yes, No };
+    bool SaveFrame(FirstResultID first, const DetailSave& detail, StaffRequired required = StaffRequired::Yes);
+
+    // Prints the result the last save wrote: opens the report (with the hourglass while it opens when
+    // asked) and shows it in the viewer. The result being saved, a failure says so with its number.
+    void PrintSavedResult(const QString& reportFile, const db::Params& values, const QString& caption,
+                          bool hourglass = false);
 
     // Where the focus goes after a staff member is picked.
     virtual QWidget* firstResultBox() = 0;

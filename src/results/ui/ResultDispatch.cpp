@@ -3,7 +3,12 @@
 #include "core/Module1.h"
 #include "platform/ui/Dialogs.h"
 #include "results/ui/MainLink.h"
+#include "results/ui/frmEEGResult.h"
+#include "results/ui/frmEMGResult.h"
 #include "results/ui/frmEarCareResult.h"
+#include "results/ui/frmStandardResult.h"
+
+#include <QLineEdit>
 
 namespace results {
 
@@ -21,10 +26,28 @@ bool freeWindow() {
     return Window::Unload();
 }
 
+bool freeWindowFor(ResultWindow window) {
+    switch (window) {
+    case ResultWindow::EarCare:
+        return freeWindow<frmEarCareResult>();
+    case ResultWindow::EMG:
+        return freeWindow<frmEMGResult>();
+    case ResultWindow::EEG:
+        return freeWindow<frmEEGResult>();
+    case ResultWindow::Standard:
+        return freeWindow<frmStandardResult>();
+    case ResultWindow::Template:
+        break;
+    }
+    return true;
+}
+
 template <class Window>
 void openFixedLayout(const Dispatch& d) {
     Window& w = Window::get(); // loads for the selected patient and the opening values
     w.setTransaction(d.RefNum, d.SelectedResultID, d.ResultItemID, d.ResultAmount);
+    if (w.txtRevenueid)
+        w.txtRevenueid->setText(d.ResultDeptCode);
     w.Show(ui::vbModeless, MainWindowWidget());
 }
 
@@ -32,7 +55,7 @@ void openFixedLayout(const Dispatch& d) {
 
 void OpenResultWindow(const Dispatch& d) {
     try {
-        if (d.Window == ResultWindow::EarCare && !freeWindow<frmEarCareResult>())
+        if (!freeWindowFor(d.Window))
             return;
         Module1.ResultDeptCode = d.ResultDeptCode;
         Module1.ResultItemID = d.ResultItemID;
@@ -45,7 +68,13 @@ void OpenResultWindow(const Dispatch& d) {
             openFixedLayout<frmEarCareResult>(d);
             break;
         case ResultWindow::EMG:
-            // The EMG window is not built yet: the row is selected and nothing opens.
+            openFixedLayout<frmEMGResult>(d);
+            break;
+        case ResultWindow::EEG:
+            openFixedLayout<frmEEGResult>(d);
+            break;
+        case ResultWindow::Standard:
+            openFixedLayout<frmStandardResult>(d);
             break;
         case ResultWindow::Template:
             // The template window is not built yet: its header is read (so a failure shows) and nothing opens.

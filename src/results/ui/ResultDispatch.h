@@ -10,7 +10,9 @@ namespace results {
 inline const QString DiscardUnsavedResult =
     QStringLiteral("The result window holds a result that is not saved. Discard it and open the selected row?");
 
-// Any error ends the dispatch with its description; the window is then not shown.
+// Any error ends the dispatch with its description; the window is then not shown. It is also the
+// opener of the EEG and standard windows, which no list row opens: the caller fills the Dispatch (the
+// standard window records the revenue code it is given).
 void OpenResultWindow(const Dispatch& d);
 
 } // namespace results

@@ -1,10 +1,7 @@
 #include "results/ui/frmEarCareResult.h"
 
 #include "core/Module1.h"
-#include "core/modFunctions.h"
-#include "core/ui/modFunctions_ui.h"
 #include "platform/db/Connection.h"
-#include "platform/report/ReportSettings.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
@@ -131,12 +128,7 @@ void frmEarCareResult::Form_Load() {
         cmdSave->setEnabled(false);
         cmdSavePrint->setEnabled(false);
     }
-    if (QWidget* main = results::MainWindowWidget()) {
-        const QRect r = main->frameGeometry();
-        move(r.center() - rect().center());
-    } else {
-        ui::centreOnScreen(this);
-    }
+    centreOnMainWindow();
     clearTyping();
 }
 
@@ -242,17 +234,9 @@ void frmEarCareResult::cmdSavePrint_Click() {
     const QString verifiedDate = txtPicker->text();
     if (!Save())
         return;
-    const QString resultID = LastSavedResultID;
-    try {
-        modFunctions::OpenReport(report::ProgramFolder() + QStringLiteral("\\Reports\\OAEResults.rpt"),
-                                 {resultID, TestNumber, verifiedDate, Module1.HospitalCompany,
-                                  Module1.HospitalAddress});
-        modFunctions::ShowReportViewer(false, QStringLiteral("Ear Care - OAE Result"), false);
-    } catch (const std::exception& e) {
-        // The result is saved: say so with its number; the window closes all the same.
-        ui::MsgBox(QStringLiteral("The result was saved under number %1, but it could not be printed: %2")
-                       .arg(resultID, ui::errorText(e)));
-    }
+    PrintSavedResult(QStringLiteral("OAEResults.rpt"),
+                     {LastSavedResultID, TestNumber, verifiedDate, Module1.HospitalCompany, Module1.HospitalAddress},
+                     QStringLiteral("Ear Care - OAE Result"));
     Unload();
 }
 
