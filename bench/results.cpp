@@ -17,6 +17,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportSettings.h"
 #include "results/EarCareResult.h"
+#include "results/FindingsResult.h"
 #include "results/ResultList.h"
 #include "results/ResultRecords.h"
 
@@ -68,6 +69,32 @@ struct Hospital {
         detail.AudiometristID = QStringLiteral("A01");
         detail.FirstRightEar = detail.FirstLeftEar = detail.SecondRightEar = detail.SecondLeftEar = "1";
         detail.Comments = QStringLiteral("PASSED BOTH EARS.");
+
+        // An EMG charge awaiting its result.
+        const db::Recordset emgRow = conn->open(
+            "SELECT RefNum, HospNum, IdNum, ItemID, Amount, PatientType, RoomID FROM Clinical_Area..tbGenericMaster "
+            "WHERE RecordStatus = 'X' AND RevenueID = 'MG' ORDER BY RefNum",
+            {});
+        if (emgRow.Eof())
+            throw std::runtime_error("no EMG charge awaits a result");
+        emg = t;
+        emg.RefNum = emgRow.Fields("RefNum").toString();
+        emg.HospNum = emgRow.Fields("HospNum").toString();
+        emg.IdNum = emgRow.Fields("IdNum").toString();
+        emg.RevenueID = QStringLiteral("MG");
+        emg.ItemID = emgRow.Fields("ItemID").toString();
+        emg.Amount = emgRow.Fields("Amount").toString();
+        emg.PatientType = emgRow.Fields("PatientType").toString();
+        emg.Room = emgRow.Fields("RoomID").toString();
+        findings.RefNum = emg.RefNum;
+        findings.HospNum = emg.HospNum;
+        findings.IdNum = emg.IdNum;
+        findings.ItemID = emg.ItemID;
+        findings.ReaderID = emg.ReaderID;
+        findings.AudiometristID = QStringLiteral("A01");
+        findings.Findings = {QStringLiteral("NORMAL MEDIAN AND ULNAR MOTOR CONDUCTION."),
+                             QStringLiteral("NO DENERVATION POTENTIALS."), QString(), QString()};
+        findings.Interpretation = QStringLiteral("NORMAL STUDY.");
     }
 
     results::ListFilter filter() const {
@@ -88,11 +115,32 @@ struct Hospital {
         conn->RollbackTrans();
         return id;
     }
+    // A new result against the EMG charge (as an EMG result, or written as an EEG or standard one for their
+    // previews), saved inside the caller's transaction.
+    QString saveFindings(results::FindingsKind kind) {
+        results::FindingsDetail d = findings;
+        if (kind != results::FindingsKind::EMG)
+            d.Findings = QStringList{d.Findings.join('\n')};
+        return results::SaveResult(*conn, emg,
+                                   kind == results::FindingsKind::Standard ? results::FirstResultID::One
+                                                                           : results::FirstResultID::Zero,
+                                   [&d, kind](db::Connection& c, const QString& resultID) {
+                                       results::SaveFindingsDetail(c, kind, resultID, d);
+                                   });
+    }
+    QString saveEMG() {
+        conn->BeginTrans();
+        const QString id = saveFindings(results::FindingsKind::EMG);
+        conn->RollbackTrans();
+        return id;
+    }
 
     db::Connection* conn = nullptr;
     db::SqliteConnection* sqlite = nullptr;
     results::ResultTransaction t;
     results::EarCareDetail detail;
+    results::ResultTransaction emg;
+    results::FindingsDetail findings;
     QString lastName;
 };
 
@@ -130,19 +178,20 @@ void BM_EntryListFirstScreen(benchmark::State& state) {
 BENCHMARK(BM_EntryListFirstScreen)->Unit(benchmark::kMillisecond);
 
 // The save through the program beside the same statements through raw sqlite3.
-void BM_SaveNewResult(benchmark::State& state) {
+template <class Save>
+void saveBesideRaw(benchmark::State& state, Save save) {
     Hospital& h = hospital();
     sqlite3* db = h.sqlite->handle();
     std::vector<sqlite3_stmt*> prepared;
     try {
-        prepared = bench::prepareAll(db, bench::statementsOf(db, [&h] { h.save(); }));
+        prepared = bench::prepareAll(db, bench::statementsOf(db, save));
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
     QString id;
     bench::layerBesideRaw(
-        state, [&] { id = h.save(); },
+        state, [&] { id = save(); },
         [&] {
             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             for (sqlite3_stmt* stmt : prepared) {
@@ -157,7 +206,16 @@ void BM_SaveNewResult(benchmark::State& state) {
     for (sqlite3_stmt* stmt : prepared)
         sqlite3_finalize(stmt);
 }
+void BM_SaveNewResult(benchmark::State& state) {
+    saveBesideRaw(state, [] { return hospital().save(); });
+}
 BENCHMARK(BM_SaveNewResult)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A new EMG result (four findings and an interpretation) saved against an EMG charge, rolled back.
+void BM_SaveNewEMGResult(benchmark::State& state) {
+    saveBesideRaw(state, [] { return hospital().saveEMG(); });
+}
+BENCHMARK(BM_SaveNewEMGResult)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The OAE result's report opened with its five values and built, as its preview shows it.
 void BM_OAEPreview(benchmark::State& state) {
@@ -177,6 +235,31 @@ void BM_OAEPreview(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_OAEPreview)->Unit(benchmark::kMillisecond);
+
+// The EMG, EEG and standard result reports opened with their values and built, as their previews show
+// them; the result each prints is saved first and rolled back afterwards.
+void BM_FindingsPreview(benchmark::State& state, results::FindingsKind kind, const char* report) {
+    Hospital& h = hospital();
+    report::setProgramFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    const QString company = QStringLiteral("SAN LORENZO GENERAL HOSPITAL"), address = QStringLiteral("MANILA");
+    h.conn->BeginTrans();
+    const QString id = h.saveFindings(kind);
+    const db::Params values = kind == results::FindingsKind::Standard
+                                  ? db::Params{company, address, id}
+                                  : db::Params{id, QStringLiteral("12/15/2026"), company, address};
+    int pages = 0;
+    for (auto _ : state) {
+        modFunctions::OpenReport(report::ProgramFolder() + QStringLiteral("\\Reports\\") + QString::fromLatin1(report),
+                                 values);
+        pages = Module1.CurrentReport->Build()->PageCount();
+    }
+    h.conn->RollbackTrans();
+    state.counters["pages"] = pages;
+}
+BENCHMARK_CAPTURE(BM_FindingsPreview, EMG, results::FindingsKind::EMG, "EMGResults.rpt")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindingsPreview, EEG, results::FindingsKind::EEG, "EEGResults.rpt")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindingsPreview, Standard, results::FindingsKind::Standard, "StandardResults.rpt")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
