@@ -1,5 +1,7 @@
 #pragma once
 
+#include "results/ResultRecords.h"
+
 #include <QString>
 
 #include <optional>
@@ -21,8 +23,7 @@ struct EarCareRecord {
 EarCareRecord LoadEarCareResult(db::Connection& conn, const QString& resultID);
 
 // What the detail save writes besides the result number; the ears are "1" PASS or "0".
-struct EarCareDetail {
-    QString RefNum, HospNum, IdNum, ItemID, ReaderID, AudiometristID;
+struct EarCareDetail : ResultKeys {
     QString FirstRightEar, SecondRightEar, FirstLeftEar, SecondLeftEar;
     QString Comments;
 };

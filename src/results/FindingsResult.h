@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Value.h"
+#include "results/ResultRecords.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,8 +29,7 @@ struct FindingsRecord {
 FindingsRecord LoadFindingsResult(db::Connection& conn, FindingsKind kind, const QString& resultID);
 
 // What the detail save writes besides the result number; findings and interpretation as typed.
-struct FindingsDetail {
-    QString RefNum, HospNum, IdNum, ItemID, ReaderID, AudiometristID;
+struct FindingsDetail : ResultKeys {
     QStringList Findings; // four for EMG, one otherwise
     QString Interpretation;
 };

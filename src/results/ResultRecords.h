@@ -55,6 +55,12 @@ struct ResultTransaction {
     QString UserID;      // the signed-in user's employee code
 };
 
+// What every detail save writes after the result number: the row's reference, patient and item, and the
+// verifying doctor's and the staff member's codes.
+struct ResultKeys {
+    QString RefNum, HospNum, IdNum, ItemID, ReaderID, AudiometristID;
+};
+
 // A result window's own detail procedure: runs its statement(s) with the result number first.
 using DetailSave = std::function<void(db::Connection& conn, const QString& resultID)>;
 

@@ -1,4 +1,5 @@
 #include "platform/report/Document.h"
+#include "platform/report/PdfText.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportSettings.h"
 #include "platform/components/clsCurrentUser.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -118,13 +118,6 @@ const Row StandardWritten{"G16C", "H1", "5001", "AQUINO, BEA", "I", "NE", "901",
 
 QString today() {
     return QDate::currentDate().toString("MM/dd/yyyy");
-}
-
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
 class FindingsWindows : public ::testing::Test {
@@ -501,7 +494,7 @@ TEST_F(FindingsWindows, SavePrintShowsEachResultsReport) {
                 values << f.CurrentValue().toString();
             const QString pdf = dir.filePath("result.pdf");
             Module1.CurrentReport->Build()->WritePdf(pdf);
-            text = pdfText(pdf);
+            text = reporttest::pdfText(pdf).simplified();
         });
         testsupport::click(w->design->cmdSavePrint);
         EXPECT_EQ(dialogs.prompts(), (QStringList{"Result Successfully saved."}));

@@ -60,12 +60,7 @@ FindingsRecord FindingsResultDesign::LoadWrittenResult() {
 
 bool FindingsResultDesign::SaveFindings(FirstResultID first) {
     FindingsDetail d;
-    d.RefNum = txtRefnum->text();
-    d.HospNum = txtPno->text();
-    d.IdNum = txtId->text();
-    d.ItemID = txtItemID->text();
-    d.ReaderID = txtReaderId->text();
-    d.AudiometristID = txtAudioID->text();
+    static_cast<ResultKeys&>(d) = DetailKeys();
     for (QPlainTextEdit* box : findings_)
         d.Findings << box->toPlainText();
     d.Interpretation = interpretation_->toPlainText();

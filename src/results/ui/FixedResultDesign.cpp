@@ -369,6 +369,11 @@ void FixedResultDesign::grdAudio_Click() {
     next->setFocus();
 }
 
+ResultKeys FixedResultDesign::DetailKeys() const {
+    return {txtRefnum->text(), txtPno->text(), txtId->text(), txtItemID->text(), txtReaderId->text(),
+            txtAudioID->text()};
+}
+
 bool FixedResultDesign::SaveFrame(FirstResultID first, const DetailSave& detail, StaffRequired staffRequired) {
     // The required entries are checked before anything is drawn or written.
     for (QLineEdit* required : {txtReaderId, txtAudioID}) {

@@ -129,6 +129,9 @@ class FixedResultDesign {
     void watchTyping(QWidget* control);
     void clearTyping() { dirty_ = false; }
 
+    // The row and staff codes that every detail save writes, from the boxes.
+    ResultKeys DetailKeys() const;
+
     // The save frame: the required reader and staff (where the window requires them), then one
     // transaction with the window's detail and, for a new result, the master-row steps under
     // `RevenueCode`. Shows the program's messages; true when the save committed (the window then

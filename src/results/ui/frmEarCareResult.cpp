@@ -209,12 +209,7 @@ void frmEarCareResult::optSecondTest_Click() {
 bool frmEarCareResult::Save() {
     ReadEarOptions();
     results::EarCareDetail d;
-    d.RefNum = txtRefnum->text();
-    d.HospNum = txtPno->text();
-    d.IdNum = txtId->text();
-    d.ItemID = txtItemID->text();
-    d.ReaderID = txtReaderId->text();
-    d.AudiometristID = txtAudioID->text();
+    static_cast<results::ResultKeys&>(d) = DetailKeys();
     d.FirstRightEar = FirstRightEar;
     d.SecondRightEar = SecondRightEar;
     d.FirstLeftEar = FirstLeftEar;
