@@ -22,6 +22,7 @@
 #include "platform/components/clsCurrentUser.h"
 #include "receivables/ui/frmReceivable.h"
 #include "results/ui/frmResultEntry.h"
+#include "ward_requests/ui/frmPHEntry.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -328,7 +329,7 @@ bool frmGenMain::RequireSelectedPatient() {
 }
 
 void frmGenMain::OpenPharmacyEntry() {
-    // The pharmacy request window opens here, modally, owned by this window, once it exists.
+    frmPHEntry::Open(patient_, this);
 }
 
 void frmGenMain::cmdPatientList_Click() { frmSearchPatient::get().Show(); }
