@@ -4,6 +4,7 @@
 
 #include "core/Module1.h"
 #include "ecg/clsOutpatientSearch.h"
+#include "ecg/ui/EcgControls.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/components/clsPatientSearch.h"
 #include "platform/ui/Dialogs.h"
@@ -11,45 +12,17 @@
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
-#include <QMdiSubWindow>
 #include <QTabBar>
 
 namespace {
 
-// Boxes and labels stand in rows 375 twips apart.
-constexpr int BoxHeight = 315;
-
-QLabel* label(QWidget* parent, const QString& caption, int left, int top, int width) {
-    auto* l = new QLabel(caption, parent);
-    ui::place(l, left, top + 30, width, BoxHeight - 30);
-    return l;
-}
-
-QLineEdit* box(QWidget* parent, int left, int top, int width) {
-    auto* b = new QLineEdit(parent);
-    ui::place(b, left, top, width, BoxHeight);
-    return b;
-}
-
-// A box the window fills and the user only reads: out of the Tab order.
-QLineEdit* locked(QWidget* parent, int left, int top, int width) {
-    QLineEdit* b = box(parent, left, top, width);
-    b->setReadOnly(true);
-    b->setFocusPolicy(Qt::ClickFocus);
-    return b;
-}
+using namespace ecg::controls;
 
 QPlainTextEdit* lines(QWidget* parent, int left, int top, int width, int height) {
     auto* b = new QPlainTextEdit(parent);
     ui::place(b, left, top, width, height);
     b->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     b->setTabChangesFocus(true);
-    return b;
-}
-
-QPushButton* picker(QWidget* parent, int left, int top) {
-    auto* b = new QPushButton(QStringLiteral("..."), parent);
-    ui::place(b, left, top, 375, BoxHeight);
     return b;
 }
 
@@ -371,33 +344,5 @@ void frmECG::LoadECGResult() {
 }
 
 frmECG* OpenECG(const QString& requestNum) {
-    if (frmECG::loaded()) {
-        frmECG& open = frmECG::get();
-        open.ShowAsMdiChild();
-        return &open;
-    }
-    frmECG::setRequestNum(requestNum);
-    frmECG* w = nullptr;
-    try {
-        w = &frmECG::get();
-    } catch (...) {
-        ui::showCurrentError();
-        return nullptr;
-    }
-    if (w->requestMissing()) {
-        frmECG::Unload();
-        return nullptr;
-    }
-    w->ShowAsMdiChild();
-    if (QMdiSubWindow* sub = w->mdiSubWindow()) {
-        // A fixed border without minimise and maximise buttons, at the top left of the main window's area.
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        sub->adjustSize();
-        sub->setFixedSize(sub->size());
-        sub->move(0, 0);
-        sub->show();
-    }
-    w->dtpResultDate->setFocus();
-    return w;
+    return openForRequest<frmECG>(requestNum);
 }
