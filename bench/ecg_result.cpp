@@ -139,6 +139,23 @@ struct Step {
     std::vector<std::pair<const char*, QString>> values;
 };
 
+// The log-book step of every save and the three steps of a first result, of an in-patient's request
+// saved by 1005 on 12/02/2026.
+Step logBookStep(const ecg::ResultRequest& e) {
+    return {"spECG_AddLogBook.sql",
+            {{"@HospNum", e.HospNum}, {"@IdNum", e.IdNum}, {"@RequestNum", e.RequestNum}, {"@ItemID", e.ItemID},
+             {"@TransDate", "2026-12-01 00:00:00"}, {"@ResultDate", "2026-12-02 00:00:00"}, {"@PatientType", "I"},
+             {"@UserID", "1005"}, {"@DoctorID", e.DoctorID}, {"@LogStatus", "A"}, {"@CardioID", e.CardiologistID}}};
+}
+std::vector<Step> firstResultSteps(const ecg::ResultRequest& e) {
+    return {{"spECG_UpdateRequestStatus.sql", {{"@RequestNum", e.RequestNum}}},
+            {"spECG_UpdateNurseCommunication.sql",
+             {{"@IdNum", e.IdNum}, {"@ItemID", e.ItemID}, {"@PatientType", "I"}, {"@Reserved", ""}}},
+            {"spECG_UpdateNurseLogBook.sql",
+             {{"@IdNum", e.IdNum}, {"@ItemID", e.ItemID}, {"@PatientType", "I"}, {"@Reserved", ""},
+              {"@ResultDate", "2026-12-02 00:00:00"}, {"@UserID", "1005"}}}};
+}
+
 // A save's procedures on raw sqlite3: their statements prepared once, the values bound by name, run in
 // a transaction that is rolled back.
 class RawSave {
@@ -219,11 +236,8 @@ void BM_SaveResult(benchmark::State& state) {
     QStringList reading;
     for (const QString& r : e.Readings)
         reading << r;
-    const std::vector<Step> steps = {
-        {"spECG_AddLogBook.sql",
-         {{"@HospNum", e.HospNum}, {"@IdNum", e.IdNum}, {"@RequestNum", requestNum}, {"@ItemID", e.ItemID},
-          {"@TransDate", "2026-12-01 00:00:00"}, {"@ResultDate", "2026-12-02 00:00:00"}, {"@PatientType", "I"},
-          {"@UserID", "1005"}, {"@DoctorID", e.DoctorID}, {"@LogStatus", "A"}, {"@CardioID", e.CardiologistID}}},
+    std::vector<Step> steps = {
+        logBookStep(e),
         {"spECG_ResultSave.sql",
          {{"@EditMode", "0"}, {"@RequestNum", requestNum}, {"@atrial", reading[ecg::Atrial]},
           {"@ventric", reading[ecg::Ventricular]}, {"@pwave", reading[ecg::PWave]},
@@ -235,14 +249,10 @@ void BM_SaveResult(benchmark::State& state) {
           {"@axis", reading[ecg::Axis]}, {"@TransitionalZone", reading[ecg::TransitionalZone]},
           {"@Position", reading[ecg::Position]}, {"@resultdate", "2026-12-02 15:05:00"},
           {"@diagnosis", reading[ecg::Diagnosis]}, {"@CardioID", e.CardiologistID}}},
-        {"spECG_UpdateRequestStatus.sql", {{"@RequestNum", requestNum}}},
-        {"spECG_UpdateNurseCommunication.sql",
-         {{"@IdNum", e.IdNum}, {"@ItemID", e.ItemID}, {"@PatientType", "I"}, {"@Reserved", ""}}},
-        {"spECG_UpdateNurseLogBook.sql",
-         {{"@IdNum", e.IdNum}, {"@ItemID", e.ItemID}, {"@PatientType", "I"}, {"@Reserved", ""},
-          {"@ResultDate", "2026-12-02 00:00:00"}, {"@UserID", "1005"}}},
     };
 
+    for (Step& step : firstResultSteps(e))
+        steps.push_back(std::move(step));
     RawSave raw(h.file, steps);
     RollingBack rollingBack(*h.conn);
     bench::layerBesideRaw(
@@ -325,21 +335,14 @@ void BM_SaveHolter(benchmark::State& state) {
     e.ExamTime = QStringLiteral("24 HRS");
     e.FinalReport = QStringLiteral("SINUS RHYTHM THROUGHOUT. NO PAUSES. OCCASIONAL PVCS.");
 
-    const std::vector<Step> steps = {
-        {"spECG_AddLogBook.sql",
-         {{"@HospNum", e.HospNum}, {"@IdNum", e.IdNum}, {"@RequestNum", requestNum}, {"@ItemID", e.ItemID},
-          {"@TransDate", "2026-12-01 00:00:00"}, {"@ResultDate", "2026-12-02 00:00:00"}, {"@PatientType", "I"},
-          {"@UserID", "1005"}, {"@DoctorID", e.DoctorID}, {"@LogStatus", "A"}, {"@CardioID", e.CardiologistID}}},
+    std::vector<Step> steps = {
+        logBookStep(e),
         {"spECG_SaveHolterReport.sql",
          {{"@ViewingMode", "0"}, {"@RequestNum", requestNum}, {"@Height", e.Height}, {"@Weight", e.Weight},
           {"@BP", e.BP}, {"@ExamTime", e.ExamTime}, {"@FinalReport", e.FinalReport}}},
-        {"spECG_UpdateRequestStatus.sql", {{"@RequestNum", requestNum}}},
-        {"spECG_UpdateNurseCommunication.sql",
-         {{"@IdNum", e.IdNum}, {"@ItemID", e.ItemID}, {"@PatientType", "I"}, {"@Reserved", ""}}},
-        {"spECG_UpdateNurseLogBook.sql",
-         {{"@IdNum", e.IdNum}, {"@ItemID", e.ItemID}, {"@PatientType", "I"}, {"@Reserved", ""},
-          {"@ResultDate", "2026-12-02 00:00:00"}, {"@UserID", "1005"}}},
     };
+    for (Step& step : firstResultSteps(e))
+        steps.push_back(std::move(step));
     RawSave raw(h.file, steps);
     // The sign-in component of the program on a connection whose commit rolls back.
     Varnex_User::clsCurrentUser saver;

@@ -301,6 +301,7 @@ TEST_F(HolterWindow, SaveAndPrintShowsTheReportWithoutWaitingAndClosesWithoutAMe
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->windowTitle(), "24 HOUR HOLTER MONITORING");
     EXPECT_FALSE(shown[0]->isModal());
+    EXPECT_TRUE(shown[0]->windowState() & Qt::WindowMaximized);
     ASSERT_NE(shown[0]->CRViewer1->document(), nullptr);
     QTemporaryDir dir;
     const QString pdf = dir.filePath("holter.pdf");

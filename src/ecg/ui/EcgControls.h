@@ -14,6 +14,9 @@ class QWidget;
 namespace Vistrel {
 class clsDoctor;
 }
+namespace ecg {
+struct RequestHeader;
+}
 
 // The controls of the ECG windows, placed in twips. Boxes and labels stand in rows 375 twips apart.
 namespace ecg::controls {
@@ -29,6 +32,32 @@ QPushButton* picker(QWidget* parent, int left, int top);
 // Gives a frame's caption its own colour and font; what the frame holds keeps the window's font and
 // colours. Call once the frame holds its controls.
 void captionStyle(QGroupBox* frame, const QColor& colour, const QFont& font);
+
+// The two frames of the request header that the ECG and Holter windows share, "Patient's Information"
+// and "Hospital Information", with their boxes; a window holds them under these names as its own.
+struct HeaderFrames {
+    QGroupBox* fraPatient = nullptr;
+    QLineEdit* txtLname = nullptr;
+    QLineEdit* txtFname = nullptr;
+    QLineEdit* txtMname = nullptr;
+    QLineEdit* txtBdate = nullptr;
+    QLineEdit* txtAge = nullptr;
+    QLineEdit* txtSex = nullptr;
+
+    QGroupBox* fraHospital = nullptr;
+    QLineEdit* txtHospNum = nullptr;
+    QLineEdit* txtIdNum = nullptr;
+    QLineEdit* txtAdmDate = nullptr;
+    QLineEdit* txtRoom = nullptr;
+    QLineEdit* txtRequestNum = nullptr;
+    QLineEdit* txtTransDate = nullptr;
+
+    // Builds both frames at the top of the window; the hospital frame and its widest boxes are `wider`
+    // twips wider than on the electrocardiogram window.
+    void buildHeaderFrames(QWidget* window, int wider = 0);
+    // Shows the patient and the request's numbers and dates of the header.
+    void showHeader(const ecg::RequestHeader& h);
+};
 
 // The doctor the code search finds for the text (at once by a code when asked: its search mode is set
 // first), or the one the user chooses from its list; none when nothing is found or the list is left.

@@ -2,23 +2,21 @@
 
 #include "core/Module1.h"
 #include "core/ui/frmReportViewer.h"
-#include "platform/report/ui/ReportView.h"
 
 namespace ecg {
 
 frmReportViewer* ShowEcgReport(const QString& caption) {
     auto* viewer = new frmReportViewer; // deletes itself when it closes
     viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->setWindowTitle(caption);
     try {
-        viewer->CRViewer1->setReportSource(Module1.CurrentReport);
-        viewer->CRViewer1->setDisplayGroupTree(false);
-        viewer->CRViewer1->ViewReport();
+        // The viewer's own load: the report as its source, no group tree, the preview, maximised.
+        viewer->Form_Load();
     } catch (...) {
         delete viewer;
         Module1.CurrentReport.reset();
         throw;
     }
-    viewer->setWindowTitle(caption);
     viewer->show();
     Module1.CurrentReport.reset();
     return viewer;

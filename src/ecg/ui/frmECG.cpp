@@ -53,39 +53,7 @@ frmECG::frmECG() {
     ui::setSize(this, 11220, 8265);
     setFixedSize(size());
 
-    // Patient's Information
-    fraPatient = new QGroupBox(QStringLiteral("Patient's Information"), this);
-    ui::place(fraPatient, 120, 60, 5400, 1860);
-    label(fraPatient, QStringLiteral("Family Name "), 120, 300, 1200);
-    txtLname = locked(fraPatient, 1380, 300, 3900);
-    label(fraPatient, QStringLiteral("Given Name  "), 120, 675, 1200);
-    txtFname = locked(fraPatient, 1380, 675, 3900);
-    txtFname->setMaxLength(30);
-    label(fraPatient, QStringLiteral("Middle Name "), 120, 1050, 1200);
-    txtMname = locked(fraPatient, 1380, 1050, 3900);
-    txtMname->setMaxLength(30);
-    label(fraPatient, QStringLiteral("Birth Date"), 120, 1425, 1200);
-    txtBdate = locked(fraPatient, 1380, 1425, 1290);
-    label(fraPatient, QStringLiteral("Age"), 2790, 1425, 420);
-    txtAge = locked(fraPatient, 3210, 1425, 660);
-    label(fraPatient, QStringLiteral("Sex"), 3990, 1425, 420);
-    txtSex = locked(fraPatient, 4410, 1425, 870);
-
-    // Hospital Information
-    fraHospital = new QGroupBox(QStringLiteral("Hospital Information"), this);
-    ui::place(fraHospital, 5640, 60, 5460, 1860);
-    label(fraHospital, QStringLiteral("Hospital No."), 120, 300, 1320);
-    txtHospNum = locked(fraHospital, 1500, 300, 1560);
-    label(fraHospital, QStringLiteral("Trans. No."), 3180, 300, 960);
-    txtRequestNum = locked(fraHospital, 4140, 300, 1200);
-    label(fraHospital, QStringLiteral("Admission No."), 120, 675, 1320);
-    txtIdNum = locked(fraHospital, 1500, 675, 1560);
-    label(fraHospital, QStringLiteral("Trans. Date"), 3180, 675, 960);
-    txtTransDate = locked(fraHospital, 4140, 675, 1200);
-    label(fraHospital, QStringLiteral("Admission Date"), 120, 1050, 1320);
-    txtAdmDate = locked(fraHospital, 1500, 1050, 3840);
-    label(fraHospital, QStringLiteral("Room No."), 120, 1425, 1320);
-    txtRoom = locked(fraHospital, 1500, 1425, 1560);
+    buildHeaderFrames(this);
 
     // The entry frame: examination, result date and time, measurements and the doctors.
     fraEntry = new QGroupBox(this);
@@ -269,18 +237,7 @@ void frmECG::fillHeader() {
         ui::MsgBox(QStringLiteral("Request %1 was not found.").arg(RequestNum_), ui::vbExclamation);
         return;
     }
-    txtLname->setText(h.LastName);
-    txtFname->setText(h.FirstName);
-    txtMname->setText(h.MiddleName);
-    txtBdate->setText(h.BirthDate);
-    txtAge->setText(h.Age);
-    txtSex->setText(h.Sex);
-    txtHospNum->setText(h.HospNum);
-    txtIdNum->setText(h.IdNum);
-    txtAdmDate->setText(h.AdmDate);
-    txtRoom->setText(h.Room);
-    txtRequestNum->setText(h.RequestNum);
-    txtTransDate->setText(h.TransDate);
+    showHeader(h);
     txtExamName->setText(h.ExamName);
     txtDoctor->setText(h.Doctor);
     txtDoctorID->setText(h.DoctorID);

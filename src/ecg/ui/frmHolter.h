@@ -3,6 +3,7 @@
 #include "ecg/HolterResult.h"
 #include "ecg/RequestHeader.h"
 #include "ecg/clsCoDoctor.h"
+#include "ecg/ui/EcgControls.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Form.h"
 
@@ -18,7 +19,7 @@
 // and the final report; saved in one transaction, and printed with Save and Print. A request that
 // already has a result opens with it, and a save then edits it. A child of the main window; nothing in
 // the program opens it but an opener (OpenHolter).
-class frmHolter : public ui::Form<frmHolter> {
+class frmHolter : public ui::Form<frmHolter>, public ecg::controls::HeaderFrames {
     Q_OBJECT
   public:
     frmHolter();
@@ -57,22 +58,8 @@ class frmHolter : public ui::Form<frmHolter> {
     void txtCardiologistID_KeyPress(int& KeyAscii);
 
     // --- Controls ------------------------------------------------------------------------------------
-    QGroupBox* fraPatient;
-    QLineEdit* txtLname;
-    QLineEdit* txtFname;
-    QLineEdit* txtMname;
-    QLineEdit* txtBdate;
-    QLineEdit* txtAge;
-    QLineEdit* txtSex;
-
-    QGroupBox* fraHospital;
-    QLineEdit* txtHospNum;
-    QLineEdit* txtIdNum;
-    QLineEdit* txtAdmDate;
-    QLineEdit* txtRoom;
-    QLineEdit* txtRequestNum;
-    QLineEdit* txtTransDate;
-
+    // The header's frames and boxes (fraPatient, txtLname ... fraHospital, txtHospNum ...) are the
+    // shared HeaderFrames.
     QGroupBox* fraEntry;
     QLineEdit* txtExamName;
     ui::DatePicker* dtpResultDate;
