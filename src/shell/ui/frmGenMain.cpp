@@ -1,4 +1,6 @@
 #include "shell/ui/frmGenMain.h"
+#include "admin/ui/frmGenericSettings.h"
+#include "admin/ui/frmUserRights.h"
 #include "admin/ui/frmGenericRights.h"
 #include "admin/ui/frmUserSettings.h"
 #include "assessment/ui/frmAssessStatus.h"
@@ -428,9 +430,13 @@ void frmGenMain::mnuLogs_Click() {
     ui::MsgBox("Access denied", ui::vbCritical, "");
 }
 
+void frmGenMain::mCurrentUserRights_Click() {
+    frmUserRights::ShowFor();
+}
+
 void frmGenMain::mnuModSetting_Click() {
     if (Module1.CurrentUser->CheckUserSettings()) {
-        // The rates window opens here, modally.
+        frmGenericSettings::get().Show(ui::vbModal, this);
         return;
     }
     ui::MsgBox("Invalid entry.", ui::vbOKOnly, "");

@@ -58,6 +58,7 @@ public:
     void mnuResultEntry_Click();
     void mnuResultInquiry_Click();
     void mnuUserRights_Click();
+    void mCurrentUserRights_Click();
     void mRevenueAccess_Click();
     void lblDefaultDeptDesc_Click();
     void mnuModSetting_Click();

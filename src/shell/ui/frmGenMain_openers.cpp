@@ -54,7 +54,7 @@ void frmGenMain::connectOpeners() {
         {mnuCashAssessment, &frmGenMain::cmdCash_Click, Qt::Key_F2},
         {cmdPostCharge, &frmGenMain::cmdPostCharge_Click},
         {mnuPostCharge, &frmGenMain::cmdPostCharge_Click, Qt::Key_F3},
-        {mCurrentUserRights, nullptr, Qt::Key_F4},
+        {mCurrentUserRights, &frmGenMain::mCurrentUserRights_Click, Qt::Key_F4},
         {mRevenueAccess, &frmGenMain::mRevenueAccess_Click, Qt::Key_F5},
         {lblRevenue, &frmGenMain::mRevenueAccess_Click},
         {lblDefaultDeptDesc, &frmGenMain::lblDefaultDeptDesc_Click},
