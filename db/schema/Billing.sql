@@ -100,6 +100,9 @@ CREATE INDEX ix_cashassessment_refnum ON Billing..tbCashAssessment (RefNum, IdNu
 CREATE INDEX ix_cashassessment_user ON Billing..tbCashAssessment (UserID, RecordStatus);
 CREATE INDEX ix_cashassessment_ornumber ON Billing..tbCashAssessment (ORNumber);
 CREATE INDEX ix_cashassessment_revenue_date ON Billing..tbCashAssessment (RevenueID, TransDate);
+-- The result list's searches by hospital number and by visit number.
+CREATE INDEX ix_cashassessment_hospnum ON Billing..tbCashAssessment (HospNum);
+CREATE INDEX ix_cashassessment_idnum ON Billing..tbCashAssessment (IdNum);
 
 -- Credit-memo advices for the cashier.
 CREATE TABLE Billing..tbCMAdvise (

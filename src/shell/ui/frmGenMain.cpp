@@ -26,6 +26,7 @@
 #include "core/clsUserSetting.h"
 #include "platform/components/clsCurrentUser.h"
 #include "receivables/ui/frmReceivable.h"
+#include "results/ui/frmResultEntry.h"
 #include "ward_requests/ui/frmPHEntry.h"
 
 #include <QAction>
@@ -365,7 +366,11 @@ void frmGenMain::cmdReceivables_Click() {
 }
 
 void frmGenMain::mnuResultEntry_Click() {
-    // The result list opens here in entry mode.
+    frmResultEntry::ShowMode(QStringLiteral("Entry"));
+}
+
+void frmGenMain::mnuResultInquiry_Click() {
+    frmResultEntry::ShowMode(QStringLiteral("Inquiry"));
 }
 
 void frmGenMain::cmdResultEntry_Click() {

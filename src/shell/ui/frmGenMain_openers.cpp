@@ -71,7 +71,7 @@ void frmGenMain::connectOpeners() {
         {mnuAssessmentStatus, &frmGenMain::mnuAssessmentStatus_Click},
         {cmdResultEntry, &frmGenMain::cmdResultEntry_Click},
         {mnuResultEntry, &frmGenMain::mnuResultEntry_Click, QKeySequence(Qt::CTRL | Qt::Key_R)},
-        {mnuResultInquiry, nullptr, QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {mnuResultInquiry, &frmGenMain::mnuResultInquiry_Click, QKeySequence(Qt::CTRL | Qt::Key_I)},
         {cmdReceivables, &frmGenMain::cmdReceivables_Click},
         {cmdCSRRequest, &frmGenMain::cmdCSRRequest_Click},
         {cmdPharmacy, &frmGenMain::cmdPharmacy_Click},
