@@ -101,6 +101,7 @@ struct Module1State {
     // The hospital record.
     QString HospitalCompany;
     QString HospitalAddress;
+    QString HospitalTIN;
     QString ClientName;
     QString MTSServerName;
     bool IsHmoRate = false;
@@ -164,7 +165,6 @@ struct Module1State {
     bool NurseRequestMode = false;
     QString NurseRequestDoctorID;
     QString NurseRequestStationID;
-    bool CompanyAccountRates = false;
 
     // The receivable list's patient.
     QString ReceivableHospNum;

@@ -19,7 +19,9 @@ class FlexGrid;
 //   or any function of the key code) and its own maximum length;
 // - Up and Down move to the row above and below, Enter runs the window's own Enter step (by default
 //   it moves on to the next open cell), and moving on past the last open cell of the last row
-//   appends a row, up to a row limit.
+//   appends a row, up to a row limit;
+// - an edit is never left half done: when the editor leaves its cell other than by Enter, the window
+//   commits the text through the column's Enter steps or puts it back (onLeaveCell).
 // Each window keeps its own Enter steps and look-ups: it sets onEnter and reads and changes the locks.
 class CellEditor : public QLineEdit {
     Q_OBJECT
@@ -38,6 +40,8 @@ class CellEditor : public QLineEdit {
     bool locked(int col) const;
     // Every column opened (all unlocked).
     void unlockAll();
+    // The grid was laid out afresh: every column opens and the editor holds no cell (nothing to commit).
+    void reset();
     void setKeyFilter(int col, KeyFilter filter); // nullptr: keys pass unchanged
     void setMaxLength(int col, int length);       // 0: no limit (the default)
     // The last row that moving on may reach (rows added by code are not limited); 0: no limit.
@@ -63,6 +67,11 @@ class CellEditor : public QLineEdit {
     // The editor has taken the focus: placed on a cell while it did not have the focus, or entered by
     // the user. Runs once per arrival, not again while the editor keeps the focus.
     std::function<void()> onGotFocus;
+    // The editor leaves its cell other than by Enter (an arrow key, a click on another cell, the focus
+    // going to another control of the window, such as a button) while the cell holds what the user typed
+    // there since the editor arrived: the window commits it through the column's Enter steps, or puts it
+    // back (putBack). The grid's current cell is still the one being left; the move goes on afterwards.
+    std::function<void()> onLeaveCell;
 
     // --- Operations -------------------------------------------------------------------------------
     // Places the editor on the current cell (the grid's EnterCell): nothing when the current column is
@@ -88,6 +97,15 @@ class CellEditor : public QLineEdit {
     // The filter of the current column applied to a typed key (what the editor's KeyPress does).
     int filterKey(int KeyAscii) const;
 
+    // The cell the editor is on gets back the text it held when the editor arrived (so does the editor).
+    void putBack();
+    // Runs onLeaveCell now when the editor's cell holds an edit not yet committed (a button that acts on
+    // the rows calls it first, whether or not the focus came to it). False when the commit failed (its
+    // error has been shown).
+    bool commitPending();
+    // The current cell's text counts as committed: a step rewrote the rows under the editor.
+    void markCommitted();
+
   protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
@@ -95,6 +113,9 @@ class CellEditor : public QLineEdit {
 
   private:
     void arrived();
+    void remember();                // the current cell is the editor's, with the text it holds now
+    bool holdsEdit() const;         // the editor's cell is current and holds another text than on arrival
+    bool leave();                   // onLeaveCell for an edit not yet committed; false when it failed
     void copyToCell(const QString& text);
     void keyDown(int& KeyCode, int Shift);
     void keyPress(int& KeyAscii);
@@ -110,6 +131,11 @@ class CellEditor : public QLineEdit {
     bool arrowKeysMove_ = true;
     bool hasArrived_ = false; // the editor holds the focus as far as the window's steps are concerned
     bool moving_ = false;     // moving or hiding: the grid's events of the intermediate state are ignored
+    int cellRow_ = -1, cellCol_ = -1; // the cell the editor was laid over (-1: none)
+    QString arrivalText_;             // what that cell held then, or after its last commit (typing since
+                                      // then sets the box's modified flag)
+    bool entering_ = false;           // the window's Enter step runs: it commits the cell itself
+    bool leaving_ = false;            // onLeaveCell runs
 };
 
 } // namespace ui
