@@ -11,6 +11,7 @@
 #include "results/ResultsFixture.h"
 #include "results/TemplateResult.h"
 #include "results/ui/ResultDispatch.h"
+#include "results/ui/frmResultEntry.h"
 #include "results/ui/frmResultEntryTemplate.h"
 #include "shell/ui/frmGenMain.h"
 #include "support/DocView.h"
@@ -21,6 +22,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -516,4 +519,21 @@ SELECT 'H1', '5001', 'NE', '901', 1, 'P' || i, 800, 'I', 'X' FROM n)SQL");
     EXPECT_EQ(query(*check, "SELECT COUNT(DISTINCT r.ResultID), COUNT(*) FROM Clinical_Area..tbGenericResults r "
                             "JOIN Clinical_Area..tbGenericMaster g ON g.ResultID = r.ResultID AND g.RefNum = r.Refnum"),
               (Rows{{"200", "200"}}));
+}
+
+TEST_F(TemplateWindow, OpensMaximisedOverTheListAndGivesItBackItsPlaceWhenItCloses) {
+    frmGenMain::get().Show();
+    frmResultEntry::ShowMode("Entry");
+    ASSERT_TRUE(frmResultEntry::loaded());
+    QMdiSubWindow* list = frmResultEntry::get().mdiSubWindow();
+    ASSERT_TRUE(list && list->isMaximized());
+    frmResultEntryTemplate* w = open(NeuroCharge);
+    ASSERT_TRUE(w && w->mdiSubWindow());
+    EXPECT_TRUE(w->mdiSubWindow()->isMaximized());
+    EXPECT_EQ(ui::mdiArea()->activeSubWindow(), w->mdiSubWindow());
+    testsupport::pressEsc(w);
+    testsupport::flushDeletes();
+    EXPECT_FALSE(frmResultEntryTemplate::loaded());
+    EXPECT_TRUE(list->isMaximized());
+    EXPECT_EQ(ui::mdiArea()->activeSubWindow(), list);
 }

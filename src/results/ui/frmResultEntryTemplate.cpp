@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int FormMarkBack = 12632256; // grey: the form has a saved result
@@ -84,7 +86,7 @@ frmResultEntryTemplate::frmResultEntryTemplate() {
     fraExamData = new QFrame(this);
     ui::place(fraExamData, 30, 480, 12255, 2415);
     Frame4 = new QGroupBox(QStringLiteral("Patient Info"), fraExamData);
-    ui::place(Frame4, 0, 0, 5055, 2415);
+    ui::place(Frame4, 0, 0, 4755, 2415);
     txtLastName = lockedBox(Frame4);
     txtFirstName = lockedBox(Frame4);
     txtMiddleName = lockedBox(Frame4);
@@ -93,17 +95,17 @@ frmResultEntryTemplate::frmResultEntryTemplate() {
     txtSex = lockedBox(Frame4);
     txtAge = lockedBox(Frame4);
     txtStatus = lockedBox(Frame4);
-    captioned(Frame4, txtLastName, QStringLiteral("Last Name:"), 120, 270, 1200, 3615);
-    captioned(Frame4, txtFirstName, QStringLiteral("First Name:"), 120, 615, 1200, 3615);
-    captioned(Frame4, txtMiddleName, QStringLiteral("Middle Name:"), 120, 960, 1200, 3615);
-    captioned(Frame4, txtAddress, QStringLiteral("Address:"), 120, 1305, 1200, 3615);
-    captioned(Frame4, txtDob, QStringLiteral("Birthdate:"), 120, 1650, 1200, 1440);
-    captioned(Frame4, txtSex, QStringLiteral("Sex:"), 2880, 1650, 720, 1215);
-    captioned(Frame4, txtAge, QStringLiteral("Age:"), 120, 1995, 1200, 1440);
-    captioned(Frame4, txtStatus, QStringLiteral("Status:"), 2880, 1995, 720, 1215);
+    captioned(Frame4, txtLastName, QStringLiteral("Last Name:"), 120, 270, 1200, 3315);
+    captioned(Frame4, txtFirstName, QStringLiteral("First Name:"), 120, 615, 1200, 3315);
+    captioned(Frame4, txtMiddleName, QStringLiteral("Middle Name:"), 120, 960, 1200, 3315);
+    captioned(Frame4, txtAddress, QStringLiteral("Address:"), 120, 1305, 1200, 3315);
+    captioned(Frame4, txtDob, QStringLiteral("Birthdate:"), 120, 1650, 1200, 1320);
+    captioned(Frame4, txtSex, QStringLiteral("Sex:"), 2700, 1650, 720, 1095);
+    captioned(Frame4, txtAge, QStringLiteral("Age:"), 120, 1995, 1200, 1320);
+    captioned(Frame4, txtStatus, QStringLiteral("Status:"), 2700, 1995, 720, 1095);
 
     Frame3 = new QGroupBox(QStringLiteral("Hospital Info"), fraExamData);
-    ui::place(Frame3, 5115, 0, 3705, 2415);
+    ui::place(Frame3, 4815, 0, 4005, 2415);
     txtId = lockedBox(Frame3);
     txtInOut = lockedBox(Frame3);
     txtPno = lockedBox(Frame3);
@@ -112,14 +114,14 @@ frmResultEntryTemplate::frmResultEntryTemplate() {
     txtDoctorName = lockedBox(Frame3);
     txtAttendingDr = lockedBox(Frame3);
     txtCompanyName = lockedBox(Frame3);
-    captioned(Frame3, txtId, QStringLiteral("Reg. No."), 120, 270, 1185, 1680);
-    ui::place(txtInOut, 3030, 270, 540, 300);
-    captioned(Frame3, txtPno, QStringLiteral("Hospital No."), 120, 615, 1185, 2265);
-    captioned(Frame3, txtRoom, QStringLiteral("Room No."), 120, 960, 1185, 2265);
-    captioned(Frame3, txtDateAdmitted, QStringLiteral("Adm. Date"), 120, 1305, 1185, 2265);
+    captioned(Frame3, txtId, QStringLiteral("Reg. No."), 120, 270, 1185, 1980);
+    ui::place(txtInOut, 3330, 270, 540, 300);
+    captioned(Frame3, txtPno, QStringLiteral("Hospital No."), 120, 615, 1185, 2565);
+    captioned(Frame3, txtRoom, QStringLiteral("Room No."), 120, 960, 1185, 2565);
+    captioned(Frame3, txtDateAdmitted, QStringLiteral("Adm. Date"), 120, 1305, 1185, 2565);
     captioned(Frame3, txtDoctorName, QStringLiteral("Attending Dr.:"), 120, 1650, 1185, 600);
-    ui::place(txtAttendingDr, 1920, 1650, 1650, 300);
-    captioned(Frame3, txtCompanyName, QStringLiteral("Company:"), 120, 1995, 1185, 2265);
+    ui::place(txtAttendingDr, 1920, 1650, 1950, 300);
+    captioned(Frame3, txtCompanyName, QStringLiteral("Company:"), 120, 1995, 1185, 2565);
 
     Frame10 = new QGroupBox(QStringLiteral("Transaction Info"), fraExamData);
     ui::place(Frame10, 8880, 0, 3375, 2415);
@@ -130,13 +132,13 @@ frmResultEntryTemplate::frmResultEntryTemplate() {
     txtCaseNum = new QLineEdit(QStringLiteral(" "), Frame10);
     txtItemID = lockedBox(Frame10);
     txtAmount = lockedBox(Frame10);
-    captioned(Frame10, txtRefnum, QStringLiteral("Reference Num"), 120, 270, 1305, 1830);
-    captioned(Frame10, txtRevenueid, QStringLiteral("Revenue ID"), 120, 615, 1305, 1830);
-    captioned(Frame10, txtResultID, QStringLiteral("Result ID"), 120, 960, 1305, 1830);
-    captioned(Frame10, txtVerifiedDate, QStringLiteral("Verified Date"), 120, 1305, 1305, 1500);
+    captioned(Frame10, txtRefnum, QStringLiteral("Reference Num"), 120, 270, 1425, 1710);
+    captioned(Frame10, txtRevenueid, QStringLiteral("Revenue ID"), 120, 615, 1425, 1710);
+    captioned(Frame10, txtResultID, QStringLiteral("Result ID"), 120, 960, 1425, 1710);
+    captioned(Frame10, txtVerifiedDate, QStringLiteral("Verified Date"), 120, 1305, 1425, 1380);
     dtpVerifiedDate = new ui::DatePicker(Frame10);
     ui::place(dtpVerifiedDate, 2925, 1305, 330, 300); // only its drop-down button shows
-    captioned(Frame10, txtCaseNum, QStringLiteral("Case #"), 120, 1650, 1305, 1830);
+    captioned(Frame10, txtCaseNum, QStringLiteral("Case #"), 120, 1650, 1425, 1710);
     captioned(Frame10, txtItemID, QStringLiteral("Item ID"), 120, 1995, 1305, 800);
     captioned(Frame10, txtAmount, QStringLiteral("Amount"), 120, 1995, 1305, 800);
     for (QWidget* hidden : std::initializer_list<QWidget*>{txtItemID, txtAmount})
@@ -165,9 +167,8 @@ frmResultEntryTemplate::frmResultEntryTemplate() {
     ui::place(Grid1, 6000, 480, 3975, 5055);
     lblTemplateTitle = new QLabel(fraRes);
     ui::setFont(lblTemplateTitle, QStringLiteral("Arial"), 12, true);
-    lblTemplateTitle->setWordWrap(true);
-    lblTemplateTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ui::place(lblTemplateTitle, 6000, 5580, 3975, 600);
+    lblTemplateTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui::place(lblTemplateTitle, 3000, 90, 2925, 330);
 
     Frame1 = new QFrame(fraRes);
     ui::place(Frame1, 10080, 90, 1815, 5655);
@@ -254,6 +255,10 @@ frmResultEntryTemplate::frmResultEntryTemplate() {
 }
 
 void frmResultEntryTemplate::Form_Load() {
+    if (QMdiArea* area = ui::mdiArea()) {
+        behind_ = area->activeSubWindow();
+        behindMaximized_ = behind_ && behind_->isMaximized();
+    }
     lblAreaSection->setText(Module1.ResultDeptCode);
 
     // The setting read as a number; anything but 1 hides the panel (and is written back as the box's value).
@@ -325,6 +330,14 @@ void frmResultEntryTemplate::Form_Activate() {
     txtInterpretation->setFocus();
 }
 
+void frmResultEntryTemplate::Form_Unload(int&) {
+    if (behind_ && behind_->isVisible() && behindMaximized_) {
+        behind_->showMaximized();
+        if (QMdiArea* area = ui::mdiArea())
+            area->setActiveSubWindow(behind_);
+    }
+}
+
 void frmResultEntryTemplate::setListPatient(const results::TemplatePatient* p) {
     if (!p)
         return;
@@ -343,6 +356,14 @@ void frmResultEntryTemplate::setListPatient(const results::TemplatePatient* p) {
     txtDateAdmitted->setText(p->DateAdmitted);
 }
 
+void frmResultEntryTemplate::showStarts() {
+    // A locked box too narrow for its text shows the text's start, as a freshly filled box would.
+    for (QLineEdit* box : fraExamData->findChildren<QLineEdit*>())
+        box->setCursorPosition(0);
+    for (QLineEdit* box : {txtAudiometrist, txtReader})
+        box->setCursorPosition(0);
+}
+
 void frmResultEntryTemplate::setTransaction(const QString& resultID, const QString& refNum, const QString& itemID,
                                             const QString& amount, const QString& revenueID) {
     txtResultID->setText(resultID);
@@ -355,6 +376,7 @@ void frmResultEntryTemplate::setTransaction(const QString& resultID, const QStri
         LoadResultForms();
     } catch (const std::exception&) {
     }
+    showStarts();
 }
 
 void frmResultEntryTemplate::LoadResult() {
@@ -634,7 +656,16 @@ void frmResultEntryTemplate::Layout() {
     moveX(Frame1, W - wide(Frame1) - 200);
     moveX(lblForms, left(Frame1) - wide(lblForms) - 100);
     moveX(Grid1, left(Frame1) - wide(Grid1) - 100);
-    moveX(lblTemplateTitle, left(Grid1));
+    // Above the result text: the examination's description, then the title as far as the forms heading.
+    const int titlesEnd = left(lblForms) - 120;
+    const int label3Width = std::min(ui::pxToTwips(Label3->sizeHint().width()), titlesEnd - left(Label3));
+    if (label3Width > 0)
+        Label3->resize(ui::twipsToPx(label3Width), Label3->height());
+    const int titleLeft = left(Label3) + label3Width + 240;
+    if (titlesEnd - titleLeft > 0) {
+        lblTemplateTitle->move(ui::twipsToPx(titleLeft), Label3->y());
+        lblTemplateTitle->resize(ui::twipsToPx(titlesEnd - titleLeft), Label3->height());
+    }
     fraRes->resize(ui::twipsToPx(W), fraRes->height());
     const int resHeight = H - top(fraRes);
     if (resHeight > 0)

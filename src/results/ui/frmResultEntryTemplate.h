@@ -3,6 +3,8 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/Form.h"
 
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QString>
 
 class QFrame;
@@ -129,11 +131,17 @@ class frmResultEntryTemplate : public ui::Form<frmResultEntryTemplate> {
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Resize() override;
+    void Form_Unload(int& Cancel) override;
 
   private:
     bool ExamInfoTicked() const;
+    void showStarts();
     void RePrint(const QString& resultID);
     QString readerCode_; // the code of the doctor whose name txtReader shows
     bool dirty_ = false;
     bool maximizedOnce_ = false;
+    // The child window that was active when this one opened (the result list): maximising this one
+    // restores it, so it is given back its maximised state when this one closes.
+    QPointer<QMdiSubWindow> behind_;
+    bool behindMaximized_ = false;
 };
