@@ -376,6 +376,20 @@ TEST_F(SupplyWindow, QuantityAndAmount) {
     }
 }
 
+// A supply requested at once with one unit (its generic name not found while requesting by generic name)
+// is priced for the patient: an out-patient pays the out-patient price, as a quantity of 1 entered gives.
+TEST_F(SupplyWindow, ASupplyRequestedAtOnceIsPricedForThePatient) {
+    Module1.ByGeneric = true;
+    open(wrtest::outPatient(), [&](frmCSEntry& w) {
+        type(w.txtEntry, "503\r");
+        EXPECT_EQ(cells(w, 1), row8("503", "SYRINGE 3ML", "PRN", "1", "6", "", "", "6"));
+        type(w.txtEntry, "1\r\r");
+        EXPECT_EQ(w.mshflexEntry->TextMatrix(1, 5), "6");
+        click(w.cmdMedOption[0]);
+    });
+    EXPECT_EQ(query("SELECT itemid, Quantity, Amount, Mark FROM STATION..TbNurseLogbook"), (Rows{{"503", "1", "6", ""}}));
+}
+
 // Once a code has been looked up the editor reaches Code, Quantity and Remarks only; no key loops, and a
 // click or a grid key on a column out of sight lands on the nearest column left of it that takes the editor.
 TEST_F(SupplyWindow, MovesOfTheEditorsKeys) {
