@@ -18,6 +18,7 @@
 #include "results/ResultRecords.h"
 #include "results/TemplateResult.h"
 #include "results/ui/MainLink.h"
+#include "results/ui/frmResultTemplates.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -624,7 +625,8 @@ void frmResultEntryTemplate::cmdCancel_Click() {
 }
 
 void frmResultEntryTemplate::mTemplates_Click() {
-    // The template editor opens here once it is part of the program.
+    // The editor keeps the forms of the revenue code being entered; this window's list stays as it was.
+    frmResultTemplates::get().Show(ui::vbModal, this);
 }
 
 bool frmResultEntryTemplate::ExamInfoTicked() const {
