@@ -209,18 +209,26 @@ TEST_F(PendingRequests, ButtonsWaitForAClickAndTheMainButtonOnlyBringsTheListFor
     testsupport::clickCell(w.grdRequest, 1, 2);
     EXPECT_TRUE(w.cmdCancel->isEnabled());
     EXPECT_TRUE(w.cmdProcess->isEnabled());
-
-    // A new request shows only after Refresh; the button again keeps the rows.
-    file(kChest);
-    EXPECT_EQ(&open(), &w);
-    EXPECT_EQ(shown(w), QStringList{"100"});
-    testsupport::click(w.cmdRefresh);
-    EXPECT_EQ(shown(w), (QStringList{"101", "100"}));
-    EXPECT_TRUE(w.cmdCancel->isEnabled()); // a reload leaves the buttons as they were
-
-    testsupport::pressEsc(w.grdRequest);
+    // A row chosen from the keyboard is chosen as by a click.
+    testsupport::click(w.cmdClose);
+    testsupport::flushDeletes();
+    frmNursingRequest& keyboard = open();
+    testsupport::pressKey(keyboard.grdRequest, Qt::Key_Down);
+    EXPECT_TRUE(keyboard.cmdCancel->isEnabled());
+    EXPECT_TRUE(keyboard.cmdProcess->isEnabled());
+    testsupport::pressEsc(keyboard.grdRequest);
     testsupport::flushDeletes();
     EXPECT_FALSE(frmNursingRequest::loaded());
+
+    // A new request shows only after Refresh; the button again keeps the rows.
+    frmNursingRequest& list = open();
+    testsupport::clickCell(list.grdRequest, 1, 2);
+    file(kChest);
+    EXPECT_EQ(&open(), &list);
+    EXPECT_EQ(shown(list), QStringList{"100"});
+    testsupport::click(list.cmdRefresh);
+    EXPECT_EQ(shown(list), (QStringList{"101", "100"}));
+    EXPECT_TRUE(list.cmdCancel->isEnabled()); // a reload leaves the buttons as they were
 }
 
 TEST_F(PendingRequests, AnEmptyListShowsItsHeadersAndDoesNothing) {

@@ -100,6 +100,7 @@ frmNursingRequest::frmNursingRequest() {
     ui::on(grdRequest, &ui::FlexGrid::Click, this, &frmNursingRequest::grdRequest_Click);
     ui::on(grdRequest, &ui::FlexGrid::KeyPress, this, [this](int& KeyAscii) { grdRequest_KeyPress(KeyAscii); });
     ui::on(grdRequest, &ui::FlexGrid::DblClick, this, &frmNursingRequest::grdRequest_DblClick);
+    ui::on(grdRequest, &ui::FlexGrid::KeyDown, this, [this](int& KeyCode, int) { grdRequest_KeyDown(KeyCode); });
     ui::on(cmdRefresh, &QPushButton::clicked, this, &frmNursingRequest::cmdRefresh_Click);
     ui::on(cmdClose, &QPushButton::clicked, this, &frmNursingRequest::cmdClose_Click);
     ui::on(cmdCancel, &QPushButton::clicked, this, &frmNursingRequest::cmdCancel_Click);
@@ -162,6 +163,23 @@ void frmNursingRequest::grdRequest_KeyPress(int& KeyAscii) {
     if (KeyAscii == ui::vbKeyReturn) {
         KeyAscii = 0;
         ProcessRequest();
+    }
+}
+
+void frmNursingRequest::grdRequest_KeyDown(int KeyCode) {
+    // A row chosen from the keyboard is chosen as by a click, so that a clerk without a mouse can revoke
+    // and process it too.
+    switch (KeyCode) {
+    case ui::vbKeyUp:
+    case ui::vbKeyDown:
+    case ui::vbKeyPageUp:
+    case ui::vbKeyPageDown:
+    case ui::vbKeyHome:
+    case ui::vbKeyEnd:
+        grdRequest_Click();
+        break;
+    default:
+        break;
     }
 }
 

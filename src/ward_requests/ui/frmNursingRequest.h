@@ -38,6 +38,7 @@ class frmNursingRequest : public ui::Form<frmNursingRequest> {
 
     void grdRequest_Click();
     void grdRequest_KeyPress(int& KeyAscii);
+    void grdRequest_KeyDown(int KeyCode);
     void grdRequest_DblClick();
     void cmdRefresh_Click();
     void cmdClose_Click();
