@@ -146,6 +146,7 @@ class PendingRequests : public ::testing::Test {
     }
     QStringList printed() const { return QDir(prints.path()).entryList({"*.pdf"}, QDir::Files); }
 
+    testsupport::TempSettings settingsFolder; // the print folder is a setting of this test's own
     std::shared_ptr<db::Connection> real;
     std::shared_ptr<testsupport::RecordingConnection> recording;
     frmGenMain* main = nullptr;
