@@ -5,6 +5,7 @@
 #include "core/Module1.h"
 #include "core/ui/frmReportViewer.h"
 #include "platform/report/Report.h"
+#include "platform/report/PdfText.h"
 #include "platform/report/ReportSettings.h"
 #include "platform/report/ui/ReportView.h"
 #include "platform/ui/CellEditor.h"
@@ -35,13 +36,6 @@ using testsupport::Rows;
 using testsupport::ScriptedDialogs;
 
 namespace {
-
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Two in-patients (5001 on the hospital's own account, 5002 on company C01, whose rates are its own),
 // an out-patient visit of the company patient (7001B) and a cash patient's visit (8001B, company C01
@@ -347,7 +341,7 @@ TEST_F(PendingRequests, PrintsTheRequestFormWithItsNineValues) {
     EXPECT_EQ(audit(), QStringList{"Print Communication Request for Patient : DELA CRUZ,  JUAN  SANTOS; "});
     ASSERT_EQ(printed().size(), 1);
     // Read back as a reader sees it, blanks between words as one.
-    const QString text = pdfText(QDir(prints.path()).filePath(printed()[0])).simplified();
+    const QString text = reporttest::pdfText(QDir(prints.path()).filePath(printed()[0])).simplified();
     for (const char* expected :
          {"ST. ANNE GENERAL HOSPITAL", "12 Rizal Avenue, Quezon City", "NURSE REQUEST FORM", "Patient: DELA CRUZ,  JUAN  SANTOS",
           "Hosp. No.: H100", "OPD/Adm No.: 5001", "Request No.: 100", "Request Date: 12/14/2026 09:00:00 AM",
