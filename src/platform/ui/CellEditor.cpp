@@ -34,6 +34,8 @@ CellEditor::CellEditor(FlexGrid* grid, QWidget* parent)
         if (followsGridFocus_ && !moving_)
             place();
     });
+    connect(grid, &FlexGrid::ClickDone, this, [this] { clickDone(); });
+    keepEscape(this);
     onKeyDown(this, [this](int& KeyCode, int Shift) { keyDown(KeyCode, Shift); });
     onKeyPress(this, [this](int& KeyAscii) { keyPress(KeyAscii); });
 }
@@ -97,6 +99,8 @@ bool CellEditor::place() {
     show();
     raise();
     selectAll();
+    placedRow_ = grid_->Row();
+    placedCol_ = grid_->Col();
     arrived();
     return true;
 }
@@ -109,7 +113,20 @@ void CellEditor::showOnCell() {
     show();
     raise();
     selectAll();
+    placedRow_ = grid_->Row();
+    placedCol_ = grid_->Col();
     arrived();
+}
+
+void CellEditor::clickDone() {
+    if (!grid_ || !isVisible() || placedRow_ < 0 || !locked(grid_->Col()))
+        return;
+    if (grid_->Row() == placedRow_ && grid_->Col() == placedCol_)
+        return;
+    if (placedRow_ >= grid_->Rows() || placedCol_ >= grid_->Cols())
+        return;
+    grid_->restoreCell(placedRow_, placedCol_);
+    setFocus();
 }
 
 void CellEditor::layOver() {
@@ -253,6 +270,12 @@ void CellEditor::keyDown(int& KeyCode, int) {
 }
 
 void CellEditor::keyPress(int& KeyAscii) {
+    if (KeyAscii == vbKeyEscape) {
+        KeyAscii = 0;
+        if (grid_)
+            emit grid_->LeaveCell();
+        return;
+    }
     if (KeyAscii == vbKeyReturn) {
         int key = KeyAscii;
         KeyAscii = 0; // Enter is the window's; the text box has nothing to do with it

@@ -19,7 +19,11 @@ class FlexGrid;
 //   or any function of the key code) and its own maximum length;
 // - Up and Down move to the row above and below, Enter runs the window's own Enter step (by default
 //   it moves on to the next open cell), and moving on past the last open cell of the last row
-//   appends a row, up to a row limit.
+//   appends a row, up to a row limit;
+// - Esc only leaves the cell (LeaveCell): the window's cancel button does not take it, and the grid and
+//   the editor stay as they are;
+// - a click on a cell that the editor may not enter leaves the editor where it was, and the grid's
+//   current cell with it, so that the keys typed next go to the editor's cell.
 // Each window keeps its own Enter steps and look-ups: it sets onEnter and reads and changes the locks.
 class CellEditor : public QLineEdit {
     Q_OBJECT
@@ -95,6 +99,7 @@ class CellEditor : public QLineEdit {
 
   private:
     void arrived();
+    void clickDone();
     void copyToCell(const QString& text);
     void keyDown(int& KeyCode, int Shift);
     void keyPress(int& KeyAscii);
@@ -110,6 +115,8 @@ class CellEditor : public QLineEdit {
     bool arrowKeysMove_ = true;
     bool hasArrived_ = false; // the editor holds the focus as far as the window's steps are concerned
     bool moving_ = false;     // moving or hiding: the grid's events of the intermediate state are ignored
+    int placedRow_ = -1;      // the cell the editor was last laid over
+    int placedCol_ = -1;
 };
 
 } // namespace ui

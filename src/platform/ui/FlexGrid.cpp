@@ -85,6 +85,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
         mouseRow_ = r + hr();
         mouseCol_ = c + hc();
         emit Click();
+        emit ClickDone();
     });
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
         mouseRow_ = r + hr();
@@ -699,6 +700,7 @@ void FlexGrid::userClick(int row, int col) {
     if (!isFixed(row, col))
         moveTo(row, col, true);
     emit Click();
+    emit ClickDone();
 }
 
 void FlexGrid::userDblClick(int row, int col) {
@@ -725,9 +727,13 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
+    case Qt::Key_PageDown: {
+        const int before = row_;
         QTableWidget::keyPressEvent(e);
+        if (clickFollowsKeys_ && row_ != before)
+            emit Click();
         break;
+    }
     default:
         e->ignore();
         break;

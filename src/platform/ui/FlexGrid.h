@@ -141,6 +141,14 @@ class FlexGrid : public QTableWidget {
     void userClick(int row, int col);
     void userDblClick(int row, int col);
 
+    // A list's Click follows a move of the current row by the keyboard (arrows, pages, Home, End), as a
+    // click on the row would. Off by default: in a grid whose Click marks or edits a cell a walk through
+    // the rows must not click each of them.
+    void setClickFollowsKeys(bool on) { clickFollowsKeys_ = on; }
+    // Makes the cell current without LeaveCell and EnterCell (a click that the cell editor refused is
+    // taken back).
+    void restoreCell(int row, int col) { moveTo(row, col, false); }
+
   signals:
     void Click();
     void DblClick();
@@ -152,6 +160,8 @@ class FlexGrid : public QTableWidget {
     void GotFocus();
     void LostFocus();
     void Scroll();
+    // After Click's handlers ran for a click on a cell (the cell editor checks where it left the grid).
+    void ClickDone();
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -182,6 +192,7 @@ class FlexGrid : public QTableWidget {
     int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
     int mouseRow_ = 0, mouseCol_ = 0;
     int selectionMode_ = flexSelectionFree;
+    bool clickFollowsKeys_ = false;
     bool redraw_ = true;
     bool syncing_ = false;
     QString formatString_;

@@ -2,8 +2,11 @@
 
 #include "platform/ui/Form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -23,6 +26,7 @@ class KeyHooks : public QObject {
     std::vector<KeyDownHandler> down;
     bool preview = false;
     bool enterMoves = false;
+    bool keepsEscape = false;
     QPointer<QPushButton> defaultButton;
     QPointer<QPushButton> cancelButton;
 };
@@ -30,6 +34,8 @@ class KeyHooks : public QObject {
 KeyHooks* hooksOf(const QWidget* w) {
     return dynamic_cast<KeyHooks*>(w->property("ui_keyhooks").value<QObject*>());
 }
+
+bool routeAccessKey(QObject* obj, QEvent* e);
 
 // The key event being delivered after the handlers ran: it must not run them again.
 QEvent* handledEvent = nullptr;
@@ -39,6 +45,8 @@ QEvent* handledEvent = nullptr;
 class KeyDispatcher : public QObject {
   protected:
     bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e != handledEvent && routeAccessKey(obj, e))
+            return true;
         if (e->type() != QEvent::KeyPress || e == handledEvent || !obj->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(obj);
@@ -76,7 +84,8 @@ class KeyDispatcher : public QObject {
         const int originalAscii = keyAsciiOf(e);
 
         // Default and cancel buttons take Enter and Esc before the control sees them.
-        if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const bool escapeIsOwn = originalCode == vbKeyEscape && own && own->keepsEscape;
+        if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !escapeIsOwn) {
             for (KeyHooks* h : chain) {
                 if (!h->defaultButton && !h->cancelButton)
                     continue;
@@ -169,12 +178,16 @@ class KeyDispatcher : public QObject {
     }
 };
 
-KeyHooks& hooks(QWidget* w) {
-    static KeyDispatcher* dispatcher = nullptr;
-    if (!dispatcher) {
-        dispatcher = new KeyDispatcher; // lives as long as the program
-        qApp->installEventFilter(dispatcher);
+void dispatcher() {
+    static KeyDispatcher* one = nullptr;
+    if (!one && qApp) {
+        one = new KeyDispatcher; // lives as long as the program
+        qApp->installEventFilter(one);
     }
+}
+
+KeyHooks& hooks(QWidget* w) {
+    dispatcher();
     KeyHooks* h = hooksOf(w);
     if (!h) {
         h = new KeyHooks(w);
@@ -322,6 +335,126 @@ void setDefault(QPushButton* button) {
 void setCancel(QPushButton* button) {
     if (button)
         hooks(ownerWindow(button)).cancelButton = button;
+}
+
+void keepEscape(QWidget* control) {
+    if (control)
+        hooks(control).keepsEscape = true;
+}
+
+namespace {
+
+// The window whose access keys a control answers to: its form (a child window inside the main window
+// is one of its own), or its top-level window.
+QWidget* accessWindowOf(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (qobject_cast<FormBase*>(p) || p->isWindow())
+            return p;
+    return nullptr;
+}
+
+// The control that an access key names, if any: a button by its caption, a label by its caption (it
+// hands the focus to its buddy), a frame by its title.
+QWidget* accessTarget(QWidget* w) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b;
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->buddy();
+    if (qobject_cast<QGroupBox*>(w))
+        return w;
+    return nullptr;
+}
+
+QString accessCaption(QWidget* w) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title();
+    return {};
+}
+
+bool takesKeys(QWidget* w, QWidget* window) {
+    return w->isEnabled() && w->isVisibleTo(window) && w->isVisible();
+}
+
+// The controls of the window, its own and not a child window's, whose caption has this access key.
+std::vector<QWidget*> accessKeyControls(QWidget* window, const QKeySequence& key) {
+    std::vector<QWidget*> found;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (accessWindowOf(w) != window || !takesKeys(w, window))
+            continue;
+        QWidget* target = accessTarget(w);
+        if (!target || !takesKeys(target, window))
+            continue;
+        if (QKeySequence::mnemonic(accessCaption(w)) == key)
+            found.push_back(w);
+    }
+    return found;
+}
+
+void pressAccessKey(const std::vector<QWidget*>& controls) {
+    QWidget* focus = QApplication::focusWidget();
+    if (controls.size() > 1) {
+        // Several captions share the letter: the focus goes to the next of them.
+        size_t next = 0;
+        for (size_t i = 0; i < controls.size(); ++i)
+            if (accessTarget(controls[i]) == focus)
+                next = (i + 1) % controls.size();
+        accessTarget(controls[next])->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    QWidget* w = controls.front();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (b->isCheckable() && b->focusPolicy() != Qt::NoFocus)
+            b->setFocus(Qt::ShortcutFocusReason);
+        b->animateClick();
+        return;
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        if (g->isCheckable())
+            g->setChecked(!g->isChecked());
+        else
+            g->setFocus(Qt::ShortcutFocusReason); // a frame hands the focus to its first control
+        return;
+    }
+    QWidget* buddy = accessTarget(w);
+    buddy->setFocus(Qt::ShortcutFocusReason);
+    if (auto* b = qobject_cast<QAbstractButton*>(buddy))
+        b->animateClick();
+}
+
+// Takes Alt and a letter before the toolkit's shortcuts when the window with the focus has a caption
+// with that access key: the shortcut is claimed, and the key press that follows presses the control.
+bool routeAccessKey(QObject* obj, QEvent* e) {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::AltModifier)
+            return false;
+        const int key = k->key();
+        if (!((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)))
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || obj != focus)
+            return false;
+        QWidget* window = accessWindowOf(focus);
+        if (!window)
+            return false;
+        const std::vector<QWidget*> controls = accessKeyControls(window, QKeySequence(Qt::ALT | key));
+        if (controls.empty())
+            return false;
+        e->accept();
+        if (e->type() == QEvent::KeyPress)
+            guarded([&controls] { pressAccessKey(controls); })();
+        return true;
+}
+
+} // namespace
+
+void installAccessKeys() {
+    dispatcher();
 }
 
 } // namespace ui
