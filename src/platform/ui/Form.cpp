@@ -1,18 +1,17 @@
 #include "platform/ui/Form.h"
 
 #include "platform/ui/Keys.h"
-
 #include "platform/ui/Twips.h"
 
 #include <QAbstractSpinBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
-#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QWindow>
 
 #include <algorithm>
@@ -112,7 +111,8 @@ namespace {
 // The first control in the window's Tab order that takes typed text, skipping those of child windows.
 QWidget* firstEntryBox(FormBase* window) {
     for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-        if (!window->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(window) || !(w->focusPolicy() & Qt::TabFocus))
+        if (!window->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(window) ||
+            !(w->focusPolicy() & Qt::TabFocus))
             continue;
         QWidget* form = w->parentWidget();
         while (form && form != window && !qobject_cast<FormBase*>(form))

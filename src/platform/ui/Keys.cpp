@@ -428,27 +428,27 @@ void pressAccessKey(const std::vector<QWidget*>& controls) {
 // Takes Alt and a letter before the toolkit's shortcuts when the window with the focus has a caption
 // with that access key: the shortcut is claimed, and the key press that follows presses the control.
 bool routeAccessKey(QObject* obj, QEvent* e) {
-        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
-            return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::AltModifier)
-            return false;
-        const int key = k->key();
-        if (!((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)))
-            return false;
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || obj != focus)
-            return false;
-        QWidget* window = accessWindowOf(focus);
-        if (!window)
-            return false;
-        const std::vector<QWidget*> controls = accessKeyControls(window, QKeySequence(Qt::ALT | key));
-        if (controls.empty())
-            return false;
-        e->accept();
-        if (e->type() == QEvent::KeyPress)
-            guarded([&controls] { pressAccessKey(controls); })();
-        return true;
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
+        return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::AltModifier)
+        return false;
+    const int key = k->key();
+    if (!((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)))
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || obj != focus)
+        return false;
+    QWidget* window = accessWindowOf(focus);
+    if (!window)
+        return false;
+    const std::vector<QWidget*> controls = accessKeyControls(window, QKeySequence(Qt::ALT | key));
+    if (controls.empty())
+        return false;
+    e->accept();
+    if (e->type() == QEvent::KeyPress)
+        guarded([&controls] { pressAccessKey(controls); })();
+    return true;
 }
 
 } // namespace
