@@ -1,11 +1,21 @@
+// Filling a grid: a patient list's worth of rows bound, the same rows added one by one, and the charge
+// window's posted-charges list of a patient on the hospital, its database call and its fill together
+// beside the database call alone.
+
+#include "BenchHospital.h"
 #include "BenchMain.h"
+#include "charging/PostedCharges.h"
+#include "charging/ui/EntryWindowParts.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <benchmark/benchmark.h>
 
-// A patient list's worth of rows bound to a grid, and the same rows added one by one.
+#include <memory>
+
 namespace {
 
 db::Recordset patients(int n) {
@@ -26,7 +36,7 @@ void BM_Bind(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Bind)->Arg(100)->Arg(5000);
+BENCHMARK(BM_Bind)->Arg(100)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_AddItem(benchmark::State& state) {
     for (auto _ : state) {
@@ -39,7 +49,31 @@ void BM_AddItem(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_AddItem)->Arg(100)->Arg(2000);
+BENCHMARK(BM_AddItem)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// layer_ms is the list shown (its call and the fill), raw_ms the call alone.
+void BM_PostedList(benchmark::State& state) {
+    std::unique_ptr<db::Connection> conn = db::Connection::open(bench::hospitalFile());
+    // An admission from the middle of the bill, in the department of that line.
+    const db::Recordset pick = conn->open(
+        QStringLiteral("SELECT HospNum, IDNum, RevenueID FROM Billing..tbBillDailyBill WHERE LineID >= "
+                       "(SELECT MAX(LineID) / 2 FROM Billing..tbBillDailyBill) ORDER BY LineID"),
+        db::Params{});
+    const QString hospNum = pick.Fields(0).toString(), idNum = pick.Fields(1).toString(),
+                  revenue = pick.Fields(2).toString();
+    ui::FlexGrid list;
+    QLabel note;
+    list.resize(1000, 300);
+    list.show();
+    QApplication::processEvents();
+    long long lines = 0;
+    bench::layerBesideRaw(
+        state,
+        [&] { charging::FillPostedList(&list, &note, charging::ListAllCharges(*conn, hospNum, idNum, revenue)); },
+        [&] { lines = charging::ListAllCharges(*conn, hospNum, idNum, revenue).RecordCount(); });
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_PostedList)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,15 +1,21 @@
-// Rendering a 2,000-line report to PDF: the size of a month's income report.
+// Rendering reports: a report of 2,000 lines (the size of a month's income report) and of 10,000 lines
+// built, written to PDF and opened in the viewer to its first page; the price list of the hospital
+// (GC_BENCH_DB) opened in the viewer as the Reports menu opens it.
+#include "BenchHospital.h"
 #include "BenchMain.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
+#include "platform/report/ui/ReportView.h"
 
+#include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -43,10 +49,11 @@ struct Fixture {
             QStringLiteral("CREATE TABLE BenchLines (RefNum TEXT, TransDate DATETIME, RevenueID TEXT, "
                            "ItemName TEXT, Quantity INTEGER, Amount NUMERIC)"));
         db->BeginTrans();
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 10000; ++i)
             db->execute(QStringLiteral("INSERT INTO BenchLines VALUES (?, ?, ?, ?, ?, ?)"),
                         {QStringLiteral("GC%1").arg(100000 + i),
-                         QStringLiteral("2026-12-%1 10:00:00").arg(1 + i % 28, 2, 10, QChar('0')), "LB",
+                         QStringLiteral("2026-12-%1 10:00:00").arg(1 + i % 28, 2, 10, QChar('0')),
+                         i < 2000 ? "LB" : "XR",
                          QStringLiteral("LABORATORY EXAMINATION %1").arg(i % 97), 1 + i % 3, 150.25 + i});
         db->CommitTrans();
         QFile f(templatePath);
@@ -54,12 +61,13 @@ struct Fixture {
         f.write(Template);
     }
 
-    std::shared_ptr<report::Report> open() {
+    // Department "LB" has 2,000 lines, "XR" 8,000 more.
+    std::shared_ptr<report::Report> open(const char* department = "LB") {
         auto r = report::Report::open(templatePath);
         r->HospitalName = QStringLiteral("DEMO GENERAL HOSPITAL");
         r->HospitalAddress = QStringLiteral("1 Hospital Road");
         r->LogOnTables(*db, QStringLiteral("Clinical_Area"));
-        r->SetParameterValues({"LB"});
+        r->SetParameterValues({QString::fromLatin1(department)});
         return r;
     }
 };
@@ -93,8 +101,49 @@ void BM_Render2000LinesToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_Render2000LinesToPdf)->Unit(benchmark::kMillisecond);
 
+// From the report handed to the viewer to its first page shown: the queries, the layout and the
+// preview's pages, as the viewer window opens a report.
+void previewToFirstPage(benchmark::State& state, const std::function<std::shared_ptr<report::Report>()>& open) {
+    int pages = 0;
+    for (auto _ : state) {
+        report::ReportView view;
+        view.resize(1366, 700);
+        view.setReportSource(open());
+        view.setZoom(1);
+        view.ViewReport();
+        view.show();
+        QApplication::processEvents(); // painted
+        pages = view.Preview()->pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+
+void BM_Preview2000Lines(benchmark::State& state) {
+    previewToFirstPage(state, [] { return fixture().open("LB"); });
+}
+BENCHMARK(BM_Preview2000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_Preview10000Lines(benchmark::State& state) {
+    previewToFirstPage(state, [] { return fixture().open("XR"); });
+}
+BENCHMARK(BM_Preview10000Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The price list of the hospital, as the Reports menu opens it.
+void BM_PreviewPriceList(benchmark::State& state) {
+    std::unique_ptr<db::Connection> db = db::Connection::open(bench::hospitalFile());
+    previewToFirstPage(state, [&] {
+        auto r = report::Report::open(QStringLiteral(GC_SOURCE_DIR "/Reports/PriceList.rpt"));
+        r->HospitalName = QStringLiteral("SAN LORENZO GENERAL HOSPITAL");
+        r->HospitalAddress = QStringLiteral("1 Hospital Road");
+        r->LogOnTables(*db, QStringLiteral("Clinical_Area"));
+        r->SetParameterValues({r->HospitalName, r->HospitalAddress});
+        return r;
+    });
+}
+BENCHMARK(BM_PreviewPriceList)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::runBenchmarks<QGuiApplication>(argc, argv);
+    return bench::runBenchmarks<QApplication>(argc, argv);
 }

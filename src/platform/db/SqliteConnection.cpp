@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <type_traits>
 
 namespace db {
 
@@ -323,6 +324,18 @@ template <class T> struct InUse {
     ~InUse() { e.inUse = false; }
 };
 
+// Each connection takes the memory for its first pages of cache in one block that it keeps. Pages taken
+// from the heap one by one go back to it when a transaction ends without keeping them (a rollback drops
+// the pages it changed), and on a small database the heap then shrinks and grows again for every save.
+// Set once, before SQLite starts; if something started it earlier, pages come from the heap as before.
+static void configureSqlite() {
+    static const bool configured = [] {
+        constexpr int BulkPagesKiB = 8192;
+        return sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, -BulkPagesKiB) == SQLITE_OK;
+    }();
+    (void)configured;
+}
+
 std::unique_ptr<Connection> Connection::open(const QString& connectionString) {
     return std::make_unique<SqliteConnection>(connectionString);
 }
@@ -347,6 +360,7 @@ SqliteConnection::SqliteConnection(const QString& connectionString) : connection
     if (path.isEmpty())
         throw Error(StatementError, Source, QStringLiteral("No database file is named."));
     const QByteArray file = path.toUtf8();
+    configureSqlite();
     const int rc = sqlite3_open_v2(file.constData(), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -362,6 +376,9 @@ SqliteConnection::SqliteConnection(const QString& connectionString) : connection
         // The hospital's file runs to gigabytes: keep the pages that searches revisit (name indexes, the
         // patients in the hospital now, open requests) in the connection instead of the default 2 MB.
         simple("PRAGMA cache_size=-65536");
+        // The journal of a savepoint (and of a statement that may fail halfway) stays in memory: in a
+        // temporary file every page a save writes was written a second time.
+        simple("PRAGMA temp_store=MEMORY");
     }
     init();
 }
@@ -369,6 +386,7 @@ SqliteConnection::SqliteConnection(const QString& connectionString) : connection
 std::unique_ptr<SqliteConnection> SqliteConnection::fromSnapshot(const QByteArray& image) {
     std::unique_ptr<SqliteConnection> c(new SqliteConnection());
     c->connectionString_ = QStringLiteral(":memory:");
+    configureSqlite();
     if (sqlite3_open_v2(":memory:", &c->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
         throw Error(StatementError, Source, QStringLiteral("Cannot open an in-memory database."));
@@ -463,7 +481,10 @@ sqlite3_stmt* SqliteConnection::nextStatement(const QByteArray& text, qsizetype&
 
 void SqliteConnection::simple(const char* sql) {
     // The few fixed statements of transactions are kept prepared; they run on every procedure call.
-    static const char* const fixed[] = {"BEGIN", "BEGIN IMMEDIATE", "COMMIT", "ROLLBACK"};
+    static const char* const fixed[] = {"BEGIN",           "BEGIN IMMEDIATE",    "COMMIT",
+                                        "ROLLBACK",        "SAVEPOINT gc_proc",  "RELEASE gc_proc",
+                                        "ROLLBACK TO gc_proc"};
+    static_assert(std::size(fixed) == std::extent_v<decltype(control_)>);
     for (size_t k = 0; k < std::size(fixed); ++k) {
         if (std::strcmp(sql, fixed[k]) != 0)
             continue;
@@ -830,17 +851,18 @@ Recordset SqliteConnection::runProcedure(ProcEntry& proc, const std::vector<Valu
     }
 
     // All or nothing: a transaction of its own, or a savepoint inside the caller's. A procedure of one
-    // statement is atomic by itself.
+    // statement is atomic by itself, inside a transaction too (SQLite undoes a failed statement alone),
+    // and needs neither; while a savepoint is open, every page written is copied to its journal.
+    // Savepoints nest under one name: RELEASE and ROLLBACK TO reach the innermost, and the three
+    // statements stay prepared.
     const bool single = proc.complete && proc.stmts.size() == 1;
     const bool outer = level_ == 0;
-    const bool guard = !(single && outer);
-    QByteArray sp;
+    const bool guard = !single;
     if (!guard) {
     } else if (outer) {
         simple(proc.complete && proc.readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
     } else {
-        sp = "gc_proc_" + QByteArray::number(++savepointSeq_);
-        simple(("SAVEPOINT " + sp).constData());
+        simple("SAVEPOINT gc_proc");
     }
 
     proc.texts.resize(values.size());
@@ -871,7 +893,7 @@ Recordset SqliteConnection::runProcedure(ProcEntry& proc, const std::vector<Valu
         } else if (outer) {
             simple("COMMIT");
         } else {
-            simple(("RELEASE " + sp).constData());
+            simple("RELEASE gc_proc");
         }
     } catch (...) {
         if (!guard) {
@@ -883,8 +905,13 @@ Recordset SqliteConnection::runProcedure(ProcEntry& proc, const std::vector<Valu
                 }
             }
         } else {
-            sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr,
-                         nullptr);
+            const auto failure = errors_; // the statement's own diagnostics, not the undo's
+            try {
+                simple("ROLLBACK TO gc_proc");
+                simple("RELEASE gc_proc");
+            } catch (...) {
+            }
+            errors_ = failure;
         }
         throw;
     }

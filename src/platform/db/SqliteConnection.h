@@ -86,9 +86,8 @@ class SqliteConnection final : public Connection {
     QString defaultDatabase_;
     int timeout_ = 30;
     int level_ = 0;
-    int savepointSeq_ = 0;
     std::vector<ErrorInfo> errors_;
-    sqlite3_stmt* control_[4] = {};
+    sqlite3_stmt* control_[7] = {}; // the fixed statements of transactions and savepoints
     QHash<QString, std::shared_ptr<Compiled>> cache_;
     QHash<QString, std::shared_ptr<ProcEntry>> procs_;
     QHash<QString, std::weak_ptr<ProcEntry>> procNames_; // as callers spell the names, to skip the key work

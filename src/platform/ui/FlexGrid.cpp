@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -21,8 +22,23 @@ constexpr int AlignRole = Qt::UserRole + 3; // the cell's own alignment, as set
 constexpr int DefaultColWidth = 960; // twips
 constexpr int DefaultRowHeight = 255;
 
+// Whether a text may read as a number: only a sign, a digit, a point or the start of "inf" or "nan" can
+// begin one. Most cells of a list are names and codes, and are told apart without a copy.
+bool mayBeNumber(const QString& text) {
+    for (const QChar c : text) {
+        if (c.isSpace() || c == QLatin1Char(','))
+            continue;
+        const char16_t u = c.unicode();
+        const bool letter = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+        return !letter || u == 'i' || u == 'I' || u == 'n' || u == 'N';
+    }
+    return false;
+}
+
 Qt::Alignment qtAlignment(int a, const QString& text) {
     if (a == flexAlignGeneral || a < 0 || a > flexAlignGeneral) {
+        if (!mayBeNumber(text))
+            return Qt::AlignLeft | Qt::AlignVCenter;
         QString t = text.trimmed();
         t.remove(QLatin1Char(','));
         bool number = false;
@@ -672,21 +688,52 @@ void FlexGrid::bind(const db::Recordset& rs) {
     setUpdatesEnabled(false);
     const int fields = rs.FieldCount();
     const int records = static_cast<int>(rs.RecordCount());
+    // The old rows go in one removal and the new ones come in one insertion; every cell is made whole
+    // before it joins the grid, with the model's signals held, and the grid hears of them once. Told of
+    // each cell, it measured its titles again and moved the current cell for every one.
+    setRows(fixedRows_);
     setCols(fixedCols_ + fields);
-    setRows(fixedRows_ + records);
     Clear();
-    if (fixedRows_ > 0)
-        for (int f = 0; f < fields; ++f)
-            setTextMatrix(0, fixedCols_ + f, rs.FieldNames().at(f));
-    const auto& data = rs.rows();
-    for (int i = 0; i < records; ++i) {
-        const auto& values = data[static_cast<size_t>(i)];
-        for (int f = 0; f < fields && f < static_cast<int>(values.size()); ++f) {
-            const QString text = values[static_cast<size_t>(f)].toString();
-            if (!text.isEmpty())
-                setTextMatrix(fixedRows_ + i, fixedCols_ + f, text);
+    rows_ = fixedRows_ + records;
+    QTableWidget::setRowCount(rows_ - hr());
+    QAbstractItemModel* m = model();
+    {
+        const QSignalBlocker held(m);
+        if (fixedCols_ > 0) { // the row titles, all alike and empty
+            QTableWidgetItem title;
+            styleCell(&title, hr(), 0);
+            for (int r = 0; r < rowCount(); ++r)
+                setVerticalHeaderItem(r, title.clone());
+        }
+        syncHeaders();
+        if (fixedRows_ > 0)
+            for (int f = 0; f < fields; ++f)
+                setTextMatrix(0, fixedCols_ + f, rs.FieldNames().at(f));
+        const auto& data = rs.rows();
+        for (int i = 0; i < records; ++i) {
+            const auto& values = data[static_cast<size_t>(i)];
+            const int row = fixedRows_ + i;
+            for (int f = 0; f < fields && f < static_cast<int>(values.size()); ++f) {
+                QString text = values[static_cast<size_t>(f)].toString();
+                if (text.isEmpty())
+                    continue;
+                const int col = fixedCols_ + f;
+                // As styleCell leaves a new data cell: selectable, aligned as its column.
+                const Qt::Alignment alignment = qtAlignment(alignments_[col], text);
+                auto* it = new QTableWidgetItem(std::move(text));
+                it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                it->setTextAlignment(alignment);
+                setItem(row - hr(), col - hc(), it);
+            }
         }
     }
+    if (rowCount() > 0) {
+        emit m->headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+        if (columnCount() > 0)
+            emit m->dataChanged(m->index(0, 0), m->index(rowCount() - 1, columnCount() - 1));
+    }
+    if (columnCount() > 0)
+        emit m->headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     row_ = rowSel_ = std::min(fixedRows_, std::max(rows_ - 1, 0));
     col_ = colSel_ = std::min(fixedCols_, std::max(cols_ - 1, 0));
     syncView();

@@ -275,6 +275,40 @@ TEST(Connection, TransactionsNestAsSavepoints) {
     EXPECT_EQ(codes(), "AA,CC,FF,LB,XR");
 }
 
+// Inside a save, a procedure of one statement runs without a savepoint of its own and one of several
+// statements within one: either way a failing call undoes all it wrote, and the save goes on.
+TEST(Connection, AFailingProcedureInsideASaveUndoesAllItWroteAndNothingElse) {
+    auto files = tinyStandIn();
+    // One statement that writes its code once per revenue code: the second row breaks the key.
+    files.push_back({"procedures/Build_File/spGeneric_CopyCode.sql",
+                     "CREATE PROCEDURE Build_File..spGeneric_CopyCode @Code varchar(5) AS "
+                     "INSERT INTO Build_File..tbCoRevenueCode (RevenueID, Description) "
+                     "SELECT @Code, Description FROM Build_File..tbCoRevenueCode ORDER BY RevenueID;"});
+    db::SqliteConnection c(":memory:");
+    db::loadStandInFrom(c, files);
+    auto rows = [&](const char* sql) {
+        QStringList out;
+        for (auto rs = c.open(sql, {}); !rs.Eof(); rs.MoveNext())
+            out << rs.Fields(0).toString();
+        return out.join(',');
+    };
+    // The first calls learn the procedures; the later ones run them as learnt.
+    for (const char* code : {"A1", "A2", "A3"}) {
+        SCOPED_TRACE(code);
+        db::Transaction save(c);
+        c.execute("INSERT INTO Build_File..tbCoRevenueCode (RevenueID) VALUES (?)", Params{code});
+        EXPECT_THROW(c.exec("Build_File..spGeneric_CopyCode", Params{"ZZ"}), db::Error);
+        c.exec("Clinical_Area..spGeneric_NextSlip");
+        EXPECT_THROW(c.exec("Clinical_Area..spGeneric_TwoWrites", Params{code, Value()}), db::Error);
+        c.exec("Clinical_Area..spGeneric_TwoWrites", Params{code, "ok"});
+        save.commit();
+    }
+    EXPECT_EQ(rows("SELECT RevenueID FROM Build_File..tbCoRevenueCode ORDER BY RevenueID"), "A1,A2,A3,LB,XR");
+    EXPECT_EQ(rows("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"), "4");
+    EXPECT_EQ(rows("SELECT IDNum FROM Clinical_Area..tbGenericCharges ORDER BY IDNum"), "A1,A2,A3");
+    EXPECT_EQ(c.TransactionLevel(), 0);
+}
+
 TEST(Connection, TwoWorkstationsNeverDrawTheSameNumber) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

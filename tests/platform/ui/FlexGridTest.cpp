@@ -211,6 +211,43 @@ TEST(FlexGrid, BindShowsFieldNamesAndOneRowPerRecord) {
     EXPECT_EQ(gridRow(&plain, 0), (QStringList{"Code", "Name"}));
 }
 
+// A grid bound again shows the new rows only, with the row titles empty (never the view's row numbers),
+// numbers to the right and names to the left, as a cell set by hand would be.
+TEST(FlexGrid, BindingAgainShowsTheNewRowsAlignedAsTyped) {
+    FlexGrid g;
+    g.resize(600, 300);
+    g.show();
+    std::vector<std::vector<db::Value>> many;
+    for (int i = 0; i < 40; ++i)
+        many.push_back({QString::number(i), "SANTOS, ANA"});
+    g.bind(db::Recordset({"Code", "Name"}, std::move(many)));
+    g.bind(db::Recordset({"Code", "Amount", "Note"},
+                         {{"LB001", "1,250.00", "INFANT"}, {"XR002", " -3.5", "nan"}, {"", 42, ",5"}}));
+    EXPECT_EQ(gridRows(&g), (std::vector<QStringList>{{"", "Code", "Amount", "Note"},
+                                                      {"", "LB001", "1,250.00", "INFANT"},
+                                                      {"", "XR002", " -3.5", "nan"},
+                                                      {"", "", "42", ",5"}}));
+    EXPECT_EQ(g.rowCount(), 3);
+    EXPECT_EQ(g.verticalHeader()->count(), 3); // the view was told of the rows
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(g.model()->headerData(r, Qt::Vertical).toString(), "") << r;
+    // The grid's own alignment of a typed cell is the reference.
+    FlexGrid typed;
+    typed.setRows(2);
+    typed.setCols(2);
+    for (int r = 1; r < g.Rows(); ++r)
+        for (int c = 1; c < g.Cols(); ++c) {
+            const QString text = g.TextMatrix(r, c);
+            if (text.isEmpty())
+                continue;
+            typed.setTextMatrix(1, 1, text);
+            EXPECT_EQ(g.item(r - 1, c - 1)->textAlignment(), typed.item(0, 0)->textAlignment()) << text.toStdString();
+        }
+    EXPECT_TRUE(g.item(0, 1)->textAlignment() & Qt::AlignRight);  // 1,250.00
+    EXPECT_TRUE(g.item(0, 2)->textAlignment() & Qt::AlignLeft);   // INFANT
+    EXPECT_TRUE(g.item(2, 2)->textAlignment() & Qt::AlignRight);  // ,5
+}
+
 TEST(FlexGrid, CurrentCellRaisesCellEventsAndCarriesFormatting) {
     FlexGrid g;
     entryLayout(g);

@@ -71,8 +71,11 @@ void ReportView::setEnableGroupTree(bool on) {
 }
 
 void ReportView::ViewReport() {
-    preview_->show();
-    preview_->updatePreview();
+    // Showing the preview the first time builds its pages; only a preview already shown is built again.
+    if (preview_->isHidden())
+        preview_->show();
+    else
+        preview_->updatePreview();
 }
 
 QString ReportView::PrintReport() {

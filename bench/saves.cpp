@@ -1,0 +1,330 @@
+// The saves as the program runs them, each in its own transaction, beside a raw replay of the very same
+// statements through sqlite3 without the layer's bookkeeping (procedure calls, savepoints, conversions):
+// the charge window's full slip (eight rows: laboratory, x-ray, pulmonary, heart station, an other
+// revenue, two medicines and a doctor's fee), the same rows as late charges and, but for the fee, as a
+// cash assessment, a request form of five examinations, and the cancel of one posted bill line.
+//
+// Nothing is written to the hospital: a commit hook refuses every commit, which SQLite turns into a
+// rollback, so each save does all of its work up to the commit and leaves the file as it was. The raw
+// replay ends the same way.
+//
+// GC_BENCH_DB names the hospital to measure (the large one); without it a hospital of 100,000 patients
+// is generated once into the temporary folder.
+
+#include "BenchHospital.h"
+#include "BenchMain.h"
+
+#include "assessment/AssessmentSave.h"
+#include "charging/ChargeSave.h"
+#include "charging/PostedCharges.h"
+#include "core/Module1.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/components/clsDrug.h"
+#include "platform/db/SqliteConnection.h"
+#include "receivables/ReceivableSave.h"
+#include "platform/ui/FlexGrid.h"
+#include "request_orders/OrderList.h"
+#include "request_orders/ui/RequestRoutines.h"
+#include "requests/RequestSave.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+struct Item {
+    QString department, code, description, price, quantity, amount, location;
+};
+
+// The signed-in user, whose connection the saves that read the shared state (the server's time, the
+// audit trail) use.
+Varnex_User::clsCurrentUser& signIn(std::shared_ptr<db::Connection> conn) {
+    Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
+    Module1.CurrentUser->PasswordDeptCode = QStringLiteral("GC");
+    Module1.CurrentUser->UseSession(std::move(conn), QStringLiteral("1001"));
+    return *Module1.CurrentUser;
+}
+
+struct Hospital {
+    Hospital() {
+        sqlite = dynamic_cast<db::SqliteConnection*>(conn.get());
+        if (!sqlite)
+            throw std::runtime_error("the benchmark measures the embedded database");
+        drug.InitConnect(conn->ConnectionString());
+
+        const db::Recordset admission = conn->open(
+            "SELECT IdNum, HospNum, RoomID FROM Patient_Data..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum", {});
+        idNum = admission.Fields("IdNum").toString();
+        hospNum = admission.Fields("HospNum").toString();
+        room = admission.Fields("RoomID").toString();
+        doctor = conn->open("SELECT DoctorID FROM Build_File..tbCoDoctor ORDER BY DoctorID", {}).Fields(0).toString();
+
+        auto exam = [this](const char* dept) {
+            const db::Recordset rs = conn->open(
+                "SELECT ItemID, Description FROM Billing..tbBillExamListing WHERE RevenueID = ? ORDER BY ItemID",
+                {QString::fromLatin1(dept)});
+            Item it{QString::fromLatin1(dept), QStringLiteral("X1"), QStringLiteral("ITEM"), "250.00", "1", "250.00", {}};
+            if (!rs.Eof()) {
+                it.code = rs.Fields(0).toString();
+                it.description = rs.Fields(1).toString();
+            }
+            return it;
+        };
+        for (const char* dept : {"LB", "XR", "PA", "HS", "OR"})
+            items.push_back(exam(dept));
+        const db::Recordset medicines = conn->open(
+            "SELECT m.ItemID, m.DrugName FROM Inventory..tbInvMaster m JOIN Inventory..tbinvent i "
+            "ON i.ItemID = m.ItemID AND i.LocationID = '20' ORDER BY m.ItemID",
+            {});
+        for (size_t i = 0; i < 2 && i < medicines.rows().size(); ++i)
+            items.push_back({"PH", medicines.rows()[i][0].toString(), medicines.rows()[i][1].toString(), "12.50", "4",
+                             "50.00", "20"});
+        items.push_back({"MD", doctor, "(PF) DR. BENCH", "", "1", "500.00", {}});
+
+        // From here on nothing the benchmarks write stays written.
+        sqlite3_commit_hook(sqlite->handle(), [](void*) { return 1; }, nullptr);
+    }
+
+    QDateTime now() const { return QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0)); }
+    std::function<void(const QString&)> audit() {
+        return [this](const QString& remark) {
+            conn->exec("Clinical_Area..spSaveUserLogs", {QStringLiteral("GC"), QStringLiteral("1001"), remark});
+        };
+    }
+
+    std::shared_ptr<db::Connection> conn{db::Connection::open(bench::hospitalFile())};
+    db::SqliteConnection* sqlite = nullptr;
+    Varnex_User::clsCurrentUser& user = signIn(conn);
+    Tolmera::clsDrug drug{user};
+    QString idNum, hospNum, room, doctor;
+    std::vector<Item> items;
+};
+
+Hospital& hospital() {
+    static Hospital h;
+    return h;
+}
+
+// Runs a save up to its refused commit; false when it stopped on anything else.
+template <class Save> bool runSave(Save& save, QString* failure = nullptr) {
+    try {
+        save();
+    } catch (const db::Error& e) {
+        // The refused commit is the end every save is meant to reach.
+        if (e.Description.contains(QLatin1String("constraint failed")))
+            return true;
+        if (failure)
+            *failure = e.Description;
+        return false;
+    }
+    if (failure)
+        *failure = QStringLiteral("the save committed");
+    return false;
+}
+
+bool isBookkeeping(const QByteArray& sql) {
+    for (const char* word : {"BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE", "--"})
+        if (sql.startsWith(word))
+            return true;
+    return false;
+}
+
+// The statements of one save as SQLite ran them (values written in), without the transactions and
+// savepoints around them and without those that the stand-in's functions run inside another statement.
+std::vector<QByteArray> recordedStatements(sqlite3* db, const std::function<void()>& save) {
+    struct Recording {
+        sqlite3* db;
+        std::vector<QByteArray> statements;
+    } rec{db, {}};
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void* ctx, void* p, void*) {
+            auto* r = static_cast<Recording*>(ctx);
+            auto* st = static_cast<sqlite3_stmt*>(p);
+            for (sqlite3_stmt* other = sqlite3_next_stmt(r->db, nullptr); other;
+                 other = sqlite3_next_stmt(r->db, other))
+                if (other != st && sqlite3_stmt_busy(other))
+                    return 0; // inside another statement
+            if (char* sql = sqlite3_expanded_sql(st)) {
+                const QByteArray text = QByteArray(sql).trimmed();
+                sqlite3_free(sql);
+                if (!isBookkeeping(text))
+                    r->statements.push_back(text);
+            }
+            return 0;
+        },
+        &rec);
+    auto once = save;
+    runSave(once);
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    return rec.statements;
+}
+
+void saveBesideRaw(benchmark::State& state, std::function<void()> save) {
+    Hospital& h = hospital();
+    QString failure;
+    if (!runSave(save, &failure)) {
+        state.SkipWithError(failure.toStdString().c_str());
+        return;
+    }
+    sqlite3* db = h.sqlite->handle();
+    std::vector<sqlite3_stmt*> prepared;
+    for (const QByteArray& s : recordedStatements(db, save)) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v3(db, s.constData(), static_cast<int>(s.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                               nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            return;
+        }
+        prepared.push_back(st);
+    }
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin, nullptr);
+    sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
+    bench::layerBesideRaw(
+        state, [&] { runSave(save); },
+        [&] {
+            sqlite3_step(begin);
+            sqlite3_reset(begin);
+            for (sqlite3_stmt* st : prepared)
+                bench::readAll(st);
+            sqlite3_step(commit); // refused: rolled back
+            sqlite3_reset(commit);
+        });
+    state.counters["statements"] = static_cast<double>(prepared.size());
+    for (sqlite3_stmt* st : prepared)
+        sqlite3_finalize(st);
+    sqlite3_finalize(begin);
+    sqlite3_finalize(commit);
+}
+
+void BM_ChargeSave(benchmark::State& state) {
+    Hospital& h = hospital();
+    charging::ChargeSaveInput in;
+    in.idNum = h.idNum;
+    in.hospNum = h.hospNum;
+    in.room = h.room;
+    in.patientType = QStringLiteral("I");
+    in.doctor = h.doctor;
+    in.employee = QStringLiteral("1001");
+    in.lastName = QStringLiteral("BENCH");
+    in.firstName = QStringLiteral("PATIENT");
+    in.serverDate = h.now();
+    in.audit = h.audit();
+    for (const Item& it : h.items) {
+        charging::ChargeEntryRow r;
+        r[1] = it.department;
+        r[2] = it.code;
+        r[3] = it.description;
+        r[4] = it.price;
+        r[5] = it.quantity;
+        r[6] = it.amount;
+        r[7] = r[10] = it.location;
+        in.rows.push_back(r);
+    }
+    in.rows.push_back(charging::ChargeEntryRow{}); // the empty entry row
+    in.currentRow = static_cast<int>(in.rows.size()) - 1;
+    saveBesideRaw(state, [&] { charging::ChargeSave(*h.conn, h.drug.Drug).run(in); });
+}
+
+void BM_AssessmentSave(benchmark::State& state) {
+    Hospital& h = hospital();
+    const assessment::AssessmentHeader header{"BENCH, PATIENT", h.idNum, h.hospNum, h.doctor, "DR. BENCH"};
+    std::vector<assessment::AssessmentRow> rows;
+    for (const Item& it : h.items)
+        if (it.department != QLatin1String("MD"))
+            rows.push_back({it.department, it.code, it.description, it.price, it.quantity, it.amount, {}});
+    saveBesideRaw(state, [&] { assessment::SaveAssessment(*h.conn, header, rows, QStringLiteral("1001"), {}); });
+}
+
+void BM_ReceivableSave(benchmark::State& state) {
+    Hospital& h = hospital();
+    receivables::ReceivableSaveInput in;
+    in.hospNum = h.hospNum;
+    in.idNum = h.idNum;
+    in.room = h.room;
+    in.doctor = h.doctor;
+    in.lastName = QStringLiteral("BENCH");
+    in.firstName = QStringLiteral("PATIENT");
+    in.remarks = QStringLiteral("late charges");
+    in.patientType = QStringLiteral("I");
+    in.employee = QStringLiteral("1001");
+    in.serverDate = h.now();
+    in.audit = h.audit();
+    for (const Item& it : h.items)
+        in.rows.push_back({"", it.department, it.code, it.description, it.price, it.quantity, it.amount, "", "N", "N",
+                           it.location, "N", "", "", "", ""});
+    in.rows.push_back(QStringList(16)); // the empty entry row
+    saveBesideRaw(state, [&] { receivables::SaveCharges(*h.conn, h.drug.Drug, in); });
+}
+
+void BM_RequestSave(benchmark::State& state) {
+    Hospital& h = hospital();
+    // The request form's order list, as the form hands it to the save.
+    ui::FlexGrid list;
+    list.setRows(1);
+    list.setCols(request_orders::OrderCols);
+    request_orders::FlexTextGrid orders(list);
+    for (const Item& it : h.items) {
+        if (it.department == QLatin1String("PH") || it.department == QLatin1String("MD"))
+            continue;
+        orders.AddRow();
+        const int r = orders.LastRow();
+        orders.setTextMatrix(r, request_orders::ocDept, it.department);
+        orders.setTextMatrix(r, request_orders::ocCode, it.code);
+        orders.setTextMatrix(r, request_orders::ocDescription, it.description);
+        orders.setTextMatrix(r, request_orders::ocQty, it.quantity);
+        orders.setTextMatrix(r, request_orders::ocAmount, it.amount);
+    }
+    requests::RequestSaveContext c;
+    c.HospNum = h.hospNum;
+    c.IdNum = h.idNum;
+    c.DoctorCode = h.doctor;
+    c.DoctorName = QStringLiteral("DR. BENCH");
+    c.ValidatedUserID = c.EmployeeCode = QStringLiteral("1001");
+    c.LastName = QStringLiteral("BENCH");
+    c.FirstName = QStringLiteral("PATIENT");
+    c.TransplantID = c.DialysisID = QStringLiteral("0");
+    c.RequestDate = h.now();
+    saveBesideRaw(state, [&] { requests::SaveRequests(*h.conn, orders, c); });
+}
+
+void BM_CancelSave(benchmark::State& state) {
+    Hospital& h = hospital();
+    // A bill line of an admission from the middle of the bill, with what it charged.
+    const db::Recordset pick = h.conn->open(
+        "SELECT HospNum, IDNum, RevenueID, ItemID, Quantity, Amount, RefNum FROM Billing..tbBillDailyBill "
+        "WHERE LineID >= (SELECT MAX(LineID) / 2 FROM Billing..tbBillDailyBill) AND Amount > 0 ORDER BY LineID",
+        {});
+    charging::CancelContext context;
+    context.HospNum = pick.Fields("HospNum").toString();
+    context.IdNum = pick.Fields("IDNum").toString();
+    context.EmployeeCode = QStringLiteral("1001");
+    context.BillingPatientClass = QStringLiteral("I");
+    charging::PostedLine line;
+    line.Department = pick.Fields("RevenueID").toString();
+    line.ItemCode = pick.Fields("ItemID").toString();
+    line.Quantity = pick.Fields("Quantity").toString();
+    line.Amount = pick.Fields("Amount").toString();
+    line.ChargeSlip = pick.Fields("RefNum").toString();
+    saveBesideRaw(state, [&] {
+        if (charging::CancelPostedLine(*h.conn, h.drug.Drug, context, line) != charging::CancelResult::Cancelled)
+            throw db::Error(0, "bench", "the line was not cancelled");
+    });
+}
+
+BENCHMARK(BM_ChargeSave)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssessmentSave)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceivableSave)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RequestSave)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CancelSave)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return bench::runBenchmarks<QApplication>(argc, argv);
+}
