@@ -1,5 +1,7 @@
 // Every window from the keyboard: where the focus is when it opens, and what Esc does there. A new
 // window joins the table with a line.
+#include "admin/ui/frmGenericRights.h"
+#include "admin/ui/frmUserSettings.h"
 #include "assessment/ui/frmAssessStatus.h"
 #include "assessment/ui/frmAssessmentEntry.h"
 #include "assessment/ui/frmCashCM.h"
@@ -18,6 +20,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "receivables/ui/frmReceivable.h"
 #include "receivables/ui/frmReceivableEntry.h"
+#include "request_dialogs/ui/frmRemarks.h"
+#include "request_dialogs/ui/frmRequest.h"
 #include "requests/ui/frmRequestingDoctor.h"
 #include "shell/ui/frmAddMedTech.h"
 #include "shell/ui/frmClearPatient.h"
@@ -135,6 +139,26 @@ TEST_F(KeyboardTable, EveryWindowOpensWithItsFocusAndTakesEsc) {
          Esc::Closes},
         {"Generic Package", [] { return shown<frmOPDPackage>(); }, [] { return frmOPDPackage::get().mshflexPackage; },
          Esc::Stays},
+        {"Department Request",
+         [] {
+             frmRequest::Department = "XR";
+             return shown<frmRequest>();
+         },
+         [] { return frmRequest::get().txtEntry; }, Esc::Stays},
+        {"Remarks Entry",
+         [] {
+             frmRemarks::DeptID = "XR";
+             return shown<frmRemarks>();
+         },
+         [] { return frmRemarks::get().Command1; }, Esc::Closes},
+        {"Access Rights", [] { return shown<frmUserSettings>(); }, [] { return frmUserSettings::get().txtSearch; },
+         Esc::Closes},
+        {"Users Revenue Codes",
+         [] {
+             frmGenericRights::ShowFor(nullptr);
+             return static_cast<QWidget*>(&frmGenericRights::get());
+         },
+         [] { return frmGenericRights::get().grdUserRights; }, Esc::Closes},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.window);

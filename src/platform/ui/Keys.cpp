@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTextEdit>
 
 #include <vector>
@@ -67,7 +68,16 @@ class KeyDispatcher : public QObject {
     }
 
   private:
-    static bool canTake(QPushButton* b) { return b && b->isEnabled() && b->isVisibleTo(b->window()); }
+    // A hidden button takes no key; one on a tab page that is not in front still does, as the page is
+    // only put aside.
+    static bool canTake(QPushButton* b) {
+        if (!b || !b->isEnabled())
+            return false;
+        for (QWidget* w = b; w && !w->isWindow(); w = w->parentWidget())
+            if (w->isHidden() && !qobject_cast<QStackedWidget*>(w->parentWidget()))
+                return false;
+        return true;
+    }
 
     static void send(QWidget* w, QKeyEvent* e) {
         QEvent* before = handledEvent;
