@@ -11,6 +11,7 @@
 // The in-house components and shared objects are only held here; a file that uses one includes its
 // header.
 class clsGlobal;
+class clsOutpatientSearch;
 class clsUserSetting;
 namespace components {
 class DrugListComponent;
@@ -41,20 +42,21 @@ namespace report {
 class Report;
 }
 
-// A shared object that is created the first time it is used.
+// A shared object that is created the first time it is used. It is created where it is first used, so
+// the shared state may hold an object of a subsystem that it only names.
 template <class T>
 class OnFirstUse {
 public:
     T* operator->() { return &get(); }
     T& operator*() { return get(); }
     T& get() {
-        if (!p_) p_ = std::make_unique<T>();
+        if (!p_) p_ = std::make_shared<T>();
         return *p_;
     }
     bool created() const { return p_ != nullptr; }
 
 private:
-    std::unique_ptr<T> p_;
+    std::shared_ptr<T> p_;
 };
 
 // The shared state of the program: values that several windows set and read, and the operations that
@@ -78,6 +80,8 @@ struct Module1State {
     std::unique_ptr<components::DrugListComponent> PlainDrugList;
 
     OnFirstUse<clsUserSetting> UserSetting;
+    // The out-patient look-up of the ECG windows.
+    OnFirstUse<clsOutpatientSearch> OutpatientSearch;
     // The audit-trail writer.
     OnFirstUse<clsGlobal> SharedGlobal;
     // The patient-registration component, created by the patient list on first use.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CoreFixture.h"
+#include "support/ScriptedPickLists.h"
 
 #include <QString>
 
@@ -79,40 +80,7 @@ INSERT INTO Inventory..tbinvent (ItemID, LocationID, OnHand) VALUES
  ('PAR500', '20', 500), ('AMX250', '20', 0), ('NEB01', '21', 10), ('NEB01', '134', 4);
 )SQL";
 
-// The components' pick lists, answered from a script: each request is recorded with the rows it would
-// show; the answer is the queued code, or the first row when none is queued.
-class ScriptedPickLists : public components::PickListService {
-  public:
-    ScriptedPickLists() { previous_ = components::setPickListService(this); }
-    ~ScriptedPickLists() override { components::setPickListService(previous_); }
-    struct Request {
-        QString title;
-        QString searchText;
-        std::vector<QStringList> rows;
-    };
-    std::optional<QString> pick(const components::PickListRequest& r) override {
-        requests.push_back({r.title, r.searchText, r.rows(r.searchText)});
-        if (failNoCurrentRecord > 0) {
-            --failNoCurrentRecord;
-            throw db::NoCurrentRecord();
-        }
-        if (!answers.empty()) {
-            std::optional<QString> a = answers.front();
-            answers.pop_front();
-            return a;
-        }
-        const auto& rows = requests.back().rows;
-        if (rows.empty())
-            return std::nullopt;
-        return rows.front().value(0);
-    }
-    std::vector<Request> requests;
-    std::deque<std::optional<QString>> answers;
-    int failNoCurrentRecord = 0; // the next lists raise "no current record"
-
-  private:
-    components::PickListService* previous_ = nullptr;
-};
+using testsupport::ScriptedPickLists;
 
 // The components that the entry window uses, on the signed-in user's connection, as start-up makes them.
 inline void createComponents() {

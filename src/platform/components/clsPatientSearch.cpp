@@ -28,8 +28,8 @@ QString ageOf(const QDateTime& birth) {
     return QString::number(years);
 }
 
-// Reads the patient of the hospital number into `p`; the address too when asked.
-bool loadPatient(db::Connection* conn, const QString& hospNum, clsPatient& p, QString* address) {
+// Reads the patient of the hospital number into `p`, with the address.
+bool loadPatient(db::Connection* conn, const QString& hospNum, clsPatient& p) {
     if (!conn)
         return false;
     db::Recordset rs = conn->open(
@@ -50,47 +50,53 @@ bool loadPatient(db::Connection* conn, const QString& hospNum, clsPatient& p, QS
     p.CivilStatus.Description = rs.Fields("CivilStatus").toString();
     p.BirthDate = rs.Fields("BirthDate").toDateTime();
     p.Age = p.BirthDate.isValid() ? ageOf(p.BirthDate) : rs.Fields("Age").toString();
-    if (address) {
-        QStringList parts;
-        for (const char* f : {"HouseStreet", "Barangay", "Town", "Province"}) {
-            const QString part = rs.Fields(f).toString().trimmed();
-            if (!part.isEmpty())
-                parts << part;
-        }
-        *address = parts.join(QStringLiteral(", "));
-    }
+    p.address.HouseStreet = rs.Fields("HouseStreet").toString();
+    p.address.Barangay = rs.Fields("Barangay").toString();
+    p.address.Town = rs.Fields("Town").toString();
+    p.address.Province = rs.Fields("Province").toString();
+    QStringList parts;
+    for (const QString* part : {&p.address.HouseStreet, &p.address.Barangay, &p.address.Town, &p.address.Province})
+        if (!part->trimmed().isEmpty())
+            parts << part->trimmed();
+    p.address.CompleteAddress = parts.join(QStringLiteral(", "));
     return true;
 }
 
 } // namespace
 
 bool clsPatient::LoadPatient(const QString& hospNum) {
-    return loadPatient(connection_, hospNum, *this, nullptr);
-}
-
-bool clsPatientMaster::LoadPatient(const QString& hospNum) {
-    return loadPatient(connection_, hospNum, *this, &address.CompleteAddress);
+    return loadPatient(connection_, hospNum, *this);
 }
 
 bool clsAdmission::Refresh() {
     if (!connection_ || IDNumber.isEmpty())
         return false;
+    if (!read(IDNumber)) {
+        BillingDate = {};
+        return false;
+    }
+    return true;
+}
+
+bool clsAdmission::read(const QString& idNum) {
+    if (!connection_)
+        return false;
     db::Recordset rs = connection_->open(
-        "SELECT p.IdNum, p.HospNum, p.RoomID, p.AccountNum, p.AdmDate, p.BillingDate, p.AttendingDr1, "
+        "SELECT p.IdNum, p.HospNum, p.RoomID, p.AccountNum, p.AdmDate, p.DcrDate, p.BillingDate, p.AttendingDr1, "
         "r.RoomClassID, c.Company, d.LastName, d.FirstName, d.MiddleName "
         "FROM Patient_Data..tbPatient p "
         "LEFT JOIN Build_File..TbCoRoom r ON r.RoomID = p.RoomID "
         "LEFT JOIN Build_File..tbCoCompany c ON c.AccountNum = p.AccountNum "
         "LEFT JOIN Build_File..tbCoDoctor d ON d.DoctorID = p.AttendingDr1 "
         "WHERE p.IdNum = ?",
-        {IDNumber});
-    if (rs.Eof()) {
-        BillingDate = {};
+        {idNum});
+    if (rs.Eof())
         return false;
-    }
+    IDNumber = rs.Fields("IdNum").toString();
     HospitalNumber = rs.Fields("HospNum").toString();
     BillingDate = rs.Fields("BillingDate").toDateTime();
     AdmissionDate = rs.Fields("AdmDate").toDateTime();
+    DischargeDate = rs.Fields("DcrDate").toDateTime();
     Room.RoomID = rs.Fields("RoomID").toString();
     Room.RoomClassID = rs.Fields("RoomClassID").toString();
     account.AccountNum = rs.Fields("AccountNum").toString();
@@ -100,7 +106,7 @@ bool clsAdmission::Refresh() {
         completeName(rs.Fields("LastName"), rs.Fields("FirstName"), rs.Fields("MiddleName"));
     Patient = {};
     Patient.connection_ = connection_;
-    loadPatient(connection_, HospitalNumber, Patient, nullptr);
+    loadPatient(connection_, HospitalNumber, Patient);
     Age = Patient.Age;
 
     // The departments whose charges the account no longer takes.
@@ -179,16 +185,7 @@ bool clsPatientSearch::InitConnection(db::Connection& connection, const QString&
 }
 
 bool clsPatientSearch::ValidateAdmission(const QString& idNum) {
-    if (!connection_)
-        return false;
-    db::Recordset rs = connection_->open(
-        "SELECT IdNum, HospNum, BillingDate FROM Patient_Data..tbPatient WHERE IdNum = ?", {idNum});
-    if (rs.Eof())
-        return false;
-    Admission.IDNumber = rs.Fields("IdNum").toString();
-    Admission.HospitalNumber = rs.Fields("HospNum").toString();
-    Admission.BillingDate = rs.Fields("BillingDate").toDateTime();
-    return true;
+    return connection_ && Admission.read(idNum);
 }
 
 } // namespace Karbeno

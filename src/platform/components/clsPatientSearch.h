@@ -7,6 +7,16 @@
 
 namespace Karbeno {
 
+// A patient's address: its parts as the master file holds them, and the parts that are not empty
+// joined with ", ".
+struct clsAddress {
+    QString HouseStreet;
+    QString Barangay;
+    QString Town;
+    QString Province;
+    QString CompleteAddress;
+};
+
 // A patient as the master file holds it.
 class clsPatient {
 public:
@@ -20,6 +30,7 @@ public:
     } CivilStatus;
     QDateTime BirthDate; // invalid (zero) when unknown
     QString Age;         // in years, as text; empty when the birth date is unknown
+    clsAddress address;
 
     // Loads the patient of the hospital number; false when there is none.
     bool LoadPatient(const QString& hospNum);
@@ -38,15 +49,8 @@ struct clsDoctorRef {
     QString CompleteName; // "Last, First Middle"
 };
 
-// The patient master with the patient's address.
-class clsPatientMaster : public clsPatient {
-public:
-    struct {
-        QString CompleteAddress;
-    } address;
-
-    bool LoadPatient(const QString& hospNum);
-};
+// The patient master of a hospital number.
+class clsPatientMaster : public clsPatient {};
 
 // One admission, as the component read it last.
 class clsAdmission {
@@ -62,6 +66,7 @@ public:
         QString RoomClassID;
     } Room;
     QDateTime AdmissionDate;
+    QDateTime DischargeDate; // invalid (zero) while the patient is not discharged
     clsDoctorRef AttendingDoctor1;
     struct {
         QString AccountNum;
@@ -77,6 +82,9 @@ public:
 
 private:
     friend class clsPatientSearch;
+    // Reads the admission of that ID number with its room, account, doctor and patient; false, with
+    // nothing changed, when there is none.
+    bool read(const QString& idNum);
     db::Connection* connection_ = nullptr;
 };
 
@@ -113,7 +121,8 @@ public:
     bool InitConnection(db::Connection& connection, const QString& mtsServer);
     bool connected() const { return connection_ != nullptr; }
 
-    // Makes the admission of that ID number the current one; false when it does not exist.
+    // Makes the admission of that ID number the current one, read whole (room, dates, account, the
+    // patient with the address); false when it does not exist.
     bool ValidateAdmission(const QString& idNum);
 
     clsAdmission Admission;

@@ -44,6 +44,10 @@ QString DatePicker::TimeText() const {
     return time().toString("hh:mm:ss AP");
 }
 
+bool DatePicker::focusNextPrevChild(bool next) {
+    return QWidget::focusNextPrevChild(next);
+}
+
 void DatePicker::userPick(const QDateTime& v) {
     setFocus();
     setDateTime(v);

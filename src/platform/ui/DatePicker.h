@@ -44,6 +44,10 @@ class DatePicker : public QDateTimeEdit {
   signals:
     void Change();
 
+  protected:
+    // Tab leaves the picker as it leaves every other box; the arrow keys move between its parts.
+    bool focusNextPrevChild(bool next) override;
+
   private:
     Mode mode_;
     QDate latest_;

@@ -1,5 +1,9 @@
 #include "platform/ui/DatePicker.h"
 
+#include "support/Drive.h"
+
+#include <QLineEdit>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using ui::DatePicker;
@@ -43,4 +47,20 @@ TEST(DatePicker, NeverGoesPastTheLatestDate) {
     date.setLatest(QDate());
     date.setDate(QDate(2027, 1, 5));
     EXPECT_EQ(date.Date(), QDate(2027, 1, 5));
+}
+
+TEST(DatePicker, TabLeavesThePickerFromAnyOfItsParts) {
+    for (DatePicker::Mode mode : {DatePicker::Mode::Date, DatePicker::Mode::Time}) {
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto* picker = new DatePicker(&window, mode);
+        auto* after = new QLineEdit(&window);
+        window.show();
+        picker->setFocus();
+        testsupport::pressKey(picker, Qt::Key_Tab);
+        EXPECT_EQ(window.focusWidget(), after);
+        picker->setFocus();
+        testsupport::pressKey(picker, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(window.focusWidget(), before);
+    }
 }

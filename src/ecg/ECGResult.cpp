@@ -1,0 +1,82 @@
+#include "ecg/ECGResult.h"
+
+#include "platform/text/Format.h"
+
+namespace ecg {
+
+namespace {
+
+QString dateText(const QDate& d) {
+    return d.isValid() ? fmt::Format(QDateTime(d, QTime(0, 0)), QStringLiteral("mm/dd/yyyy")) : QString();
+}
+
+// The readings keep an apostrophe as a back-quote where they always have: stored results hold it so.
+QString stored(const ReadingColumn& col, const QString& text) {
+    if (!col.backQuote)
+        return text;
+    QString s = text;
+    return s.replace(QLatin1Char('\''), QLatin1Char('`'));
+}
+
+} // namespace
+
+QString ResultDateTime(const ECGEntries& e) {
+    return dateText(e.ResultDate) + QLatin1Char(' ') +
+           fmt::Format(QDateTime(QDate(2000, 1, 1), e.ExamTime), QStringLiteral("hh:mm:ss AM/PM"));
+}
+
+void SaveECGResult(db::Connection& c, const ECGEntries& e, bool viewingMode, const QString& employeeCode) {
+    const QString resultDate = dateText(e.ResultDate);
+    const QDate transDate = fmt::parseDateTime(e.TransDate).date();
+    db::Transaction t(c);
+    c.exec(QStringLiteral("spECG_AddLogBook"),
+           {e.HospNum.trimmed(), e.IdNum.trimmed(), e.RequestNumBox.trimmed(), e.ItemID,
+            transDate.isValid() ? db::Value(transDate, QTime(0, 0)) : db::Value(), resultDate, e.PatientType,
+            employeeCode, e.DoctorID, QStringLiteral("A"), e.CardiologistID});
+
+    db::Params save(23);
+    save[0] = viewingMode ? QStringLiteral("1") : QStringLiteral("0");
+    save[1] = e.RequestNumBox.trimmed();
+    for (const ReadingColumn& col : ReadingColumns)
+        save[col.saveArgument - 1] = stored(col, e.Readings[col.reading]);
+    save[20] = ResultDateTime(e);
+    save[22] = e.CardiologistID;
+    c.exec(QStringLiteral("spECG_ResultSave"), save);
+
+    if (!viewingMode) {
+        c.exec(QStringLiteral("spECG_UpdateRequestStatus"), {e.RequestNum});
+        c.exec(QStringLiteral("spECG_UpdateNurseCommunication"),
+               {e.IdNum, e.ItemID.trimmed(), e.PatientType, QString()});
+        c.exec(QStringLiteral("spECG_UpdateNurseLogBook"),
+               {e.IdNum, e.ItemID, e.PatientType, QString(), resultDate, employeeCode});
+    }
+    t.commit();
+}
+
+void PrepareECGReport(db::Connection& c, const ECGEntries& e, const QString& employeeCode) {
+    db::Params print(21);
+    print[0] = e.LastName + QStringLiteral(", ") + e.FirstName + QLatin1Char(' ') + e.MiddleName;
+    print[1] = e.Age;
+    print[2] = dateText(e.ResultDate);
+    print[3] = e.Room;
+    print[4] = e.Doctor;
+    for (const ReadingColumn& col : ReadingColumns)
+        if (col.printArgument > 0)
+            print[col.printArgument - 1] = e.Readings[col.reading];
+    print[19] = e.Reader + QStringLiteral(", M.D.");
+    print[20] = employeeCode;
+    c.exec(QStringLiteral("spECG_PrintResult"), print);
+}
+
+std::optional<StoredECGResult> LoadECGResult(db::Connection& c, const QString& requestNum) {
+    const db::Recordset rs = c.open("SELECT * FROM tbHrtECG WHERE RequestNum = ?", {requestNum.trimmed()});
+    if (rs.Eof())
+        return std::nullopt;
+    StoredECGResult r;
+    for (const ReadingColumn& col : ReadingColumns)
+        r.Readings[col.reading] = rs.Fields(QString::fromLatin1(col.column)).toString();
+    r.ResultDate = rs.Fields("resultdate").toDateTime();
+    return r;
+}
+
+} // namespace ecg
