@@ -1,8 +1,8 @@
 // The electrocardiogram result on the hospital:
 // - opening a resulted request: its header (request, admission and patient, examination, doctors, log
 //   book) and its stored readings;
-// - saving a new result (the five procedures in one transaction, rolled back), the program's call beside
-//   the same statements through raw sqlite3;
+// - saving a new result (the five procedures in one transaction, rolled back where it would commit),
+//   the program's call beside the same statements through raw sqlite3;
 // - the report's preview: the template opened, its queries run and its pages laid out.
 
 #include "BenchMain.h"
@@ -76,6 +76,31 @@ void BM_OpenResultedRequest(benchmark::State& state) {
         state.SkipWithError("the request's header came back empty");
 }
 BENCHMARK(BM_OpenResultedRequest)->Unit(benchmark::kMillisecond);
+
+// The program's connection, except that a commit rolls back instead and says so: the save runs as the
+// program runs it, as the outermost transaction, and leaves the hospital as it was.
+class RollingBack final : public db::Connection {
+  public:
+    explicit RollingBack(db::Connection& c) : c_(c) {}
+    long execute(const QString& sql, const db::Params& p) override { return c_.execute(sql, p); }
+    long execute(const QString& sql, const db::NamedParams& p) override { return c_.execute(sql, p); }
+    db::Recordset open(const QString& sql, const db::Params& p) override { return c_.open(sql, p); }
+    db::Recordset openNamed(const QString& sql, const db::NamedParams& p) override { return c_.openNamed(sql, p); }
+    db::Recordset exec(const QString& procedure, const db::Params& p) override { return c_.exec(procedure, p); }
+    void BeginTrans() override { c_.BeginTrans(); }
+    void CommitTrans() override { throw db::Error(0, QStringLiteral("bench"), QStringLiteral("rolled back")); }
+    void RollbackTrans() override { c_.RollbackTrans(); }
+    int TransactionLevel() const override { return c_.TransactionLevel(); }
+    const std::vector<db::ErrorInfo>& Errors() const override { return c_.Errors(); }
+    int CommandTimeout() const override { return c_.CommandTimeout(); }
+    void setCommandTimeout(int s) override { c_.setCommandTimeout(s); }
+    QString ConnectionString() const override { return c_.ConnectionString(); }
+    QString DefaultDatabase() const override { return c_.DefaultDatabase(); }
+    void setDefaultDatabase(const QString& n) override { c_.setDefaultDatabase(n); }
+
+  private:
+    db::Connection& c_;
+};
 
 // The five procedures of a first save, with their values as the window passes them, and the same values
 // as raw SQLite binds them (dates as the database stores them).
@@ -162,12 +187,14 @@ void BM_SaveResult(benchmark::State& state) {
         sqlite3_reset(st);
     };
 
+    RollingBack rollingBack(*h.conn);
     bench::layerBesideRaw(
         state,
         [&] {
-            h.conn->BeginTrans();
-            ecg::SaveECGResult(*h.conn, e, false, QStringLiteral("1005"));
-            h.conn->RollbackTrans();
+            try {
+                ecg::SaveECGResult(rollingBack, e, false, QStringLiteral("1005"));
+            } catch (const db::Error&) {
+            }
         },
         [&] {
             step(begin);

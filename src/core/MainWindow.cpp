@@ -28,4 +28,9 @@ void ShowStatus(const QString& text, int milliseconds) {
         current->ShowStatus(text, milliseconds);
 }
 
+void SetRevenue() {
+    if (current)
+        current->SetRevenue();
+}
+
 } // namespace MainWindow

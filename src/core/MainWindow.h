@@ -15,6 +15,7 @@ class Link {
     virtual const SelectedPatient& Patient() const = 0;
     virtual void tmrCheckPending_Timer() = 0;
     virtual void ShowStatus(const QString& text, int milliseconds) = 0;
+    virtual void SetRevenue() = 0;
 };
 void setLink(Link* link);
 Link* link();
@@ -25,5 +26,7 @@ SelectedPatient Patient();
 void CheckPending();
 // A passing message in the main window's status line.
 void ShowStatus(const QString& text, int milliseconds);
+// Shows the working revenue (Module1.RevenueCode and RevenueName) in the main window's header.
+void SetRevenue();
 
 } // namespace MainWindow

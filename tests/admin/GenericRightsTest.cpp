@@ -2,11 +2,10 @@
 #include "admin/AdminFixture.h"
 #include "admin/GenericRights.h"
 #include "admin/ui/frmGenericRights.h"
+#include "core/MainWindow.h"
 #include "support/Drive.h"
 #include "support/RecordingConnection.h"
 #include "support/ScriptedDialogs.h"
-
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -53,11 +52,24 @@ TEST(GenericRights, OnlyCodesWhoseSettingIsExactlyCanAccessAreOffered) {
     EXPECT_EQ(c.values("Clinical_Area..spGeneric_GetRevenueAccess"), QStringList{"E100"});
 }
 
+// The main window as the revenue window sees it: how often it was asked to show the working revenue.
+struct HeaderCount : MainWindow::Link {
+    SelectedPatient none;
+    int revenueShown = 0;
+    const SelectedPatient& Patient() const override { return none; }
+    void tmrCheckPending_Timer() override {}
+    void ShowStatus(const QString&, int) override {}
+    void SetRevenue() override { ++revenueShown; }
+};
+
 class GenericRightsWindow : public ::testing::Test {
   protected:
+    void SetUp() override { MainWindow::setLink(&header_); }
     void TearDown() override {
+        MainWindow::setLink(nullptr);
         coretest::closeEverything();
         testsupport::flushDeletes();
+        header_.revenueShown = 0;
     }
     // E200 signed in, working under the ultrasound; the window opened without an owner.
     frmGenericRights& open(const QString& extraSql = {}) {
@@ -69,6 +81,7 @@ class GenericRightsWindow : public ::testing::Test {
         return frmGenericRights::get();
     }
     std::shared_ptr<db::Connection> db_;
+    HeaderCount header_;
 };
 
 TEST_F(GenericRightsWindow, ListsTheUsersCodesWithoutTitles) {
@@ -103,24 +116,23 @@ TEST_F(GenericRightsWindow, TheChosenRowBecomesTheWorkingRevenue) {
         SCOPED_TRACE(k.what);
         frmGenericRights& w = open("INSERT INTO Clinical_Area..tbGenericAccess (UserID, RevenueID, RevenueName, "
                                    "RevTransSetting, Status) VALUES ('E200', 'HC', 'EAR CARE', 'Y', 1)");
-        QSignalSpy shown(&w, &frmGenericRights::RevenueSelected);
         k.choose(w);
         EXPECT_EQ(Module1.RevenueCode, k.code);
-        EXPECT_EQ(shown.count(), k.code == "US" ? 0 : 1);
+        EXPECT_EQ(header_.revenueShown, k.code == "US" ? 0 : 1);
         EXPECT_EQ(Module1.MasterTable, k.code == "US" ? "" : "Clinical_Area..tbGenericMaster");
         EXPECT_FALSE(frmGenericRights::loaded());
         TearDown();
+        SetUp();
     }
 }
 
 TEST_F(GenericRightsWindow, AnEmptyListKeepsTheWorkingRevenueAndShowsItAgain) {
     frmGenericRights& w = open("DELETE FROM Clinical_Area..tbGenericAccess WHERE UserID = 'E200' AND RevenueID = 'XR'");
     EXPECT_EQ(w.grdUserRights->Rows(), 0);
-    QSignalSpy shown(&w, &frmGenericRights::RevenueSelected);
     testsupport::click(w.cmdSelect);
     EXPECT_EQ(Module1.RevenueCode, "US");
     EXPECT_EQ(Module1.RevenueName, "ULTRASOUND");
-    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(header_.revenueShown, 1);
     EXPECT_FALSE(frmGenericRights::loaded());
 }
 

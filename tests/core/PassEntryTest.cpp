@@ -70,11 +70,15 @@ TEST_F(PassEntryTest, OnlyTheExactTextIsAccepted) {
         SCOPED_TRACE(c.what);
         ScriptedDialogs dialogs;
         dialogs.onModal(typeAndOk(c.typed));
+        QString opened;
+        if (c.accepted) // the rights editor
+            dialogs.onModal([&opened](QWidget* w) { opened = w->windowTitle(); });
         main->mnuUserRights->trigger();
         EXPECT_EQ(frmPassEntry::get().CanAccess(), c.accepted);
         EXPECT_TRUE(frmPassEntry::get().txtPassword->text().isEmpty());
         if (c.accepted) {
             EXPECT_TRUE(dialogs.prompts().isEmpty());
+            EXPECT_EQ(opened, "Access Rights");
         } else {
             EXPECT_EQ(dialogs.prompts(), (QStringList{"Invalid Password!", "Invalid entry."}));
             const auto& refusal = dialogs.messages()[1];

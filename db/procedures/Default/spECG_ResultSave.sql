@@ -26,7 +26,7 @@ CREATE PROCEDURE spECG_ResultSave
     @diagnosis text,
     @CardioID varchar(20)
 AS
-DELETE FROM tbHrtECG WHERE RTRIM(LTRIM(RequestNum)) = RTRIM(LTRIM(@RequestNum));
+DELETE FROM tbHrtECG WHERE RequestNum = RTRIM(LTRIM(@RequestNum));
 INSERT INTO tbHrtECG (RequestNum, atrial, ventric, pwave, pr_inter, qrs, st_seg, twave, qt_inter,
                       interpret, Rhythm, BP, ResidentID, ExamTime, WT, QT, axis, TransitionalZone,
                       Position, resultdate, diagnosis, CardioID)
@@ -34,4 +34,4 @@ VALUES (RTRIM(LTRIM(@RequestNum)), @atrial, @ventric, @pwave, @pr_inter, @qrs, @
         @interpret, @Rhythm, @BP, @ResidentID, @ExamTime, @WT, @QT, @axis, @TransitionalZone,
         @Position, @resultdate, @diagnosis, @CardioID);
 UPDATE tbECGLogBook SET CardioID = @CardioID
- WHERE RTRIM(LTRIM(RequestNum)) = RTRIM(LTRIM(@RequestNum));
+ WHERE RequestNum = RTRIM(LTRIM(@RequestNum));

@@ -9,6 +9,6 @@ CREATE PROCEDURE spECG_SaveHolterReport
     @ExamTime varchar(30),
     @FinalReport text
 AS
-DELETE FROM tbECGHolterReport WHERE RTRIM(LTRIM(RequestNum)) = RTRIM(LTRIM(@RequestNum));
+DELETE FROM tbECGHolterReport WHERE RequestNum = RTRIM(LTRIM(@RequestNum));
 INSERT INTO tbECGHolterReport (RequestNum, Height, Weight, BP, FinalReport, ExamTime)
 VALUES (RTRIM(LTRIM(@RequestNum)), @Height, @Weight, @BP, @FinalReport, @ExamTime);

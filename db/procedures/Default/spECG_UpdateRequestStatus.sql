@@ -3,4 +3,4 @@ CREATE PROCEDURE spECG_UpdateRequestStatus
     @RequestNum varchar(20)
 AS
 UPDATE tbECGMaster SET ResultStatus = 'Z'
- WHERE RTRIM(LTRIM(RequestNum)) = RTRIM(LTRIM(@RequestNum));
+ WHERE RequestNum = RTRIM(LTRIM(@RequestNum));

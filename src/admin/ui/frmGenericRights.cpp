@@ -1,6 +1,7 @@
 #include "admin/ui/frmGenericRights.h"
 
 #include "admin/GenericRights.h"
+#include "core/MainWindow.h"
 #include "core/Module1.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/ui/Keys.h"
@@ -82,7 +83,7 @@ void frmGenericRights::SelectRevenue() {
         Module1.RevenueName = grdUserRights->TextMatrix(r, colName);
         Module1.SetGenericTableNames();
     }
-    emit RevenueSelected();
+    MainWindow::SetRevenue();
     Unload();
 }
 

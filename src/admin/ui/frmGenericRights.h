@@ -23,15 +23,12 @@ class frmGenericRights : public ui::Form<frmGenericRights> {
 
     // Lists the signed-in user's revenue codes that he "Can Access".
     void LoadRevenues();
-    // Takes the current row as the working revenue and closes the window.
+    // Takes the current row as the working revenue, shows the working revenue in the main window's
+    // header and closes the window.
     void SelectRevenue();
 
     void cmdClose_Click();
     void cmdSelect_Click();
     void grdUserRights_DblClick();
     void grdUserRights_KeyPress(int& KeyAscii);
-
-  signals:
-    // The working revenue was chosen again (or kept): the main window shows it in its header.
-    void RevenueSelected();
 };

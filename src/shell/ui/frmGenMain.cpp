@@ -1,4 +1,6 @@
 #include "shell/ui/frmGenMain.h"
+#include "admin/ui/frmGenericRights.h"
+#include "admin/ui/frmUserSettings.h"
 #include "assessment/ui/frmAssessStatus.h"
 #include "assessment/ui/frmAssessmentEntry.h"
 
@@ -396,10 +398,19 @@ void frmGenMain::cmdPharmacy_Click() {
 void frmGenMain::mnuUserRights_Click() {
     frmPassEntry::get().Show(ui::vbModal, this);
     if (frmPassEntry::get().CanAccess()) {
-        // The rights editor opens here, modally.
+        frmUserSettings::get().Show(ui::vbModal, this);
         return;
     }
     ui::MsgBox("Invalid entry.", ui::vbOKOnly, "");
+}
+
+void frmGenMain::mRevenueAccess_Click() {
+    frmGenericRights::ShowFor(this);
+}
+
+void frmGenMain::lblDefaultDeptDesc_Click() {
+    // The department label opens the revenue codes too, as a window of its own without an owner.
+    frmGenericRights::ShowFor(nullptr);
 }
 
 void frmGenMain::mnuLogs_Click() {

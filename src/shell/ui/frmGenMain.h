@@ -36,7 +36,7 @@ public:
     void SetPatient(const QString& hospNum, const QString& idNum, const QString& name, const QString& type);
     const SelectedPatient& Patient() const override { return patient_; }
     void SetDepartment();
-    void SetRevenue();
+    void SetRevenue() override;
     // True when a patient is selected; otherwise says so and shows the patient list.
     bool RequireSelectedPatient();
     void OpenPharmacyEntry();
@@ -57,6 +57,8 @@ public:
     void cmdReceivables_Click();
     void mnuResultEntry_Click();
     void mnuUserRights_Click();
+    void mRevenueAccess_Click();
+    void lblDefaultDeptDesc_Click();
     void mnuModSetting_Click();
     void mnuLogs_Click();
     void mnuExit_Click();

@@ -1,12 +1,15 @@
-// Every way into a work window from the main window: a toolbar button, a menu item or a key of its
-// own, and the handler that makes the checks and opens the window. A new window joins with a line.
+// Every way into a work window from the main window: a toolbar button, a menu item, a label of the
+// header or a key of its own, and the handler that makes the checks and opens the window. A new window
+// joins with a line.
 #include "shell/ui/frmGenMain.h"
 
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolButton>
 
 #include <variant>
@@ -17,10 +20,29 @@ using Handler = void (frmGenMain::*)();
 
 struct Opener {
     // The control that opens the window, or a key of its own (then no control shows it).
-    std::variant<QToolButton*, QAction*, QKeySequence> way;
+    std::variant<QToolButton*, QAction*, QLabel*, QKeySequence> way;
     Handler open;
     // A key that opens it too; a menu item shows it beside its caption.
     QKeySequence key = {};
+};
+
+// A label has no click of its own: a left click on it runs the opener, guarded as a connected handler.
+class LabelClick : public QObject {
+  public:
+    LabelClick(QLabel* label, frmGenMain* main, Handler open) : QObject(label), main_(main), open_(open) {
+        label->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+            ui::guarded([this] { (main_->*open_)(); })();
+        return false;
+    }
+
+  private:
+    frmGenMain* main_;
+    Handler open_;
 };
 
 } // namespace
@@ -33,7 +55,9 @@ void frmGenMain::connectOpeners() {
         {cmdPostCharge, &frmGenMain::cmdPostCharge_Click},
         {mnuPostCharge, &frmGenMain::cmdPostCharge_Click, Qt::Key_F3},
         {mCurrentUserRights, nullptr, Qt::Key_F4},
-        {mRevenueAccess, nullptr, Qt::Key_F5},
+        {mRevenueAccess, &frmGenMain::mRevenueAccess_Click, Qt::Key_F5},
+        {lblRevenue, &frmGenMain::mRevenueAccess_Click},
+        {lblDefaultDeptDesc, &frmGenMain::lblDefaultDeptDesc_Click},
         {mnuUserRights, &frmGenMain::mnuUserRights_Click, Qt::Key_F6},
         {mnuModSetting, &frmGenMain::mnuModSetting_Click},
         {mnuLogs, &frmGenMain::mnuLogs_Click},
@@ -54,6 +78,11 @@ void frmGenMain::connectOpeners() {
         if (auto* const* button = std::get_if<QToolButton*>(&o.way)) {
             if (o.open)
                 ui::on(*button, &QToolButton::clicked, this, o.open);
+            continue;
+        }
+        if (auto* const* label = std::get_if<QLabel*>(&o.way)) {
+            if (o.open)
+                new LabelClick(*label, this, o.open); // owned by the label
             continue;
         }
         if (auto* const* item = std::get_if<QAction*>(&o.way)) {
