@@ -11,6 +11,7 @@
 #include "platform/report/ui/ReportView.h"
 #include "core/clsUserSetting.h"
 #include "platform/components/clsPatientSearch.h"
+#include "ward_requests/ui/frmPHEntry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -261,22 +262,33 @@ TEST_F(GenMainTest, PharmacyChecks) {
         const char* type;
         QStringList prompts;
         std::vector<int> icons;
+        bool opens; // the request window opens, for the selected patient
     } cases[] = {
-        {"open in-patient", "H1", "5001", "I", {}, {}},
-        {"cleared by the pharmacy and closed", "H3", "5003", "I", {cleared}, {ui::vbInformation}},
-        {"under patients medicine, open", "H4", "5004", "I", {medicine}, {ui::vbInformation}},
-        {"closed in-patient", "H5", "5005", "I", {closed}, {ui::vbExclamation}},
-        {"closed out-patient visit", "H6", "7001B", "O", {closed}, {ui::vbExclamation}},
-        {"open out-patient visit", "H7", "7002B", "O", {}, {}},
-        {"cash patient with an open visit", "H7", "7002B", "C", {}, {}},
+        {"open in-patient", "H1", "5001", "I", {}, {}, true},
+        {"cleared by the pharmacy and closed", "H3", "5003", "I", {cleared}, {ui::vbInformation}, false},
+        {"under patients medicine, open", "H4", "5004", "I", {medicine}, {ui::vbInformation}, true},
+        {"closed in-patient", "H5", "5005", "I", {closed}, {ui::vbExclamation}, false},
+        {"closed out-patient visit", "H6", "7001B", "O", {closed}, {ui::vbExclamation}, false},
+        {"open out-patient visit", "H7", "7002B", "O", {}, {}, true},
+        {"cash patient with an open visit", "H7", "7002B", "C", {}, {}, true},
     };
     open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedDialogs dialogs;
         main->SetPatient(c.hospNum, c.idNum, "PATIENT", c.type);
+        SelectedPatient opened;
+        if (c.opens)
+            dialogs.onModal([&](QWidget* w) {
+                frmPHEntry& entry = static_cast<frmPHEntry&>(*w);
+                opened = entry.Patient;
+                testsupport::click(entry.cmdMedOption[1]);
+            });
         testsupport::click(main->cmdPharmacy);
         EXPECT_EQ(dialogs.prompts(), c.prompts);
+        EXPECT_EQ(opened.IdNum, c.opens ? c.idNum : "");
+        EXPECT_EQ(opened.PatientType, c.opens ? c.type : "");
+        EXPECT_FALSE(frmPHEntry::loaded());
         for (size_t i = 0; i < c.icons.size() && i < dialogs.messages().size(); ++i) {
             EXPECT_EQ(dialogs.messages()[i].icon, c.icons[i]);
             EXPECT_EQ(dialogs.messages()[i].title, "Message");
@@ -291,11 +303,15 @@ TEST_F(GenMainTest, PharmacyTestsTheSelectedPatientsOwnAccount) {
     ASSERT_TRUE(Module1.PatientSearch->ValidateAdmission("5005"));
     ASSERT_TRUE(Module1.PatientSearch->PatientClass.clsOutPatient.OpenOutPatient("7001B", "H6"));
 
+    const auto cancel = [](QWidget* w) { testsupport::click(static_cast<frmPHEntry&>(*w).cmdMedOption[1]); };
+    dialogs.onModal(cancel).onModal(cancel);
     main->SetPatient("H1", "5001", "OPEN, INPATIENT", "I");
     testsupport::click(main->cmdPharmacy);
     main->SetPatient("H7", "7002B", "OPEN, OUTPATIENT", "O");
     testsupport::click(main->cmdPharmacy);
-    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_TRUE(dialogs.prompts().empty());
+    ASSERT_EQ(dialogs.messages().size(), 2u); // the request window, each time
+    EXPECT_EQ(dialogs.messages()[1].prompt, "Pharmacy Request Entry");
 }
 
 TEST_F(GenMainTest, AFailingStatementIsShownAndTheWindowGoesOn) {

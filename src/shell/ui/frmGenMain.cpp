@@ -21,6 +21,7 @@
 #include "core/clsUserSetting.h"
 #include "platform/components/clsCurrentUser.h"
 #include "receivables/ui/frmReceivable.h"
+#include "ward_requests/ui/frmPHEntry.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -327,7 +328,7 @@ bool frmGenMain::RequireSelectedPatient() {
 }
 
 void frmGenMain::OpenPharmacyEntry() {
-    // The pharmacy request window opens here, modally, owned by this window, once it exists.
+    frmPHEntry::Open(patient_, this);
 }
 
 void frmGenMain::cmdPatientList_Click() { frmSearchPatient::get().Show(); }
