@@ -16,12 +16,16 @@
 #include "core/Module1.h"
 #include "core/ui/frmPassEntry.h"
 #include "core/ui/frmTransaction_UserValidation.h"
+#include "ecg/ui/frmECG.h"
+#include "platform/components/ui/frmPickList.h"
+#include "platform/components/ui/frmSignIn.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/FlexGrid.h"
 #include "receivables/ui/frmReceivable.h"
 #include "receivables/ui/frmReceivableEntry.h"
 #include "request_dialogs/ui/frmRemarks.h"
 #include "request_dialogs/ui/frmRequest.h"
+#include "requests/ui/frmFinal.h"
 #include "requests/ui/frmRequestingDoctor.h"
 #include "shell/ui/frmAddMedTech.h"
 #include "shell/ui/frmClearPatient.h"
@@ -30,6 +34,7 @@
 #include "shell/ui/frmSearchPatient.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
+#include "ward_requests/ui/frmPHEntry.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -40,7 +45,8 @@
 
 namespace {
 
-// A patient admitted (5001), the user's department, a doctor with a fee and a package.
+// A patient admitted (5001) with an electrocardiogram request (E1), the user's department, a doctor with
+// a fee and a package.
 const QString Hospital = R"SQL(
 INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, Age)
   VALUES ('H100', 'DELA CRUZ', 'JUAN', 'SANTOS', 'M', '1980-02-03 00:00:00', '44');
@@ -55,6 +61,9 @@ INSERT INTO Build_File..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, S
   VALUES ('D042', 'SANTOS', 'MARIA', 'LUZ', 'A');
 INSERT INTO Build_File..tbCoADmPackage (PackageID, Package, Gross, PackageType) VALUES ('PK1', 'DENGUE PACKAGE', 2270, 18);
 INSERT INTO Build_File..tbCoDoctorBill (DoctorID, Description, Amount, Status) VALUES ('D042', 'PROFESSIONAL FEE', 500, 1);
+INSERT INTO Build_File..tbCoOtherRevenue (OtherRevenueID, OtherSectionid, OtherRevenue, Status) VALUES ('4001', 'HS', '12-LEAD ECG', 'A');
+INSERT INTO tbECGMaster (RequestNum, HospNum, IdNum, RefNum, ResultStatus, ItemID, TransDate, PatientType, DoctorID)
+  VALUES ('E1', 'H100', '5001', 'G1C', '', '4001', '2024-03-02 09:00:00', 'I', 'D042');
 )SQL";
 
 enum class Esc { Closes, Stays };
@@ -64,6 +73,7 @@ struct Row {
     std::function<QWidget*()> open;        // shows the window, as its opener does
     std::function<QWidget*()> focus;       // where the focus is once it has opened
     Esc esc;
+    const char* asks = nullptr; // the question Esc's button asks first, answered Yes
 };
 
 template <class T> QWidget* shown() {
@@ -159,6 +169,33 @@ TEST_F(KeyboardTable, EveryWindowOpensWithItsFocusAndTakesEsc) {
              return static_cast<QWidget*>(&frmGenericRights::get());
          },
          [] { return frmGenericRights::get().grdUserRights; }, Esc::Closes},
+        {"Pharmacy Request Entry",
+         [] {
+             frmPHEntry& w = frmPHEntry::get();
+             w.Patient = frmGenMain::get().Patient();
+             w.Show();
+             return static_cast<QWidget*>(&w);
+         },
+         [] { return frmPHEntry::get().txtEntry; }, Esc::Stays},
+        {"Electrocardiogram", [] { return static_cast<QWidget*>(OpenECG("E1")); },
+         [] { return frmECG::get().dtpResultDate; }, Esc::Closes, "Changes will be ignored! Do you wish to exit?"},
+        {"Request Form",
+         [] {
+             frmFinal::OpenFor("H100", "5001");
+             return static_cast<QWidget*>(&frmFinal::get());
+         },
+         [] { return frmFinal::get().lstListLaboratory; }, Esc::Stays},
+        {"Sign In", [] { return shown<frmSignIn>(); }, [] { return frmSignIn::get().txtUserID; }, Esc::Closes},
+        {"Pick List",
+         [] {
+             components::frmPickList& w = components::frmPickList::get();
+             w.Open({"Doctors", {"Code", "Name"}, {900, 3000}, "SA", [](const QString&) {
+                         return std::vector<QStringList>{{"D042", "SANTOS, MARIA"}};
+                     }});
+             w.Show();
+             return static_cast<QWidget*>(&w);
+         },
+         [] { return components::frmPickList::get().txtSearch; }, Esc::Closes},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.window);
@@ -171,10 +208,14 @@ TEST_F(KeyboardTable, EveryWindowOpensWithItsFocusAndTakesEsc) {
         QWidget* focus = QApplication::focusWidget();
         EXPECT_EQ(focus, expected) << "focus on " << (focus ? focus->metaObject()->className() : "nothing")
                                    << " " << (focus ? focus->objectName().toStdString() : "");
+        if (row.asks)
+            dialogs.answer(ui::vbYes);
         QTest::keyClick(focus ? focus : window, Qt::Key_Escape);
         testsupport::flushDeletes();
         const bool closed = !w || !w->isVisible();
         EXPECT_EQ(closed, row.esc == Esc::Closes);
+        if (row.asks)
+            EXPECT_EQ(dialogs.prompts(), QStringList{row.asks});
         dialogs.clear();
         frmGenMain::get().ProgramEnding = true; // the main window goes too, without its question
         testsupport::closeAllWindows();
