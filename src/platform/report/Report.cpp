@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/report/Document.h"
+#include "platform/rtf/Rtf.h"
 #include "platform/text/Format.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_set>
 
 namespace report {
 
@@ -141,6 +143,21 @@ QFont reportFont() {
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(9);
     return f;
+}
+
+// The HTML of an RTF value's document: the inside of its body, in a block that keeps blanks and tabs as
+// the document's own style sheet would.
+QString rtfHtml(const db::Value& v) {
+    QTextDocument doc;
+    rtf::read(v.toString(), doc);
+    const QString html = doc.toHtml();
+    const qsizetype body = html.indexOf(QLatin1String("<body"));
+    const qsizetype start = body < 0 ? -1 : html.indexOf('>', body);
+    const qsizetype end = html.lastIndexOf(QLatin1String("</body>"));
+    if (start < 0 || end < start)
+        return {};
+    return QStringLiteral("<div style=\"white-space:pre-wrap\">") + html.mid(start + 1, end - start - 1) +
+           QStringLiteral("</div>");
 }
 
 std::unique_ptr<QTextDocument> htmlDocument(const QString& html, double width) {
@@ -416,9 +433,19 @@ std::unique_ptr<Document> Report::Build() const {
     for (const FieldFormat& ff : formats_)
         for (const QString& f : ff.Fields)
             patterns[f.toLower()] = ff.Pattern;
+    // A field of the format "rtf" prints its document as HTML: the one place a value brings markup. The
+    // body prints such HTML unescaped, and only what the codec made of a value of such a field.
+    std::unordered_set<std::string> markup;
     auto text = [&](const QString& field, const db::Value& v) -> std::string {
         const auto it = patterns.find(field.toLower());
-        return utf8(it == patterns.end() ? v.toString() : fmt::Format(v, it->second));
+        if (it == patterns.end())
+            return utf8(v.toString());
+        if (it->second.compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0)
+            return *markup.insert(utf8(v.isNull() ? QString() : rtfHtml(v))).first;
+        return utf8(fmt::Format(v, it->second));
+    };
+    auto escape = [&](const std::string& s) {
+        return markup.count(s) ? s : mus::html_escape<std::string>(s);
     };
 
     mus::data root(mus::data::type::object);
@@ -504,6 +531,7 @@ std::unique_ptr<Document> Report::Build() const {
 
     auto render = [&](const QString& tmpl, const char* what) {
         mus::mustache m(utf8(tmpl));
+        m.set_custom_escape(escape);
         const std::string out = m.render(root);
         if (!m.is_valid())
             fault(QStringLiteral("the %1 cannot be rendered: %2.")

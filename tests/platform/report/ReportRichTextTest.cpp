@@ -1,0 +1,61 @@
+// A field of the format "rtf" prints its rich text with its formatting; every other value stays text.
+#include "PdfText.h"
+
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
+#include "support/DocView.h"
+
+#include <QTextBlock>
+#include <QTextList>
+
+#include <gtest/gtest.h>
+
+using namespace rtftest;
+
+namespace {
+
+const char* Template = R"(title: Result
+parameter: Body text
+parameter: Note text
+parameter: Empty text
+format: Body Empty = rtf
+----
+<p>Note: {{Note}}</p>
+{{Body}}
+<p>[{{{Empty}}}] after</p>
+)";
+
+const char* Result =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+    "\\pard\\qc\\b\\fs28 RESULT HEADING\\b0\\fs20\\par"
+    "\\pard Typed <b>markup</b> &amp; {\\i italic}\\tab tab.\\par"
+    "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\fi-360\\li720 first point\\par"
+    "{\\pntext\\f1\\'b7\\tab}second point\\par}";
+
+TEST(ReportRichText, PrintsTheFormattingAndEscapesAllText) {
+    reporttest::TemplateDir dir;
+    auto r = report::Report::open(dir.write("Result.rpt", Template));
+    r->SetParameterValues({QString::fromLatin1(Result), QStringLiteral("<i>not markup</i>"), db::Value()});
+    const auto doc = r->Build();
+    const QTextDocument& body = doc->Body();
+
+    EXPECT_EQ(paragraphs(body), QStringList({"Note: <i>not markup</i>", "RESULT HEADING",
+                                             "Typed <b>markup</b> &amp; italic\ttab.", "first point",
+                                             "second point", "[] after "}));
+    EXPECT_TRUE(blockOf(body, "RESULT").blockFormat().alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(charText(formatOf(body, "RESULT"), body), "Arial 14pt b");
+    EXPECT_EQ(charText(formatOf(body, "italic"), body), "Arial 10pt i");
+    EXPECT_EQ(charText(formatOf(body, "Note"), body).section(' ', -1), "9pt"); // the report's own font
+    EXPECT_TRUE(isBullet(blockOf(body, "first point")));
+    EXPECT_TRUE(isBullet(blockOf(body, "second point")));
+    EXPECT_FALSE(blockOf(body, "after").textList());
+
+    const QString pdf = dir.path("result.pdf");
+    doc->WritePdf(pdf);
+    const QString text = reporttest::squeezed(reporttest::pdfText(pdf));
+    EXPECT_TRUE(text.contains("RESULT HEADING")) << text.toStdString();
+    EXPECT_TRUE(text.contains(" first point\n second point")) << text.toStdString(); // bullets are drawn
+    EXPECT_TRUE(text.contains("Typed <b>markup</b> &amp; italic")) << text.toStdString();
+}
+
+} // namespace
