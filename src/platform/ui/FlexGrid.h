@@ -172,6 +172,7 @@ class FlexGrid : public QTableWidget {
     int hr() const { return fixedRows_ > 0 ? 1 : 0; } // rows kept in the column titles
     int hc() const { return fixedCols_ > 0 ? 1 : 0; } // columns kept in the row titles
     bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
+    bool moveAlongHiddenColumn(int key);
     void check(int row, int col) const;
     void checkRow(int row) const;
     void checkCol(int col) const;
