@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <vector>
 
@@ -51,6 +52,8 @@ class KeyDispatcher : public QObject {
         if (e->type() != QEvent::KeyPress || e == handledEvent || !obj->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(obj);
+        if (pressesFocusedButton(w, static_cast<QKeyEvent*>(e)))
+            return true;
         // The control first, then its ancestors up to its window: a message box or a drop-down list
         // over a window is a window of its own and keeps its keys.
         std::vector<KeyHooks*> chain;
@@ -68,6 +71,21 @@ class KeyDispatcher : public QObject {
     }
 
   private:
+    // Enter on a button with the focus presses it, as Space does, whether or not the window has a
+    // default button.
+    static bool pressesFocusedButton(QWidget* w, QKeyEvent* e) {
+        if ((e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) ||
+            (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        if (!b || !b->isEnabled() || b->isCheckable() ||
+            !(qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w)))
+            return false;
+        e->accept();
+        b->click();
+        return true;
+    }
+
     // A hidden button takes no key; one on a tab page that is not in front still does, as the page is
     // only put aside.
     static bool canTake(QPushButton* b) {
