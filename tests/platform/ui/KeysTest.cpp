@@ -168,6 +168,7 @@ TEST(Keys, DefaultAndCancelButtonsTakeEnterAndEsc) {
 // In a window without a default button Enter presses the button with the focus all the same; a check
 // box is not pressed by Enter.
 TEST(Keys, EnterPressesTheButtonWithTheFocus) {
+    ui::installAccessKeys(); // as the program's first window does
     QWidget window;
     auto* cmdClose = new QPushButton("&Close", &window);
     auto* tool = new QToolButton(&window);
