@@ -8,7 +8,8 @@ CREATE TABLE Patient_Data..tbHospitalInfo (
     ClientName TEXT COLLATE NOCASE,
     MTSServerName TEXT COLLATE NOCASE,
     ByGeneric INTEGER DEFAULT 0,
-    OPDPassword TEXT
+    OPDPassword TEXT,
+    TIN TEXT COLLATE NOCASE
 );
 
 -- Patient master, one row per hospital number.

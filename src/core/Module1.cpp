@@ -33,6 +33,7 @@ void Module1State::LoadHospitalInfo() {
     const StartupLoaders::HospitalInfo h = StartupLoaders::LoadHospitalInfo(connection());
     HospitalCompany = h.Company;
     HospitalAddress = h.Address1;
+    HospitalTIN = h.TIN;
     IsHmoRate = h.isHmoRate;
     ClientName = h.ClientName;
     MTSServerName = h.MTSServerName;

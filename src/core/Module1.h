@@ -101,6 +101,7 @@ struct Module1State {
     // The hospital record.
     QString HospitalCompany;
     QString HospitalAddress;
+    QString HospitalTIN;
     QString ClientName;
     QString MTSServerName;
     bool IsHmoRate = false;

@@ -25,6 +25,7 @@ HospitalInfo LoadHospitalInfo(db::Connection& conn) {
     h.MTSServerName = rs.Fields("MTSServerName").toString();
     // The flag is read as the text of its value taken as a Boolean.
     h.ByGeneric = db::Value(required(rs.Fields("ByGeneric")).toString()).toBool();
+    h.TIN = rs.Fields("TIN").toString();
     return h;
 }
 

@@ -22,6 +22,7 @@ struct HospitalInfo {
     QString ClientName;
     QString MTSServerName;
     bool ByGeneric = false;
+    QString TIN; // the hospital's tax identification number
 };
 HospitalInfo LoadHospitalInfo(db::Connection& conn);
 

@@ -5,9 +5,9 @@ namespace demo {
 
 void Generator::hospitalRecord() {
     c_.execute(s("INSERT INTO Patient_Data..tbHospitalInfo (Company, Address1, isHmoRate, ClientName, "
-                 "MTSServerName, ByGeneric, OPDPassword) VALUES (?,?,?,?,?,?,?)"),
+                 "MTSServerName, ByGeneric, OPDPassword, TIN) VALUES (?,?,?,?,?,?,?,?)"),
                db::Params{s("SAN LORENZO GENERAL HOSPITAL"), s("1250 RIZAL AVENUE, STA. CRUZ, MANILA"), 1,
-                          s("SLGH"), s(""), 0, s("SUPERVISOR")});
+                          s("SLGH"), s(""), 0, s("SUPERVISOR"), s("000-123-456-000")});
 }
 
 PatientDataRows::PatientDataRows(Generator& g)

@@ -6,33 +6,22 @@ namespace ecg {
 
 namespace {
 
-QString dateText(const QDate& d) {
-    return d.isValid() ? fmt::Format(QDateTime(d, QTime(0, 0)), QStringLiteral("mm/dd/yyyy")) : QString();
-}
-
 // The readings keep an apostrophe as a back-quote where they always have: stored results hold it so.
 QString stored(const ReadingColumn& col, const QString& text) {
-    if (!col.backQuote)
-        return text;
-    QString s = text;
-    return s.replace(QLatin1Char('\''), QLatin1Char('`'));
+    return col.backQuote ? BackQuoted(text) : text;
 }
 
 } // namespace
 
 QString ResultDateTime(const ECGEntries& e) {
-    return dateText(e.ResultDate) + QLatin1Char(' ') +
+    return ResultDateText(e.ResultDate) + QLatin1Char(' ') +
            fmt::Format(QDateTime(QDate(2000, 1, 1), e.ExamTime), QStringLiteral("hh:mm:ss AM/PM"));
 }
 
 void SaveECGResult(db::Connection& c, const ECGEntries& e, bool viewingMode, const QString& employeeCode) {
-    const QString resultDate = dateText(e.ResultDate);
-    const QDate transDate = fmt::parseDateTime(e.TransDate).date();
     db::Transaction t(c);
-    c.exec(QStringLiteral("spECG_AddLogBook"),
-           {e.HospNum.trimmed(), e.IdNum.trimmed(), e.RequestNumBox.trimmed(), e.ItemID,
-            transDate.isValid() ? db::Value(transDate, QTime(0, 0)) : db::Value(), resultDate, e.PatientType,
-            employeeCode, e.DoctorID, QStringLiteral("A"), e.CardiologistID});
+    const ProcedureCall logBook = LogBookCall(e, employeeCode);
+    c.exec(logBook.Procedure, logBook.Values);
 
     db::Params save(23);
     save[0] = viewingMode ? QStringLiteral("1") : QStringLiteral("0");
@@ -43,13 +32,9 @@ void SaveECGResult(db::Connection& c, const ECGEntries& e, bool viewingMode, con
     save[22] = e.CardiologistID;
     c.exec(QStringLiteral("spECG_ResultSave"), save);
 
-    if (!viewingMode) {
-        c.exec(QStringLiteral("spECG_UpdateRequestStatus"), {e.RequestNum});
-        c.exec(QStringLiteral("spECG_UpdateNurseCommunication"),
-               {e.IdNum, e.ItemID.trimmed(), e.PatientType, QString()});
-        c.exec(QStringLiteral("spECG_UpdateNurseLogBook"),
-               {e.IdNum, e.ItemID, e.PatientType, QString(), resultDate, employeeCode});
-    }
+    if (!viewingMode)
+        for (const ProcedureCall& step : FirstResultCalls(e, employeeCode))
+            c.exec(step.Procedure, step.Values);
     t.commit();
 }
 
@@ -57,7 +42,7 @@ void PrepareECGReport(db::Connection& c, const ECGEntries& e, const QString& emp
     db::Params print(21);
     print[0] = e.LastName + QStringLiteral(", ") + e.FirstName + QLatin1Char(' ') + e.MiddleName;
     print[1] = e.Age;
-    print[2] = dateText(e.ResultDate);
+    print[2] = ResultDateText(e.ResultDate);
     print[3] = e.Room;
     print[4] = e.Doctor;
     for (const ReadingColumn& col : ReadingColumns)

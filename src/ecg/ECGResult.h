@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ecg/LogBook.h"
 #include "platform/db/Connection.h"
 
 #include <QDate>
@@ -69,15 +70,8 @@ inline constexpr ReadingColumn ReadingColumns[ReadingCount] = {
 };
 
 // What the electrocardiogram window saves and prints: its boxes as they stand.
-struct ECGEntries {
-    QString RequestNum;    // the window's request number, as the opener gave it
-    QString RequestNumBox; // the request-number box
-    QString HospNum, IdNum;
-    QString ItemID, PatientType; // the request's
-    QString TransDate;           // the transaction-date box
-    QDate ResultDate;
+struct ECGEntries : ResultRequest {
     QTime ExamTime; // the exam-time picker
-    QString DoctorID, CardiologistID;
     std::array<QString, ReadingCount> Readings;
 
     // What only the report data takes.

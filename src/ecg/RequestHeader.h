@@ -22,13 +22,13 @@ struct HeaderSettings {
     // with this set, only when its ID number (trimmed) does not begin with "T" either.
     bool OutpatientIdNotT = false;
     // The attending doctor's ID box shows the request's doctor (otherwise it stays empty until a doctor
-    // is picked).
+    // is picked, and a first save would drop the doctor the name box shows).
     bool AttendingDoctorID = false;
 };
 
 // The electrocardiogram window's header and the Holter window's.
 inline constexpr HeaderSettings ECGHeader{false, true, true};
-inline constexpr HeaderSettings HolterHeader{true, false, false};
+inline constexpr HeaderSettings HolterHeader{true, false, true};
 
 // Which look-up found the request's patient.
 enum class PatientBranch { None, InPatient, OutPatient, CashPatient };

@@ -22,8 +22,8 @@ namespace coretest {
 // A small hospital: its record and module settings, and the user E100 of the department GC with the
 // password "Ana-pass1" (the password gate's text is "TRESKOpd#7").
 inline const QString HospitalSql = R"SQL(
-INSERT INTO Patient_Data..tbHospitalInfo (Company, Address1, isHmoRate, ClientName, MTSServerName, ByGeneric, OPDPassword)
-  VALUES ('St. Anne General Hospital', '12 Rizal Avenue, Quezon City', 1, 'TRESK', 'MTS01', 0, 'Opd#7');
+INSERT INTO Patient_Data..tbHospitalInfo (Company, Address1, isHmoRate, ClientName, MTSServerName, ByGeneric, OPDPassword, TIN)
+  VALUES ('St. Anne General Hospital', '12 Rizal Avenue, Quezon City', 1, 'TRESK', 'MTS01', 0, 'Opd#7', '201-555-014-000');
 INSERT INTO Clinical_Area..tbGenericModuleSettings (AllowSingleRevenue, IsAllowShowLabSpecimen, IsAllowShowDiscount,
   isAllowNewStatRate, IsAllowHMORate, IsAllowAssessmentRateG, AllowHmoSocializedPricing)
   VALUES (1, NULL, 0, 2, NULL, -1, 0);

@@ -19,6 +19,7 @@ TEST_F(Module1Test, HospitalRecordAndModuleSettingsAreLoaded) {
 
     EXPECT_EQ(Module1.HospitalCompany, "St. Anne General Hospital");
     EXPECT_EQ(Module1.HospitalAddress, "12 Rizal Avenue, Quezon City");
+    EXPECT_EQ(Module1.HospitalTIN, "201-555-014-000");
     EXPECT_TRUE(Module1.IsHmoRate);
     EXPECT_EQ(Module1.ClientName, "TRESK");
     EXPECT_EQ(Module1.MTSServerName, "MTS01");

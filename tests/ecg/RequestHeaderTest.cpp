@@ -62,7 +62,7 @@ TEST_F(EcgTest, HeaderTakesThePatientByTheRequestsTypeNumbersAndID) {
 
         const ecg::RequestHeader holter = fill(c.request, ecg::HolterHeader);
         EXPECT_EQ(holter.HospNum + ' ' + holter.IdNum, c.holterNumbers);
-        EXPECT_EQ(holter.DoctorID, ""); // the Holter window's attending ID stays empty
+        EXPECT_EQ(holter.DoctorID, c.ecg[12]); // the request's doctor, as the name box shows
         EXPECT_EQ(holter.Doctor, c.ecg[13]);
     }
     // The Holter window takes the visit for an ID beginning with "T" too; the visit does not exist.

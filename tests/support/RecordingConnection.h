@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -10,7 +11,8 @@
 namespace testsupport {
 
 // A connection that passes every statement on to a real one and records what a save asked of the
-// database, procedure by procedure; the statement numbered `failAt` (from 0) fails instead of running.
+// database, procedure by procedure (called by name or by an EXEC statement); the statement numbered
+// `failAt` (from 0) fails instead of running.
 class RecordingConnection : public db::Connection {
   public:
     explicit RecordingConnection(db::Connection& real) : real_(real) {}
@@ -32,6 +34,7 @@ class RecordingConnection : public db::Connection {
     }
     db::Recordset open(const QString& sql, const db::Params& p) override {
         step(sql);
+        recordExec(sql, p);
         return real_.open(sql, p);
     }
     db::Recordset openNamed(const QString& sql, const db::NamedParams& p) override {
@@ -84,6 +87,13 @@ class RecordingConnection : public db::Connection {
     }
 
   private:
+    void recordExec(const QString& sql, const db::Params& p) {
+        static const QRegularExpression exec(QStringLiteral(R"(^\s*EXEC(?:UTE)?\s+([^\s,;]+))"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = exec.match(sql);
+        if (m.hasMatch())
+            calls.push_back({m.captured(1), p});
+    }
     void step(const QString& what) {
         if (statements++ == failAt)
             throw db::Error(-2147217900, "test", "Injected failure at " + what);

@@ -4,6 +4,7 @@
 
 #include "core/Module1.h"
 #include "ecg/clsOutpatientSearch.h"
+#include "ecg/ui/EcgControls.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/components/clsPatientSearch.h"
 #include "platform/ui/Dialogs.h"
@@ -11,45 +12,17 @@
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
-#include <QMdiSubWindow>
 #include <QTabBar>
 
 namespace {
 
-// Boxes and labels stand in rows 375 twips apart.
-constexpr int BoxHeight = 315;
-
-QLabel* label(QWidget* parent, const QString& caption, int left, int top, int width) {
-    auto* l = new QLabel(caption, parent);
-    ui::place(l, left, top + 30, width, BoxHeight - 30);
-    return l;
-}
-
-QLineEdit* box(QWidget* parent, int left, int top, int width) {
-    auto* b = new QLineEdit(parent);
-    ui::place(b, left, top, width, BoxHeight);
-    return b;
-}
-
-// A box the window fills and the user only reads: out of the Tab order.
-QLineEdit* locked(QWidget* parent, int left, int top, int width) {
-    QLineEdit* b = box(parent, left, top, width);
-    b->setReadOnly(true);
-    b->setFocusPolicy(Qt::ClickFocus);
-    return b;
-}
+using namespace ecg::controls;
 
 QPlainTextEdit* lines(QWidget* parent, int left, int top, int width, int height) {
     auto* b = new QPlainTextEdit(parent);
     ui::place(b, left, top, width, height);
     b->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     b->setTabChangesFocus(true);
-    return b;
-}
-
-QPushButton* picker(QWidget* parent, int left, int top) {
-    auto* b = new QPushButton(QStringLiteral("..."), parent);
-    ui::place(b, left, top, 375, BoxHeight);
     return b;
 }
 
@@ -80,39 +53,7 @@ frmECG::frmECG() {
     ui::setSize(this, 11220, 8265);
     setFixedSize(size());
 
-    // Patient's Information
-    fraPatient = new QGroupBox(QStringLiteral("Patient's Information"), this);
-    ui::place(fraPatient, 120, 60, 5400, 1860);
-    label(fraPatient, QStringLiteral("Family Name "), 120, 300, 1200);
-    txtLname = locked(fraPatient, 1380, 300, 3900);
-    label(fraPatient, QStringLiteral("Given Name  "), 120, 675, 1200);
-    txtFname = locked(fraPatient, 1380, 675, 3900);
-    txtFname->setMaxLength(30);
-    label(fraPatient, QStringLiteral("Middle Name "), 120, 1050, 1200);
-    txtMname = locked(fraPatient, 1380, 1050, 3900);
-    txtMname->setMaxLength(30);
-    label(fraPatient, QStringLiteral("Birth Date"), 120, 1425, 1200);
-    txtBdate = locked(fraPatient, 1380, 1425, 1290);
-    label(fraPatient, QStringLiteral("Age"), 2790, 1425, 420);
-    txtAge = locked(fraPatient, 3210, 1425, 660);
-    label(fraPatient, QStringLiteral("Sex"), 3990, 1425, 420);
-    txtSex = locked(fraPatient, 4410, 1425, 870);
-
-    // Hospital Information
-    fraHospital = new QGroupBox(QStringLiteral("Hospital Information"), this);
-    ui::place(fraHospital, 5640, 60, 5460, 1860);
-    label(fraHospital, QStringLiteral("Hospital No."), 120, 300, 1320);
-    txtHospNum = locked(fraHospital, 1500, 300, 1560);
-    label(fraHospital, QStringLiteral("Trans. No."), 3180, 300, 960);
-    txtRequestNum = locked(fraHospital, 4140, 300, 1200);
-    label(fraHospital, QStringLiteral("Admission No."), 120, 675, 1320);
-    txtIdNum = locked(fraHospital, 1500, 675, 1560);
-    label(fraHospital, QStringLiteral("Trans. Date"), 3180, 675, 960);
-    txtTransDate = locked(fraHospital, 4140, 675, 1200);
-    label(fraHospital, QStringLiteral("Admission Date"), 120, 1050, 1320);
-    txtAdmDate = locked(fraHospital, 1500, 1050, 3840);
-    label(fraHospital, QStringLiteral("Room No."), 120, 1425, 1320);
-    txtRoom = locked(fraHospital, 1500, 1425, 1560);
+    buildHeaderFrames(this);
 
     // The entry frame: examination, result date and time, measurements and the doctors.
     fraEntry = new QGroupBox(this);
@@ -296,18 +237,7 @@ void frmECG::fillHeader() {
         ui::MsgBox(QStringLiteral("Request %1 was not found.").arg(RequestNum_), ui::vbExclamation);
         return;
     }
-    txtLname->setText(h.LastName);
-    txtFname->setText(h.FirstName);
-    txtMname->setText(h.MiddleName);
-    txtBdate->setText(h.BirthDate);
-    txtAge->setText(h.Age);
-    txtSex->setText(h.Sex);
-    txtHospNum->setText(h.HospNum);
-    txtIdNum->setText(h.IdNum);
-    txtAdmDate->setText(h.AdmDate);
-    txtRoom->setText(h.Room);
-    txtRequestNum->setText(h.RequestNum);
-    txtTransDate->setText(h.TransDate);
+    showHeader(h);
     txtExamName->setText(h.ExamName);
     txtDoctor->setText(h.Doctor);
     txtDoctorID->setText(h.DoctorID);
@@ -371,33 +301,5 @@ void frmECG::LoadECGResult() {
 }
 
 frmECG* OpenECG(const QString& requestNum) {
-    if (frmECG::loaded()) {
-        frmECG& open = frmECG::get();
-        open.ShowAsMdiChild();
-        return &open;
-    }
-    frmECG::setRequestNum(requestNum);
-    frmECG* w = nullptr;
-    try {
-        w = &frmECG::get();
-    } catch (...) {
-        ui::showCurrentError();
-        return nullptr;
-    }
-    if (w->requestMissing()) {
-        frmECG::Unload();
-        return nullptr;
-    }
-    w->ShowAsMdiChild();
-    if (QMdiSubWindow* sub = w->mdiSubWindow()) {
-        // A fixed border without minimise and maximise buttons, at the top left of the main window's area.
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        sub->adjustSize();
-        sub->setFixedSize(sub->size());
-        sub->move(0, 0);
-        sub->show();
-    }
-    w->dtpResultDate->setFocus();
-    return w;
+    return openForRequest<frmECG>(requestNum);
 }

@@ -3,6 +3,7 @@
 #include "ecg/ECGResult.h"
 #include "ecg/RequestHeader.h"
 #include "ecg/clsCoDoctor.h"
+#include "ecg/ui/EcgControls.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Form.h"
 
@@ -20,7 +21,7 @@
 // transaction, and printed with Save and Print. A request that already has a result opens with it, and
 // a save then edits it. A child of the main window; nothing in the program opens it but an opener
 // (OpenECG).
-class frmECG : public ui::Form<frmECG> {
+class frmECG : public ui::Form<frmECG>, public ecg::controls::HeaderFrames {
     Q_OBJECT
   public:
     frmECG();
@@ -62,22 +63,8 @@ class frmECG : public ui::Form<frmECG> {
     void txtArate_GotFocus();
 
     // --- Controls ------------------------------------------------------------------------------------
-    QGroupBox* fraPatient;
-    QLineEdit* txtLname;
-    QLineEdit* txtFname;
-    QLineEdit* txtMname;
-    QLineEdit* txtBdate;
-    QLineEdit* txtAge;
-    QLineEdit* txtSex;
-
-    QGroupBox* fraHospital;
-    QLineEdit* txtHospNum;
-    QLineEdit* txtIdNum;
-    QLineEdit* txtAdmDate;
-    QLineEdit* txtRoom;
-    QLineEdit* txtRequestNum;
-    QLineEdit* txtTransDate;
-
+    // The header's frames and boxes (fraPatient, txtLname ... fraHospital, txtHospNum ...) are the
+    // shared HeaderFrames.
     QGroupBox* fraEntry;
     QLineEdit* txtExamName;
     ui::DatePicker* dtpResultDate;

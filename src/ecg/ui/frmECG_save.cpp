@@ -3,13 +3,14 @@
 
 #include "core/Module1.h"
 #include "core/modFunctions.h"
-#include "core/ui/frmReportViewer.h"
 #include "core/ui/modFunctions_ui.h"
+#include "ecg/EcgReport.h"
+#include "ecg/ui/EcgControls.h"
+#include "ecg/ui/EcgReportViewer.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportSettings.h"
-#include "platform/report/ui/ReportView.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Wait.h"
@@ -18,12 +19,6 @@ namespace {
 
 const QString ReportFile = QStringLiteral("\\Reports\\ECGResult.rpt");
 const QString ReportCaption = QStringLiteral("ELECTROCARDIGRAPHIC REPORT");
-
-Vistrel::clsCodeSearch& codeSearch() {
-    if (!Module1.CodeSearch)
-        throw db::Error(91, QStringLiteral("frmECG"), QStringLiteral("Object variable or With block variable not set"));
-    return *Module1.CodeSearch;
-}
 
 } // namespace
 
@@ -109,50 +104,19 @@ void frmECG::cmdExit_Click() {
 }
 
 void frmECG::PrintECGReport() {
-    Module1.CurrentReport = report::Report::open(report::TemplatePath(report::ProgramFolder() + ReportFile));
-    report::Report& r = *Module1.CurrentReport;
-    for (report::DatabaseTable& table : r.Tables()) {
-        QString database;
-        modFunctions::SetTableLocation(table, database);
-    }
+    report::Report& r = ecg::OpenEcgReport(ReportFile);
     for (report::ParameterField& p : r.ParameterFields()) {
         if (p.Name.toUpper() == QLatin1String("ENCODER")) {
             p.ClearCurrentValueAndRange();
             p.AddCurrentValue(Module1.CurrentUser->employeecode());
         }
     }
-    auto* viewer = new frmReportViewer; // deletes itself when it closes
-    viewer->setAttribute(Qt::WA_DeleteOnClose);
-    try {
-        viewer->CRViewer1->setReportSource(Module1.CurrentReport);
-        viewer->CRViewer1->setDisplayGroupTree(false);
-        viewer->CRViewer1->ViewReport();
-    } catch (...) {
-        delete viewer;
-        Module1.CurrentReport.reset();
-        throw;
-    }
-    viewer->setWindowTitle(ReportCaption);
-    viewer->show();
-    Module1.CurrentReport.reset();
+    ecg::ShowEcgReport(ReportCaption);
 }
 
 // --- The doctor pickers --------------------------------------------------------------------------------
 
-namespace {
-
-// The doctor the code search finds for the text (at once by a code when asked), or the one the user
-// chooses from its list; none when nothing is found or the list is left.
-const Vistrel::clsDoctor* pickDoctor(const QString& text, bool bySearchMode) {
-    Vistrel::clsCodeSearch& search = codeSearch();
-    if (bySearchMode)
-        search.SearchMode = true;
-    if (!search.SearchListing(text, Vistrel::csDoctor))
-        return nullptr;
-    return &search.DoctorRecord;
-}
-
-} // namespace
+using ecg::controls::pickDoctor;
 
 void frmECG::cmdDoctor_Click() {
     if (const Vistrel::clsDoctor* d = pickDoctor(txtDoctor->text(), false)) {

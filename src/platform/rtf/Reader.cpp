@@ -715,8 +715,9 @@ void Reader::out(const QString& s) {
 
 void Reader::endFontName() {
     flushBytes();
-    if (fontEntry_ >= 0 && !fontName_.trimmed().isEmpty())
-        fonts_[fontEntry_].name = clean(fontName_.trimmed());
+    // Trimmed after the cleaning, so that a name reads back as the writer writes it.
+    if (const QString name = clean(fontName_).trimmed(); fontEntry_ >= 0 && !name.isEmpty())
+        fonts_[fontEntry_].name = name;
     fontName_.clear();
 }
 

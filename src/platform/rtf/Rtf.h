@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QTextBlock;
 class QTextDocument;
 
 // The rich text of results and result forms, kept in the database as RTF, read into and written from a
@@ -37,6 +38,9 @@ inline QStringList read(const char* rtf, QTextDocument& document) {
 // The document as RTF: ASCII only, 8-bit characters as \'hh of code page 1252, others as \uN with a
 // question mark for readers that do not know it.
 QByteArray write(const QTextDocument& document);
+
+// Whether the paragraph is an item of a bulleted list, the one list form kept.
+bool isBullet(const QTextBlock& block);
 
 // Limits of the reader.
 inline constexpr int MaxGroupDepth = 200;    // groups deeper than this share the state of the deepest

@@ -29,15 +29,6 @@ double pointSizeOf(const QTextCharFormat& f, const QTextDocument& doc) {
     return d > 0 ? d : 12;
 }
 
-bool isBullet(const QTextBlock& block) {
-    const QTextList* list = block.textList();
-    if (!list)
-        return false;
-    const auto style = list->format().style();
-    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
-           style == QTextListFormat::ListSquare;
-}
-
 class Writer {
   public:
     explicit Writer(const QTextDocument& doc) : doc_(doc) {}
@@ -253,6 +244,15 @@ QByteArray Writer::write() {
 }
 
 } // namespace
+
+bool isBullet(const QTextBlock& block) {
+    const QTextList* list = block.textList();
+    if (!list)
+        return false;
+    const auto style = list->format().style();
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+           style == QTextListFormat::ListSquare;
+}
 
 QByteArray write(const QTextDocument& document) {
     return Writer(document).write();

@@ -15,13 +15,6 @@ namespace ui {
 
 namespace {
 
-bool isBullet(const QTextBlock& block) {
-    const QTextList* list = block.textList();
-    return list && (list->format().style() == QTextListFormat::ListDisc ||
-                    list->format().style() == QTextListFormat::ListCircle ||
-                    list->format().style() == QTextListFormat::ListSquare);
-}
-
 // The blocks the selection touches, first to last.
 template <class F>
 void forEachBlock(const QTextDocument* doc, const QTextCursor& c, F f) {
@@ -272,7 +265,7 @@ std::optional<bool> RichTextBox::SelBullet() const {
     std::optional<bool> value;
     bool mixed = false;
     forEachBlock(document(), textCursor(), [&](const QTextBlock& b) {
-        const bool v = isBullet(b);
+        const bool v = rtf::isBullet(b);
         if (value && *value != v)
             mixed = true;
         value = v;

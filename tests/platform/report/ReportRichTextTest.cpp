@@ -58,4 +58,17 @@ TEST(ReportRichText, PrintsTheFormattingAndEscapesAllText) {
     EXPECT_TRUE(text.contains("Typed <b>markup</b> &amp; italic")) << text.toStdString();
 }
 
+// A value's font names reach the HTML as well: markup hidden in one adds no picture and no formatting.
+TEST(ReportRichText, MarkupInAFontNameStaysAName) {
+    reporttest::TemplateDir dir;
+    auto r = report::Report::open(dir.write("Result.rpt", Template));
+    r->SetParameterValues({QString::fromLatin1("{\\rtf1{\\fonttbl{\\f0 A'\"></span><img src=\"x.png\"><b>b;}}"
+                                               "\\f0 text\\par}"),
+                           QString(), db::Value()});
+    const auto doc = r->Build();
+    const QTextDocument& body = doc->Body();
+    EXPECT_EQ(paragraphs(body), QStringList({"Note: ", "text", "[] after "}));
+    EXPECT_EQ(formatOf(body, "text").fontWeight(), QFont::Normal); // no <b> took effect
+}
+
 } // namespace

@@ -39,6 +39,7 @@ const std::vector<Case>& cases() {
         {"an overlong control word", "{\\rtf1 a\\" + repeated("x", 100000) + "123 b}", {"ab"}},
         {"a huge font size and unknown font and colour",
          "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;}\\f99\\cf99\\fs99999999999 big}", {"big"}},
+        {"a font name ending in a control character", "{\\rtf1{\\fonttbl{\\f0 Arial \\u2?;}}\\f0 a}", {"a"}},
         {"an unknown code page", "{\\rtf1\\ansicpg99999 caf\\'e9}", {QString::fromUtf8("café")}},
         {"another code page", "{\\rtf1\\ansicpg1251 \\'cf\\'f0\\'e8}", {QString::fromUtf8("При")}},
         {"two-byte characters", "{\\rtf1\\ansicpg932 \\'93\\'fa\\'96\\'7b}", {QString::fromUtf8("日本")}},

@@ -1,0 +1,32 @@
+#include "ecg/LogBook.h"
+
+#include "platform/text/Format.h"
+
+#include <QTime>
+
+namespace ecg {
+
+QString BackQuoted(QString text) {
+    return text.replace(QLatin1Char('\''), QLatin1Char('`'));
+}
+
+QString ResultDateText(const QDate& d) {
+    return d.isValid() ? fmt::Format(QDateTime(d, QTime(0, 0)), QStringLiteral("mm/dd/yyyy")) : QString();
+}
+
+ProcedureCall LogBookCall(const ResultRequest& r, const QString& employeeCode) {
+    const QDate transDate = fmt::parseDateTime(r.TransDate).date();
+    return {QStringLiteral("spECG_AddLogBook"),
+            {r.HospNum.trimmed(), r.IdNum.trimmed(), r.RequestNumBox.trimmed(), r.ItemID,
+             transDate.isValid() ? db::Value(transDate, QTime(0, 0)) : db::Value(), ResultDateText(r.ResultDate),
+             r.PatientType, employeeCode, r.DoctorID, QStringLiteral("A"), r.CardiologistID}};
+}
+
+std::vector<ProcedureCall> FirstResultCalls(const ResultRequest& r, const QString& employeeCode) {
+    return {{QStringLiteral("spECG_UpdateRequestStatus"), {r.RequestNum}},
+            {QStringLiteral("spECG_UpdateNurseCommunication"), {r.IdNum, r.ItemID.trimmed(), r.PatientType, QString()}},
+            {QStringLiteral("spECG_UpdateNurseLogBook"),
+             {r.IdNum, r.ItemID, r.PatientType, QString(), ResultDateText(r.ResultDate), employeeCode}}};
+}
+
+} // namespace ecg

@@ -1,0 +1,25 @@
+#include "ecg/ui/EcgReportViewer.h"
+
+#include "core/Module1.h"
+#include "core/ui/frmReportViewer.h"
+
+namespace ecg {
+
+frmReportViewer* ShowEcgReport(const QString& caption) {
+    auto* viewer = new frmReportViewer; // deletes itself when it closes
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->setWindowTitle(caption);
+    try {
+        // The viewer's own load: the report as its source, no group tree, the preview, maximised.
+        viewer->Form_Load();
+    } catch (...) {
+        delete viewer;
+        Module1.CurrentReport.reset();
+        throw;
+    }
+    viewer->show();
+    Module1.CurrentReport.reset();
+    return viewer;
+}
+
+} // namespace ecg
