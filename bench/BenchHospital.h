@@ -116,6 +116,43 @@ inline std::size_t readAll(sqlite3_stmt* st) {
     return rows;
 }
 
+// The statements that a call of the program runs, as SQLite expands them with their values, without the
+// transaction and savepoint statements (a replay brings its own).
+template <class Call> std::vector<QByteArray> statementsOf(sqlite3* db, Call call) {
+    std::vector<QByteArray> statements;
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void* ctx, void* p, void*) {
+            if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p))) {
+                const QByteArray text(sql);
+                sqlite3_free(sql);
+                if (text != "BEGIN" && text != "BEGIN IMMEDIATE" && text != "COMMIT" && text != "ROLLBACK" &&
+                    !text.startsWith("SAVEPOINT") && !text.startsWith("RELEASE") && !text.startsWith("ROLLBACK TO"))
+                    static_cast<std::vector<QByteArray>*>(ctx)->push_back(text);
+            }
+            return 0;
+        },
+        &statements);
+    call();
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    return statements;
+}
+
+// The statements prepared for a replay (finalize them after); throws with SQLite's message when one fails.
+inline std::vector<sqlite3_stmt*> prepareAll(sqlite3* db, const std::vector<QByteArray>& statements) {
+    std::vector<sqlite3_stmt*> prepared;
+    for (const QByteArray& s : statements) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, s.constData(), static_cast<int>(s.size()), &stmt, nullptr) != SQLITE_OK) {
+            for (sqlite3_stmt* done : prepared)
+                sqlite3_finalize(done);
+            throw std::runtime_error(sqlite3_errmsg(db));
+        }
+        prepared.push_back(stmt);
+    }
+    return prepared;
+}
+
 inline double median(std::vector<double> v) {
     if (v.empty())
         return 0;

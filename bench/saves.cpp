@@ -229,7 +229,6 @@ void BM_ChargeSave(benchmark::State& state) {
         in.rows.push_back(r);
     }
     in.rows.push_back(charging::ChargeEntryRow{}); // the empty entry row
-    in.currentRow = static_cast<int>(in.rows.size()) - 1;
     saveBesideRaw(state, [&] { charging::ChargeSave(*h.conn, h.drug.Drug).run(in); });
 }
 

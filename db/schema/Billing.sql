@@ -97,6 +97,9 @@ CREATE TABLE Billing..tbCashAssessment (
 CREATE INDEX ix_cashassessment_refnum ON Billing..tbCashAssessment (RefNum, IdNum, RevenueID, ItemID);
 CREATE INDEX ix_cashassessment_user ON Billing..tbCashAssessment (UserID, RecordStatus);
 CREATE INDEX ix_cashassessment_ornumber ON Billing..tbCashAssessment (ORNumber);
+-- The result list's searches by hospital number and by visit number.
+CREATE INDEX ix_cashassessment_hospnum ON Billing..tbCashAssessment (HospNum);
+CREATE INDEX ix_cashassessment_idnum ON Billing..tbCashAssessment (IdNum);
 
 -- Credit-memo advices for the cashier.
 CREATE TABLE Billing..tbCMAdvise (

@@ -106,6 +106,8 @@ CREATE UNIQUE INDEX ux_genericmaster_resultid ON Clinical_Area..tbGenericMaster 
 CREATE INDEX ix_genericmaster_idnum ON Clinical_Area..tbGenericMaster (IdNum, RevenueID);
 CREATE INDEX ix_genericmaster_status ON Clinical_Area..tbGenericMaster (RecordStatus, RevenueID);
 CREATE INDEX ix_genericmaster_refnum ON Clinical_Area..tbGenericMaster (RefNum, IdNum, RevenueID, ItemID);
+-- The result list's patient searches reach a patient's rows by hospital number.
+CREATE INDEX ix_genericmaster_hospnum ON Clinical_Area..tbGenericMaster (HospNum, RecordStatus);
 
 -- Remarks typed on a charge slip.
 CREATE TABLE Clinical_Area..tbGenericChargeRemarks (

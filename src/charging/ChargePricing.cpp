@@ -101,13 +101,26 @@ QString StatAmount(Money price, double quantity, double ratePercent) {
 }
 
 StatBasis StatBasisFor(const QString& periodCode, const StatRates& rates) {
+    auto basis = [](bool firstRate, const std::optional<double>& rate, const char* caption) {
+        if (!rate)
+            throw MissingRate(QString::fromLatin1(caption));
+        return StatBasis{firstRate, *rate};
+    };
     if (periodCode == QLatin1String("X"))
-        return {false, rates.statRate};
+        return basis(false, rates.statRate, "Stat Rate");
     if (periodCode == QLatin1String("2"))
-        return {false, rates.statAndAfterFiveRate};
+        return basis(false, rates.statAndAfterFiveRate, "Stat and After Five PM Rate");
     if (periodCode == QLatin1String("3"))
-        return {false, rates.statAndWeekendRate};
-    return {true, rates.maxMarkupRate};
+        return basis(false, rates.statAndWeekendRate, "Stat and Weekend Rate");
+    return basis(true, rates.maxMarkupRate, "Maximum Markup Rate");
+}
+
+db::Error MissingRate(const QString& rateCaption) {
+    // The number of a conversion of no value: the rate is asked for, not taken as nothing.
+    return db::Error(94, QStringLiteral("Clinical_Area..tbGenericModuleSettings"),
+                     QStringLiteral("The ") + rateCaption +
+                         QStringLiteral(" is not set in the module settings. The item can't be charged without its "
+                                        "mark-up."));
 }
 
 } // namespace charging

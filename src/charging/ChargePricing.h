@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/error/Error.h"
 #include "platform/text/Money.h"
 
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 // The pricing rules of the charge window's item look-up and stat mark-ups, on plain values: the
 // window reads the price files and the patient's account through the services and hands the answers
@@ -61,20 +63,26 @@ QString RowAmount(const QString& price, const QString& quantity);
 // A row's amount with the stat mark-up: Q × P + P × Q × R / 100, shown "######0.00".
 QString StatAmount(Money price, double quantity, double ratePercent);
 
-// The mark-up percentages of the module's settings that stat pricing reads; all 0 without a row.
+// The mark-up percentages of the module's settings that stat pricing reads; all 0 without a row, and
+// nothing for a column of the row that holds no value.
 struct StatRates {
-    double statRate = 0;              // STATRATE: a stat row on an ordinary day
-    double maxMarkupRate = 0;         // MaxMarkupRate: on the first rate, for any other period
-    double statAndWeekendRate = 0;    // StatAndWeekendRate: period "3"
-    double statAndAfterFiveRate = 0;  // StatAndAfterFivePmRate: period "2"
+    std::optional<double> statRate = 0;             // STATRATE: a stat row on an ordinary day
+    std::optional<double> maxMarkupRate = 0;        // MaxMarkupRate: on the first rate, for any other period
+    std::optional<double> statAndWeekendRate = 0;   // StatAndWeekendRate: period "3"
+    std::optional<double> statAndAfterFiveRate = 0; // StatAndAfterFivePmRate: period "2"
 };
 
 // Which price and which percentage a stat row takes in a period: "X", "2" and "3" mark up the row's own
-// price; every other period marks up the item's first rate.
+// price; every other period marks up the item's first rate. A percentage the settings lack refuses the
+// row (MissingRate): it is never charged without its mark-up.
 struct StatBasis {
     bool firstRate = false;
     double ratePercent = 0;
 };
 StatBasis StatBasisFor(const QString& periodCode, const StatRates& rates);
+
+// The refusal of a row whose mark-up rate the module settings lack: "The Stat Rate is not set in the
+// module settings..." naming the rate (its caption); the error of a conversion of no value.
+db::Error MissingRate(const QString& rateCaption);
 
 } // namespace charging

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Tolmera {
@@ -14,6 +15,8 @@ class clsDrugItem;
 }
 
 namespace charging {
+
+class SaveWriters;
 
 // One row of the charge window's entry grid, its 18 cells as the grid holds them.
 struct ChargeEntryRow {
@@ -23,6 +26,9 @@ struct ChargeEntryRow {
     // A row that is totalled and saved: department, description and amount, and a price unless it is a
     // doctor's fee ("MD", compared exactly).
     bool complete() const;
+    // A row typed in the grid: neither a package's item nor a ward request (they carry their package
+    // code or request number in column 15).
+    bool typed() const { return (*this)[15].trimmed().isEmpty(); }
 };
 
 // What one save of the charge window writes: the patient, the rows, the boxes.
@@ -52,7 +58,6 @@ struct ChargeSaveInput {
     bool isForBIR = false;
 
     std::vector<ChargeEntryRow> rows; // the grid's rows 1 to the last, the empty entry row included
-    int currentRow = 0;               // index in rows of the grid's current row
 
     // Writes one audit line (department "GC", the user, the remark) on the same connection.
     std::function<void(const QString& remark)> audit;
@@ -60,13 +65,16 @@ struct ChargeSaveInput {
 
 enum class SaveRefusal {
     None,
-    BlankCharge, // "Can't Save a Blank Charge!! Enter a Charge first....."
-    ZeroAmount,  // "Can't Save Zero/Blank Amount..."
-    NoSlipNumber // no number could be drawn
+    BlankCharge,    // "Can't Save a Blank Charge!! Enter a Charge first....."
+    ZeroAmount,     // "Can't Save Zero/Blank Amount..."
+    NoSlipNumber,   // no number could be drawn
+    AmountNoPrice,  // a row that the total counts has an amount but is not complete (no price)
+    DiscountNotBuilt // the senior-citizen discount box is ticked: its steps are not built
 };
 
 struct ChargeSaveResult {
     SaveRefusal refused = SaveRefusal::None;
+    QString refusedRow;       // the row a refusal names (its description, or its department)
     QString slip;             // the number written and printed
     bool rrSave = false;      // the slip is a recovery-room number
     bool isForBIR = false;    // the tax-numbering switch as the save found it
@@ -84,28 +92,21 @@ class ChargeSave {
 
     ChargeSaveResult run(const ChargeSaveInput& in);
 
-    // The message a refusal shows.
-    static QString message(SaveRefusal refusal);
+    // The message a refusal shows; `row` names the row it is about.
+    static QString message(SaveRefusal refusal, const QString& row = {});
+    // A row with an amount that is not complete, so that it cannot be saved: its name for the refusal.
+    static std::optional<QString> amountWithoutPrice(const ChargeEntryRow& row);
     // "I" when the trimmed ID number is numeric (an admission), else "O".
     static QString patientClassOf(const QString& idNum);
 
   private:
-    SaveRefusal check(const ChargeSaveInput& in) const;
-    void writeRow(const ChargeSaveInput& in, const ChargeEntryRow& row);
-    void departmentWrites(const ChargeSaveInput& in, const ChargeEntryRow& row);
-    void stockCardWrites(const ChargeSaveInput& in, const ChargeEntryRow& row, const QString& location);
-    void laboratoryWrites(const ChargeSaveInput& in, const ChargeEntryRow& row);
-    void chargingLine(const ChargeSaveInput& in, const ChargeEntryRow& row, bool withRequestNumber);
-    double requestNumber(const db::Recordset& current, const QString& advanceProcedure);
-    // Runs a procedure and examines the connection's error list afterwards.
-    db::Recordset run(const QString& procedure, const db::Params& values);
-    db::Recordset query(const QString& sql, const db::Params& values);
-    void checkErrors() const;
+    SaveRefusal check(const ChargeSaveInput& in, QString& refusedRow) const;
+    // The row's stock-card, laboratory or department writes, then its master record.
+    void writeRow(SaveWriters& w, const ChargeSaveInput& in, const ChargeEntryRow& row);
 
     db::Connection& c_;
     Tolmera::clsDrugItem& drug_;
     QString slip_;
-    QString dateTime_;
 };
 
 } // namespace charging

@@ -12,21 +12,32 @@ QString GetRatePeriodCode(db::Connection& c) {
 }
 
 Money ApplyRatePremium(db::Connection& c, Money basePrice) {
-    db::Recordset rs = c.open("Select * from Clinical_Area..tbGenericModuleSettings", {});
-    auto rate = [&](const char* column) { return rs.Eof() ? 0.0 : rs.Fields(column).toDouble(); };
-    // The percentage of each period code.
-    const struct {
+    // The percentage and caption of each period code.
+    static const struct {
         const char* code;
-        double percent;
+        const char* column;
+        const char* caption;
     } periods[] = {
-        {"1", rate("HolidayRate")},        {"2", rate("AfterFivePmRate")},
-        {"3", rate("WeekendRate")},        {"4", rate("WeekendAfterFive")},
-        {"5", rate("HolidayAndWeekend")},  {"6", rate("HolidayAndAfterFivePmRate")},
-        {"7", rate("MaxMarkupRate")},
+        {"1", "HolidayRate", "Holiday Rate"},
+        {"2", "AfterFivePmRate", "After Five PM Rate"},
+        {"3", "WeekendRate", "Weekend Rate"},
+        {"4", "WeekendAfterFive", "Weekend After Five PM Rate"},
+        {"5", "HolidayAndWeekend", "Holiday and Weekend Rate"},
+        {"6", "HolidayAndAfterFivePmRate", "Holiday and After Five PM Rate"},
+        {"7", "MaxMarkupRate", "Maximum Markup Rate"},
     };
     const QString code = GetRatePeriodCode(c);
-    for (const auto& p : periods)
-        if (code == QLatin1String(p.code)) return basePrice + basePrice * (p.percent / 100.0);
+    for (const auto& p : periods) {
+        if (code != QLatin1String(p.code))
+            continue;
+        db::Recordset rs = c.open("Select * from Clinical_Area..tbGenericModuleSettings", {});
+        if (rs.Eof())
+            return basePrice; // no settings at all: no premium
+        const db::Value rate = rs.Fields(p.column);
+        if (rate.isNull())
+            throw MissingRate(QString::fromLatin1(p.caption));
+        return basePrice + basePrice * (rate.toDouble() / 100.0);
+    }
     return basePrice;
 }
 
@@ -44,10 +55,16 @@ StatRates ReadStatRates(db::Connection& c) {
     StatRates rates;
     if (rs.Eof())
         return rates;
-    rates.statRate = rs.Fields("STATRATE").toDouble();
-    rates.maxMarkupRate = rs.Fields("MaxMarkupRate").toDouble();
-    rates.statAndWeekendRate = rs.Fields("StatAndWeekendRate").toDouble();
-    rates.statAndAfterFiveRate = rs.Fields("StatAndAfterFivePmRate").toDouble();
+    auto rate = [&rs](const char* column) -> std::optional<double> {
+        const db::Value v = rs.Fields(column);
+        if (v.isNull())
+            return std::nullopt;
+        return v.toDouble();
+    };
+    rates.statRate = rate("STATRATE");
+    rates.maxMarkupRate = rate("MaxMarkupRate");
+    rates.statAndWeekendRate = rate("StatAndWeekendRate");
+    rates.statAndAfterFiveRate = rate("StatAndAfterFivePmRate");
     return rates;
 }
 

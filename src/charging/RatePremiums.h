@@ -16,8 +16,9 @@ bool IsHolidayToday(db::Connection& c);
 // The rate period of the moment: "1" on a holiday, "X" otherwise.
 QString GetRatePeriodCode(db::Connection& c);
 
-// The base price with the premium of the current period (the module settings' percentage for the
-// period; a missing percentage, or no settings row, counts as 0).
+// The base price with the premium of the current period: the module settings' percentage for the
+// period (none without a settings row). A period whose percentage the settings lack refuses the item
+// (MissingRate) rather than charging it without its premium.
 Money ApplyRatePremium(db::Connection& c, Money basePrice);
 
 // An item's out-patient first rate: the class-G schedule when the assessment-rate-G setting is on,
@@ -25,8 +26,8 @@ Money ApplyRatePremium(db::Connection& c, Money basePrice);
 Money GetOPDFirstRate(db::Connection& c, const QString& departmentCode, const QString& itemCode,
                       bool allowAssessmentRateG);
 
-// The stat mark-up percentages of the module settings' first row, read anew at each pricing pass; a
-// missing value, or no settings row, counts as 0.
+// The stat mark-up percentages of the module settings' first row, read anew at each pricing pass; all
+// 0 without a settings row, nothing for a column without a value (refused where it is applied).
 StatRates ReadStatRates(db::Connection& c);
 
 } // namespace charging

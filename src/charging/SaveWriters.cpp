@@ -40,15 +40,15 @@ void SaveWriters::checkErrors() const {
 }
 
 db::Recordset SaveWriters::run(const QString& procedure, const db::Params& values) {
-    db::Recordset rs = c_.exec(procedure, values);
-    checkErrors();
-    return rs;
+    return db::checked(c_, c_.exec(procedure, values));
 }
 
 db::Recordset SaveWriters::query(const QString& sql, const db::Params& values) {
-    db::Recordset rs = c_.open(sql, values);
-    checkErrors();
-    return rs;
+    return db::checked(c_, c_.open(sql, values));
+}
+
+long SaveWriters::execute(const QString& sql, const db::Params& values) {
+    return db::checked(c_, c_.execute(sql, values));
 }
 
 QString SaveWriters::radiologyExamType(const QString& department) {

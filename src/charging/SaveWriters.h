@@ -28,7 +28,8 @@ struct SaveValues {
 
 // The writes of one saved row that the charge and receivable saves share: the department requests,
 // the stock card, the laboratory, the charging line and the master record, each followed by a look at
-// the connection's error list. They run on the caller's transaction.
+// the connection's error list. They run on the caller's transaction. The values are read at each write,
+// so a slip number set after the writers were made goes with the rows.
 class SaveWriters {
   public:
     SaveWriters(db::Connection& c, Tolmera::clsDrugItem& drug, const SaveValues& values)
@@ -40,6 +41,8 @@ class SaveWriters {
     // Runs a procedure, then raises the first entry of the connection's error list, if any.
     db::Recordset run(const QString& procedure, const db::Params& values);
     db::Recordset query(const QString& sql, const db::Params& values);
+    // Runs a statement that returns no rows, then the same look; the number of rows it changed.
+    long execute(const QString& sql, const db::Params& values);
     void checkErrors() const;
 
     // The row's charging line (17 values; the row's request number as an 18th when asked).

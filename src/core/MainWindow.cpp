@@ -18,6 +18,11 @@ SelectedPatient Patient() {
     return current ? current->Patient() : SelectedPatient{};
 }
 
+void SetPatient(const SelectedPatient& p) {
+    if (current)
+        current->SetPatient(p.HospNum, p.IdNum, p.Name, p.PatientType);
+}
+
 void CheckPending() {
     if (current)
         current->tmrCheckPending_Timer();

@@ -165,7 +165,6 @@ struct Module1State {
     bool NurseRequestMode = false;
     QString NurseRequestDoctorID;
     QString NurseRequestStationID;
-    bool CompanyAccountRates = false;
 
     // The receivable list's patient.
     QString ReceivableHospNum;

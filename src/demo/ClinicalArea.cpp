@@ -51,8 +51,8 @@ void Generator::templates() {
     auto t = table("Clinical_Area..tbGenericResultFormats",
                    "FormatID,Interpretation,Description,RevenueID,ExamID,Status");
     int next = 2;
-    for (const auto& [rev, kind] : kResultDepartments) {
-        if (kind != ResultKind::Template)
+    for (const QString& rev : kResultDepartments) {
+        if (rev == QLatin1String("MG") || rev == QLatin1String("EG"))
             continue;
         const char* titles[] = {"STANDARD REPORT", "NORMAL FINDINGS", "DETAILED REPORT"};
         for (const char* title : titles) {
@@ -116,8 +116,6 @@ ClinicalAreaRows::ClinicalAreaRows(Generator& g)
       emgResults_(g.table("Clinical_Area..tbGenericEMGResults",
                           "ResultID,RefNum,HospNum,IDNum,ItemID,ReadersID,AudiometristID,Findings1,"
                           "Findings2,Findings3,Findings4,Interpretation,ReportDate")),
-      eegResults_(g.table("Clinical_Area..tbGenericEEGResults", "ResultID,RefNum,HospNum,IDNum,ItemID,ReadersID,"
-                                                                "AudiometristID,Findings,Interpretation,ReportDate")),
       deptRequests_(g.table("Clinical_Area..tbGenericDeptRequest",
                             "RevenueID,RequestNum,HospNum,IDNum,ItemID,Quantity,Amount,DoctorID,"
                             "PatientType,ChargeSlip,UserID,Stat,TransDate,RecordStatus")),
@@ -148,7 +146,7 @@ long long ClinicalAreaRows::result(const QString& rev, const QString& item, cons
     const QString when = ts(charged.addSecs(r.between(3600, 86400)));
     const QString reader = r.pick(g_.doctors_);
     const QString staff = r.pick(g_.audiometrists_);
-    switch (kResultDepartments.at(rev)) {
+    switch (resultKindOf(rev, item)) {
     case ResultKind::EarCare: {
         const bool pass = r.percent(85);
         earResults_.add({id, ref, e.hospNum, e.idNum, item, reader, staff, pass ? 1 : 0, 1, 1, pass ? 1 : 0,
@@ -161,12 +159,6 @@ long long ClinicalAreaRows::result(const QString& rev, const QString& item, cons
                          s("NO SPONTANEOUS ACTIVITY AT REST."), s("NORMAL RECRUITMENT PATTERN."),
                          r.percent(70) ? s("NORMAL STUDY.")
                                        : s("FINDINGS CONSISTENT WITH MILD CARPAL TUNNEL SYNDROME."),
-                         when});
-        break;
-    case ResultKind::Eeg:
-        eegResults_.add({id, ref, e.hospNum, e.idNum, item, reader, staff,
-                         s("POSTERIOR DOMINANT RHYTHM OF 9-10 HZ, REACTIVE TO EYE OPENING."),
-                         r.percent(80) ? s("NORMAL AWAKE EEG.") : s("ABNORMAL EEG: INTERMITTENT LEFT TEMPORAL SLOWING."),
                          when});
         break;
     case ResultKind::Template: {
@@ -201,7 +193,7 @@ void ClinicalAreaRows::slipEnd(const Encounter& e, const QString& slip, const QD
 }
 
 void ClinicalAreaRows::flush() {
-    for (auto* t : {&generic_, &templateResults_, &earResults_, &emgResults_, &eegResults_, &deptRequests_,
+    for (auto* t : {&generic_, &templateResults_, &earResults_, &emgResults_, &deptRequests_,
                     &remarks_, &trail_})
         t->flush();
 }

@@ -4,12 +4,17 @@
 
 namespace demo {
 
-const std::map<QString, ResultKind> kResultDepartments = {
-    {"HC", ResultKind::EarCare},  {"MG", ResultKind::Emg},      {"EG", ResultKind::Eeg},
-    {"EC", ResultKind::Template}, {"EY", ResultKind::Template}, {"AU", ResultKind::Template},
-    {"NE", ResultKind::Template}, {"PA", ResultKind::Template}, {"WC", ResultKind::Template},
-    {"HS", ResultKind::Template}, {"US", ResultKind::Template}, {"PT", ResultKind::Template},
-};
+const std::set<QString> kResultDepartments = {"HC", "MG", "EG", "EC", "EY", "AU",
+                                                "NE", "PA", "WC", "HS", "US", "PT"};
+
+ResultKind resultKindOf(const QString& rev, const QString& item) {
+    if ((rev == QLatin1String("HC") && (item == QLatin1String("846") || item == QLatin1String("847"))) ||
+        rev == QLatin1String("EG"))
+        return ResultKind::EarCare;
+    if (rev == QLatin1String("MG"))
+        return ResultKind::Emg;
+    return ResultKind::Template;
+}
 
 namespace {
 constexpr double kClassFactor[10] = {1.00, 1.10, 1.20, 1.35, 1.50, 0.80, 1.05, 1.60, 1.80, 2.00};

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace demo {
@@ -65,9 +66,11 @@ struct ChargeLine {
     QString requestNum; // the ward request that the charge closed, if any
 };
 
-// Departments whose results are written in this module, with how they are kept.
-enum class ResultKind { Template, EarCare, Emg, Eeg };
-extern const std::map<QString, ResultKind> kResultDepartments;
+// Departments whose results are written in this module, and where an item's result is kept: where the
+// result list opens it (ear care for items 846 and 847 and for every EEG item, EMG, else a template).
+enum class ResultKind { Template, EarCare, Emg };
+extern const std::set<QString> kResultDepartments;
+ResultKind resultKindOf(const QString& rev, const QString& item);
 
 class Generator {
   public:
@@ -192,7 +195,7 @@ class ClinicalAreaRows {
   private:
     Generator& g_;
     const QDateTime recent_;
-    BulkInsert generic_, templateResults_, earResults_, emgResults_, eegResults_, deptRequests_, remarks_,
+    BulkInsert generic_, templateResults_, earResults_, emgResults_, deptRequests_, remarks_,
         trail_;
 };
 

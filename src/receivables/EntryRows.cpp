@@ -112,7 +112,7 @@ bool IsExcludedFromItemSearch(const QString& department) {
 }
 
 bool IsSupplyDepartment(const QString& department) {
-    return oneOf(department, {"DZ", "DA", "CS", "PH"});
+    return oneOf(department, {"CS", "PH"});
 }
 
 } // namespace receivables

@@ -66,7 +66,8 @@ bool AmountTypedByHand(const QString& department, const QString& withItems, bool
 bool IsDrugDepartment(const QString& department);
 // Whether the department is left out of the item look-up's other-revenue search.
 bool IsExcludedFromItemSearch(const QString& department);
-// Whether the department's rows also go through the supply look-up when it searches the inventory.
+// Whether the department's rows are supplies, found by the supply look-up, when it searches the
+// inventory (DA and DZ rows take the item look-up's medicine step instead).
 bool IsSupplyDepartment(const QString& department);
 
 } // namespace receivables

@@ -66,12 +66,13 @@ void departmentWrites(charging::SaveWriters& w, const charging::SaveValues& v, c
 
 } // namespace
 
-QString RefusalMessage(SaveRefusal refusal) {
+QString RefusalMessage(SaveRefusal refusal, const QString& row) {
     switch (refusal) {
     case SaveRefusal::BlankCharge: return QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first.....");
     case SaveRefusal::ZeroAmount: return QStringLiteral("Can't Save Zero/Blank Amount...");
-    case SaveRefusal::NoSlipNumber:
-        return charging::ChargeSave::message(charging::SaveRefusal::NoSlipNumber);
+    case SaveRefusal::NoSlipNumber: return charging::ChargeSave::message(charging::SaveRefusal::NoSlipNumber);
+    case SaveRefusal::AmountNoPrice: return charging::ChargeSave::message(charging::SaveRefusal::AmountNoPrice, row);
+    case SaveRefusal::DiscountNotBuilt: return charging::ChargeSave::message(charging::SaveRefusal::DiscountNotBuilt);
     case SaveRefusal::None: break;
     }
     return {};
@@ -79,14 +80,27 @@ QString RefusalMessage(SaveRefusal refusal) {
 
 ReceivableSaveResult SaveCharges(db::Connection& conn, Tolmera::clsDrugItem& drug, const ReceivableSaveInput& in) {
     ReceivableSaveResult result;
-    // Every check comes before anything is drawn or written. A slip with no complete row is blank, also
-    // of ward requests: nothing would be posted, yet the late-charge mark would go.
+    // Every check comes before anything is drawn or written. The discount's own steps are not built: a
+    // ticked box would post the charges without it.
+    if (in.discountBox) {
+        result.refused = SaveRefusal::DiscountNotBuilt;
+        return result;
+    }
+    // Every row the total counts is saved or named; a typed row with no amount is refused, while a
+    // package's free item is saved as it is. A slip with no complete row is blank, also of ward
+    // requests: nothing would be posted, yet the late-charge mark would go.
     bool anyComplete = false;
-    for (const QStringList& row : in.rows) {
-        if (!CompleteRow(row))
+    for (const QStringList& cells : in.rows) {
+        const charging::ChargeEntryRow row = entryRow(cells);
+        if (const std::optional<QString> name = charging::ChargeSave::amountWithoutPrice(row)) {
+            result.refused = SaveRefusal::AmountNoPrice;
+            result.refusedRow = *name;
+            return result;
+        }
+        if (!CompleteRow(cells))
             continue;
         anyComplete = true;
-        if (charging::CellAmount(cellOf(row, colAmount)).isZero()) {
+        if (row.typed() && charging::CellAmount(row[colAmount]).isZero()) {
             result.refused = SaveRefusal::ZeroAmount;
             return result;
         }
@@ -123,9 +137,8 @@ ReceivableSaveResult SaveCharges(db::Connection& conn, Tolmera::clsDrugItem& dru
         if (!counter.Eof()) {
             drawn = "G" + counter.Fields("ChargeSlip").toString().trimmed() + "C";
             // Only this user's lines of this slip: the other workstations' lines stay for their slips.
-            conn.execute("DELETE FROM Patient_Data..tberChargePrint WHERE UserID = ? AND ChargeSlip = ?",
-                         {in.employee, drawn});
-            w.checkErrors();
+            w.execute("DELETE FROM Patient_Data..tberChargePrint WHERE UserID = ? AND ChargeSlip = ?",
+                      {in.employee, drawn});
         }
     }
     if (drawn.trimmed().isEmpty()) {
@@ -156,10 +169,9 @@ ReceivableSaveResult SaveCharges(db::Connection& conn, Tolmera::clsDrugItem& dru
             w.masterRecord(row);
             // The ward requests of the item are closed once its row is written, never for a row left out.
             if (in.nurseRequestMode) {
-                conn.execute("UPDATE Station..tbNursecommunicationfile SET recordstatus = 'X', ReferenceNum = ? "
-                             "WHERE idnum = ? AND RevenueID = ? AND itemid = ? AND ISNULL(recordstatus, '') = ''",
-                             {result.slip, in.idNum, row[colDepartment], row[colCode]});
-                w.checkErrors();
+                w.execute("UPDATE Station..tbNursecommunicationfile SET recordstatus = 'X', ReferenceNum = ? "
+                          "WHERE idnum = ? AND RevenueID = ? AND itemid = ? AND ISNULL(recordstatus, '') = ''",
+                          {result.slip, in.idNum, row[colDepartment], row[colCode]});
             }
         }
         if (in.audit) {
@@ -175,12 +187,11 @@ ReceivableSaveResult SaveCharges(db::Connection& conn, Tolmera::clsDrugItem& dru
     if (after ? after->IsForBIR : result.isForBIR) {
         result.isForBIR = true;
         result.slipPatientClass = patientClass;
-        const long changed = conn.execute(
+        const long changed = w.execute(
             patientClass == QLatin1String("I")
                 ? "UPDATE CLINICAL_AREA..tbChargeSlipSetUp SET IPDSlip = IPDSlip + 1 WHERE DepartmentCode = 'GC'"
                 : "UPDATE CLINICAL_AREA..tbChargeSlipSetUp SET OPDSlip = OPDSlip + 1 WHERE DepartmentCode = 'GC'",
             db::Params{});
-        w.checkErrors();
         if (changed == 0)
             throw db::Error(3021, "CLINICAL_AREA..tbChargeSlipSetUp",
                             "There is no charge slip set-up row for the department GC.");
@@ -189,11 +200,9 @@ ReceivableSaveResult SaveCharges(db::Connection& conn, Tolmera::clsDrugItem& dru
     }
 
     // The patient's late charges are posted: the mark goes, in the table of the patient's type.
-    conn.execute(in.patientType == QLatin1String("I")
-                     ? "UPDATE PATIENT_DATA..tbpatient SET LateCharges = '0' WHERE IdNum = ?"
-                     : "UPDATE PATIENT_DATA..tbOutpatient SET LateCharges = '0' WHERE IdNum = ?",
-                 {in.idNum});
-    w.checkErrors();
+    w.execute(in.patientType == QLatin1String("I") ? "UPDATE PATIENT_DATA..tbpatient SET LateCharges = '0' WHERE IdNum = ?"
+                                                   : "UPDATE PATIENT_DATA..tbOutpatient SET LateCharges = '0' WHERE IdNum = ?",
+              {in.idNum});
 
     transaction.commit();
     return result;

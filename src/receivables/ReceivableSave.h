@@ -30,6 +30,7 @@ struct ReceivableSaveInput {
     QDateTime serverDate; // read once for the save
 
     bool nurseRequestMode = false; // ward requests of the patient are closed by the rows written
+    bool discountBox = false;      // the (never shown) Discount box: its senior-citizen steps are not built
     bool allowShowLabSpecimen = false;
     bool isForBIR = false; // the tax-numbering switch as last read, kept when the hospital has no switch row
 
@@ -42,13 +43,16 @@ struct ReceivableSaveInput {
 
 enum class SaveRefusal {
     None,
-    BlankCharge,  // "Can't Save a Blank Charge!! Enter a Charge first....."
-    ZeroAmount,   // "Can't Save Zero/Blank Amount..."
-    NoSlipNumber, // no number could be drawn
+    BlankCharge,      // "Can't Save a Blank Charge!! Enter a Charge first....."
+    ZeroAmount,       // "Can't Save Zero/Blank Amount..."
+    NoSlipNumber,     // no number could be drawn
+    AmountNoPrice,    // a row that the total counts has an amount but no price
+    DiscountNotBuilt, // the Discount box is ticked: the senior-citizen discount steps are not built
 };
 
 struct ReceivableSaveResult {
     SaveRefusal refused = SaveRefusal::None;
+    QString refusedRow;       // the row a refusal names
     QString drawn;            // the number drawn: stock-card lines and audit lines carry it
     QString slip;             // the slip the rows are written and printed under (the RR number for RR slips)
     bool isForBIR = false;    // the tax-numbering switch as the save last read it
@@ -56,8 +60,8 @@ struct ReceivableSaveResult {
     QString slipPatientClass; // the class whose set-up counter advanced
 };
 
-// The message a refusal shows.
-QString RefusalMessage(SaveRefusal refusal);
+// The message a refusal shows; `row` names the row it is about.
+QString RefusalMessage(SaveRefusal refusal, const QString& row = {});
 
 // Saves the rows in one transaction: every check first; the number drawn and advanced in one statement;
 // every complete row written to the stock card or its department, with its master record; an audit line

@@ -57,6 +57,7 @@ struct HeaderCount : MainWindow::Link {
     SelectedPatient none;
     int revenueShown = 0;
     const SelectedPatient& Patient() const override { return none; }
+    void SetPatient(const QString&, const QString&, const QString&, const QString&) override {}
     void tmrCheckPending_Timer() override {}
     void ShowStatus(const QString&, int) override {}
     void SetRevenue() override { ++revenueShown; }

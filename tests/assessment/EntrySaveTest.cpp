@@ -122,12 +122,65 @@ TEST_F(EntrySave, AFailingSlipAfterTheSaveClosesTheWindowSoTheRowsAreSavedOnce) 
     testsupport::click(w.cmdSavePrint);
     testsupport::flushDeletes();
 
-    // The error is shown, the saved assessment stays, and no window is left to save it again.
+    // The error is shown with the number saved, the saved assessment stays, and no window is left to
+    // save it again.
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
+    EXPECT_TRUE(dialogs.last().prompt.startsWith(
+        "The assessment was saved under Assessment No. GC532, but then this error occurred:\n"));
     EXPECT_TRUE(dialogs.last().prompt.contains("tbChargeSlip")) << dialogs.last().prompt.toStdString();
     EXPECT_FALSE(frmAssessmentEntry::loaded());
     EXPECT_EQ(lines(), (Rows{{"GC532", "XR", "X1", "2", "500", "", ""}}));
+}
+
+// A quantity changed and left without Enter, by an arrow, a click on another cell or Save itself, is
+// priced before the assessment is written.
+TEST_F(EntrySave, AQuantityLeftWithoutEnterIsPricedBeforeTheSave) {
+    enum class Leave { Arrow, Click, Save };
+    for (Leave how : {Leave::Arrow, Leave::Click, Leave::Save}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        frmAssessmentEntry& w = open();
+        type(w, "LB\rL1\r1\r");
+        type(w, "XR\rX1\r1\r");
+        testsupport::clickCell(w.grdTable, 2, 5);
+        type(w, "3");
+        if (how == Leave::Arrow)
+            testsupport::pressKey(w.txtEntry, 38); // Up
+        else if (how == Leave::Click)
+            testsupport::clickCell(w.grdTable, 1, 1);
+        if (how != Leave::Save) {
+            EXPECT_EQ(shown(w, 2), (QStringList{"XR", "X1", "CHEST PA", "250.00", "3", "750.00", "N"}));
+            EXPECT_EQ(w.txtGross->text(), "900.00");
+        }
+        dialogs.onModal([](QWidget* d) { testsupport::click(qobject_cast<frmChargeSlipNo*>(d)->cmdOK); });
+        testsupport::click(w.cmdSave);
+        testsupport::flushDeletes();
+        EXPECT_FALSE(frmAssessmentEntry::loaded());
+    }
+    EXPECT_EQ(query("SELECT group_concat(Quantity || ' x ' || Amount, ', ') FROM Billing..tbCashAssessment "
+                    "WHERE ItemID = 'X1'"),
+              (Rows{{"3 x 750, 3 x 750, 3 x 750"}}));
+}
+
+// A stat mark-up whose rate the settings lack refuses the row where it applies, at entry and at the save;
+// where it does not apply the row is priced as ever.
+TEST_F(EntrySave, AMissingStatRateRefusesTheRowsItWouldMarkUp) {
+    conn->execute("UPDATE Clinical_Area..tbGenericModuleSettings SET STATRATE = NULL", db::Params{});
+    const QString refusal =
+        "The Stat Rate is not set in the module settings. The item can't be charged without its mark-up.";
+    frmAssessmentEntry& w = open();
+    type(w, "XR\rX1\r2\r");
+    EXPECT_TRUE(dialogs.prompts().isEmpty());
+    EXPECT_EQ(cell(w.grdTable, 1, 6), "500.00");
+
+    w.chkStat->setChecked(true);
+    type(w, "LB\rL1\r1\r");
+    EXPECT_EQ(dialogs.prompts(), QStringList{refusal});
+    dialogs.clear();
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(dialogs.prompts(), QStringList{refusal});
+    EXPECT_TRUE(frmAssessmentEntry::loaded());
+    EXPECT_TRUE(lines().empty());
 }
 
 TEST_F(EntrySave, ARefusedSaveKeepsTheWindowAndDrawsNoNumber) {

@@ -16,7 +16,9 @@ TEST_F(EntryWindow, OpensForTheSelectedPatientWithItsDoctorLegendGridAndRates) {
     EXPECT_EQ(w.txtHospNum->text(), "H100");
     EXPECT_EQ(w.txtDoctorID->text(), "D042");
     EXPECT_EQ(w.txtDoctor->text(), "SANTOS, MARIA");
-    EXPECT_EQ(Module1.RoomClassID, "A");
+    // The class is the window's own; the one another window keeps for its patient stays.
+    EXPECT_EQ(w.RoomClassID, "A");
+    EXPECT_EQ(Module1.RoomClassID, "F");
     EXPECT_EQ(Module1.PackageCode, "");
 
     // Only the active codes, in the database's order.
@@ -62,7 +64,7 @@ TEST_F(EntryWindow, RequestingDoctorOfTheAdmissionOrVisit) {
         frmAssessmentEntry& w = frmAssessmentEntry::get();
         EXPECT_EQ(w.txtDoctorID->text(), c.doctorID);
         EXPECT_EQ(w.txtDoctor->text(), c.doctor);
-        EXPECT_EQ(Module1.RoomClassID, c.roomClass);
+        EXPECT_EQ(w.RoomClassID, c.roomClass);
         frmAssessmentEntry::Unload();
         testsupport::flushDeletes();
     }
@@ -128,18 +130,23 @@ TEST_F(EntryWindow, OtherRevenueIsPricedByThisPatientsRoomClass) {
 
 TEST_F(EntryWindow, DuplicatesAreRefusedWithinADepartment) {
     conn->execute("INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, RateA) "
-                  "VALUES ('OR', 'X1', 'OR SUPPLY X1', 40)");
+                  "VALUES ('OR', 'X1', 'OR SUPPLY X1', 40), ('XR', 'X2', 'SKULL AP', 300)");
     frmAssessmentEntry& w = open();
     type(w, "XR\rX1\r1\r");
-    type(w, "XR\rX1\r");
+    type(w, "XR\rX2\r1\r");
+    // Typed over the priced second row, the first row's code leaves that row without an item.
+    testsupport::clickCell(w.grdTable, 2, 2);
+    type(w, "X1\r");
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.last().prompt, "Exam already selected.");
     EXPECT_EQ(dialogs.last().icon, ui::vbExclamation);
     EXPECT_EQ(dialogs.last().title, "Assessment");
-    EXPECT_EQ(cell(w.grdTable, 2, 2), "");
+    EXPECT_EQ(shown(w, 2), (QStringList{"XR", "", "", "", "1", "", ""}));
+    EXPECT_EQ(w.txtGross->text(), "250.00");
     EXPECT_EQ(w.grdTable->Col(), 2);
     EXPECT_TRUE(w.txtEntry->isVisible());
     EXPECT_EQ(w.txtEntry->text(), "");
+    w.txtEntry->setCurrentCell(3, 1);
 
     // The same code in another department is another item.
     dialogs.clear();
@@ -149,6 +156,7 @@ TEST_F(EntryWindow, DuplicatesAreRefusedWithinADepartment) {
     type(w, "OR\rX1\r1\r");
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_EQ(shown(w, 2), (QStringList{"OR", "X1", "OR SUPPLY X1", "40.00", "1", "40.00", "N"}));
+    w.txtEntry->setCurrentCell(3, 1);
 
     // A medicine charged twice: its particular is emptied and the code stays.
     type(w, "PH\r2001\r2\r");
@@ -160,6 +168,15 @@ TEST_F(EntryWindow, DuplicatesAreRefusedWithinADepartment) {
     EXPECT_EQ(cell(w.grdTable, 4, 2), "2001");
     EXPECT_EQ(cell(w.grdTable, 4, 3), "");
     EXPECT_TRUE(w.DrugFound);
+
+    // The last row of the grid is compared too: a medicine there is not charged again above it.
+    w.grdTable->setRows(5);
+    w.grdTable->setTextMatrix(4, 1, "PH");
+    w.grdTable->setTextMatrix(4, 2, "2002");
+    w.grdTable->setRow(1);
+    w.grdTable->setTextMatrix(1, 1, "PH");
+    EXPECT_TRUE(w.Check_Code("2002"));
+    EXPECT_FALSE(w.Check_Code("9999"));
 }
 
 TEST_F(EntryWindow, EnterRouteByColumnWithItsMessages) {

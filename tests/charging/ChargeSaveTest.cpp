@@ -87,7 +87,6 @@ class ChargeSaving : public ::testing::Test {
         in.serverDate = QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15));
         rows.push_back(ChargeEntryRow{});
         in.rows = std::move(rows);
-        in.currentRow = static_cast<int>(in.rows.size()) - 1;
         in.audit = [this](const QString& remark) {
             conn->exec("Clinical_Area..spSaveUserLogs", {"GC", "E100", remark});
         };
@@ -151,15 +150,18 @@ TEST_F(ChargeSaving, RefusalsComeBeforeAnyNumberIsDrawnOrRowWritten) {
     const std::vector<Case> cases = {
         {"only the entry row", [](ChargeSaveInput& in) { in.rows.erase(in.rows.begin(), in.rows.end() - 1); },
          SaveRefusal::BlankCharge},
-        {"current row with a department and no code",
-         [](ChargeSaveInput& in) { in.rows.back()[1] = "LB"; }, SaveRefusal::BlankCharge},
         {"zero amount on a row that is not the last",
          [](ChargeSaveInput& in) {
              in.rows[0][6] = "0.00";
          },
          SaveRefusal::ZeroAmount},
-        {"no complete row", [](ChargeSaveInput& in) { in.rows[0][4] = ""; in.rows[1][4] = ""; },
+        {"no complete row", [](ChargeSaveInput& in) { in.rows[0][6] = ""; in.rows[1][6] = ""; },
          SaveRefusal::BlankCharge},
+        {"a totalled row without a price",
+         [](ChargeSaveInput& in) {
+             in.rows.insert(in.rows.begin() + 1, row("MS", "", "MISCELLANEOUS", "", "", "150.00"));
+         },
+         SaveRefusal::AmountNoPrice},
         {"nothing to charge in nursing-request mode",
          [](ChargeSaveInput& in) {
              in.nurseRequestMode = true;
@@ -176,6 +178,22 @@ TEST_F(ChargeSaving, RefusalsComeBeforeAnyNumberIsDrawnOrRowWritten) {
     }
     EXPECT_EQ(ChargeSave::message(SaveRefusal::BlankCharge), "Can't Save a Blank Charge!! Enter a Charge first.....");
     EXPECT_EQ(ChargeSave::message(SaveRefusal::ZeroAmount), "Can't Save Zero/Blank Amount...");
+    const charging::ChargeSaveResult refused = save(input({Lab, row("MS", "", "MISCELLANEOUS", "", "", "150.00")}));
+    EXPECT_EQ(ChargeSave::message(refused.refused, refused.refusedRow),
+              "Can't Save MISCELLANEOUS: the row has an Amount but no Price or Description. Delete the row to save "
+              "the others.");
+}
+
+// One finished row is saved wherever the cursor stands; a free item of a package or a ward request is
+// saved with its 0.00, while a row typed with no amount is refused.
+TEST_F(ChargeSaving, TheRowsSavedAreTheFinishedOnes) {
+    ChargeEntryRow freeItem = row("LB", "UA", "URINALYSIS", "0.00", "1", "0.00");
+    freeItem[15] = "PKG1";
+    const ChargeEntryRow halfTyped = row("LB", "", "LABORATORY", "", "", "");
+    const charging::ChargeSaveResult result = save(input({Lab, freeItem, halfTyped}));
+    ASSERT_EQ(result.refused, SaveRefusal::None);
+    EXPECT_EQ(column("SELECT ItemID || ' ' || Amount FROM Clinical_Area..tbGenericMaster ORDER BY ItemID"),
+              (QStringList{"CBC 350", "UA 0"}));
 }
 
 TEST_F(ChargeSaving, DrawsTheModuleNumberAndWritesEveryRowUnderIt) {

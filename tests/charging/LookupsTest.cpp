@@ -31,8 +31,6 @@ TEST(RatePremiums, OnlyAHolidayRaisesThePrice) {
         {"holiday, 0 %", "INSERT INTO Clinical_Area..tbGenericModuleSettings (HolidayRate) VALUES (0);" + HolidayToday,
          "100", "1", "100"},
         {"holiday, no settings row", HolidayToday, "100", "1", "100"},
-        {"holiday, its rate missing", "INSERT INTO Clinical_Area..tbGenericModuleSettings (HolidayRate) VALUES (NULL);" +
-                                          HolidayToday, "100", "1", "100"},
         {"ordinary day, rates missing",
          "INSERT INTO Clinical_Area..tbGenericModuleSettings (HolidayRate, MaxMarkupRate) VALUES (NULL, NULL)", "80", "X",
          "80"},
@@ -45,6 +43,16 @@ TEST(RatePremiums, OnlyAHolidayRaisesThePrice) {
         auto c = testsupport::freshDb(k.sql);
         EXPECT_EQ(GetRatePeriodCode(*c), k.period);
         EXPECT_EQ(ApplyRatePremium(*c, Money::parse(k.base)), Money::parse(k.price));
+    }
+    // A holiday whose rate the settings lack refuses the price rather than charging it without premium.
+    auto c = testsupport::freshDb("INSERT INTO Clinical_Area..tbGenericModuleSettings (HolidayRate) VALUES (NULL);" +
+                                  HolidayToday);
+    try {
+        ApplyRatePremium(*c, Money::parse("100"));
+        ADD_FAILURE() << "a missing holiday rate was taken as 0";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.Description,
+                  "The Holiday Rate is not set in the module settings. The item can't be charged without its mark-up.");
     }
 }
 

@@ -1,8 +1,10 @@
+#include "assessment/ui/frmAssessmentEntry.h"
 #include "charging/ui/frmDiscountType.h"
 #include "charging/ui/frmPostCharges.h"
 #include "charging/ui/frmSpecimenEntry.h"
 #include "core/CoreFixture.h"
 #include "core/Module1.h"
+#include "platform/report/Report.h"
 #include "shell/ui/frmGenMain.h"
 #include "platform/report/ReportSettings.h"
 #include "platform/components/clsCodeSearch.h"
@@ -103,8 +105,8 @@ TEST_F(PostCharges, OpensWithThePatientAFreshGridAndTheLegend) {
     EXPECT_EQ(w.txtRoom->text(), "301");
     EXPECT_EQ(w.txtDateAdmitted->text(), "03/01/2024");
     EXPECT_EQ(w.txtInOut->text(), "I");
-    EXPECT_EQ(Module1.PatientType, "I");
-    EXPECT_EQ(Module1.RoomClassID, "B");
+    EXPECT_EQ(w.PatientType, "I");
+    EXPECT_EQ(w.RoomClassID, "B");
 
     EXPECT_EQ(w.grdTable->Rows(), 2);
     EXPECT_EQ(w.grdTable->Cols(), 18);
@@ -133,20 +135,22 @@ TEST_F(PostCharges, RoomClassAndCompanyRatesStartAfreshForEachPatient) {
         QString roomClass;
         bool companyRates;
     };
-    for (const Case& c : std::vector<Case>{{"5002", true, "H", true}, {"5002", false, "B", true}, {"5001", true, "B", false},
+    // Each case follows a patient whose class and company rates differed (5002 with the flag on).
+    Module1.IsHmoRate = true;
+    frmGenMain::get().SetPatient("H100", "5002", "DELA CRUZ, JUAN", "I");
+    frmPostCharges::get();
+    frmPostCharges::Unload();
+    for (const Case& c : std::vector<Case>{{"5001", true, "B", false}, {"5002", true, "H", true}, {"5002", false, "B", true},
                                            {"9999", true, "", false}}) {
         Module1.IsHmoRate = c.hmoRateFlag;
-        Module1.RoomClassID = "Z"; // what an earlier patient left
-        Module1.CompanyAccountRates = true;
+        Module1.RoomClassID = "Z"; // what another window keeps for its own patient
         frmGenMain::get().SetPatient("H100", c.idNum, "DELA CRUZ, JUAN", "I");
         frmPostCharges& w = frmPostCharges::get();
-        EXPECT_EQ(Module1.RoomClassID, c.roomClass) << c.idNum.toStdString();
-        EXPECT_EQ(Module1.CompanyAccountRates, c.companyRates) << c.idNum.toStdString();
-        if (c.companyRates) {
-            EXPECT_EQ(w.CompanyAccountNum, "C01");
-        }
+        EXPECT_EQ(w.RoomClassID, c.roomClass) << c.idNum.toStdString();
+        EXPECT_EQ(w.CompanyAccountRates, c.companyRates) << c.idNum.toStdString();
+        EXPECT_EQ(w.CompanyAccountNum, c.companyRates ? "C01" : "") << c.idNum.toStdString();
+        EXPECT_EQ(Module1.RoomClassID, "Z");
         frmPostCharges::Unload();
-        EXPECT_FALSE(Module1.CompanyAccountRates);
     }
 }
 
@@ -156,8 +160,9 @@ TEST_F(PostCharges, KeysAreFilteredByColumn) {
         int col;
         QString typed, cell;
     };
-    for (const Case& c : std::vector<Case>{{1, "lb", "LB"}, {2, "ab1", "AB1"}, {5, "1a2", "12"}, {5, "34\b5", "35"},
-                                           {16, "tid", "tid"}, {17, "x'y", "x'y"}}) {
+    // The quantity last: leaving it commits it, and its Enter step closes the dosage column.
+    for (const Case& c : std::vector<Case>{{1, "lb", "LB"}, {2, "ab1", "AB1"}, {16, "tid", "tid"}, {17, "x'y", "x'y"},
+                                           {5, "1a2", "12"}, {5, "34\b5", "35"}}) {
         w.txtEntry->setCurrentCell(1, c.col);
         w.txtEntry->setText(QString());
         type(w, c.typed);
@@ -226,9 +231,11 @@ TEST_F(PostCharges, QuantityNeedsTextAndStock) {
     EXPECT_EQ(dialogs.prompts(), QStringList{"Available stockOnhand for this item is : (5) \n"
                                              " Please enter quantity not greater than the stock onhand"});
     EXPECT_EQ(dialogs.last().icon, ui::vbInformation);
-    // The row never keeps more than the stock, and the editor shows what the cell holds.
+    // The row never keeps more than the stock, the editor shows what the cell holds, and the amount is
+    // that of the quantity shown.
     EXPECT_EQ(cell(w.grdTable, 1, 5), "1");
     EXPECT_EQ(w.txtEntry->text(), "1");
+    EXPECT_EQ(cell(w.grdTable, 1, 6), "14.95");
     dialogs.clear();
     w.txtEntry->setText("5");
     type(w, "\r");
@@ -272,7 +279,7 @@ TEST_F(PostCharges, ItemsArePricedByDepartmentAndRoomClass) {
     for (const Case& c : cases) {
         frmGenMain::get().SetPatient("H100", c.idNum, "DELA CRUZ, JUAN", c.idNum.endsWith('B') ? "O" : "I");
         frmPostCharges& w = open();
-        Module1.RoomClassID = c.roomClass;
+        w.RoomClassID = c.roomClass;
         Module1.AllowAssessmentRateG = c.rateG;
         if (c.dept == "PH")
             dialogs.onModal([](QWidget*) {}); // the dosage list, left without a choice
@@ -286,6 +293,74 @@ TEST_F(PostCharges, ItemsArePricedByDepartmentAndRoomClass) {
         frmPostCharges::Unload();
         testsupport::flushDeletes();
     }
+}
+
+// The charge window prices for the patient it loaded while other windows load theirs: a cash
+// assessment opened for an out-patient visit (class A) and the class another window keeps in the
+// shared state leave its class-B prices as they were.
+TEST_F(PostCharges, EachWindowPricesForItsOwnPatient) {
+    frmPostCharges& w = open();
+    frmGenMain::get().SetPatient("H100", "7001B", "DELA CRUZ, JUAN", "O");
+    frmAssessmentEntry& cash = frmAssessmentEntry::get();
+    EXPECT_EQ(cash.RoomClassID, "A");
+    Module1.RoomClassID = "A";
+
+    w.grdTable->setFocus();
+    type(w, "OR\r5001\r2\r");
+    EXPECT_EQ(gridRow(w.grdTable, 1).mid(1, 6), (QStringList{"OR", "5001", "MINOR OR FEE", "1100.00", "2", "2200.00"}));
+    EXPECT_EQ(w.RoomClassID, "B");
+    EXPECT_EQ(w.PatientType, "I");
+    EXPECT_EQ(w.txtId->text(), "5001");
+}
+
+// A code typed over a priced row that is found nowhere, or refused, leaves the row without an item: no
+// description, price or amount of the item before, nothing totalled or saved for it.
+TEST_F(PostCharges, ACodeRefusedOrUnknownOverAPricedRowLeavesNoItem) {
+    struct Case {
+        const char* retyped;
+        QStringList messages;
+        QString code;
+    } cases[] = {
+        {"9999\r", {}, "9999"},
+        {"1001\r", {"Exam already selected."}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.retyped);
+        frmPostCharges& w = open();
+        type(w, "LB\r1001\r2\r\r");
+        type(w, "LB\r1002\r3\r\r");
+        ASSERT_EQ(w.txtGross->text(), "850.00");
+        testsupport::clickCell(w.grdTable, 2, 2);
+        dialogs.clear();
+        type(w, c.retyped);
+        EXPECT_EQ(dialogs.prompts(), c.messages);
+        EXPECT_EQ(gridRow(w.grdTable, 2).mid(1, 6), (QStringList{"LB", c.code, "", "", "3", ""}));
+        EXPECT_EQ(cell(w.grdTable, 2, 8), "");
+        EXPECT_FALSE(w.CompleteRow(2));
+        EXPECT_EQ(w.txtGross->text(), "520.00");
+        frmPostCharges::Unload();
+        testsupport::flushDeletes();
+    }
+}
+
+// Prices, quantities and amounts below zero are refused where they are typed; the cell keeps its value.
+TEST_F(PostCharges, NegativeValuesAreRefusedAtEntry) {
+    frmPostCharges& w = open();
+    type(w, "LB\r1001\r2\r\r");
+    type(w, "MS\r");
+    ASSERT_EQ(w.grdTable->Col(), 6);
+    type(w, "-100\r");
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Can't charge a Negative Amount!"});
+    EXPECT_EQ(dialogs.last().icon, ui::vbExclamation);
+    EXPECT_EQ(cell(w.grdTable, 2, 6), "");
+    EXPECT_EQ(w.grdTable->Col(), 6);
+    // A price typed over the rate file's.
+    dialogs.clear();
+    w.setColumnLocked(4, false);
+    w.txtEntry->setCurrentCell(1, 4);
+    type(w, "-5\r");
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Can't charge a Negative Price!"});
+    EXPECT_EQ(gridRow(w.grdTable, 1).mid(4, 3), (QStringList{"260.00", "2", "520.00"}));
 }
 
 TEST_F(PostCharges, LookUpRefusals) {
@@ -309,7 +384,9 @@ TEST_F(PostCharges, LookUpRefusals) {
     EXPECT_EQ(w.grdTable->Col(), 2);
 }
 
-TEST_F(PostCharges, TheFormularyQuestionIsAskedOnlyWhenTheHospitalAsksIt) {
+// At the look-up the question follows the hospital's switch; at Enter on the quantity it is asked for
+// the row's own medicine whatever the switch says.
+TEST_F(PostCharges, TheFormularyQuestion) {
     conn->execute(R"(
         INSERT INTO Hemodialysis..tbHemoClassification (ItemID) VALUES ('2001');
         UPDATE Patient_Data..tbPatient2 SET PHICMember = 1 WHERE IdNum = '5001';
@@ -319,11 +396,16 @@ TEST_F(PostCharges, TheFormularyQuestionIsAskedOnlyWhenTheHospitalAsksIt) {
     type(w, "PH\r2001\r");
     EXPECT_TRUE(dialogs.prompts().isEmpty()); // the switch is off
     EXPECT_EQ(cell(w.grdTable, 1, 2), "2001");
+    dialogs.answer(ui::vbNo);
+    type(w, "2\r");
+    EXPECT_EQ(dialogs.prompts(), QStringList{"BIOGESIC 500MG TAB is not under PNF List. Do you want to Proceed?"});
+    EXPECT_EQ(gridRow(w.grdTable, 1).mid(2, 5), QStringList(5, QString()));
     frmPostCharges::Unload();
     testsupport::flushDeletes();
 
     conn->execute("UPDATE Clinical_Area..tbHospitalInfo SET ActivatePNF = 1", db::Params{});
     frmPostCharges& again = open();
+    dialogs.clear();
     dialogs.answer(ui::vbNo);
     type(again, "PH\r2001\r");
     EXPECT_EQ(dialogs.prompts(), QStringList{"BIOGESIC 500MG TAB is not under PNF List. Do you want to Proceed?"});
@@ -406,12 +488,15 @@ TEST_F(PostCharges, NursingRequestModeFixesTheDoctorUntilTheWindowGoes) {
     EXPECT_FALSE(frmPostCharges::loaded());
     EXPECT_FALSE(Module1.NurseRequestMode);
 
-    // A doctor the table lacks leaves both boxes empty, and still fixed.
+    // A doctor the table lacks leaves both boxes empty and open, so that the doctor can be typed and
+    // the requests saved.
     Module1.NurseRequestMode = true;
     Module1.NurseRequestDoctorID = "X1";
     frmPostCharges& again = open();
+    EXPECT_TRUE(again.NurseRequestMode);
     EXPECT_EQ(again.txtDoctorID->text(), "");
-    EXPECT_FALSE(again.txtDoctorID->isEnabled());
+    EXPECT_TRUE(again.txtDoctorID->isEnabled());
+    EXPECT_TRUE(again.txtDoctor->isEnabled());
 }
 
 TEST_F(PostCharges, TheSpecimenIsAskedOnceForTheExaminationFound) {
@@ -562,6 +647,97 @@ TEST_F(PostChargesSave, AFailedSaveKeepsTheRowsForAnotherTry) {
     testsupport::click(w.cmdSave);
     EXPECT_TRUE(dialogs.prompts().isEmpty());
     EXPECT_EQ(one("SELECT RefNum FROM Clinical_Area..tbGenericMaster WHERE ItemID = '1001'"), "G57C");
+}
+
+// A quantity changed and left without Enter, by an arrow, a click on another cell or Save itself, is
+// priced before anything is saved: the slip holds what the grid showed.
+TEST_F(PostChargesSave, AQuantityLeftWithoutEnterIsPricedBeforeTheSave) {
+    enum class Leave { Arrow, Click, Save };
+    for (Leave how : {Leave::Arrow, Leave::Click, Leave::Save}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        frmPostCharges& w = open();
+        testsupport::type(w.txtDoctorID, "D042\r");
+        type(w, "MD\rD042\r500\r\r\r"); // past the dosage and the spare column
+        type(w, "LB\r1001\r1\r\r");
+        ASSERT_EQ(w.grdTable->Row(), 3);
+        testsupport::clickCell(w.grdTable, 2, 5);
+        type(w, "5");
+        if (how == Leave::Arrow)
+            testsupport::pressKey(w.txtEntry, 38); // Up
+        else if (how == Leave::Click)
+            testsupport::clickCell(w.grdTable, 1, 1);
+        if (how != Leave::Save) {
+            EXPECT_EQ(gridRow(w.grdTable, 2).mid(4, 3), (QStringList{"260.00", "5", "1300.00"}));
+            EXPECT_EQ(w.txtGross->text(), "1,800.00");
+        }
+        dialogs.onModal([](QWidget*) {});
+        testsupport::click(w.cmdSave);
+        testsupport::flushDeletes();
+        EXPECT_FALSE(frmPostCharges::loaded());
+    }
+    EXPECT_EQ(one("SELECT group_concat(Quantity || ' x ' || Amount, ', ') FROM Clinical_Area..tbGenericMaster "
+                  "WHERE ItemID = '1001'"),
+              "5 x 1300, 5 x 1300, 5 x 1300");
+}
+
+// Left above the stock, a quantity is refused as Enter refuses it: the stock card gets the quantity and
+// amount the row then shows.
+TEST_F(PostChargesSave, AQuantityLeftAboveTheStockIsRefused) {
+    frmPostCharges& w = open();
+    testsupport::type(w.txtDoctorID, "D042\r");
+    dialogs.onModal([](QWidget*) {}); // the dosage list, left without a choice
+    type(w, "PH\r2002\r2\r\r");
+    ASSERT_EQ(w.grdTable->Row(), 2);
+    testsupport::clickCell(w.grdTable, 1, 5);
+    type(w, "9");
+    testsupport::clickCell(w.grdTable, 2, 1);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Available stockOnhand for this item is : (5) \n"
+                                             " Please enter quantity not greater than the stock onhand"});
+    EXPECT_EQ(gridRow(w.grdTable, 1).mid(4, 3), (QStringList{"14.95", "1", "14.95"}));
+    dialogs.onModal([](QWidget*) {});
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(one("SELECT Quantity || ' x ' || Amount FROM Inventory..tbInvStockCard WHERE ItemID = '2002'"),
+              "1 x 14.95");
+}
+
+// After the commit nothing is offered again: a failing reload or slip says under which number the
+// charges were saved, the rows are gone and Save/Print stays disabled. The slip is the saved patient's,
+// with the six values of the original print, whoever is selected by then.
+TEST_F(PostChargesSave, AFailureAfterTheCommitOffersNothingAgain) {
+    for (const bool reloadFails : {false, true}) {
+        SCOPED_TRACE(reloadFails ? "the reload" : "the slip");
+        frmGenMain::get().SetPatient("H100", "5001", "DELA CRUZ, JUAN", "I");
+        frmPostCharges& w = typed();
+        frmGenMain::get().SetPatient("H100", "7001B", "DELA CRUZ, JUAN", "O");
+        if (reloadFails)
+            conn->execute("ALTER TABLE \"Inventory.tbInvSwitch\" RENAME TO gone", db::Params{}); // read first by the load
+        QStringList slipValues;
+        dialogs.clear();
+        dialogs.onModal([&](QWidget*) {
+            for (const auto& f : Module1.CurrentReport->ParameterFields())
+                slipValues << f.CurrentValue().toString();
+            if (!reloadFails)
+                throw db::Error(482, "Printer", "The printer is out of paper.");
+        });
+        const QString slip = reloadFails ? "G58C" : "G57C";
+        testsupport::click(w.cmdSave);
+        ASSERT_EQ(dialogs.prompts().size(), 1) << dialogs.prompts().join('|').toStdString();
+        const QString said = dialogs.prompts().front();
+        EXPECT_TRUE(said.startsWith("The charges were saved under Charge Slip No. " + slip +
+                                    ", but then this error occurred:\n"))
+            << said.toStdString();
+        EXPECT_EQ(said.endsWith("The printer is out of paper."), !reloadFails);
+        // The slip is printed all the same after a failed reload.
+        EXPECT_EQ(slipValues, (QStringList{Module1.HospitalCompany, Module1.HospitalAddress, slip, "5001", "0",
+                                           "ORIGINAL COPY"}));
+        ASSERT_TRUE(frmPostCharges::loaded());
+        EXPECT_FALSE(w.cmdSave->isEnabled());
+        EXPECT_EQ(w.grdTable->Rows(), 2);
+        EXPECT_EQ(gridRow(w.grdTable, 1), QStringList(18, QString()));
+        EXPECT_EQ(one("SELECT COUNT(*) FROM Clinical_Area..tbGenericMaster WHERE RefNum = '" + slip + "'"), "2");
+        frmPostCharges::Unload();
+        testsupport::flushDeletes();
+    }
 }
 
 TEST_F(PostChargesSave, TheOlderRequestSaveWritesOneRowUnderANewResult) {

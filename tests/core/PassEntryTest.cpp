@@ -2,6 +2,7 @@
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
 #include "core/ui/frmPassEntry.h"
+#include "admin/ui/frmGenericSettings.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -155,9 +156,9 @@ TEST_F(PassEntryTest, ModuleSettingNeedsThePermission) {
     struct Case {
         const char* what;
         const char* sql;
-        QStringList prompts;
+        QStringList shown; // the messages' texts and the modal windows' titles
     } cases[] = {
-        {"may change settings", "", {}},
+        {"may change settings: the rates window", "", {"Rates"}},
         {"may not", "UPDATE Password..tbPasswordModuleAccess SET CanChangeSettings = 0;", {"Invalid entry."}},
     };
     for (const Case& c : cases) {
@@ -165,8 +166,14 @@ TEST_F(PassEntryTest, ModuleSettingNeedsThePermission) {
         open(c.sql);
         main->mnuModSetting->setEnabled(true);
         ScriptedDialogs dialogs;
+        if (c.shown == QStringList{"Rates"})
+            dialogs.onModal([](QWidget* w) { testsupport::click(static_cast<frmGenericSettings*>(w)->cmdExit); });
         main->mnuModSetting->trigger();
-        EXPECT_EQ(dialogs.prompts(), c.prompts);
+        QStringList shown;
+        for (const ScriptedDialogs::Message& m : dialogs.messages())
+            shown << m.prompt;
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_FALSE(frmGenericSettings::loaded());
         closeEverything();
         testsupport::flushDeletes();
     }

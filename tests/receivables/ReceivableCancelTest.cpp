@@ -120,11 +120,10 @@ TEST_F(ReceivableCancel, RefusalsWriteNothing) {
         QStringList messages;
     } cases[] = {
         {"answered No", 3, false, ui::vbNo, {"Are you sure you want to Cancel this Charge?"}},
-        {"nothing left", 1, false, 0, {"Can't Cancel this Charges. The Total Amount is already Zero!"}},
+        // A line reversed already is refused before anything is asked, by the button and the double-click.
+        {"nothing left, reversed already", 1, false, 0, {"You have already Cancelled this item!"}},
         {"already cancelled, button", 4, true, 0, {"You have already Cancelled this item!"}},
-        // The double-click asks first; the check under the cancel's transaction refuses it.
-        {"already cancelled, double-click", 4, false, ui::vbYes,
-         {"Are you sure you want to Cancel this Charge?", "You have already Cancelled this item!"}},
+        {"already cancelled, double-click", 4, false, 0, {"You have already Cancelled this item!"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

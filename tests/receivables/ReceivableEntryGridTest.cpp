@@ -104,6 +104,73 @@ TEST_F(ReceivableEntryGrid, CodeCommitByKindOfRow) {
     }
 }
 
+// The routes of the medicine and supply departments as the demo hospital flags them (items from the
+// inventory at location 21): DZ is an other revenue before it is a medicine; DA and DZ take the medicine
+// step and its out-patient price, also for an in-patient; CS is an other revenue, then a supply at the
+// in-patient price; PH a supply.
+TEST_F(ReceivableEntryGrid, MedicineAndSupplyRoutes) {
+    conn->execute(R"(
+        UPDATE Build_File..tbCoRevenueCode SET WithItems = 'N', SearchInventory = 1, LocationID = '21',
+          StockCardRevenueID = 'CS' WHERE RevenueID = 'DA';
+        INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory, LocationID, StockCardRevenueID)
+          VALUES ('DZ', 'DENTAL SUPPLIES', 'N', 1, '21', 'CS'), ('CS', 'CENTRAL SUPPLY ROOM', 'N', 1, '21', 'CS');
+        INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, RateA, RateB) VALUES
+          ('DZ', 'DZ01', 'DENTAL PROPHYLAXIS', 600, 650), ('CS', 'CS01', 'STERILE PACK', 80, 90);)",
+                  db::Params{});
+    struct Case {
+        const char* typed;
+        QStringList row; // columns 1 to 8
+        QStringList messages;
+    } cases[] = {
+        {"DZ\rDZ01\r", {"DZ", "DZ01", "DENTAL PROPHYLAXIS", "650.00", "", "", "N", "N"}, {}},
+        {"DZ\rNEB01\r", {"DZ", "NEB01", "NEBULIZER KIT", "95", "", "", "21", "N"}, {}},
+        {"DA\rNEB01\r", {"DA", "NEB01", "NEBULIZER KIT", "95", "", "", "21", "N"}, {}},
+        {"CS\rCS01\r", {"CS", "CS01", "STERILE PACK", "90.00", "", "", "N", "N"}, {}},
+        {"CS\rNEB01\r", {"CS", "NEB01", "NEBULIZER KIT", "120.00", "", "", "N", "N"}, {}},
+        {"CS\rZZZ\r", {"CS", "", "CENTRAL SUPPLY ROOM", "", "", "", "N", "N"}, {"Invalid Code"}},
+        {"DZ\rZZZ\r", {"DZ", "", "DENTAL SUPPLIES", "", "", "", "N", "N"}, {"Code Not Exists!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        frmReceivableEntry& w = open();
+        dialogs.clear();
+        typeIn(w, c.typed);
+        EXPECT_EQ(rowCells(w, 1), c.row);
+        EXPECT_EQ(dialogs.prompts(), c.messages);
+        EXPECT_EQ(cursor(w), c.messages.isEmpty() ? std::make_pair(1, 5) : std::make_pair(1, 2));
+        frmReceivableEntry::Unload();
+        testsupport::flushDeletes();
+    }
+}
+
+// A code typed over a priced row that is found nowhere leaves the row without an item; a quantity left
+// by an arrow or a click is priced as Enter prices it.
+TEST_F(ReceivableEntryGrid, WhatTheRowShowsIsWhatItHolds) {
+    frmReceivableEntry& w = open();
+    typeIn(w, "XR\r2001\r1\r");
+    typeIn(w, "LB\r1001\r2\r");
+    ASSERT_EQ(w.txtGross->text(), "930.00");
+    testsupport::clickCell(w.grdTable, 1, 2);
+    typeIn(w, "9999\r");
+    EXPECT_EQ(rowCells(w, 1), (QStringList{"XR", "9999", "", "", "1", "", "Y", ""}));
+    EXPECT_FALSE(w.CompleteRow(1));
+    EXPECT_EQ(w.txtGross->text(), "520.00");
+
+    testsupport::clickCell(w.grdTable, 2, 5);
+    typeIn(w, "3");
+    testsupport::pressKey(w.txtEntry, 38); // Up
+    EXPECT_EQ(rowCells(w, 2).mid(3, 3), (QStringList{"260.00", "3", "780.00"}));
+    EXPECT_EQ(w.txtGross->text(), "780.00");
+    testsupport::clickCell(w.grdTable, 2, 5);
+    typeIn(w, "4");
+    testsupport::clickCell(w.grdTable, 1, 1);
+    EXPECT_EQ(rowCells(w, 2).mid(3, 3), (QStringList{"260.00", "4", "1040.00"}));
+    // A department typed and left is put back: the row's attributes stay those of the code it shows.
+    typeIn(w, "OR");
+    testsupport::pressKey(w.txtEntry, 40); // Down
+    EXPECT_EQ(w.grdTable->TextMatrix(1, 1), "XR");
+}
+
 TEST_F(ReceivableEntryGrid, ExaminationPricesBesideTheChargeWindows) {
     // The same item for the same room class: where the windows agree and where they differ.
     charging::RateRow rates;

@@ -114,7 +114,6 @@ TEST_F(ReceivableEntryOpening, GridLegendAndRateLabels) {
 TEST_F(ReceivableEntryOpening, LeavesTheChargeWindowsValuesAndClosesWithEsc) {
     Module1.RoomClassID = "D";
     Module1.PatientType = "O";
-    Module1.CompanyAccountRates = true;
     Module1.NurseRequestMode = true;
     Module1.NurseRequestDoctorID = "D02";
     frmReceivableEntry& w = open("H1001", "300001", "I");
@@ -130,7 +129,6 @@ TEST_F(ReceivableEntryOpening, LeavesTheChargeWindowsValuesAndClosesWithEsc) {
     EXPECT_FALSE(frmReceivableEntry::loaded());
     EXPECT_EQ(Module1.RoomClassID, "D");
     EXPECT_EQ(Module1.PatientType, "O");
-    EXPECT_TRUE(Module1.CompanyAccountRates);
     EXPECT_TRUE(Module1.NurseRequestMode);
 }
 

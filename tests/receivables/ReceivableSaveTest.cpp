@@ -223,7 +223,12 @@ TEST_F(ReceivableSaving, RefusalsComeBeforeAnythingIsDrawnOrWritten) {
         SaveRefusal refusal;
     } cases[] = {
         {"only the entry row", {}, SaveRefusal::BlankCharge},
-        {"rows without a description", {gridRow("LB", "1001", "", "260.00", "1", "260.00")}, SaveRefusal::BlankCharge},
+        // A row the total counts is saved or named, never left out.
+        {"a totalled row without a description", {gridRow("LB", "1001", "", "260.00", "1", "260.00")},
+         SaveRefusal::AmountNoPrice},
+        {"a typed amount without a price", {gridRow("ER", "", "ER FEE", "", "", "500.00")}, SaveRefusal::AmountNoPrice},
+        {"the discount box ticked", {gridRow("ER", "", "ER FEE", "500.00", "1", "500.00")},
+         SaveRefusal::DiscountNotBuilt},
         {"a zero amount", {gridRow("ER", "", "ER FEE", "500.00", "1", "500.00"), gridRow("XR", "2001", "CHEST", "0.00", "1", "0.00")},
          SaveRefusal::ZeroAmount},
     };
@@ -231,7 +236,9 @@ TEST_F(ReceivableSaving, RefusalsComeBeforeAnythingIsDrawnOrWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingConnection rec(*conn);
-        EXPECT_EQ(save(rec, input(c.rows)).refused, c.refusal);
+        ReceivableSaveInput in = input(c.rows);
+        in.discountBox = c.refusal == SaveRefusal::DiscountNotBuilt;
+        EXPECT_EQ(save(rec, in).refused, c.refusal);
         EXPECT_EQ(rec.statements, 0);
         EXPECT_EQ(snapshot(), before);
     }
@@ -242,6 +249,9 @@ TEST_F(ReceivableSaving, RefusalsComeBeforeAnythingIsDrawnOrWritten) {
     EXPECT_EQ(save(rec, in).refused, SaveRefusal::None);
     EXPECT_EQ(receivables::RefusalMessage(SaveRefusal::BlankCharge), "Can't Save a Blank Charge!! Enter a Charge first.....");
     EXPECT_EQ(receivables::RefusalMessage(SaveRefusal::ZeroAmount), "Can't Save Zero/Blank Amount...");
+    EXPECT_EQ(receivables::RefusalMessage(SaveRefusal::AmountNoPrice, "ER FEE"),
+              "Can't Save ER FEE: the row has an Amount but no Price or Description. Delete the row to save the "
+              "others.");
 }
 
 TEST_F(ReceivableSaving, ARecoveryRoomSlipIsPrintedUnderItsOwnNumber) {
@@ -282,7 +292,7 @@ TEST_F(ReceivableSaving, NurseRequestsOfTheWrittenRowsAreClosed) {
                   "('N3', '300001', 'XR', '2001', 'R')");
     RecordingConnection rec(*conn);
     ReceivableSaveInput in = input({gridRow("XR", "2001", "CHEST PA", "410.00", "1", "410.00"),
-                                    gridRow("LB", "1001", "", "260.00", "1", "260.00")}); // not complete
+                                    gridRow("LB", "1001", "", "260.00", "1", "")}); // not complete
     in.nurseRequestMode = true;
     ASSERT_EQ(save(rec, in).slip, "G1532C");
     EXPECT_EQ(value("SELECT group_concat(RequestNum || ':' || RecordStatus || ':' || coalesce(ReferenceNum, ''), ' ') "

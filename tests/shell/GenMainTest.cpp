@@ -60,6 +60,7 @@ protected:
         Module1.PatientSearch->InitConnection(*c, "");
         Module1.DeptCode = "GC";
         Module1.DeptName = "Generic Charging";
+        Module1.SetGenericTableNames(); // as start-up does: the result windows refuse without it
         Module1.RevenueCode = "LB";
         Module1.RevenueName = "LABORATORY";
         main = &frmGenMain::get();

@@ -527,16 +527,23 @@ TEST_F(PharmacyWindow, SaveRequestsEveryCompleteRowAndCloses) {
     open(wrtest::inPatient(), [&](frmPHEntry& w) {
         type(w.txtEntry, "100\rtid\r2\rafter meals\r");
         type(w.txtEntry, "00\rherbal tea\rod\r1\r5\r\r");
+        // The quantity the dosage proposed, never entered: requested at the unit price times it.
+        type(w.txtEntry, "12ab\rtid\r");
+        pressKey(w.txtEntry, ui::vbKeyDown);
+        pressKey(w.txtEntry, ui::vbKeyHome);
+        pressKey(w.txtEntry, ui::vbKeyHome);
         type(w.txtEntry, "200\r"); // no dosage yet: not complete
         click(w.cmdMedOption[0]);
     });
     EXPECT_FALSE(frmPHEntry::loaded());
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(logBook(), (Rows{{"1001", "100", "PARACETAMOL 500MG TAB", "TID", "2", "25", "AFTER MEALS", "0", "D1"},
-                               {"1001", "00", "HERBAL TEA", "OD", "1", "5", "", "", "D1"}}));
+                               {"1001", "00", "HERBAL TEA", "OD", "1", "5", "", "", "D1"},
+                               {"1001", "12AB", "ASCORBIC ACID SYRUP", "TID", "3", "135", "", "0", "D1"}}));
     EXPECT_EQ(query("SELECT remarks FROM Clinical_Area..tbGenericAuditTrail ORDER BY rowid"),
               (Rows{{"Request Medicine : DELA CRUZ, JUAN S.( 100 ); "},
-                    {"Request Medicine : DELA CRUZ, JUAN S.( 00 ); "}}));
+                    {"Request Medicine : DELA CRUZ, JUAN S.( 00 ); "},
+                    {"Request Medicine : DELA CRUZ, JUAN S.( 12AB ); "}}));
 }
 
 // A failure at any statement of the save leaves the database as it was and the window open with its
@@ -570,27 +577,39 @@ TEST_F(PharmacyWindow, AFailedSaveKeepsTheWindowAndItsRows) {
     EXPECT_EQ(logBook().size(), 2u);
 }
 
-// Two rows from the keyboard alone: a typed code, a medicine picked by name, dosage, quantity,
-// remarks, and Save by its access key.
+// Two rows from the keyboard alone: a typed code, a medicine and a dosage picked by name, the proposed
+// quantity typed over, remarks, and Save by its access key.
 TEST_F(PharmacyWindow, TwoRowsFromTheKeyboard) {
     open(wrtest::inPatient(), [&](frmPHEntry& w) {
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        const auto backFromTheList = [&] {
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        };
+        backFromTheList();
         type(w.txtEntry, "100\rtid\r");
         type(w.txtEntry, "2\rafter meals\r");
         onPickList([](components::frmPickList& list) {
             EXPECT_EQ(list.txtSearch->text(), "AMOX");
             pressKey(list.txtSearch, ui::vbKeyReturn);
         });
-        type(w.txtEntry, "amox\rod\r\r\r");
+        type(w.txtEntry, "amox\r");
+        backFromTheList();
+        onPickList([](components::frmPickList& list) {
+            list.activateWindow(); // the list takes the focus from the window while it is open
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+            pressKey(list.txtSearch, ui::vbKeyReturn);
+        });
+        type(w.txtEntry, "once\r");
+        backFromTheList();
+        // The proposed quantity is still selected when the editor has the focus back: typing replaces it.
+        EXPECT_EQ(w.txtEntry->text(), "1");
+        type(w.txtEntry, "4\r\r");
         EXPECT_EQ(at(w), (Cell{3, 1}));
-        w.activateWindow(); // back from the pick list
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
         for (int i = 0; i < 50 && frmPHEntry::loaded(); ++i) // the access key clicks a moment later
             QTest::qWait(20);
     });
     EXPECT_FALSE(frmPHEntry::loaded());
     EXPECT_EQ(logBook(), (Rows{{"1001", "100", "PARACETAMOL 500MG TAB", "TID", "2", "25", "AFTER MEALS", "0", "D1"},
-                               {"1001", "200", "AMOXICILLIN 250MG CAP", "OD", "1", "3.75", "", "0", "D1"}}));
+                               {"1001", "200", "AMOXICILLIN 250MG CAP", "OD", "4", "15", "", "0", "D1"}}));
 }

@@ -142,6 +142,7 @@ frmAssessmentEntry::frmAssessmentEntry() {
     ui::onKeyPress(txtDoctorID, [this](int& KeyAscii) { txtDoctorID_KeyPress(KeyAscii); });
     ui::onKeyPress(txtDoctor, [this](int& KeyAscii) { txtDoctor_KeyPress(KeyAscii); });
     txtEntry->onEnter = [this](int& KeyAscii) { txtEntry_Enter(KeyAscii); };
+    txtEntry->onLeaveCell = [this] { txtEntry_LeaveCell(); };
     txtEntry->onGotFocus = [this] { txtEntry_GotFocus(); };
     txtEntry->onRowLimit = [this] {
         ui::MsgBox(QStringLiteral("Data entry is limited to 8 items only."), ui::vbInformation);
@@ -163,8 +164,7 @@ void frmAssessmentEntry::Form_Load() {
     txtIdnum->setText(patient.IdNum);
     txtHospNum->setText(patient.HospNum);
     // This patient's rate class, and no package of an earlier window or patient.
-    Module1.RoomClassID =
-        charging::PatientRoomClass(c, patient.PatientType, patient.HospNum, patient.IdNum, Module1.IsHmoRate);
+    RoomClassID = charging::PatientRoomClass(c, patient.PatientType, patient.HospNum, patient.IdNum, Module1.IsHmoRate);
     Module1.PackageCode.clear();
 
     FormatRevenueLegend();
@@ -212,7 +212,7 @@ void frmAssessmentEntry::InitEntryGrid() {
         g->setTextMatrix(0, c, QString::fromUtf8(headers[c]));
         g->setColWidth(c, GridWidths[c]);
     }
-    txtEntry->unlockAll();
+    txtEntry->reset();
     for (int c = 1; c < EntryColumns; ++c) {
         setLocked(c, !(c == colDepartment || c == colCode || c == colQuantity));
         ColumnKeyFilter[static_cast<size_t>(c)] = (c == colDepartment || c == colCode) ? 1 : c == colQuantity ? 2 : 0;
@@ -289,6 +289,7 @@ void frmAssessmentEntry::cmdDelete_Click() {
             for (int c = 1; c <= colLabSection; ++c)
                 grdTable->setTextMatrix(r, c, QString());
         }
+        txtEntry->markCommitted(); // the rows moved up under the editor hold what they held
         // The total no longer counts the deleted row.
         SumGrossAmount();
     }

@@ -81,6 +81,9 @@ class frmAssessmentEntry : public ui::Form<frmAssessmentEntry>, public ChargeEnt
     QPushButton* cmdPackage;
 
     // --- Form-level values -------------------------------------------------------------------------
+    // The room class of this window's patient, read at its load; the other revenues' class rates follow
+    // it, whatever another window loads for its own patient.
+    QString RoomClassID;
     bool DrugSearchWithIdNum = false;
     bool DrugFound = false;
     double OnHandQuantity = 0;
@@ -107,6 +110,7 @@ class frmAssessmentEntry : public ui::Form<frmAssessmentEntry>, public ChargeEnt
 
     // --- Grid editing (frmAssessmentEntry_grid.cpp) --------------------------------------------------
     void txtEntry_Enter(int& KeyAscii);
+    void txtEntry_LeaveCell();
     void txtEntry_GotFocus();
     void txtDoctorID_KeyPress(int& KeyAscii);
     void txtDoctor_KeyPress(int& KeyAscii);
@@ -153,6 +157,16 @@ class frmAssessmentEntry : public ui::Form<frmAssessmentEntry>, public ChargeEnt
     void setLocked(int col, bool locked);
     bool moveToNextCell();                         // false at the row limit
     void settleSpecimen(const QString& examCode);  // the specimen picker for a laboratory row
+    // The Enter steps of the price, quantity and amount: false when the value was refused (the editor
+    // stays on the cell).
+    bool commitPrice();
+    bool commitQuantity();
+    bool commitAmount();
+    // A typed value below zero: the message, the cell's earlier text back; whether it was refused.
+    bool refusedNegative(const QString& text, const QString& message);
+    // A priced row whose code was refused or found nowhere holds no item: particular, price, amount
+    // emptied.
+    void clearItem();
     bool lookupItem(QString& code);
     bool lookupSupplyItem(QString& code);
     assessment::AssessmentHeader header() const;

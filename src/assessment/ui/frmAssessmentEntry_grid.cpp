@@ -66,7 +66,6 @@ void frmAssessmentEntry::SumGrossAmount() {
 }
 
 void frmAssessmentEntry::txtEntry_Enter(int& KeyAscii) {
-    db::Connection& c = Module1.connection();
     const int col = grdTable->Col();
     switch (col) {
     case colDepartment: {
@@ -91,51 +90,17 @@ void frmAssessmentEntry::txtEntry_Enter(int& KeyAscii) {
         KeyAscii = 0;
         return;
     }
-    case colPrice: {
-        setCell(colPrice, twoDecimals(cell(colPrice)));
-        const QString quantity = cell(colQuantity);
-        const Money price = charging::CellAmount(cell(colPrice));
-        setCell(colAmount, (price * (quantity.isEmpty() ? 1.0 : charging::CellNumber(quantity))).toString("0.00"));
-        break;
-    }
-    case colQuantity: {
-        // The hospital's own rule: a laboratory row takes the stat mark from the SAT box.
-        if (Module1.ClientName == QLatin1String("TRESK")) {
-            if (cell(colDepartment) == QLatin1String("LB")) {
-                setLocked(colStat, false);
-                setCell(colStat, chkStat->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
-            } else {
-                setLocked(colStat, true);
-            }
-        } else {
-            setLocked(colPrice, !charging::IsNonFixedRateItem(c, cell(colDepartment), cell(colCode)));
-        }
-        if (!QuantityEntered(grdTable->Row())) {
-            ui::MsgBox(QStringLiteral("Input quantity."), ui::vbExclamation);
-            txtEntry->setCurrentCell(grdTable->Row(), colQuantity);
-            EnterCell();
+    case colPrice:
+        if (!commitPrice())
             return;
-        }
-        if (charging::LoadRevenueLocation(c, cell(colDepartment).trimmed(), Module1.LocationID)) {
-            GetStockOnHand(cell(colCode), Module1.LocationID);
-            if (fmt::Val(txtEntry->text().trimmed()) > OnHandQuantity) {
-                ui::MsgBox(QStringLiteral("Available stockOnhand for this item is : (") +
-                               Money::fromDouble(OnHandQuantity).toPlain() + QStringLiteral(") \r\n") +
-                               QStringLiteral(" Please enter quantity not greater than the stock onhand"),
-                           ui::vbInformation);
-                // The editor shows what the cell now holds.
-                txtEntry->setText(QStringLiteral("1"));
-                setCell(colQuantity, QStringLiteral("1"));
-                return;
-            }
-        }
-        ApplyStatRates();
-        SumGrossAmount();
         break;
-    }
+    case colQuantity:
+        if (!commitQuantity())
+            return;
+        break;
     case colAmount:
-        setCell(colAmount, twoDecimals(cell(colAmount)));
-        SumGrossAmount();
+        if (!commitAmount())
+            return;
         break;
     case colStat:
         ApplyStatRates();
@@ -152,6 +117,103 @@ void frmAssessmentEntry::txtEntry_Enter(int& KeyAscii) {
     }
     if (moveToNextCell())
         EnterCell();
+}
+
+// The editor leaves its cell without Enter (an arrow, a click, a button): a price, quantity, amount or
+// stat is committed through its Enter step without moving on; a department or a code, which Enter would
+// look up, and a quantity left empty get their earlier text back.
+void frmAssessmentEntry::txtEntry_LeaveCell() {
+    switch (grdTable->Col()) {
+    case colDepartment:
+    case colCode:
+        txtEntry->putBack();
+        break;
+    case colPrice:
+        commitPrice();
+        break;
+    case colQuantity:
+        if (QuantityEntered(grdTable->Row()))
+            commitQuantity();
+        else
+            txtEntry->putBack();
+        break;
+    case colAmount:
+        commitAmount();
+        break;
+    case colStat:
+        ApplyStatRates();
+        SumGrossAmount();
+        break;
+    default:
+        break;
+    }
+}
+
+bool frmAssessmentEntry::refusedNegative(const QString& text, const QString& message) {
+    if (charging::CellNumber(text) >= 0)
+        return false;
+    ui::MsgBox(message, ui::vbExclamation);
+    txtEntry->putBack();
+    return true;
+}
+
+bool frmAssessmentEntry::commitPrice() {
+    if (refusedNegative(cell(colPrice), QStringLiteral("Can't charge a Negative Price!")))
+        return false;
+    setCell(colPrice, twoDecimals(cell(colPrice)));
+    const QString quantity = cell(colQuantity);
+    const Money price = charging::CellAmount(cell(colPrice));
+    setCell(colAmount, (price * (quantity.isEmpty() ? 1.0 : charging::CellNumber(quantity))).toString("0.00"));
+    return true;
+}
+
+bool frmAssessmentEntry::commitQuantity() {
+    db::Connection& c = Module1.connection();
+    // The hospital's own rule: a laboratory row takes the stat mark from the SAT box.
+    if (Module1.ClientName == QLatin1String("TRESK")) {
+        if (cell(colDepartment) == QLatin1String("LB")) {
+            setLocked(colStat, false);
+            setCell(colStat, chkStat->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+        } else {
+            setLocked(colStat, true);
+        }
+    } else {
+        setLocked(colPrice, !charging::IsNonFixedRateItem(c, cell(colDepartment), cell(colCode)));
+    }
+    if (!QuantityEntered(grdTable->Row())) {
+        ui::MsgBox(QStringLiteral("Input quantity."), ui::vbExclamation);
+        txtEntry->setCurrentCell(grdTable->Row(), colQuantity);
+        EnterCell();
+        return false;
+    }
+    if (refusedNegative(txtEntry->text(), QStringLiteral("Can't charge a Negative Quantity!")))
+        return false;
+    if (charging::LoadRevenueLocation(c, cell(colDepartment).trimmed(), Module1.LocationID)) {
+        GetStockOnHand(cell(colCode), Module1.LocationID);
+        if (fmt::Val(txtEntry->text().trimmed()) > OnHandQuantity) {
+            ui::MsgBox(QStringLiteral("Available stockOnhand for this item is : (") +
+                           Money::fromDouble(OnHandQuantity).toPlain() + QStringLiteral(") \r\n") +
+                           QStringLiteral(" Please enter quantity not greater than the stock onhand"),
+                       ui::vbInformation);
+            // The editor and the amount show what the cell now holds.
+            txtEntry->setText(QStringLiteral("1"));
+            setCell(colQuantity, QStringLiteral("1"));
+            ApplyStatRates();
+            SumGrossAmount();
+            return false;
+        }
+    }
+    ApplyStatRates();
+    SumGrossAmount();
+    return true;
+}
+
+bool frmAssessmentEntry::commitAmount() {
+    if (refusedNegative(cell(colAmount), QStringLiteral("Can't charge a Negative Amount!")))
+        return false;
+    setCell(colAmount, twoDecimals(cell(colAmount)));
+    SumGrossAmount();
+    return true;
 }
 
 void frmAssessmentEntry::txtEntry_GotFocus() {

@@ -29,18 +29,29 @@ bool isOneOf(const QString& code, std::initializer_list<const char*> codes) {
 } // namespace
 
 bool frmAssessmentEntry::LookupItem(QString& code) {
-    // A look-up that finds nothing must not leave the flag of an earlier medicine set.
+    // A look-up that finds nothing must not leave the flag of an earlier medicine set; one that stops
+    // leaves the row without an item rather than half priced.
     DrugFound = false;
     try {
         return lookupItem(code);
     } catch (const db::NoCurrentRecord&) {
         // No current record: the code is given up and the look-up ends.
         code.clear();
+        clearItem();
         return false;
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::MsgBox(ui::errorText(e), ui::vbCritical);
+        clearItem();
         return false;
     }
+}
+
+void frmAssessmentEntry::clearItem() {
+    if (cell(colPrice).isEmpty() && cell(colAmount).isEmpty())
+        return; // no item priced yet: the revenue's name stays
+    for (int col : {colParticular, colPrice, colAmount, colPriceFlag, colSpecimen, colLabSection})
+        setCell(col, QString());
+    SumGrossAmount();
 }
 
 bool frmAssessmentEntry::lookupItem(QString& code) {
@@ -90,7 +101,7 @@ bool frmAssessmentEntry::lookupItem(QString& code) {
         const QString idNum = txtIdnum->text().trimmed();
         charging::OtherRevenuePatient patient;
         patient.outPatient = idNum.endsWith(QLatin1Char('B'));
-        patient.roomClass = Module1.RoomClassID;
+        patient.roomClass = RoomClassID;
         patient.socializedHmo = Module1.AllowHmoSocializedPricing;
         charging::OtherRevenueQuestions ask;
         ask.isHmoAccount = [&] { return charging::IsHMOAccount(c, idNum); };
@@ -129,6 +140,7 @@ bool frmAssessmentEntry::lookupItem(QString& code) {
             txtEntry->setText(drug.DrugCode);
             if (Check_Code(txtEntry->text())) {
                 ui::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply !"), ui::vbOKOnly);
+                clearItem();
                 setCell(colParticular, QString());
             } else {
                 setCell(colCode, drug.DrugCode);
@@ -140,12 +152,17 @@ bool frmAssessmentEntry::lookupItem(QString& code) {
         }
     }
 
-    if (!found)
+    // A code found nowhere holds no item: nothing of an item typed over before stays to be saved.
+    if (!found) {
+        if (!DrugFound)
+            clearItem();
         return false;
+    }
     if (ExamAlreadyEntered(grdTable->Row(), cell(colDepartment), itemCode)) {
         ui::MsgBox(QStringLiteral("Exam already selected."), ui::vbExclamation, QStringLiteral("Assessment"));
         txtEntry->setText(QString());
         setCell(grdTable->Col(), QString());
+        clearItem();
         EnterCell();
         return false;
     }
@@ -167,8 +184,8 @@ void frmAssessmentEntry::HideCellEditor() {
 bool frmAssessmentEntry::Check_Code(const QString& code) const {
     const int current = grdTable->Row();
     const QString department = grdTable->TextMatrix(current, colDepartment).trimmed();
-    // The grid's last row is not compared.
-    for (int i = grdTable->FixedRows(); i <= grdTable->Rows() - 2; ++i) {
+    // Every other data row, the last one included: a duplicate there is as much a duplicate.
+    for (int i = grdTable->FixedRows(); i < grdTable->Rows(); ++i) {
         if (i == current)
             continue;
         if (grdTable->TextMatrix(i, colDepartment).trimmed() == department &&
@@ -233,6 +250,7 @@ bool frmAssessmentEntry::lookupSupplyItem(QString& code) {
         ui::MsgBox(QStringLiteral("Supply already selected."), ui::vbExclamation, QStringLiteral("Assessment"));
         txtEntry->setText(QString());
         setCell(grdTable->Col(), QString());
+        clearItem();
         EnterCell();
         return false;
     }

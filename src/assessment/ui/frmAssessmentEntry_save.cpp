@@ -3,10 +3,12 @@
 #include "assessment/ui/frmAssessmentEntry.h"
 
 #include "charging/ChargingLookups.h"
+#include "charging/ui/EntryWindowParts.h"
 #include "charging/ui/frmChargeSlipNo.h"
 #include "core/Module1.h"
 #include "core/modFunctions.h"
 #include "platform/report/ReportSettings.h"
+#include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Wait.h"
 #include "core/ui/modFunctions_ui.h"
@@ -28,6 +30,12 @@ std::vector<assessment::AssessmentRow> frmAssessmentEntry::rows() const {
 
 bool frmAssessmentEntry::SaveAssessment(QString& number) {
     db::Connection& c = Module1.connection();
+    // A value still in the editor is part of what is saved, or put back; then every priced row is
+    // priced afresh, so that what is saved is what the rows show.
+    if (!txtEntry->commitPending())
+        return false;
+    ApplyStatRates();
+    SumGrossAmount();
     const auto entry = rows();
     if (const auto refusal = assessment::CheckAssessment(c, header(), entry)) {
         ui::MsgBox(*refusal, ui::vbExclamation, QStringLiteral("Assessment"));
@@ -59,9 +67,9 @@ void frmAssessmentEntry::cmdSavePrint_Click() {
     QString number;
     if (!SaveAssessment(number))
         return;
-    // The assessment is committed by now: if its slip fails, the error is shown and the window closes
-    // as after a print, so its rows cannot be saved a second time under a new number. The slip can be
-    // printed again from the assessment status list.
+    // The assessment is committed by now: if its slip fails, the error is shown with the number and the
+    // window closes as after a print, so its rows cannot be saved a second time under a new number. The
+    // slip can be printed again from the assessment status list.
     try {
         {
             ui::WaitCursor wait;
@@ -72,8 +80,8 @@ void frmAssessmentEntry::cmdSavePrint_Click() {
                                       QStringLiteral("1"), QStringLiteral("ORIGINAL COPY")});
         }
         modFunctions::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
-    } catch (...) {
-        ui::showCurrentError();
+    } catch (const std::exception& e) {
+        charging::ShowSavedThenFailed(QStringLiteral("The assessment was saved under Assessment No. ") + number, e);
     }
     txtSname->clear();
     Unload();

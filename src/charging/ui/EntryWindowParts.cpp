@@ -56,6 +56,13 @@ PostedLine PostedLineAt(const ui::FlexGrid* list, int row, bool withDosage) {
     return line;
 }
 
+bool SaidAlreadyCancelled(db::Connection& conn, const QString& idNum, const PostedLine& line) {
+    if (!CheckCancelCharges(conn, idNum, line.Department, line.ItemCode, line.ChargeSlip))
+        return false;
+    ui::MsgBox(AlreadyCancelled, ui::vbOKOnly, QStringLiteral("MESSAGE"));
+    return true;
+}
+
 bool ConfirmAndCancel(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& context,
                       const PostedLine& line) {
     if (const std::optional<Money> left = RemainingToCancel(conn, context.IdNum, line); left && *left <= Money()) {
@@ -77,6 +84,10 @@ bool ConfirmAndCancel(db::Connection& conn, Tolmera::clsDrugItem& drug, const Ca
         break;
     }
     return true;
+}
+
+void ShowSavedThenFailed(const QString& saved, const std::exception& e) {
+    ui::MsgBox(saved + QStringLiteral(", but then this error occurred:\n") + ui::errorText(e), ui::vbCritical);
 }
 
 void DoctorIdKeyPress(int& KeyAscii, const QLineEdit* doctorId, QWidget* doctorName,

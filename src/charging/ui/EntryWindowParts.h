@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class QLineEdit;
@@ -25,11 +26,20 @@ void FillPostedList(ui::FlexGrid* list, QWidget* noChargesNote, const db::Record
 // The posted line at a row of the list, the cells as listed; the dosage too when asked and listed.
 PostedLine PostedLineAt(const ui::FlexGrid* list, int row, bool withDosage);
 
+// Whether the line was reversed already (CheckCancelCharges for the patient's ID number); when it was,
+// "You have already Cancelled this item!" is shown, before anything is asked about the line.
+bool SaidAlreadyCancelled(db::Connection& conn, const QString& idNum, const PostedLine& line);
+
 // The cancel of a posted line as the user sees it: refused when nothing of the item is left on its slip,
 // asked for ("Are you sure you want to Cancel this Charge?"), then booked; a line that another
 // workstation reversed meanwhile is refused as such. True when the line was reversed.
 bool ConfirmAndCancel(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& context,
                       const PostedLine& line);
+
+// A failure after a save committed (the reload, the print): the message says what was saved and under
+// which number ("The charges were saved under Charge Slip No. G57C"), then the error's description. The
+// caller has already taken the saved rows out of the window, so that nothing is saved twice.
+void ShowSavedThenFailed(const QString& saved, const std::exception& e);
 
 // KeyPress of the requesting doctor's code box: typed letters upper-cased; Enter is taken and searches
 // the code, or, for the code "0" (a doctor not on file), moves on to the name box.

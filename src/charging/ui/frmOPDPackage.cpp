@@ -387,6 +387,10 @@ void frmOPDPackage::Accept() {
             grid->setTextMatrix(t, 15, packageCode_); // a generic row's request value
         }
         grid->setTextMatrix(t, 12, item(9));
+        // A receivable grid marks the package's rows as the charge grid does, so that its free items are
+        // told from rows typed with no amount.
+        if (!post && grid->Cols() > 15)
+            grid->setTextMatrix(t, 15, packageCode_);
         ++written;
     }
     if (written > 0) {

@@ -245,8 +245,9 @@ void frmPostCharges::setCell(int row, int col, const QString& text) {
 void frmPostCharges::Form_Load() {
     Module1.PackageCode.clear(); // a package accepted for an earlier patient never goes with these rows
     SearchDrugWithPatient = charging::GetInventorySwitch89(Module1.connection());
+    NurseRequestMode = Module1.NurseRequestMode;
     LoadPatientInfo();
-    Module1.PatientType = txtInOut->text();
+    PatientType = txtInOut->text();
     InitEntryGrid();
     FormatRevenueLegend();
     LoadRevenueLegend();
@@ -256,8 +257,9 @@ void frmPostCharges::Form_Load() {
     LoadMarkupRates();
     if (!Module1.AllowShowDiscount)
         chkDiscount->hide();
-    if (Module1.NurseRequestMode) {
-        LoadRequestingDoctor(Module1.NurseRequestDoctorID);
+    // The ward request's doctor is fixed; one that the doctor table lacks is typed, so that the request
+    // can still be saved.
+    if (NurseRequestMode && LoadRequestingDoctor(Module1.NurseRequestDoctorID)) {
         txtDoctorID->setEnabled(false);
         txtDoctor->setEnabled(false);
     } else {
@@ -266,8 +268,8 @@ void frmPostCharges::Form_Load() {
 }
 
 void frmPostCharges::Form_Unload(int&) {
+    // The hand-over of ward requests ends with the window that took them.
     Module1.NurseRequestMode = false;
-    Module1.CompanyAccountRates = false;
 }
 
 void frmPostCharges::cmdExit_Click() {
@@ -281,8 +283,9 @@ void frmPostCharges::LoadPatientInfo() {
     txtInOut->setText(patient.PatientType);
 
     // Nothing of an earlier patient may price this one: the class and the company rates start afresh.
-    Module1.RoomClassID.clear();
-    Module1.CompanyAccountRates = false;
+    RoomClassID.clear();
+    CompanyAccountRates = false;
+    CompanyAccountNum.clear();
 
     const db::Recordset rs = Module1.connection().exec("Clinical_Area..spGeneric_GetPatientInfo",
                                                        {txtInOut->text(), txtPno->text(), txtId->text()});
@@ -303,14 +306,12 @@ void frmPostCharges::LoadPatientInfo() {
     txtCompanyName->setText(text("account"));
 
     const QString accountNum = text("AccountNum");
-    Module1.RoomClassID = text("RoomClassID");
+    RoomClassID = text("RoomClassID");
     if (charging::IsCompanyAccount(Module1.connection(), accountNum) && Module1.IsHmoRate)
-        Module1.RoomClassID = "H";
+        RoomClassID = "H";
     if (charging::CanAddItems(Module1.connection(), accountNum)) {
-        Module1.CompanyAccountRates = true;
+        CompanyAccountRates = true;
         CompanyAccountNum = accountNum;
-    } else {
-        Module1.CompanyAccountRates = false;
     }
 }
 

@@ -21,7 +21,6 @@ namespace charging {
 struct ChargeSaveInput;
 struct PostedLine;
 struct RateRow;
-struct StatRates;
 } // namespace charging
 
 namespace ui {
@@ -127,7 +126,13 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
     QLabel* lblChargeslip;
 
     // --- Window values ------------------------------------------------------------------------------
-    QString CompanyAccountNum;
+    // The patient this window prices and saves for, read at its load and kept here: another window
+    // loaded for another patient never changes them.
+    QString PatientType;              // "I", "O" or "C"
+    QString RoomClassID;              // room class of the prices ("H" for a company HMO account)
+    bool CompanyAccountRates = false; // the account's company takes item rates
+    QString CompanyAccountNum;        // that account
+    bool NurseRequestMode = false;    // the window was loaded with ward requests
     bool SearchDrugWithPatient = false;
     std::array<bool, ColumnCount> ColumnLookup{};
     std::array<int, ColumnCount> ColumnKeyFilter{};
@@ -158,6 +163,7 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
     void grdTable_EnterCell();
     void txtEntry_GotFocus();
     void txtEntry_KeyPress(int& KeyAscii);
+    void txtEntry_LeaveCell();
     void txtDoctorID_KeyPress(int& KeyAscii);
     void cmdDoctor_Click();
     void txtDoctor_KeyPress(int& KeyAscii);
@@ -196,7 +202,8 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
 
     // --- Helpers of the window ----------------------------------------------------------------------
     void GetStockOnHand(const QString& itemCode, const QString& location);
-    void LoadRequestingDoctor(const QString& doctorId);
+    // Fills the doctor boxes when the doctor table has the doctor; whether it had.
+    bool LoadRequestingDoctor(const QString& doctorId);
     QString GetBarcodePrefix(const QString& labSection);
 
     // --- Posted charges, packages, row deletion -----------------------------------------------------
@@ -247,19 +254,32 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
     bool hasFixedRate(int row) const;
     bool typedAmountDepartment(const QString& department, bool withItems, bool searchInventory) const;
     void enterDepartment();
-    void enterPrice();
+    // The Enter steps of the price, quantity and amount: false when the value was refused (the editor
+    // stays on the cell).
+    bool enterPrice();
     bool enterQuantity();
-    void enterAmount();
+    bool enterAmount();
     void enterStat();
+    // A typed value below zero: the message, the cell's earlier text back; whether it was refused.
+    bool refusedNegative(const QString& text, const QString& message);
     void placeEditor();
     void leaveAndMoveOn();
     bool lookupItem(QString& code);
     Money departmentPrice(const QString& department, int kind, const QString& itemCode, const charging::RateRow& rates);
-    charging::StatRates readStatRates() const;
     void chooseSpecimen(int row, const QString& itemCode);
+    // A priced row whose code was refused or found nowhere holds no item: its description, price,
+    // amount and the item's hidden cells are emptied (so it is neither complete nor totalled).
+    void clearItem(int row);
     charging::ChargeSaveInput saveInput() const;
+    // A failure after the save committed: the rows go, Save/Print stays disabled, the message names the
+    // slip the charges were saved under.
+    void failedAfterSave(const std::exception& e);
 
     std::unique_ptr<clsRevenueCode> revenueValidator_;
+    // The slip and patient of the last committed save, and whether a failure after it kept the window.
+    QString savedSlip_;
+    QString savedIdNum_;
+    bool staysAfterSave_ = false;
     // The older save path's grid row and the result ID it drew.
     int olderPathRow_ = 1;
     QString olderPathResultID_;

@@ -35,6 +35,7 @@ void frmPostCharges::connectEvents() {
     ui::on(grdTable, &ui::FlexGrid::Click, this, &frmPostCharges::grdTable_Click);
     txtEntry->onGotFocus = [this] { txtEntry_GotFocus(); };
     txtEntry->onEnter = [this](int& KeyAscii) { txtEntry_KeyPress(KeyAscii); };
+    txtEntry->onLeaveCell = [this] { txtEntry_LeaveCell(); };
     txtEntry->onRowLimit = [this] {
         ui::MsgBox("Data entry is limited to 8 items only.", ui::vbInformation);
         cmdSave->setFocus();
@@ -136,14 +137,16 @@ void frmPostCharges::txtEntry_KeyPress(int& KeyAscii) {
         enterDepartment();
         return; // the department step places the editor itself
     case colPrice:
-        enterPrice();
+        if (!enterPrice())
+            return;
         break;
     case colQuantity:
         if (!enterQuantity())
             return;
         break;
     case colAmount:
-        enterAmount();
+        if (!enterAmount())
+            return;
         break;
     case colStat:
         enterStat();
@@ -155,6 +158,44 @@ void frmPostCharges::txtEntry_KeyPress(int& KeyAscii) {
         LookupCode(grdTable->Text(), cell(grdTable->Row(), colDepartment) == QLatin1String("MD"));
     else
         leaveAndMoveOn();
+}
+
+// The editor leaves its cell without Enter (an arrow, a click, a button): a price, quantity, amount or
+// stat is committed through its Enter step without moving on; a department or a code, which Enter would
+// look up, and a quantity left empty get their earlier text back, so that the row never shows a value
+// its other cells do not follow.
+void frmPostCharges::txtEntry_LeaveCell() {
+    switch (grdTable->Col()) {
+    case colDepartment:
+    case colCode:
+        txtEntry->putBack();
+        break;
+    case colPrice:
+        enterPrice();
+        break;
+    case colQuantity:
+        if (QuantityEntered(grdTable->Row()))
+            enterQuantity();
+        else
+            txtEntry->putBack();
+        break;
+    case colAmount:
+        enterAmount();
+        break;
+    case colStat:
+        enterStat();
+        break;
+    default:
+        break; // the dosage and the spare column keep what is typed
+    }
+}
+
+bool frmPostCharges::refusedNegative(const QString& text, const QString& message) {
+    if (charging::CellNumber(text) >= 0)
+        return false;
+    ui::MsgBox(message, ui::vbExclamation);
+    txtEntry->putBack();
+    return true;
 }
 
 void frmPostCharges::enterDepartment() {
@@ -181,11 +222,14 @@ void frmPostCharges::enterDepartment() {
     placeEditor();
 }
 
-void frmPostCharges::enterPrice() {
+bool frmPostCharges::enterPrice() {
     const int row = grdTable->Row();
+    if (refusedNegative(cell(row, colPrice), "Can't charge a Negative Price!"))
+        return false;
     setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString("0.00"));
     const QString quantity = cell(row, colQuantity);
     setCell(row, colAmount, charging::RowAmount(cell(row, colPrice), quantity.isEmpty() ? QStringLiteral("1") : quantity));
+    return true;
 }
 
 bool frmPostCharges::enterQuantity() {
@@ -212,6 +256,8 @@ bool frmPostCharges::enterQuantity() {
         placeEditor();
         return false;
     }
+    if (refusedNegative(txtEntry->text(), "Can't charge a Negative Quantity!"))
+        return false;
 
     if (charging::LoadRevenueLocation(c, cell(row, colDepartment).trimmed(), Module1.LocationID)) {
         GetStockOnHand(cell(row, colCode), Module1.LocationID);
@@ -219,24 +265,25 @@ bool frmPostCharges::enterQuantity() {
             ui::MsgBox("Available stockOnhand for this item is : (" + shortestNumber(ItemOnHand) + ") \n" +
                            " Please enter quantity not greater than the stock onhand",
                        ui::vbInformation);
-            // The cell and the editor show the same quantity, never one above the stock.
+            // The cell, the editor and the amount show the same quantity, never one above the stock.
             setCell(row, colQuantity, "1");
             txtEntry->setText("1");
+            ApplyStatRates();
+            GetTotalCharges();
             return false;
         }
     }
 
-    // The formulary question is about this row's own medicine, when the hospital asks it at all.
-    charging::LoadHospitalSwitches(c, Module1);
+    // The formulary question is about this row's own medicine, asked whatever the hospital's switch says.
     const Tolmera::clsDrugItem& drug = Module1.DrugComponent->Drug;
-    if (Module1.ActivatePNF && !drug.DrugCode.isEmpty() &&
-        cell(row, colCode).trimmed() == drug.DrugCode.trimmed() &&
+    if (!drug.DrugCode.isEmpty() && cell(row, colCode).trimmed() == drug.DrugCode.trimmed() &&
         charging::FormularyQuestionNeeded(c, drug.DrugCode, txtId->text())) {
         PNFAnswer = ui::MsgBox(charging::FormularyQuestion(drug.DrugName), ui::vbYesNo + ui::vbQuestion);
         if (PNFAnswer == ui::vbNo) {
-            for (int col : {colCode, colDescription, colPrice, colQuantity})
+            for (int col : {colCode, colDescription, colPrice, colQuantity, colAmount})
                 setCell(row, col, QString());
             txtEntry->setText(QString());
+            GetTotalCharges();
             return false;
         }
     }
@@ -246,10 +293,13 @@ bool frmPostCharges::enterQuantity() {
     return true;
 }
 
-void frmPostCharges::enterAmount() {
+bool frmPostCharges::enterAmount() {
     const int row = grdTable->Row();
+    if (refusedNegative(cell(row, colAmount), "Can't charge a Negative Amount!"))
+        return false;
     setCell(row, colAmount, charging::CellAmount(cell(row, colAmount)).toString("0.00"));
     SumGrossAmount();
+    return true;
 }
 
 void frmPostCharges::enterStat() {
@@ -341,11 +391,13 @@ void frmPostCharges::GetStockOnHand(const QString& itemCode, const QString& loca
     ItemOnHand = charging::GetStockOnHand(Module1.connection(), itemCode, location);
 }
 
-void frmPostCharges::LoadRequestingDoctor(const QString& doctorId) {
-    if (const auto name = charging::LoadRequestingDoctor(Module1.connection(), doctorId)) {
-        txtDoctor->setText(*name);
-        txtDoctorID->setText(doctorId);
-    }
+bool frmPostCharges::LoadRequestingDoctor(const QString& doctorId) {
+    const auto name = charging::LoadRequestingDoctor(Module1.connection(), doctorId);
+    if (!name)
+        return false;
+    txtDoctor->setText(*name);
+    txtDoctorID->setText(doctorId);
+    return true;
 }
 
 QString frmPostCharges::GetBarcodePrefix(const QString& labSection) {

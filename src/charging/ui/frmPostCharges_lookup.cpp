@@ -17,22 +17,21 @@
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsDrug.h"
 
-namespace {
-
-} // namespace
-
 void frmPostCharges::HideCellEditor() {
     txtEntry->hideEditor();
 }
 
 bool frmPostCharges::LookupItem(QString& code) {
+    // A look-up that stops (no current record, a failing statement, a mark-up rate the settings lack)
+    // leaves the row without an item rather than half priced.
     try {
         return lookupItem(code);
     } catch (const db::NoCurrentRecord&) {
-        // A look-up that finds no current record has found nothing: it ends here, nothing half-priced.
+        clearItem(grdTable->Row());
         return false;
     } catch (const std::exception& e) {
         ui::showError(e);
+        clearItem(grdTable->Row());
         return false;
     }
 }
@@ -41,13 +40,13 @@ Money frmPostCharges::departmentPrice(const QString& department, int kind, const
                                       const charging::RateRow& rates) {
     db::Connection& c = Module1.connection();
     if (kind != Vistrel::csOtherRevenue)
-        return charging::ExamPrice(rates, department, Module1.RoomClassID, Module1.AllowAssessmentRateG);
+        return charging::ExamPrice(rates, department, RoomClassID, Module1.AllowAssessmentRateG);
 
     charging::LoadHospitalSwitches(c, Module1);
     const QString id = txtId->text().trimmed();
     charging::OtherRevenuePatient patient;
     patient.outPatient = txtId->text().endsWith(QLatin1Char('B'));
-    patient.roomClass = Module1.RoomClassID;
+    patient.roomClass = RoomClassID;
     patient.socializedHmo = Module1.AllowHmoSocializedPricing;
     patient.hmoPriceToAll = Module1.AllowHMOPriceToAllPatients;
     if (Module1.AllowHMOPriceToAllPatients && patient.outPatient && charging::IsHMOAccount(c, id))
@@ -88,7 +87,7 @@ bool frmPostCharges::lookupItem(QString& code) {
         if (kind == Vistrel::csLaboratory)
             Module1.LabSectionID = search.LABExamRecord.LabSectionID;
         price = departmentPrice(department, kind, item.code, item.rates);
-        if (Module1.CompanyAccountRates)
+        if (CompanyAccountRates)
             price = charging::GetItemRate(c, CompanyAccountNum, department, item.code);
         zeroPrice = price.isZero();
         Module1.BasePrice = price.toDouble();
@@ -119,6 +118,7 @@ bool frmPostCharges::lookupItem(QString& code) {
             if (Module1.ActivatePNF && charging::FormularyQuestionNeeded(c, drug.DrugCode, txtId->text())) {
                 PNFAnswer = ui::MsgBox(charging::FormularyQuestion(drug.DrugName), ui::vbYesNo + ui::vbQuestion);
                 if (PNFAnswer == ui::vbNo) {
+                    clearItem(row);
                     for (int col : {colCode, colDescription, colPrice, colQuantity})
                         setCell(row, col, QString());
                     return false;
@@ -133,6 +133,7 @@ bool frmPostCharges::lookupItem(QString& code) {
                                ui::vbCritical, "Notification");
                     for (int col = colCode; col <= colItemList; ++col)
                         setCell(row, col, QString());
+                    GetTotalCharges();
                     txtEntry->setText(QString());
                     txtEntry->setCurrentCell(row, colCode);
                     return false;
@@ -141,6 +142,7 @@ bool frmPostCharges::lookupItem(QString& code) {
             txtEntry->setText(drug.DrugCode);
             if (Check_Code(txtEntry->text())) {
                 ui::MsgBox("Can't charge the same Medicine/Supply !", ui::vbOKOnly);
+                clearItem(row);
                 setCell(row, colDescription, QString());
             } else {
                 setCell(row, colCode, drug.DrugCode);
@@ -154,13 +156,18 @@ bool frmPostCharges::lookupItem(QString& code) {
         }
     }
 
-    if (!found)
+    // A code found nowhere holds no item: nothing of an item typed over before stays to be saved.
+    if (!found) {
+        if (!InventoryItemFound)
+            clearItem(row);
         return false;
+    }
 
     // 5. The row, unless another row holds the same examination.
     if (ExamAlreadyEntered(row, department, item.code)) {
         ui::MsgBox("Exam already selected.", ui::vbExclamation, "Assessment");
         setCell(row, colCode, QString());
+        clearItem(row);
         grdTable_EnterCell();
         return false;
     }
@@ -172,6 +179,14 @@ bool frmPostCharges::lookupItem(QString& code) {
     if (askSpecimen)
         chooseSpecimen(row, item.code);
     return true;
+}
+
+void frmPostCharges::clearItem(int row) {
+    if (cell(row, colPrice).isEmpty() && cell(row, colAmount).isEmpty())
+        return; // no item priced yet: the department's name stays
+    for (int col : {colDescription, colPrice, colAmount, colPriceFlag, colSpecimen, colLabSection, colDosage})
+        setCell(row, col, QString());
+    GetTotalCharges();
 }
 
 void frmPostCharges::chooseSpecimen(int row, const QString& itemCode) {
@@ -205,24 +220,9 @@ void frmPostCharges::MoveToAmountCell() {
 
 // ---- Stat mark-ups ------------------------------------------------------------------------------------
 
-charging::StatRates frmPostCharges::readStatRates() const {
-    charging::StatRates rates;
-    const db::Recordset rs = Module1.connection().open(
-        "SELECT STATRATE, MaxMarkupRate, StatAndWeekendRate, StatAndAfterFivePmRate "
-        "FROM Clinical_Area..tbGenericModuleSettings",
-        {});
-    if (rs.Eof())
-        return rates;
-    rates.statRate = rs.Fields("STATRATE").toDouble();
-    rates.maxMarkupRate = rs.Fields("MaxMarkupRate").toDouble();
-    rates.statAndWeekendRate = rs.Fields("StatAndWeekendRate").toDouble();
-    rates.statAndAfterFiveRate = rs.Fields("StatAndAfterFivePmRate").toDouble();
-    return rates;
-}
-
 void frmPostCharges::ApplyStatRates() {
     db::Connection& c = Module1.connection();
-    const charging::StatRates rates = readStatRates();
+    const charging::StatRates rates = charging::ReadStatRates(c);
     const bool stat = chkStat->isChecked();
     for (int r = 1; r < grdTable->Rows(); ++r) {
         if (cell(r, colCode).isEmpty())

@@ -23,8 +23,6 @@ namespace {
 // date show whole; the columns after the date are for the cancel, not for the eye.
 const int FilledWidths[] = {1, 600, 800, 3100, 500, 900, 1200, 1950};
 
-const QString AlreadyCancelled = QStringLiteral("You have already Cancelled this item!");
-
 } // namespace
 
 void frmPostCharges::connectPosted() {
@@ -99,10 +97,7 @@ charging::PostedLine frmPostCharges::selectedLine() const {
 }
 
 bool frmPostCharges::alreadyCancelled() {
-    if (!CheckCancelCharges(listCell(1), listCell(2), listCell(6)))
-        return false;
-    ui::MsgBox(AlreadyCancelled, ui::vbOKOnly, QStringLiteral("MESSAGE"));
-    return true;
+    return charging::SaidAlreadyCancelled(Module1.connection(), txtId->text(), selectedLine());
 }
 
 void frmPostCharges::cancelSelectedLine() {

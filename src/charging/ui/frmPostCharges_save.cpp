@@ -3,6 +3,7 @@
 
 #include "charging/ChargeSave.h"
 #include "charging/ChargingLookups.h"
+#include "charging/ui/EntryWindowParts.h"
 #include "core/Module1.h"
 #include "core/MainWindow.h"
 #include "core/modFunctions.h"
@@ -24,6 +25,9 @@ void frmPostCharges::connectSave() {
 }
 
 void frmPostCharges::cmdSave_Click() {
+    // A value still in the editor is part of what is saved, or put back, before anything is checked.
+    if (!txtEntry->commitPending())
+        return;
     const QString doctor = txtDoctorID->text();
     bool saved = false;
     if (doctor != QLatin1String("0") && !charging::DoctorExists(Module1.connection(), doctor)) {
@@ -44,15 +48,34 @@ void frmPostCharges::cmdSave_Click() {
         }
         QApplication::restoreOverrideCursor();
         if (saved) {
-            modFunctions::OpenReport(report::ProgramFolder() + "\\Reports\\ChargeSlipNew.rpt",
-                                     {Module1.HospitalCompany, Module1.HospitalAddress, Module1.PrintChargeSlipNo,
-                                      txtId->text(), "0", "ORIGINAL COPY"});
-            modFunctions::ShowReportViewer(false, "Print ChargeSlip", false);
+            // The slip is the saved patient's, whoever the reload found selected.
+            try {
+                modFunctions::OpenReport(report::ProgramFolder() + "\\Reports\\ChargeSlipNew.rpt",
+                                         {Module1.HospitalCompany, Module1.HospitalAddress, savedSlip_, savedIdNum_,
+                                          "0", "ORIGINAL COPY"});
+                modFunctions::ShowReportViewer(false, "Print ChargeSlip", false);
+            } catch (const std::exception& e) {
+                failedAfterSave(e);
+            }
         }
     }
     MainWindow::CheckPending();
-    if (saved)
+    if (saved && !staysAfterSave_)
         Unload();
+}
+
+void frmPostCharges::failedAfterSave(const std::exception& e) {
+    // The rows are written: none of them is offered again, and the window stays for the user to see why.
+    staysAfterSave_ = true;
+    txtEntry->hide();
+    txtEntry->reset();
+    grdTable->setRows(2);
+    for (int c = 1; c < grdTable->Cols(); ++c)
+        setCell(1, c, QString());
+    txtGross->clear();
+    cmdSave->setEnabled(false);
+    cmdPackages->setEnabled(false);
+    charging::ShowSavedThenFailed("The charges were saved under Charge Slip No. " + savedSlip_, e);
 }
 
 charging::ChargeSaveInput frmPostCharges::saveInput() const {
@@ -61,12 +84,12 @@ charging::ChargeSaveInput frmPostCharges::saveInput() const {
     in.idNum = txtId->text();
     in.room = txtRoom->text();
     in.doctor = txtDoctorID->text();
-    in.patientType = Module1.PatientType;
+    in.patientType = PatientType;
     in.employee = Module1.CurrentUser->employeecode();
     in.lastName = txtLastName->text();
     in.firstName = txtFirstName->text();
     in.remarks = txtRemarks->toPlainText();
-    in.nurseRequestMode = Module1.NurseRequestMode;
+    in.nurseRequestMode = NurseRequestMode;
     in.allowShowDiscount = Module1.AllowShowDiscount;
     in.allowShowLabSpecimen = Module1.AllowShowLabSpecimen;
     in.statBox = chkStat->isChecked();
@@ -81,13 +104,15 @@ charging::ChargeSaveInput frmPostCharges::saveInput() const {
             row[c] = cell(r, c);
         in.rows.push_back(row);
     }
-    in.currentRow = grdTable->Row() - 1;
     if (in.discountBox)
         in.discountAmount = GetDiscountAmount();
     return in;
 }
 
 bool frmPostCharges::SaveCharges() {
+    // What is saved is what the rows show: every row typed here is priced afresh, price times quantity.
+    ApplyStatRates();
+    GetTotalCharges();
     charging::ChargeSaveInput in = saveInput();
     in.serverDate = Module1.GetServerDate();
     clsGlobal& trail = *Module1.SharedGlobal;
@@ -102,12 +127,16 @@ bool frmPostCharges::SaveCharges() {
     if (result.refused != charging::SaveRefusal::None) {
         cmdSave->setEnabled(true);
         cmdPackages->setEnabled(true);
-        ui::MsgBox(charging::ChargeSave::message(result.refused),
-                   result.refused == charging::SaveRefusal::BlankCharge ? ui::vbExclamation : ui::vbOKOnly);
+        ui::MsgBox(charging::ChargeSave::message(result.refused, result.refusedRow),
+                   result.refused == charging::SaveRefusal::ZeroAmount ? ui::vbOKOnly : ui::vbExclamation);
         grdTable->setFocus();
         return false;
     }
 
+    // Committed: from here a failure says what was saved and offers nothing again.
+    savedSlip_ = result.slip;
+    savedIdNum_ = in.idNum;
+    staysAfterSave_ = false;
     Module1.IsForBIR = result.isForBIR;
     Module1.PrintChargeSlipNo = result.slip;
     if (!result.chargeSlipFormat.isEmpty())
@@ -117,7 +146,13 @@ bool frmPostCharges::SaveCharges() {
     lblChargeslip->setText(result.slip);
 
     // The window's load steps run again before the slip is printed and the window goes.
-    Form_Load();
+    try {
+        Form_Load();
+        cmdSave->setEnabled(false);
+        cmdPackages->setEnabled(false);
+    } catch (const std::exception& e) {
+        failedAfterSave(e);
+    }
     return true;
 }
 

@@ -129,7 +129,7 @@ void frmPostCharges::cmdDiscount_Click() {
     fraDiscount->hide();
     GetDiscount();
     GetTotalCharges();
-    if (!Module1.NurseRequestMode)
+    if (!NurseRequestMode)
         txtEntry->setFocus();
 }
 

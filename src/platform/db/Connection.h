@@ -133,6 +133,14 @@ inline void ThrowIfErrors(const Connection& c) {
     }
 }
 
+// A statement of a save and the look at the error list after it: the statement's result, unless it left a
+// diagnostic, which is raised. Written around the call: checked(c, c.exec(procedure, values)).
+template <class Result>
+Result checked(const Connection& c, Result result) {
+    ThrowIfErrors(c);
+    return result;
+}
+
 // Begins a transaction; rolls it back when it leaves scope unless commit() was called.
 class Transaction {
   public:

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstring>
+#include <malloc.h>
 #include <iterator>
 #include <optional>
 #include <type_traits>
@@ -324,14 +325,17 @@ template <class T> struct InUse {
     ~InUse() { e.inUse = false; }
 };
 
-// Each connection takes the memory for its first pages of cache in one block that it keeps. Pages taken
-// from the heap one by one go back to it when a transaction ends without keeping them (a rollback drops
-// the pages it changed), and on a small database the heap then shrinks and grows again for every save.
-// Set once, before SQLite starts; if something started it earlier, pages come from the heap as before.
+// Memory that SQLite gives back between statements (pages a rollback drops, the work tables of a query
+// with DISTINCT, UNION or IN) stays with the heap instead of going back to the system: returned at once,
+// the next statement would fault every page in again, and on a small database that costs more than the
+// statement itself. Set once for the process, before SQLite starts.
 static void configureSqlite() {
     static const bool configured = [] {
-        constexpr int BulkPagesKiB = 8192;
-        return sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, -BulkPagesKiB) == SQLITE_OK;
+        constexpr int KeepMiB = 64;
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, KeepMiB * 1024 * 1024);
+        mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+        return true;
     }();
     (void)configured;
 }

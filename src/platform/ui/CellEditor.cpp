@@ -34,6 +34,8 @@ CellEditor::CellEditor(FlexGrid* grid, QWidget* parent)
         if (followsGridFocus_ && !moving_)
             place();
     });
+    // Raised while the grid's current cell is still the one being left.
+    connect(grid, &FlexGrid::LeaveCell, this, [this] { leave(); });
     connect(grid, &FlexGrid::ClickDone, this, [this] { clickDone(); });
     keepEscape(this);
     onKeyDown(this, [this](int& KeyCode, int Shift) { keyDown(KeyCode, Shift); });
@@ -54,6 +56,64 @@ bool CellEditor::locked(int col) const {
 
 void CellEditor::unlockAll() {
     locked_.clear();
+}
+
+void CellEditor::reset() {
+    unlockAll();
+    cellRow_ = cellCol_ = -1;
+    arrivalText_.clear();
+}
+
+void CellEditor::remember() {
+    if (!grid_)
+        return;
+    cellRow_ = grid_->Row();
+    cellCol_ = grid_->Col();
+    arrivalText_ = grid_->Text();
+    setModified(false);
+}
+
+void CellEditor::markCommitted() {
+    remember();
+}
+
+bool CellEditor::holdsEdit() const {
+    // Only what the user typed (or pasted) counts: the window's own steps write cells as they please.
+    if (!isModified() || !grid_ || cellRow_ < 0 || cellRow_ >= grid_->Rows() || cellCol_ >= grid_->Cols())
+        return false;
+    return grid_->Row() == cellRow_ && grid_->Col() == cellCol_ &&
+           grid_->TextMatrix(cellRow_, cellCol_) != arrivalText_;
+}
+
+bool CellEditor::leave() {
+    if (leaving_ || entering_ || moving_ || !onLeaveCell || !holdsEdit())
+        return true;
+    leaving_ = true;
+    bool ok = true;
+    // A failing commit is shown; the move goes on.
+    report([this, &ok] {
+        ok = false;
+        onLeaveCell();
+        ok = true;
+    });
+    leaving_ = false;
+    if (grid_ && grid_->Row() == cellRow_ && grid_->Col() == cellCol_)
+        remember();
+    return ok;
+}
+
+bool CellEditor::commitPending() {
+    return leave();
+}
+
+void CellEditor::putBack() {
+    if (!grid_ || cellRow_ < 0 || cellRow_ >= grid_->Rows() || cellCol_ >= grid_->Cols())
+        return;
+    grid_->setTextMatrix(cellRow_, cellCol_, arrivalText_);
+    if (grid_->Row() == cellRow_ && grid_->Col() == cellCol_) {
+        const QSignalBlocker quiet(this); // the cell has it already
+        setText(arrivalText_);
+    }
 }
 
 void CellEditor::setKeyFilter(int col, KeyFilter filter) {
@@ -90,6 +150,7 @@ bool CellEditor::place() {
         const int max = static_cast<size_t>(col) < maxLengths_.size() ? maxLengths_[static_cast<size_t>(col)] : 0;
         QLineEdit::setMaxLength(max > 0 ? max : 32767);
         setText(grid_->Text());
+        remember();
     } catch (const std::exception&) {
     }
     try {
@@ -99,8 +160,6 @@ bool CellEditor::place() {
     show();
     raise();
     selectAll();
-    placedRow_ = grid_->Row();
-    placedCol_ = grid_->Col();
     arrived();
     return true;
 }
@@ -109,23 +168,22 @@ void CellEditor::showOnCell() {
     if (!grid_)
         return;
     setText(grid_->Text());
+    remember();
     layOver();
     show();
     raise();
     selectAll();
-    placedRow_ = grid_->Row();
-    placedCol_ = grid_->Col();
     arrived();
 }
 
 void CellEditor::clickDone() {
-    if (!grid_ || !isVisible() || placedRow_ < 0 || !locked(grid_->Col()))
+    if (!grid_ || !isVisible() || cellRow_ < 0 || !locked(grid_->Col()))
         return;
-    if (grid_->Row() == placedRow_ && grid_->Col() == placedCol_)
+    if (grid_->Row() == cellRow_ && grid_->Col() == cellCol_)
         return;
-    if (placedRow_ >= grid_->Rows() || placedCol_ >= grid_->Cols())
+    if (cellRow_ >= grid_->Rows() || cellCol_ >= grid_->Cols())
         return;
-    grid_->restoreCell(placedRow_, placedCol_);
+    grid_->restoreCell(cellRow_, cellCol_);
     setFocus();
 }
 
@@ -173,8 +231,13 @@ void CellEditor::focusInEvent(QFocusEvent* e) {
 void CellEditor::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     // A message box or another window taking the focus for a moment is not leaving the editor.
-    if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
-        hasArrived_ = false;
+    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    hasArrived_ = false;
+    // The focus goes to another control of the window (a click, Tab, an access key): the edit is
+    // committed or put back before that control acts.
+    if (isVisible())
+        leave();
 }
 
 void CellEditor::hideEvent(QHideEvent* e) {
@@ -195,6 +258,7 @@ int CellEditor::nextOpenColumn(int from) const {
 void CellEditor::setCurrentCell(int row, int col) {
     if (!grid_)
         return;
+    leave(); // before the two-step move, whose first step would leave the cell unseen
     const bool rowMoves = row != grid_->Row();
     const bool colMoves = col != grid_->Col();
     if (rowMoves && colMoves) {
@@ -279,12 +343,25 @@ void CellEditor::keyPress(int& KeyAscii) {
     if (KeyAscii == vbKeyReturn) {
         int key = KeyAscii;
         KeyAscii = 0; // Enter is the window's; the text box has nothing to do with it
-        if (onEnter) {
-            onEnter(key);
-        } else {
-            moveToNextCell();
-            place();
+        // The Enter step commits the cell itself: the moves it makes leave nothing to commit.
+        entering_ = true;
+        try {
+            if (onEnter) {
+                onEnter(key);
+            } else {
+                moveToNextCell();
+                place();
+            }
+        } catch (...) {
+            // The step stopped with its error: what it left in the cell stands as entered.
+            entering_ = false;
+            if (grid_ && grid_->Row() == cellRow_ && grid_->Col() == cellCol_)
+                remember();
+            throw;
         }
+        entering_ = false;
+        if (grid_ && grid_->Row() == cellRow_ && grid_->Col() == cellCol_)
+            remember();
         return;
     }
     KeyAscii = filterKey(KeyAscii);

@@ -23,7 +23,9 @@ class FlexGrid;
 // - Esc only leaves the cell (LeaveCell): the window's cancel button does not take it, and the grid and
 //   the editor stay as they are;
 // - a click on a cell that the editor may not enter leaves the editor where it was, and the grid's
-//   current cell with it, so that the keys typed next go to the editor's cell.
+//   current cell with it, so that the keys typed next go to the editor's cell;
+// - an edit is never left half done: when the editor leaves its cell other than by Enter, the window
+//   commits the text through the column's Enter steps or puts it back (onLeaveCell).
 // Each window keeps its own Enter steps and look-ups: it sets onEnter and reads and changes the locks.
 class CellEditor : public QLineEdit {
     Q_OBJECT
@@ -42,6 +44,8 @@ class CellEditor : public QLineEdit {
     bool locked(int col) const;
     // Every column opened (all unlocked).
     void unlockAll();
+    // The grid was laid out afresh: every column opens and the editor holds no cell (nothing to commit).
+    void reset();
     void setKeyFilter(int col, KeyFilter filter); // nullptr: keys pass unchanged
     void setMaxLength(int col, int length);       // 0: no limit (the default)
     // The last row that moving on may reach (rows added by code are not limited); 0: no limit.
@@ -67,6 +71,11 @@ class CellEditor : public QLineEdit {
     // The editor has taken the focus: placed on a cell while it did not have the focus, or entered by
     // the user. Runs once per arrival, not again while the editor keeps the focus.
     std::function<void()> onGotFocus;
+    // The editor leaves its cell other than by Enter (an arrow key, a click on another cell, the focus
+    // going to another control of the window, such as a button) while the cell holds what the user typed
+    // there since the editor arrived: the window commits it through the column's Enter steps, or puts it
+    // back (putBack). The grid's current cell is still the one being left; the move goes on afterwards.
+    std::function<void()> onLeaveCell;
 
     // --- Operations -------------------------------------------------------------------------------
     // Places the editor on the current cell (the grid's EnterCell): nothing when the current column is
@@ -92,6 +101,15 @@ class CellEditor : public QLineEdit {
     // The filter of the current column applied to a typed key (what the editor's KeyPress does).
     int filterKey(int KeyAscii) const;
 
+    // The cell the editor is on gets back the text it held when the editor arrived (so does the editor).
+    void putBack();
+    // Runs onLeaveCell now when the editor's cell holds an edit not yet committed (a button that acts on
+    // the rows calls it first, whether or not the focus came to it). False when the commit failed (its
+    // error has been shown).
+    bool commitPending();
+    // The current cell's text counts as committed: a step rewrote the rows under the editor.
+    void markCommitted();
+
   protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
@@ -100,6 +118,9 @@ class CellEditor : public QLineEdit {
   private:
     void arrived();
     void clickDone();
+    void remember();                // the current cell is the editor's, with the text it holds now
+    bool holdsEdit() const;         // the editor's cell is current and holds another text than on arrival
+    bool leave();                   // onLeaveCell for an edit not yet committed; false when it failed
     void copyToCell(const QString& text);
     void keyDown(int& KeyCode, int Shift);
     void keyPress(int& KeyAscii);
@@ -115,8 +136,11 @@ class CellEditor : public QLineEdit {
     bool arrowKeysMove_ = true;
     bool hasArrived_ = false; // the editor holds the focus as far as the window's steps are concerned
     bool moving_ = false;     // moving or hiding: the grid's events of the intermediate state are ignored
-    int placedRow_ = -1;      // the cell the editor was last laid over
-    int placedCol_ = -1;
+    int cellRow_ = -1, cellCol_ = -1; // the cell the editor was laid over (-1: none)
+    QString arrivalText_;             // what that cell held then, or after its last commit (typing since
+                                      // then sets the box's modified flag)
+    bool entering_ = false;           // the window's Enter step runs: it commits the cell itself
+    bool leaving_ = false;            // onLeaveCell runs
 };
 
 } // namespace ui

@@ -4,10 +4,13 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -57,6 +60,9 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setCornerButtonEnabled(false);
+    // The view's corner button stands where cell (0, 0) is: it shows that cell's title.
+    if ((cornerButton_ = findChild<QAbstractButton*>()))
+        cornerButton_->installEventFilter(this);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone); // a narrow column cuts its text off, as the grid always did
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -144,6 +150,21 @@ void FlexGrid::checkRow(int row) const {
 void FlexGrid::checkCol(int col) const {
     if (col < 0 || col >= cols_)
         throw GridError(381, "Subscript out of range");
+}
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cornerButton_ && event->type() == QEvent::Paint && corner_ && !corner_->text().isEmpty()) {
+        QStyleOptionHeader opt;
+        opt.initFrom(this); // the button is disabled so as not to select the grid; the title is not
+        opt.rect = cornerButton_->rect();
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        opt.text = corner_->text();
+        opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        QStylePainter painter(cornerButton_);
+        painter.drawControl(QStyle::CE_Header, opt);
+        return true;
+    }
+    return QTableWidget::eventFilter(watched, event);
 }
 
 QTableWidgetItem* FlexGrid::cell(int row, int col) const {

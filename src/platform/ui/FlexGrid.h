@@ -164,6 +164,7 @@ class FlexGrid : public QTableWidget {
     void ClickDone();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
@@ -200,6 +201,7 @@ class FlexGrid : public QTableWidget {
     std::vector<int> widths_;                  // twips per column, -1: default width
     std::vector<int> alignments_;              // per column
     std::unique_ptr<QTableWidgetItem> corner_; // cell (0, 0) when both a fixed row and column exist
+    QWidget* cornerButton_ = nullptr;          // the view's corner, where cell (0, 0) is drawn
 };
 
 } // namespace ui

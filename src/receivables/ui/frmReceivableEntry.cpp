@@ -288,8 +288,9 @@ void frmReceivableEntry::Opening() {
         chkDiscount->setVisible(false);
     InventorySwitch89 = charging::GetInventorySwitch89(Module1.connection());
     NurseRequestMode = Module1.NurseRequestMode;
-    if (NurseRequestMode) {
-        LoadRequestingDoctor(Module1.NurseRequestDoctorID);
+    // The ward request's doctor is fixed; one that the doctor table lacks is typed, so that the rows can
+    // still be saved.
+    if (NurseRequestMode && LoadRequestingDoctor(Module1.NurseRequestDoctorID)) {
         txtDoctorID->setEnabled(false);
         txtDoctor->setEnabled(false);
     }
@@ -365,11 +366,13 @@ void frmReceivableEntry::LoadRevenueLegend() {
     }
 }
 
-void frmReceivableEntry::LoadRequestingDoctor(const QString& doctorID) {
-    if (const std::optional<QString> name = charging::LoadRequestingDoctor(Module1.connection(), doctorID)) {
-        txtDoctor->setText(*name);
-        txtDoctorID->setText(doctorID);
-    }
+bool frmReceivableEntry::LoadRequestingDoctor(const QString& doctorID) {
+    const std::optional<QString> name = charging::LoadRequestingDoctor(Module1.connection(), doctorID);
+    if (!name)
+        return false;
+    txtDoctor->setText(*name);
+    txtDoctorID->setText(doctorID);
+    return true;
 }
 
 void frmReceivableEntry::cmdExit_Click() {

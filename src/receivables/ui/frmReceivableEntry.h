@@ -62,7 +62,8 @@ class frmReceivableEntry : public ui::Form<frmReceivableEntry>, public ChargeEnt
     void LoadMarkupRates();
     void LoadRevenueLegend();
     void FormatRevenueLegend();
-    void LoadRequestingDoctor(const QString& doctorID);
+    // Fills the doctor boxes when the doctor table has the doctor; whether it had.
+    bool LoadRequestingDoctor(const QString& doctorID);
     void InitEntryGrid();
     // The opening's steps for the window's own patient (the Load event, and again after a save).
     void Opening();
@@ -196,11 +197,10 @@ class frmReceivableEntry : public ui::Form<frmReceivableEntry>, public ChargeEnt
     void txtDiscType_KeyPress(int& KeyAscii);
     void cmdDiscSearch_Click();
     void grdTable_Click();
-    void grdTable_EnterCell();
     void grdTable_LeaveCell() {}
     void txtEntry_GotFocus();
-    void txtEntry_KeyDown(int& KeyCode, int Shift);
     void txtEntry_Enter();
+    void txtEntry_LeaveCell();
     void cmdDelete_Click();
     void txtDoctorID_KeyPress(int& KeyAscii);
     void cmdDoctor_Click();
@@ -216,6 +216,8 @@ class frmReceivableEntry : public ui::Form<frmReceivableEntry>, public ChargeEnt
     void wireEntryGrid();
     void wirePostedList();
     bool hasPostedCharge() const;
+    bool alreadyCancelled(); // the selected line is reversed already: said so
+    void cancelSelectedLine();
     void commitDepartment();
     void moveOn();
     void moveTo(int row, int col);
@@ -225,11 +227,22 @@ class frmReceivableEntry : public ui::Form<frmReceivableEntry>, public ChargeEnt
     void setCell(int row, int col, const QString& text) { grdTable->setTextMatrix(row, col, text); }
     clsRevenueCode& revenueCode();
 
+    // The Enter steps of the price, quantity and amount: false when the value was refused (the editor
+    // stays on the cell).
+    bool commitPrice();
+    bool commitQuantity();
+    bool commitAmount();
+    // A typed value below zero: the message, the cell's earlier text back; whether it was refused.
+    bool refusedNegative(const QString& text, const QString& message);
+    // A priced row whose code was refused or found nowhere holds no item: description, price, amount
+    // emptied.
+    void clearItem(int row);
+    // A failure after the save committed: the rows go, Save/Print stays disabled, the message names the
+    // slip the charges were saved under.
+    void failedAfterSave(const std::exception& e);
+    bool staysAfterSave_ = false;
+
     std::unique_ptr<clsRevenueCode> revenueCode_;
-    // The cell the editor was last laid over and the text it held then: moving away with the arrow keys
-    // puts that text back, so an uncommitted edit never stands beside another value's columns.
-    int arrivalRow_ = -1, arrivalCol_ = -1;
-    QString arrivalText_;
 
     void buildHeader();
     void buildEntryArea();

@@ -24,17 +24,13 @@ const int kLastEntryRow = 8;
 
 void frmReceivableEntry::wireEntryGrid() {
     txtEntry->setRowLimit(kLastEntryRow);
-    // The arrow keys are the window's: an edit left with them is dropped (see txtEntry_KeyDown).
-    txtEntry->setArrowKeysMove(false);
     txtEntry->onEnter = [this](int&) { txtEntry_Enter(); };
+    txtEntry->onLeaveCell = [this] { txtEntry_LeaveCell(); };
     txtEntry->onGotFocus = [this] { txtEntry_GotFocus(); };
     txtEntry->onRowLimit = [this] {
         ui::MsgBox(QStringLiteral("Data entry is limited to 8 items only."), ui::vbInformation, QString());
         cmdSave->setFocus();
     };
-    ui::onKeyDown(txtEntry, [this](int& KeyCode, int Shift) { txtEntry_KeyDown(KeyCode, Shift); });
-    // After the editor has followed the new cell.
-    ui::on(grdTable, &ui::FlexGrid::EnterCell, this, &frmReceivableEntry::grdTable_EnterCell);
     ui::on(grdTable, &ui::FlexGrid::Click, this, &frmReceivableEntry::grdTable_Click);
 
     ui::on(cmdDelete, &QPushButton::clicked, this, &frmReceivableEntry::cmdDelete_Click);
@@ -71,7 +67,7 @@ void frmReceivableEntry::InitEntryGrid() {
         grdTable->setTextMatrix(0, c, titles[c]);
     grdTable->setTextMatrix(0, colStat, QStringLiteral("Stat"));
 
-    txtEntry->unlockAll();
+    txtEntry->reset();
     for (int c = 1; c <= 15; ++c)
         txtEntry->setLocked(c, !(c == colDepartment || c == colCode || c == colQuantity));
     ColumnKeyTypes[colDepartment] = ColumnKeyTypes[colCode] = 1;
@@ -86,7 +82,6 @@ void frmReceivableEntry::InitEntryGrid() {
         else
             txtEntry->setKeyFilter(c, nullptr);
     }
-    arrivalRow_ = arrivalCol_ = -1;
 }
 
 receivables::EntryRows frmReceivableEntry::entryRows() const {
@@ -101,12 +96,6 @@ receivables::EntryRows frmReceivableEntry::entryRows() const {
 }
 
 // --- The editor over the cells ----------------------------------------------------------------------------
-
-void frmReceivableEntry::grdTable_EnterCell() {
-    arrivalRow_ = grdTable->Row();
-    arrivalCol_ = grdTable->Col();
-    arrivalText_ = grdTable->Text();
-}
 
 void frmReceivableEntry::ShowCellEditor() {
     txtEntry->showOnCell();
@@ -162,21 +151,6 @@ void frmReceivableEntry::txtEntry_GotFocus() {
     }
 }
 
-void frmReceivableEntry::txtEntry_KeyDown(int& KeyCode, int) {
-    if (KeyCode != ui::vbKeyUp && KeyCode != ui::vbKeyDown)
-        return;
-    const int row = grdTable->Row(), col = grdTable->Col();
-    const int target = KeyCode == ui::vbKeyUp ? row - 1 : row + 1;
-    KeyCode = 0;
-    if (target < 1 || target > grdTable->Rows() - 1)
-        return;
-    // Nothing is committed by moving: what was typed and not entered gives way to the cell's value.
-    if (row == arrivalRow_ && col == arrivalCol_ && grdTable->Text() != arrivalText_)
-        setCell(row, col, arrivalText_);
-    moveTo(target, col);
-    txtEntry->place();
-}
-
 // --- Enter, by column ----------------------------------------------------------------------------------
 
 void frmReceivableEntry::commitDepartment() {
@@ -201,45 +175,24 @@ void frmReceivableEntry::commitDepartment() {
 }
 
 void frmReceivableEntry::txtEntry_Enter() {
-    db::Connection& conn = Module1.connection();
-    const int row = grdTable->Row();
     switch (grdTable->Col()) {
     case colDepartment:
         commitDepartment();
         return;
     case colCode:
-        LookupCode(grdTable->Text(), cell(row, colDepartment) == QLatin1String("MD"));
+        LookupCode(grdTable->Text(), cell(grdTable->Row(), colDepartment) == QLatin1String("MD"));
         return;
-    case colPrice: {
-        const Money price = charging::CellAmount(grdTable->Text());
-        setCell(row, colPrice, price.toString(QStringLiteral("0.00")));
-        const QString quantity = cell(row, colQuantity).isEmpty() ? QStringLiteral("1") : cell(row, colQuantity);
-        setCell(row, colAmount, charging::RowAmount(cell(row, colPrice), quantity));
-        break;
-    }
-    case colQuantity:
-        if (Module1.ClientName != QLatin1String("TRESK")) {
-            txtEntry->setLocked(colPrice,
-                                !charging::IsNonFixedRateItem(conn, cell(row, colDepartment), cell(row, colCode)));
-        } else if (cell(row, colDepartment) == QLatin1String("LB")) {
-            txtEntry->setLocked(colStat, false);
-            setCell(row, colStat, chkStat->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
-        } else {
-            txtEntry->setLocked(colStat, true);
-        }
-        if (!QuantityEntered(row)) {
-            ui::MsgBox(QStringLiteral("Input quantity."), ui::vbExclamation, QString());
-            grdTable_LeaveCell();
-            moveTo(row, colQuantity);
-            txtEntry->place();
+    case colPrice:
+        if (!commitPrice())
             return;
-        }
-        ApplyStatRates();
-        GetTotalCharges();
+        break;
+    case colQuantity:
+        if (!commitQuantity())
+            return;
         break;
     case colAmount:
-        setCell(row, colAmount, charging::CellAmount(grdTable->Text()).toString(QStringLiteral("0.00")));
-        SumGrossAmount();
+        if (!commitAmount())
+            return;
         break;
     case colStat:
         ApplyStatRates();
@@ -249,6 +202,88 @@ void frmReceivableEntry::txtEntry_Enter() {
         break;
     }
     moveOn();
+}
+
+// The editor leaves its cell without Enter (an arrow, a click, a button): a price, quantity, amount or
+// stat is committed as Enter commits it, without moving on; a department or a code, which Enter would
+// look up, and a quantity left empty get their earlier text back.
+void frmReceivableEntry::txtEntry_LeaveCell() {
+    switch (grdTable->Col()) {
+    case colDepartment:
+    case colCode:
+        txtEntry->putBack();
+        break;
+    case colPrice:
+        commitPrice();
+        break;
+    case colQuantity:
+        if (QuantityEntered(grdTable->Row()))
+            commitQuantity();
+        else
+            txtEntry->putBack();
+        break;
+    case colAmount:
+        commitAmount();
+        break;
+    case colStat:
+        ApplyStatRates();
+        SumGrossAmount();
+        break;
+    default:
+        break;
+    }
+}
+
+bool frmReceivableEntry::refusedNegative(const QString& text, const QString& message) {
+    if (charging::CellNumber(text) >= 0)
+        return false;
+    ui::MsgBox(message, ui::vbExclamation, QString());
+    txtEntry->putBack();
+    return true;
+}
+
+bool frmReceivableEntry::commitPrice() {
+    const int row = grdTable->Row();
+    if (refusedNegative(cell(row, colPrice), QStringLiteral("Can't charge a Negative Price!")))
+        return false;
+    setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString(QStringLiteral("0.00")));
+    const QString quantity = cell(row, colQuantity).isEmpty() ? QStringLiteral("1") : cell(row, colQuantity);
+    setCell(row, colAmount, charging::RowAmount(cell(row, colPrice), quantity));
+    return true;
+}
+
+bool frmReceivableEntry::commitQuantity() {
+    const int row = grdTable->Row();
+    if (Module1.ClientName != QLatin1String("TRESK")) {
+        txtEntry->setLocked(colPrice, !charging::IsNonFixedRateItem(Module1.connection(), cell(row, colDepartment),
+                                                                   cell(row, colCode)));
+    } else if (cell(row, colDepartment) == QLatin1String("LB")) {
+        txtEntry->setLocked(colStat, false);
+        setCell(row, colStat, chkStat->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+    } else {
+        txtEntry->setLocked(colStat, true);
+    }
+    if (!QuantityEntered(row)) {
+        ui::MsgBox(QStringLiteral("Input quantity."), ui::vbExclamation, QString());
+        grdTable_LeaveCell();
+        moveTo(row, colQuantity);
+        txtEntry->place();
+        return false;
+    }
+    if (refusedNegative(txtEntry->text(), QStringLiteral("Can't charge a Negative Quantity!")))
+        return false;
+    ApplyStatRates();
+    GetTotalCharges();
+    return true;
+}
+
+bool frmReceivableEntry::commitAmount() {
+    const int row = grdTable->Row();
+    if (refusedNegative(cell(row, colAmount), QStringLiteral("Can't charge a Negative Amount!")))
+        return false;
+    setCell(row, colAmount, charging::CellAmount(cell(row, colAmount)).toString(QStringLiteral("0.00")));
+    SumGrossAmount();
+    return true;
 }
 
 bool frmReceivableEntry::QuantityEntered(int) const {
@@ -316,7 +351,7 @@ void frmReceivableEntry::cmdDelete_Click() {
             grdTable->RemoveItem(row);
             txtEntry->setText(grdTable->Text());
         }
-        arrivalRow_ = arrivalCol_ = -1;
+        txtEntry->markCommitted(); // the rows moved up under the editor hold what they held
     }
     for (int r = 1; r < grdTable->Rows(); ++r)
         setCell(r, 0, QString::number(r));

@@ -57,22 +57,26 @@ bool frmReceivableEntry::HasCreditEntries(const QString& refNum, const QString& 
     return charging::HasCreditEntries(Module1.connection(), refNum, idNum);
 }
 
+bool frmReceivableEntry::alreadyCancelled() {
+    return charging::SaidAlreadyCancelled(Module1.connection(), txtId->text(),
+                                          charging::PostedLineAt(mshflexList, mshflexList->Row(), false));
+}
+
 void frmReceivableEntry::cmdCancelCharge_Click() {
-    if (!hasPostedCharge())
+    if (!hasPostedCharge() || alreadyCancelled())
         return;
-    const int row = mshflexList->Row();
-    if (CheckCancelCharges(mshflexList->TextMatrix(row, 1), mshflexList->TextMatrix(row, 2),
-                           mshflexList->TextMatrix(row, 6))) {
-        ui::MsgBox(QStringLiteral("You have already Cancelled this item!"), ui::vbOKOnly, QStringLiteral("MESSAGE"));
-        return;
-    }
-    mshflexList_DblClick();
+    cancelSelectedLine();
     GetTotalCharges();
 }
 
 void frmReceivableEntry::mshflexList_DblClick() {
-    if (!hasPostedCharge())
+    // A line already reversed is refused before anything is asked, as the button refuses it.
+    if (!hasPostedCharge() || alreadyCancelled())
         return;
+    cancelSelectedLine();
+}
+
+void frmReceivableEntry::cancelSelectedLine() {
     // This window reverses no dosage: the line as listed, without column 11.
     const charging::PostedLine line = charging::PostedLineAt(mshflexList, mshflexList->Row(), false);
     charging::CancelContext context;

@@ -63,27 +63,33 @@ void frmReceivableEntry::LookupCode(const QString& code, bool doctorFee) {
         restoreLocks();
         return;
     }
-    // A row takes one look-up: an inventory row of the supply departments the supply look-up, every
-    // other row the item look-up (whose medicine step serves the medicine departments).
-    if (IsSupplyDepartment(cell(row, colDepartment)) && cell(row, colInventory) == QLatin1String("Y")) {
-        switch (LookupSupplyItem(code)) {
-        case SupplyResult::Found:
-            grdTable_LeaveCell();
+    // PH and CS rows of a revenue that searches the inventory are supplies, found by the supply look-up
+    // (CS is first searched as an other revenue); every other row takes the item look-up, whose medicine
+    // step serves the medicine departments, DA and DZ among them.
+    const QString department = cell(row, colDepartment);
+    const bool supplyRow = IsSupplyDepartment(department) && cell(row, colInventory) == QLatin1String("Y");
+    if (!supplyRow || department == QLatin1String("CS")) {
+        if (LookupItem(code) || DrugRowHandled) {
+            HideCellEditor();
             MoveToNextCell();
             txtEntry->place();
-            break;
-        case SupplyResult::NotFound:
-            ui::MsgBox(QStringLiteral("Invalid Code"), ui::vbOKOnly, QString());
-            break;
-        case SupplyResult::Refused:
-            break; // its own message has been shown
+            return;
         }
-        return;
+        if (!supplyRow)
+            return;
     }
-    if (LookupItem(code) || DrugRowHandled) {
-        HideCellEditor();
+    switch (LookupSupplyItem(code)) {
+    case SupplyResult::Found:
+        grdTable_LeaveCell();
         MoveToNextCell();
         txtEntry->place();
+        break;
+    case SupplyResult::NotFound:
+        clearItem(row);
+        ui::MsgBox(QStringLiteral("Invalid Code"), ui::vbOKOnly, QString());
+        break;
+    case SupplyResult::Refused:
+        break; // its own message has been shown
     }
 }
 
@@ -100,10 +106,10 @@ void frmReceivableEntry::MoveToAmountCell() {
 bool frmReceivableEntry::LookupItem(const QString& code) {
     // A code that is not found is never taken for a medicine found before.
     DrugRowHandled = false;
+    const int row = grdTable->Row();
     try {
         db::Connection& conn = Module1.connection();
         Vistrel::clsCodeSearch& cs = *Module1.CodeSearch;
-        const int row = grdTable->Row();
         const QString department = cell(row, colDepartment);
         cs.SearchMode = true;
         cs.OtherSectionID = department;
@@ -113,7 +119,7 @@ bool frmReceivableEntry::LookupItem(const QString& code) {
         charging::FoundItem item;
         Money price;
         const int kind = charging::SearchKindOf(department);
-        if (IsDrugDepartment(department) || IsExcludedFromItemSearch(department)) {
+        if (IsExcludedFromItemSearch(department)) {
             // Medicines and supplies are not searched here; the medicine step below finds them.
         } else if (kind != Vistrel::csOtherRevenue) {
             if (cs.SearchListing(code, kind)) {
@@ -155,17 +161,21 @@ bool frmReceivableEntry::LookupItem(const QString& code) {
                 price = charging::ApplyRatePremium(conn, price);
         }
 
-        if (IsDrugDepartment(department)) {
+        // A medicine department's code that is no other revenue (a DZ code may be one) is a medicine.
+        if (!found && IsDrugDepartment(department)) {
             DrugRowHandled = medicineStep(row);
             return false;
         }
-        if (!found)
+        if (!found) {
+            clearItem(row);
             return false;
+        }
         if (ExamAlreadyEntered(row, department, item.code)) {
             ui::MsgBox(QStringLiteral("Exam already selected."), ui::vbExclamation, QStringLiteral("Assessment"));
             grdTable_LeaveCell();
             // The row keeps no half of the refused item.
             setCell(row, colCode, QString());
+            clearItem(row);
             setCell(row, colDescription, QString());
             txtEntry->place();
             return false;
@@ -179,8 +189,17 @@ bool frmReceivableEntry::LookupItem(const QString& code) {
         return true;
     } catch (const std::exception& e) {
         ui::showError(e);
+        clearItem(row);
         return false;
     }
+}
+
+void frmReceivableEntry::clearItem(int row) {
+    if (cell(row, colPrice).isEmpty() && cell(row, colAmount).isEmpty())
+        return; // no item priced yet: the department's name stays
+    for (int col : {colDescription, colPrice, colAmount, colPriceTyped, colSpecimen, colLabSection})
+        setCell(row, col, QString());
+    GetTotalCharges();
 }
 
 void frmReceivableEntry::specimenStep(int row) {
@@ -212,6 +231,7 @@ bool frmReceivableEntry::medicineStep(int row) {
                           : drug.SearchDrug(txtEntry->text(), Module1.LocationID);
     if (!DrugSearchFound) {
         ui::MsgBox(QStringLiteral("Code Not Exists!"), ui::vbOKOnly, QString());
+        clearItem(row);
         return false;
     }
     txtEntry->setText(drug.DrugCode);
@@ -219,6 +239,7 @@ bool frmReceivableEntry::medicineStep(int row) {
         ui::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply !"), ui::vbOKOnly, QString());
         // The row keeps no half of the refused item: its code is emptied and typed again.
         setCell(row, colCode, QString());
+        clearItem(row);
         setCell(row, colDescription, QString());
         txtEntry->place();
         return false;
@@ -269,6 +290,7 @@ frmReceivableEntry::SupplyResult frmReceivableEntry::LookupSupplyItem(const QStr
                        QStringLiteral("Assessment"));
             grdTable_LeaveCell();
             setCell(grdTable->Row(), grdTable->Col(), QString());
+            clearItem(row);
             setCell(row, colDescription, QString());
             txtEntry->place();
             return SupplyResult::Refused;
@@ -280,6 +302,7 @@ frmReceivableEntry::SupplyResult frmReceivableEntry::LookupSupplyItem(const QStr
         return SupplyResult::Found;
     } catch (const std::exception&) {
         ui::MsgBox(QStringLiteral("Unknown error occurred."), ui::vbOKOnly, QString());
+        clearItem(row);
         return SupplyResult::Refused;
     }
 }

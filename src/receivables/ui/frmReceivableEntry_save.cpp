@@ -2,6 +2,7 @@
 #include "receivables/ui/frmReceivableEntry.h"
 
 #include "charging/ChargingLookups.h"
+#include "charging/ui/EntryWindowParts.h"
 #include "core/Module1.h"
 #include "core/MainWindow.h"
 #include "core/modFunctions.h"
@@ -19,6 +20,9 @@
 using namespace receivables;
 
 bool frmReceivableEntry::SaveCharges() {
+    // What is saved is what the rows show: every priced row is priced afresh, price times quantity.
+    ApplyStatRates();
+    GetTotalCharges();
     ReceivableSaveInput in;
     in.hospNum = txtPno->text();
     in.idNum = txtId->text();
@@ -30,6 +34,7 @@ bool frmReceivableEntry::SaveCharges() {
     in.patientType = PatientType;
     in.employee = Module1.CurrentUser->employeecode();
     in.nurseRequestMode = NurseRequestMode;
+    in.discountBox = chkDiscount->isChecked();
     in.allowShowLabSpecimen = Module1.AllowShowLabSpecimen;
     in.isForBIR = Module1.IsForBIR;
     const EntryRows rows = entryRows();
@@ -42,12 +47,13 @@ bool frmReceivableEntry::SaveCharges() {
 
     const ReceivableSaveResult result = receivables::SaveCharges(Module1.connection(), Module1.DrugComponent->Drug, in);
     if (result.refused != receivables::SaveRefusal::None) {
-        ui::MsgBox(RefusalMessage(result.refused),
+        ui::MsgBox(RefusalMessage(result.refused, result.refusedRow),
                    result.refused == receivables::SaveRefusal::ZeroAmount ? ui::vbOKOnly : ui::vbExclamation, QString());
         if (result.refused == receivables::SaveRefusal::BlankCharge)
             grdTable->setFocus();
         return false;
     }
+    // Committed: from here a failure says what was saved and offers nothing again.
     Module1.IsForBIR = result.isForBIR;
     if (result.isForBIR) {
         Module1.ChargeSlipFormat = result.chargeSlipFormat;
@@ -55,12 +61,36 @@ bool frmReceivableEntry::SaveCharges() {
     }
     Module1.PrintChargeSlipNo = result.slip;
     SavedIdNum = in.idNum;
+    staysAfterSave_ = false;
     // Loaded again for the same patient: empty, ready for the next slip.
-    Opening();
+    try {
+        Opening();
+    } catch (const std::exception& e) {
+        failedAfterSave(e);
+    }
     return true;
 }
 
+void frmReceivableEntry::failedAfterSave(const std::exception& e) {
+    // The rows are written: none of them is offered again, and the window stays for the user to see why.
+    staysAfterSave_ = true;
+    txtEntry->hide();
+    txtEntry->reset();
+    grdTable->setRows(2);
+    for (int c = 1; c < grdTable->Cols(); ++c)
+        setCell(1, c, QString());
+    txtGross->clear();
+    cmdSave->setEnabled(false);
+    cmdPackages->setEnabled(false);
+    charging::ShowSavedThenFailed(QStringLiteral("The charges were saved under Charge Slip No. ") +
+                                      Module1.PrintChargeSlipNo,
+                                  e);
+}
+
 void frmReceivableEntry::cmdSave_Click() {
+    // A value still in the editor is part of what is saved, or put back, before anything is checked.
+    if (!txtEntry->commitPending())
+        return;
     db::Connection& conn = Module1.connection();
     const QString doctor = txtDoctorID->text();
     if (doctor != QLatin1String("0") && !charging::DoctorExists(conn, doctor)) {
@@ -73,12 +103,17 @@ void frmReceivableEntry::cmdSave_Click() {
             ui::DoEvents();
             saved = SaveCharges();
         }
-        if (saved) {
-            modFunctions::OpenReport(report::ProgramFolder() + "\\Reports\\ChargeSlipNew.rpt",
-                                     {Module1.HospitalCompany, Module1.HospitalAddress, Module1.PrintChargeSlipNo,
-                                      SavedIdNum, QStringLiteral("0")});
-            modFunctions::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
-            Unload();
+        if (saved && !staysAfterSave_) {
+            try {
+                modFunctions::OpenReport(report::ProgramFolder() + "\\Reports\\ChargeSlipNew.rpt",
+                                         {Module1.HospitalCompany, Module1.HospitalAddress, Module1.PrintChargeSlipNo,
+                                          SavedIdNum, QStringLiteral("0")});
+                modFunctions::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
+            } catch (const std::exception& e) {
+                failedAfterSave(e);
+            }
+            if (!staysAfterSave_)
+                Unload();
         }
     }
     MainWindow::CheckPending();

@@ -1,4 +1,6 @@
 #include "shell/ui/frmGenMain.h"
+#include "admin/ui/frmGenericSettings.h"
+#include "admin/ui/frmUserRights.h"
 #include "admin/ui/frmGenericRights.h"
 #include "admin/ui/frmUserSettings.h"
 #include "assessment/ui/frmAssessStatus.h"
@@ -21,6 +23,7 @@
 #include "core/clsUserSetting.h"
 #include "platform/components/clsCurrentUser.h"
 #include "receivables/ui/frmReceivable.h"
+#include "results/ui/frmResultEntry.h"
 #include "ward_requests/ui/frmPHEntry.h"
 
 #include <QAction>
@@ -360,7 +363,11 @@ void frmGenMain::cmdReceivables_Click() {
 }
 
 void frmGenMain::mnuResultEntry_Click() {
-    // The result list opens here in entry mode.
+    frmResultEntry::ShowMode(QStringLiteral("Entry"));
+}
+
+void frmGenMain::mnuResultInquiry_Click() {
+    frmResultEntry::ShowMode(QStringLiteral("Inquiry"));
 }
 
 void frmGenMain::cmdResultEntry_Click() {
@@ -423,9 +430,13 @@ void frmGenMain::mnuLogs_Click() {
     ui::MsgBox("Access denied", ui::vbCritical, "");
 }
 
+void frmGenMain::mCurrentUserRights_Click() {
+    frmUserRights::ShowFor();
+}
+
 void frmGenMain::mnuModSetting_Click() {
     if (Module1.CurrentUser->CheckUserSettings()) {
-        // The rates window opens here, modally.
+        frmGenericSettings::get().Show(ui::vbModal, this);
         return;
     }
     ui::MsgBox("Invalid entry.", ui::vbOKOnly, "");

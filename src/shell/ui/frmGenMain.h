@@ -33,7 +33,7 @@ public:
 
     // The selected patient: written only by SetPatient, which shows it in the four boxes of fraPat.
     // Windows read it through Patient() and hand it to their widget-free partners.
-    void SetPatient(const QString& hospNum, const QString& idNum, const QString& name, const QString& type);
+    void SetPatient(const QString& hospNum, const QString& idNum, const QString& name, const QString& type) override;
     const SelectedPatient& Patient() const override { return patient_; }
     void SetDepartment();
     void SetRevenue() override;
@@ -56,7 +56,9 @@ public:
     void cmdPharmacy_Click();
     void cmdReceivables_Click();
     void mnuResultEntry_Click();
+    void mnuResultInquiry_Click();
     void mnuUserRights_Click();
+    void mCurrentUserRights_Click();
     void mRevenueAccess_Click();
     void lblDefaultDeptDesc_Click();
     void mnuModSetting_Click();

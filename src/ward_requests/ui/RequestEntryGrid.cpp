@@ -3,12 +3,14 @@
 #include "charging/ChargeWindowHelpers.h"
 #include "core/Module1.h"
 #include "platform/components/KeyPress.h"
+#include "platform/text/Format.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
+#include <QEvent>
 #include <QLabel>
 
 #include <algorithm>
@@ -50,6 +52,8 @@ RequestEntryGrid::RequestEntryGrid(QWidget* window, ui::FlexGrid* grid, ui::Cell
     editor_->onGotFocus = [this] { EditorGotFocus(); };
     ui::onKeyDown(editor_, [this](int& KeyCode, int Shift) { EditorKeyDown(KeyCode, Shift); });
     ui::on(editor_, &QLineEdit::textChanged, this, [this] { EditorChange(); });
+    ui::on(editor_, &QLineEdit::textEdited, this, [this] { typeOver_ = false; });
+    editor_->installEventFilter(this);
     ui::on(grid_, &ui::FlexGrid::EnterCell, this, [this] { EnterCell(); });
     ui::on(grid_, &ui::FlexGrid::LeaveCell, this, [this] { LeaveCell(); });
     if (settings_.KeyPreview) {
@@ -102,7 +106,15 @@ bool RequestEntryGrid::TakesEditor(int col) const {
 
 void RequestEntryGrid::SetEditorLength(int col) {
     const int max = col >= 0 && static_cast<size_t>(col) < MaxLen.size() ? MaxLen[static_cast<size_t>(col)] : 0;
-    editor_->QLineEdit::setMaxLength(max > 0 ? max : 32767);
+    const int length = max > 0 ? max : 32767;
+    // Setting the length puts the caret at the end: the cell's text, selected to be typed over (also
+    // when the editor takes the focus back from a pick list), stays so.
+    if (editor_->maxLength() == length)
+        return;
+    const bool whole = editor_->hasSelectedText() && editor_->selectedText() == editor_->text();
+    editor_->QLineEdit::setMaxLength(length);
+    if (whole)
+        editor_->selectAll();
 }
 
 void RequestEntryGrid::PutTextBox(int col, int row) {
@@ -115,6 +127,15 @@ void RequestEntryGrid::PutTextBox(int col, int row) {
     }
     editor_->setText(grid_->TextMatrix(row, col));
     editor_->selectAll(); // what is typed replaces what the cell holds
+    typeOver_ = true;
+}
+
+bool RequestEntryGrid::eventFilter(QObject* watched, QEvent* event) {
+    // The window taking the focus back from a pick list or a message has the editor's selection
+    // dropped on the way; the cell's text, untouched, is selected again to be typed over.
+    if (watched == editor_ && event->type() == QEvent::FocusIn && typeOver_)
+        editor_->selectAll();
+    return QObject::eventFilter(watched, event);
 }
 
 bool RequestEntryGrid::ExcemptCol(int col) const {
@@ -190,6 +211,13 @@ void RequestEntryGrid::SetUnitPrice(int row, std::optional<Money> price) {
     if (static_cast<size_t>(row) >= unitPrices_.size())
         unitPrices_.resize(static_cast<size_t>(row) + 1);
     unitPrices_[static_cast<size_t>(row)] = price;
+}
+
+QString RequestEntryGrid::RowAmount(int row) const {
+    const std::optional<Money> price = UnitPrice(row);
+    if (!price)
+        return Cell(row, colAmount);
+    return (*price * fmt::Val(Cell(row, colQuantity))).toPlain();
 }
 
 void RequestEntryGrid::EmptyCells(int row, int fromCol, int toCol) {

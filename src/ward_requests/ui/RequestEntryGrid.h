@@ -74,7 +74,13 @@ class RequestEntryGrid : public QObject {
     void EmptyCells(int row, int fromCol, int toCol);
     std::optional<Money> UnitPrice(int row) const;
     void SetUnitPrice(int row, std::optional<Money> price);
+    // The amount a row is requested with: its unit price times its quantity where the look-up priced
+    // it (also when the quantity proposed by the dosage was never entered), else its Amount cell.
+    QString RowAmount(int row) const;
     QStringList RowCells(int row) const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void EnterCell();
@@ -97,6 +103,7 @@ class RequestEntryGrid : public QObject {
     QLabel* prompt_;
     std::vector<std::optional<Money>> unitPrices_; // by row, row 0 the titles
     int quiet_ = 0; // the grid's LeaveCell and EnterCell steps are not run
+    bool typeOver_ = false; // the editor holds the cell's text as placed, untouched: the first key replaces it
 };
 
 } // namespace ward_requests

@@ -132,7 +132,7 @@ void frmPHEntry::Save() {
         if (!CompleteRow(r))
             continue;
         rows.push_back({grid_->Cell(r, colCode), grid_->Cell(r, colDescription), grid_->Cell(r, colDosage),
-                        grid_->Cell(r, colQuantity), grid_->Cell(r, colAmount), grid_->Cell(r, colRemarks),
+                        grid_->Cell(r, colQuantity), grid_->RowAmount(r), grid_->Cell(r, colRemarks),
                         grid_->Cell(r, colMark)});
     }
     PharmacySaveContext c;

@@ -1,0 +1,113 @@
+#include "results/ResultRecords.h"
+
+#include "charging/PatientInfo.h"
+#include "platform/db/Connection.h"
+#include "platform/text/Format.h"
+#include "platform/text/Money.h"
+
+namespace results {
+
+namespace {
+
+QString dateText(const db::Value& v) {
+    const QDate d = v.datePart();
+    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+// Runs one statement of the save and stops at the first entry of the error list.
+db::Recordset run(db::Connection& conn, const QString& procedure, const db::Params& values) {
+    db::Recordset rs = conn.exec(procedure, values);
+    db::ThrowIfErrors(conn);
+    return rs;
+}
+
+} // namespace
+
+PatientHeader ReadPatientHeader(db::Connection& conn, const SelectedPatient& patient) {
+    PatientHeader h;
+    h.IdNum = patient.IdNum;
+    h.HospNum = patient.HospNum;
+    h.InOut = patient.PatientType;
+    const std::optional<PatientInfo> info =
+        charging::GetPatientInfo(conn, patient.PatientType, patient.HospNum, patient.IdNum);
+    if (!info)
+        return h;
+    h.Found = true;
+    h.LastName = info->LastName.trimmed();
+    h.FirstName = info->FirstName.trimmed();
+    h.MiddleName = info->MiddleName.trimmed();
+    h.Sex = info->Sex;
+    h.Status = info->CivilStatus;
+    h.Dob = dateText(info->BirthDate);
+    h.Age = info->Age;
+    h.Room = info->Room;
+    h.CompanyName = info->Account;
+    h.DateAdmitted = dateText(info->AdmDate);
+    h.Address = info->Barangay;
+    h.RoomClassID = info->RoomClassID;
+    return h;
+}
+
+QString GetNextResultID(db::Connection& conn, FirstResultID first) {
+    db::Recordset rs = conn.open(
+        QStringLiteral("SELECT MAX(ResultID) + 1 AS NextID FROM Clinical_Area..tbGenericMaster"), {});
+    if (rs.empty())
+        return {};
+    rs.MoveFirst();
+    const db::Value next = rs.Fields(0);
+    if (next.isNull() || next.toString().trimmed().isEmpty())
+        return QString::number(static_cast<int>(first));
+    return QString::number(next.toInt());
+}
+
+db::Recordset ReadWrittenResult(db::Connection& conn, const QString& procedure, const QString& resultID) {
+    db::Recordset rs = conn.exec(procedure, {resultID});
+    if (rs.empty())
+        throw db::Error(3021, QStringLiteral("ADODB.Field"),
+                        QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                       "Requested operation requires a current record."));
+    rs.MoveFirst();
+    return rs;
+}
+
+db::Recordset LoadAudiometrists(db::Connection& conn) {
+    return conn.open(QStringLiteral("Select AudioMetristID, StaffName from Clinical_Area..tbgenericaudiometrist"), {});
+}
+
+QString SaveResult(db::Connection& conn, const ResultTransaction& t, FirstResultID first, const DetailSave& detail) {
+    const bool isNew = t.ResultID.trimmed() == QLatin1String("NEW");
+    // The transaction takes the write lock first, so no other workstation draws the same number before
+    // this save has given it to a master row.
+    db::Transaction transaction(conn);
+    const QString resultID = isNew ? GetNextResultID(conn, first) : t.ResultID.trimmed();
+
+    detail(conn, resultID);
+    db::ThrowIfErrors(conn);
+
+    if (isNew) {
+        const QString refNum = t.RefNum.trimmed();
+        if (t.PatientType == QLatin1String("C")) {
+            const QDateTime now =
+                conn.open(QStringLiteral("SELECT GETDATE() AS Tdate FROM Patient_Data..tbHospitalInfo"), {})
+                    .Fields(0)
+                    .toDateTime();
+            run(conn, QStringLiteral("Clinical_Area..spGeneric_MasterInsertion"),
+                {t.HospNum, t.IdNum, t.ItemID, Money::parse(t.Amount.trimmed()).rounded(2).toDouble(),
+                 QStringLiteral("1"), fmt::Format(now, QStringLiteral("MM/DD/YYYY hh:mm:ss AM/PM")), t.RevenueID,
+                 QStringLiteral("W"), t.UserID, t.PatientType, t.Room, t.ReaderID, refNum});
+            conn.execute(QStringLiteral("UPDATE Billing..tbCashAssessment SET GCResultid = ?"
+                                        " WHERE Refnum = ? AND Idnum = ? AND Revenueid = ? AND itemid = ?"),
+                         {resultID, refNum, t.IdNum, t.RevenueID, t.ItemID});
+            db::ThrowIfErrors(conn);
+        }
+        db::Recordset numbered = run(conn, QStringLiteral("Clinical_Area..spGeneric_UpdateMaster"),
+                                     {refNum, t.IdNum, t.RevenueID, t.ItemID, resultID});
+        // Resulted meanwhile from another workstation: this save must not take its place.
+        if (numbered.empty() || numbered.Fields(0).toInt() == 0)
+            throw db::Error(0, QStringLiteral("Result entry"), AlreadyResulted);
+    }
+    transaction.commit();
+    return resultID;
+}
+
+} // namespace results
