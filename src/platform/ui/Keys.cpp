@@ -118,10 +118,6 @@ class KeyDispatcher : public QObject {
                 if (!h->defaultButton && !h->cancelButton)
                     continue;
                 if (originalCode == vbKeyReturn && h->defaultButton) {
-                    if (auto* b = qobject_cast<QPushButton*>(w); b && b->isEnabled()) {
-                        b->click();
-                        return;
-                    }
                     if (!qobject_cast<QTextEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) &&
                         canTake(h->defaultButton)) {
                         h->defaultButton->click();
