@@ -1,6 +1,8 @@
 // Every window from the keyboard: where the focus is when it opens, and what Esc does there. A new
 // window joins the table with a line.
 #include "admin/ui/frmGenericRights.h"
+#include "admin/ui/frmGenericSettings.h"
+#include "admin/ui/frmUserRights.h"
 #include "admin/ui/frmUserSettings.h"
 #include "assessment/ui/frmAssessStatus.h"
 #include "assessment/ui/frmAssessmentEntry.h"
@@ -17,6 +19,8 @@
 #include "core/ui/frmPassEntry.h"
 #include "core/ui/frmTransaction_UserValidation.h"
 #include "ecg/ui/frmECG.h"
+#include "ecg/ui/frmHolter.h"
+#include "ecg/ui/frmLedger.h"
 #include "platform/components/ui/frmPickList.h"
 #include "platform/components/ui/frmSignIn.h"
 #include "platform/ui/CellEditor.h"
@@ -27,6 +31,7 @@
 #include "request_dialogs/ui/frmRequest.h"
 #include "requests/ui/frmFinal.h"
 #include "requests/ui/frmRequestingDoctor.h"
+#include "results/ui/frmResultEntry.h"
 #include "shell/ui/frmAddMedTech.h"
 #include "shell/ui/frmClearPatient.h"
 #include "shell/ui/frmDischargeNotice.h"
@@ -45,8 +50,8 @@
 
 namespace {
 
-// A patient admitted (5001) with an electrocardiogram request (E1), the user's department, a doctor with
-// a fee and a package.
+// A patient admitted (5001) with an electrocardiogram request (E1) and a Holter request (E2), the user's
+// department, a doctor with a fee and a package.
 const QString Hospital = R"SQL(
 INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, Age)
   VALUES ('H100', 'DELA CRUZ', 'JUAN', 'SANTOS', 'M', '1980-02-03 00:00:00', '44');
@@ -61,9 +66,11 @@ INSERT INTO Build_File..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, S
   VALUES ('D042', 'SANTOS', 'MARIA', 'LUZ', 'A');
 INSERT INTO Build_File..tbCoADmPackage (PackageID, Package, Gross, PackageType) VALUES ('PK1', 'DENGUE PACKAGE', 2270, 18);
 INSERT INTO Build_File..tbCoDoctorBill (DoctorID, Description, Amount, Status) VALUES ('D042', 'PROFESSIONAL FEE', 500, 1);
-INSERT INTO Build_File..tbCoOtherRevenue (OtherRevenueID, OtherSectionid, OtherRevenue, Status) VALUES ('4001', 'HS', '12-LEAD ECG', 'A');
+INSERT INTO Build_File..tbCoOtherRevenue (OtherRevenueID, OtherSectionid, OtherRevenue, Status)
+  VALUES ('4001', 'HS', '12-LEAD ECG', 'A'), ('4002', 'HS', '24-HOUR HOLTER MONITORING', 'A');
 INSERT INTO tbECGMaster (RequestNum, HospNum, IdNum, RefNum, ResultStatus, ItemID, TransDate, PatientType, DoctorID)
-  VALUES ('E1', 'H100', '5001', 'G1C', '', '4001', '2024-03-02 09:00:00', 'I', 'D042');
+  VALUES ('E1', 'H100', '5001', 'G1C', '', '4001', '2024-03-02 09:00:00', 'I', 'D042'),
+         ('E2', 'H100', '5001', 'G2C', '', '4002', '2024-03-02 10:00:00', 'I', 'D042');
 )SQL";
 
 enum class Esc { Closes, Stays };
@@ -196,6 +203,25 @@ TEST_F(KeyboardTable, EveryWindowOpensWithItsFocusAndTakesEsc) {
              return static_cast<QWidget*>(&w);
          },
          [] { return components::frmPickList::get().txtSearch; }, Esc::Closes},
+        {"Result Entry - Select Patient",
+         [] {
+             Module1.SetGenericTableNames(); // the user's working revenue, as start-up leaves it
+             frmResultEntry::ShowMode(QStringLiteral("Entry"));
+             return static_cast<QWidget*>(&frmResultEntry::get());
+         },
+         [] { return frmResultEntry::get().txtTextSearch; }, Esc::Closes},
+        {"24 Hour Holter Monitoring", [] { return static_cast<QWidget*>(OpenHolter("E2")); },
+         [] { return frmHolter::get().dtpResultDate; }, Esc::Closes, "Changes will be ignored! Do you wish to exit?"},
+        {"Patient's Ledger", [] { return static_cast<QWidget*>(OpenLedger()); },
+         [] { return frmLedger::get().cmbPatientCode; }, Esc::Closes},
+        {"Department Access",
+         [] {
+             frmUserRights::ShowFor();
+             return static_cast<QWidget*>(&frmUserRights::get());
+         },
+         [] { return frmUserRights::get().grdUserRights; }, Esc::Closes},
+        {"Rates", [] { return shown<frmGenericSettings>(); }, [] { return frmGenericSettings::get().chkOnHand; },
+         Esc::Closes},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.window);
