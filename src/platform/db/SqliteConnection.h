@@ -32,6 +32,9 @@ class SqliteConnection final : public Connection {
     // A procedure of one statement, called outside a transaction, is stepped as the parts are asked
     // for; any other is read whole first.
     std::unique_ptr<PartialResult> execInParts(const QString& procedure, const Params& params) override;
+    // A query of one statement, run outside a transaction, is stepped as the parts are asked for; any
+    // other is read whole first.
+    std::unique_ptr<PartialResult> openInParts(const QString& sql, const Params& params) override;
 
     void BeginTrans() override;
     void CommitTrans() override;

@@ -346,10 +346,13 @@ TEST(Connection, TwoWorkstationsNeverDrawTheSameNumber) {
     EXPECT_EQ(*all.rbegin(), 2000);
 }
 
-// A result read in parts hands over exactly the rows of one complete read, whatever the connection does
-// between the parts (the rest is read before it does anything else); a procedure of several statements,
-// or one called inside a transaction, is read whole first; a result dropped half-read ends its read.
+// A result read in parts, a procedure's or a query's, hands over exactly the rows of one complete read,
+// whatever the connection does between the parts (the rest is read before it does anything else); a
+// procedure of several statements, or a call inside a transaction, is read whole first; a result dropped
+// half-read ends its read.
 TEST(Connection, AResultReadInPartsIsTheCompleteReadWhateverHappensBetweenTheParts) {
+    static constexpr const char* RequestsQuery =
+        "SELECT RequestNum, RequestDate FROM tbECGRequest WHERE IDNum = ? ORDER BY RequestNum";
     struct Rows : db::RowReader {
         QStringList names, rows;
         void columns(const QStringList& n) override { names = n; }
@@ -396,8 +399,19 @@ TEST(Connection, AResultReadInPartsIsTheCompleteReadWhateverHappensBetweenThePar
          },
          10},
         {"the same procedure called again", [](db::Connection& c) { c.exec("spECG_Requests", Params{"P1"}); }, 10},
+        {"the same query run again", [](db::Connection& c) { c.open(RequestsQuery, Params{"P1"}); }, 10},
     };
+    // The procedure's statement, and the same statement as a query of its own.
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<db::PartialResult>(db::Connection&)> start;
+    } ways[] = {
+        {"procedure", [](db::Connection& c) { return c.execInParts("spECG_Requests", Params{"P1"}); }},
+        {"query", [](db::Connection& c) { return c.openInParts(RequestsQuery, Params{"P1"}); }},
+    };
+    for (const auto& way : ways)
     for (const Case& k : cases) {
+        SCOPED_TRACE(way.name);
         SCOPED_TRACE(k.name);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
@@ -411,7 +425,7 @@ TEST(Connection, AResultReadInPartsIsTheCompleteReadWhateverHappensBetweenThePar
 
         auto fresh = db::Connection::open(dir.filePath("parts.db")); // its first call, read in parts
         Rows parts;
-        auto result = fresh->execInParts("spECG_Requests", Params{"P1"});
+        auto result = way.start(*fresh);
         EXPECT_TRUE(result->read(3, parts));
         EXPECT_EQ(parts.rows.size(), 3);
         k.between(*fresh);
@@ -424,7 +438,7 @@ TEST(Connection, AResultReadInPartsIsTheCompleteReadWhateverHappensBetweenThePar
 
         // Dropped half-read: the procedure and transactions work on as before.
         Rows half;
-        result = fresh->execInParts("spECG_Requests", Params{"P1"});
+        result = way.start(*fresh);
         result->read(2, half);
         result.reset();
         EXPECT_EQ(complete(*fresh, "spECG_Requests", Params{"P1"}).rows.size(), k.requestsAfter);
@@ -449,9 +463,14 @@ TEST(Connection, AResultReadInPartsIsTheCompleteReadWhateverHappensBetweenThePar
     Rows parts;
     auto result = c->execInParts("spECG_Requests", Params{"P1"});
     EXPECT_TRUE(result->read(2, parts));
+    Rows queried;
+    auto query = c->openInParts(RequestsQuery, Params{"P1"});
+    EXPECT_TRUE(query->read(3, queried));
     c->execute("DELETE FROM tbECGRequest");
     EXPECT_FALSE(result->read(10, parts));
     EXPECT_EQ(parts.rows, (QStringList{"1|", "2|", "3|", "4|"}));
+    EXPECT_FALSE(query->read(10, queried));
+    EXPECT_EQ(queried.rows, parts.rows);
     tx.commit();
 }
 
@@ -468,6 +487,10 @@ TEST(Connection, StatementErrorsAreRaisedAndListed) {
     EXPECT_EQ(errorOf([&] {
                   c->execute("DELETE FROM tbECGRequest WHERE IDNum = ?", Params{"x", 1});
               }),
+              "Too many parameters were supplied.");
+    EXPECT_EQ(errorOf([&] { c->openInParts("SELECT * FROM tbECGRequest WHERE IDNum = ? AND RequestNum = ?", Params{"x"}); }),
+              "No value given for one or more required parameters.");
+    EXPECT_EQ(errorOf([&] { c->openInParts("SELECT * FROM tbECGRequest WHERE IDNum = ?", Params{"x", 1}); }),
               "Too many parameters were supplied.");
     EXPECT_EQ(c->execute("DELETE FROM tbECGRequest WHERE IDNum = ?", Params{"x"}), 0);
     EXPECT_TRUE(c->Errors().empty());
