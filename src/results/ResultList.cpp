@@ -113,8 +113,8 @@ QString ListStatement(const ListFilter& f, db::Params& params) {
                                            " AND x.ItemID = g.ItemID");
     QString sql;
     if (f.Mode == QLatin1String("Entry")) {
-        sql = charged + QStringLiteral(" WHERE ") + status + QStringLiteral(" = 'X'") + patientOf(QStringLiteral("g")) +
-              filterSql(f, QStringLiteral("g"), params);
+        sql = charged + QStringLiteral(" WHERE ") + status + QStringLiteral(" = 'X'") +
+              patientOf(QStringLiteral("g")) + filterSql(f, QStringLiteral("g"), params);
         sql += QStringLiteral(" UNION ALL"
                               " SELECT p.LastName, p.FirstName, p.MiddleName, c.RevenueID, x.Description, c.TransDate,"
                               " c.ItemID, c.Quantity, 'C', c.HospNum, c.IdNum, c.UserID, c.RefNum, '', c.Amount") +
@@ -124,8 +124,9 @@ QString ListStatement(const ListFilter& f, db::Params& params) {
                               " AND c.RecordStatus = '1' AND c.GCResultID IS NULL") +
                patientOf(QStringLiteral("c")) + filterSql(f, QStringLiteral("c"), params);
     } else {
-        sql = charged + QStringLiteral(" WHERE ") + status + QStringLiteral(" = 'W' AND g.ResultID IS NOT NULL") +
-              patientOf(QStringLiteral("g")) + filterSql(f, QStringLiteral("g"), params);
+        sql = charged + QStringLiteral(" WHERE ") + status +
+              QStringLiteral(" = 'W' AND g.ResultID IS NOT NULL") + patientOf(QStringLiteral("g")) +
+              filterSql(f, QStringLiteral("g"), params);
     }
     return sql + QStringLiteral(" ORDER BY 1, 2, 3");
 }

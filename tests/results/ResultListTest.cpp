@@ -146,7 +146,8 @@ SELECT 'GC6' || substr(HospNum, 2), HospNum, 'V' || substr(HospNum, 2), 'EG', '6
     EXPECT_TRUE(list.readMore(256, rows));
     EXPECT_EQ(rows, std::vector<QStringList>(whole.begin(), whole.begin() + 256));
 
-    c->execute("UPDATE Clinical_Area..tbGenericMaster SET RecordStatus = 'W', ResultID = 99 WHERE RefNum = 'L1'");
+    c->execute(
+        "UPDATE Clinical_Area..tbGenericMaster SET RecordStatus = 'W', ResultID = 99 WHERE RefNum = 'L1'");
     while (list.readMore(100, rows)) {
     }
     EXPECT_EQ(rows, whole);

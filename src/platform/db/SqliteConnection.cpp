@@ -786,7 +786,8 @@ std::unique_ptr<PartialResult> SqliteConnection::openInParts(const QString& sql,
     sqlite3_clear_bindings(st);
     const int n = sqlite3_bind_parameter_count(st);
     if (params.size() < static_cast<size_t>(n))
-        raise(Error(ParameterError, Source, QStringLiteral("No value given for one or more required parameters.")));
+        raise(Error(ParameterError, Source,
+                    QStringLiteral("No value given for one or more required parameters.")));
     if (params.size() > static_cast<size_t>(n))
         raise(Error(ParameterError, Source, QStringLiteral("Too many parameters were supplied.")));
     for (int i = 1; i <= n; ++i) {

@@ -398,7 +398,8 @@ TEST(Connection, AResultReadInPartsIsTheCompleteReadWhateverHappensBetweenThePar
              c.execute("DELETE FROM tbECGRequest");
          },
          10},
-        {"the same procedure called again", [](db::Connection& c) { c.exec("spECG_Requests", Params{"P1"}); }, 10},
+        {"the same procedure called again", [](db::Connection& c) { c.exec("spECG_Requests", Params{"P1"}); },
+         10},
         {"the same query run again", [](db::Connection& c) { c.open(RequestsQuery, Params{"P1"}); }, 10},
     };
     // The procedure's statement, and the same statement as a query of its own.
@@ -410,42 +411,42 @@ TEST(Connection, AResultReadInPartsIsTheCompleteReadWhateverHappensBetweenThePar
         {"query", [](db::Connection& c) { return c.openInParts(RequestsQuery, Params{"P1"}); }},
     };
     for (const auto& way : ways)
-    for (const Case& k : cases) {
-        SCOPED_TRACE(way.name);
-        SCOPED_TRACE(k.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        auto c = tinyDb(dir.filePath("parts.db"));
-        for (int n = 1; n <= 10; ++n)
-            c->execute("INSERT INTO tbECGRequest (RequestNum, IDNum, RequestDate) VALUES (?, 'P1', ?)",
-                       Params{n, QDateTime(QDate(2026, 12, n), QTime(8, n))});
-        c->execute("INSERT INTO tbECGRequest (RequestNum, IDNum) VALUES (99, 'P2')");
-        const Rows whole = complete(*c, "spECG_Requests", Params{"P1"});
-        ASSERT_EQ(whole.rows.size(), 10);
+        for (const Case& k : cases) {
+            SCOPED_TRACE(way.name);
+            SCOPED_TRACE(k.name);
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            auto c = tinyDb(dir.filePath("parts.db"));
+            for (int n = 1; n <= 10; ++n)
+                c->execute("INSERT INTO tbECGRequest (RequestNum, IDNum, RequestDate) VALUES (?, 'P1', ?)",
+                           Params{n, QDateTime(QDate(2026, 12, n), QTime(8, n))});
+            c->execute("INSERT INTO tbECGRequest (RequestNum, IDNum) VALUES (99, 'P2')");
+            const Rows whole = complete(*c, "spECG_Requests", Params{"P1"});
+            ASSERT_EQ(whole.rows.size(), 10);
 
-        auto fresh = db::Connection::open(dir.filePath("parts.db")); // its first call, read in parts
-        Rows parts;
-        auto result = way.start(*fresh);
-        EXPECT_TRUE(result->read(3, parts));
-        EXPECT_EQ(parts.rows.size(), 3);
-        k.between(*fresh);
-        while (result->read(4, parts)) {
+            auto fresh = db::Connection::open(dir.filePath("parts.db")); // its first call, read in parts
+            Rows parts;
+            auto result = way.start(*fresh);
+            EXPECT_TRUE(result->read(3, parts));
+            EXPECT_EQ(parts.rows.size(), 3);
+            k.between(*fresh);
+            while (result->read(4, parts)) {
+            }
+            EXPECT_EQ(parts.names, whole.names);
+            EXPECT_EQ(parts.rows, whole.rows);
+            EXPECT_FALSE(result->read(4, parts));
+            EXPECT_EQ(complete(*fresh, "spECG_Requests", Params{"P1"}).rows.size(), k.requestsAfter);
+
+            // Dropped half-read: the procedure and transactions work on as before.
+            Rows half;
+            result = way.start(*fresh);
+            result->read(2, half);
+            result.reset();
+            EXPECT_EQ(complete(*fresh, "spECG_Requests", Params{"P1"}).rows.size(), k.requestsAfter);
+            db::Transaction tx(*fresh);
+            fresh->execute("DELETE FROM tbECGRequest WHERE IDNum = 'P2'");
+            tx.commit();
         }
-        EXPECT_EQ(parts.names, whole.names);
-        EXPECT_EQ(parts.rows, whole.rows);
-        EXPECT_FALSE(result->read(4, parts));
-        EXPECT_EQ(complete(*fresh, "spECG_Requests", Params{"P1"}).rows.size(), k.requestsAfter);
-
-        // Dropped half-read: the procedure and transactions work on as before.
-        Rows half;
-        result = way.start(*fresh);
-        result->read(2, half);
-        result.reset();
-        EXPECT_EQ(complete(*fresh, "spECG_Requests", Params{"P1"}).rows.size(), k.requestsAfter);
-        db::Transaction tx(*fresh);
-        fresh->execute("DELETE FROM tbECGRequest WHERE IDNum = 'P2'");
-        tx.commit();
-    }
 
     // Several statements, or a call inside a transaction: the same rows as exec gives.
     auto c = tinyDb();
@@ -488,9 +489,14 @@ TEST(Connection, StatementErrorsAreRaisedAndListed) {
                   c->execute("DELETE FROM tbECGRequest WHERE IDNum = ?", Params{"x", 1});
               }),
               "Too many parameters were supplied.");
-    EXPECT_EQ(errorOf([&] { c->openInParts("SELECT * FROM tbECGRequest WHERE IDNum = ? AND RequestNum = ?", Params{"x"}); }),
+    EXPECT_EQ(errorOf([&] {
+                  c->openInParts("SELECT * FROM tbECGRequest WHERE IDNum = ? AND RequestNum = ?",
+                                 Params{"x"});
+              }),
               "No value given for one or more required parameters.");
-    EXPECT_EQ(errorOf([&] { c->openInParts("SELECT * FROM tbECGRequest WHERE IDNum = ?", Params{"x", 1}); }),
+    EXPECT_EQ(errorOf([&] {
+                  c->openInParts("SELECT * FROM tbECGRequest WHERE IDNum = ?", Params{"x", 1});
+              }),
               "Too many parameters were supplied.");
     EXPECT_EQ(c->execute("DELETE FROM tbECGRequest WHERE IDNum = ?", Params{"x"}), 0);
     EXPECT_TRUE(c->Errors().empty());
