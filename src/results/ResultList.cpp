@@ -1,7 +1,7 @@
 #include "results/ResultList.h"
 
 #include "platform/components/PickList.h"
-#include "platform/db/Connection.h"
+#include "platform/db/SqliteConnection.h"
 
 namespace results {
 
@@ -145,7 +145,7 @@ class ListRows::Reader final : public db::RowReader {
 ListRows::ListRows(db::Connection& conn, const ListFilter& filter) {
     db::Params params;
     const QString sql = ListStatement(filter, params);
-    parts_ = conn.openInParts(sql, params);
+    parts_ = db::openInParts(conn, sql, params);
 }
 
 ListRows::~ListRows() = default;

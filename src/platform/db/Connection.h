@@ -79,8 +79,6 @@ class Connection {
     // connection meanwhile first reads the rest, so the rows are always those that one complete read
     // would have given. Dropping the result ends the read.
     virtual std::unique_ptr<PartialResult> execInParts(const QString& procedure, const Params& params);
-    // A query's rows handed over a part at a time, on the same terms as execInParts.
-    virtual std::unique_ptr<PartialResult> openInParts(const QString& sql, const Params& params);
 
     // Transactions nest: an inner BeginTrans is a savepoint.
     virtual void BeginTrans() = 0;
@@ -124,9 +122,6 @@ class RecordsetParts final : public PartialResult {
 
 inline std::unique_ptr<PartialResult> Connection::execInParts(const QString& procedure, const Params& params) {
     return std::make_unique<RecordsetParts>(exec(procedure, params));
-}
-inline std::unique_ptr<PartialResult> Connection::openInParts(const QString& sql, const Params& params) {
-    return std::make_unique<RecordsetParts>(open(sql, params));
 }
 
 // Raises the first diagnostic that the last statement left on the connection's error list, if any;

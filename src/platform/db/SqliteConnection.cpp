@@ -807,6 +807,12 @@ std::unique_ptr<PartialResult> SqliteConnection::openInParts(const QString& sql,
     return std::make_unique<Parts>(std::move(p));
 }
 
+std::unique_ptr<PartialResult> openInParts(Connection& conn, const QString& sql, const Params& params) {
+    if (auto* embedded = dynamic_cast<SqliteConnection*>(&conn))
+        return embedded->openInParts(sql, params);
+    return std::make_unique<RecordsetParts>(conn.open(sql, params));
+}
+
 void SqliteConnection::settlePending() {
     if (const std::shared_ptr<Pending> p = pending_.lock(); p && !p->stepping) {
         pending_.reset();

@@ -408,7 +408,7 @@ TEST(Connection, AResultReadInPartsIsTheCompleteReadWhateverHappensBetweenThePar
         std::function<std::unique_ptr<db::PartialResult>(db::Connection&)> start;
     } ways[] = {
         {"procedure", [](db::Connection& c) { return c.execInParts("spECG_Requests", Params{"P1"}); }},
-        {"query", [](db::Connection& c) { return c.openInParts(RequestsQuery, Params{"P1"}); }},
+        {"query", [](db::Connection& c) { return db::openInParts(c, RequestsQuery, Params{"P1"}); }},
     };
     for (const auto& way : ways)
         for (const Case& k : cases) {
@@ -465,7 +465,7 @@ TEST(Connection, AResultReadInPartsIsTheCompleteReadWhateverHappensBetweenThePar
     auto result = c->execInParts("spECG_Requests", Params{"P1"});
     EXPECT_TRUE(result->read(2, parts));
     Rows queried;
-    auto query = c->openInParts(RequestsQuery, Params{"P1"});
+    auto query = db::openInParts(*c, RequestsQuery, Params{"P1"});
     EXPECT_TRUE(query->read(3, queried));
     c->execute("DELETE FROM tbECGRequest");
     EXPECT_FALSE(result->read(10, parts));
@@ -490,12 +490,12 @@ TEST(Connection, StatementErrorsAreRaisedAndListed) {
               }),
               "Too many parameters were supplied.");
     EXPECT_EQ(errorOf([&] {
-                  c->openInParts("SELECT * FROM tbECGRequest WHERE IDNum = ? AND RequestNum = ?",
-                                 Params{"x"});
+                  db::openInParts(*c, "SELECT * FROM tbECGRequest WHERE IDNum = ? AND RequestNum = ?",
+                                  Params{"x"});
               }),
               "No value given for one or more required parameters.");
     EXPECT_EQ(errorOf([&] {
-                  c->openInParts("SELECT * FROM tbECGRequest WHERE IDNum = ?", Params{"x", 1});
+                  db::openInParts(*c, "SELECT * FROM tbECGRequest WHERE IDNum = ?", Params{"x", 1});
               }),
               "Too many parameters were supplied.");
     EXPECT_EQ(c->execute("DELETE FROM tbECGRequest WHERE IDNum = ?", Params{"x"}), 0);
