@@ -49,6 +49,7 @@ frmAssessStatus::frmAssessStatus() {
 
     grdTable = new ui::FlexGrid(this);
     grdTable->setObjectName(QStringLiteral("grdTable"));
+    grdTable->setClickFollowsKeys(true);
     grdTable->setSelectionMode(ui::flexSelectionByRow);
     ui::place(grdTable, 120, 1110, 11400, 5010);
 
