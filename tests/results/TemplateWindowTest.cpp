@@ -537,15 +537,3 @@ TEST_F(TemplateWindow, OpensMaximisedOverTheListAndGivesItBackItsPlaceWhenItClos
     EXPECT_TRUE(list->isMaximized());
     EXPECT_EQ(ui::mdiArea()->activeSubWindow(), list);
 }
-
-TEST_F(TemplateWindow, ItsAccessKeysWinOverTheMainWindowsOnTheSameLetters) {
-    frmGenMain::get().Show();
-    frmResultEntryTemplate* w = open(EarWritten);
-    ASSERT_TRUE(w);
-    // Alt+P is the main window's Patient List too: here it re-prints.
-    QString printed;
-    dialogs.onModal([&](QWidget*) { printed = Module1.CurrentReport->ParameterFields().back().CurrentValue().toString(); });
-    testsupport::pressKey(w->txtInterpretation, Qt::Key_P, Qt::AltModifier);
-    EXPECT_EQ(printed, "4");
-    EXPECT_TRUE(frmResultEntryTemplate::loaded());
-}

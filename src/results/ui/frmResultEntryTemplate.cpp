@@ -20,7 +20,6 @@
 #include "results/ui/ResultPickers.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -242,32 +241,6 @@ frmResultEntryTemplate::frmResultEntryTemplate() {
     ui::on(cmdPrint, &QPushButton::clicked, this, &frmResultEntryTemplate::cmdPrint_Click);
     ui::on(cmdCancel, &QPushButton::clicked, this, &frmResultEntryTemplate::cmdCancel_Click);
     ui::on(mTemplates, &QPushButton::clicked, this, &frmResultEntryTemplate::mTemplates_Click);
-
-    // The window's access keys act while it is active, ahead of the main window's toolbar and menu keys
-    // on the same letters.
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
-}
-
-bool frmResultEntryTemplate::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::AltModifier && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {
-            const QChar letter = QChar(u'A' + (key->key() - Qt::Key_A));
-            for (QPushButton* b : {cmdEdit, cmdSave, cmdSavePrint, cmdPrint, cmdDefault, mTemplates}) {
-                const qsizetype amp = b->text().indexOf(QLatin1Char('&'));
-                if (amp < 0 || amp + 1 >= b->text().size() || b->text().at(amp + 1).toUpper() != letter ||
-                    !b->isVisible() || !b->isEnabled())
-                    continue;
-                if (event->type() == QEvent::ShortcutOverride)
-                    event->accept();
-                else
-                    b->click();
-                return true;
-            }
-        }
-    }
-    return ui::Form<frmResultEntryTemplate>::eventFilter(watched, event);
 }
 
 void frmResultEntryTemplate::Form_Load() {

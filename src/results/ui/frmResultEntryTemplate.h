@@ -132,7 +132,6 @@ class frmResultEntryTemplate : public ui::Form<frmResultEntryTemplate> {
     void Form_Activate() override;
     void Form_Resize() override;
     void Form_Unload(int& Cancel) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     bool ExamInfoTicked() const;
