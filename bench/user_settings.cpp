@@ -1,6 +1,6 @@
 // The rights editor on the hospital: opening it (the user list), choosing a user (his four lists, drawn)
 // and saving a user with every revenue code listed, the save beside the very same statements replayed
-// through raw sqlite3. Each save runs inside a transaction that is rolled back, so the hospital stays as
+// through raw sqlite3 (values written in, without procedure calls, savepoints or conversions). Each save runs inside a transaction that is rolled back, so the hospital stays as
 // it was.
 
 #include "BenchMain.h"
@@ -97,8 +97,9 @@ UserSettings::UserRights listedRights(db::Connection& c) {
     return rights;
 }
 
-// Every statement one save runs, as SQLite ran it (values written in), without the outer transaction
-// of the measurement, which the replay opens itself.
+// Every statement one save runs, as SQLite ran it (values written in), without the transaction of the
+// measurement, which the replay opens itself, and without the savepoints around the procedure calls,
+// which are the layer's own work.
 std::vector<QByteArray> recordedStatements(db::SqliteConnection& c, const UserSettings::UserRights& rights) {
     std::vector<QByteArray> statements;
     sqlite3_trace_v2(
@@ -107,7 +108,10 @@ std::vector<QByteArray> recordedStatements(db::SqliteConnection& c, const UserSe
             auto* out = static_cast<std::vector<QByteArray>*>(ctx);
             if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p))) {
                 const QByteArray text(sql);
-                if (text != "BEGIN" && text != "BEGIN IMMEDIATE" && text != "COMMIT" && text != "ROLLBACK")
+                const bool control = text == "BEGIN" || text == "BEGIN IMMEDIATE" || text == "COMMIT" ||
+                                     text == "ROLLBACK" || text.startsWith("SAVEPOINT ") ||
+                                     text.startsWith("RELEASE ");
+                if (!control)
                     out->push_back(text);
                 sqlite3_free(sql);
             }

@@ -25,6 +25,7 @@ CREATE TABLE Billing..tbBillDailyBill (
 );
 CREATE INDEX ix_dailybill_idnum ON Billing..tbBillDailyBill (IDNum, RevenueID);
 CREATE INDEX ix_dailybill_refnum ON Billing..tbBillDailyBill (RefNum, IDNum, ItemID);
+CREATE INDEX ix_dailybill_revenue_date ON Billing..tbBillDailyBill (RevenueID, TransDate);
 CREATE TABLE Billing..tbBillOPDailyOut (
     LineID INTEGER PRIMARY KEY AUTOINCREMENT,
     HospNum TEXT COLLATE NOCASE,
@@ -47,6 +48,7 @@ CREATE TABLE Billing..tbBillOPDailyOut (
 );
 CREATE INDEX ix_opdailyout_idnum ON Billing..tbBillOPDailyOut (IDNum, RevenueID);
 CREATE INDEX ix_opdailyout_refnum ON Billing..tbBillOPDailyOut (RefNum, IDNum, ItemID);
+CREATE INDEX ix_opdailyout_revenue_date ON Billing..tbBillOPDailyOut (RevenueID, TransDate);
 
 -- Item list of every department: description, whether the price is fixed (FixRate 'N' = typed),
 -- and the price per room class A-J.
@@ -97,6 +99,7 @@ CREATE TABLE Billing..tbCashAssessment (
 CREATE INDEX ix_cashassessment_refnum ON Billing..tbCashAssessment (RefNum, IdNum, RevenueID, ItemID);
 CREATE INDEX ix_cashassessment_user ON Billing..tbCashAssessment (UserID, RecordStatus);
 CREATE INDEX ix_cashassessment_ornumber ON Billing..tbCashAssessment (ORNumber);
+CREATE INDEX ix_cashassessment_revenue_date ON Billing..tbCashAssessment (RevenueID, TransDate);
 -- The result list's searches by hospital number and by visit number.
 CREATE INDEX ix_cashassessment_hospnum ON Billing..tbCashAssessment (HospNum);
 CREATE INDEX ix_cashassessment_idnum ON Billing..tbCashAssessment (IdNum);

@@ -140,7 +140,7 @@ CREATE TABLE Clinical_Area..tbGenericAuditTrail (
     remarks TEXT,
     TransDate DATETIME NOT NULL
 );
-CREATE INDEX ix_generictrail_user ON Clinical_Area..tbGenericAuditTrail (DepartmentID, UserID, TransDate);
+CREATE INDEX ix_generictrail_user ON Clinical_Area..tbGenericAuditTrail (DepartmentID, UserID, TransDate, LogID, remarks);
 
 -- Requests of the departments with their own request files (PA, EY, HC, EC, HS).
 CREATE TABLE Clinical_Area..tbGenericDeptRequest (

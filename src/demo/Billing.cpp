@@ -46,8 +46,9 @@ void BillingRows::cashAssessments(const Encounter& e, const QString& patientName
     const QString user = s(r.percent(50) ? "1004" : "1009");
     const int n = r.between(1, 3);
     for (int q = 0; q < n; ++q) {
-        const char* depts[] = {"LB", "XR", "US", "HS", "EC", "HC", "WC"};
-        const QString rev = s(depts[r.index(7)]);
+        // Walk-in patients pay at the cashier for examinations of these departments.
+        const char* depts[] = {"LB", "XR", "US", "HS", "EC", "HC", "WC", "PA", "EY"};
+        const QString rev = s(depts[r.index(9)]);
         const auto* it = r.pick(g_.itemsOf_.at(rev));
         const double amount = classRate(it->price, 0);
         db::Value result;

@@ -437,6 +437,24 @@ TEST_F(UserSettingsWindow, SaveStoresEveryRowAndClosesTheWindow) {
                                         {"E200", "XR", "X-RAY", "Y", "1"}}));
 }
 
+TEST_F(UserSettingsWindow, CloseAndEscGoWithoutSaving) {
+    const std::pair<const char*, std::function<void(frmUserSettings&)>> cases[] = {
+        {"Close", [](frmUserSettings& w) { testsupport::click(w.cmdClose); }},
+        {"Esc", [](frmUserSettings& w) { testsupport::pressEsc(w.grdMenu); }},
+    };
+    for (const auto& [what, close] : cases) {
+        SCOPED_TRACE(what);
+        frmUserSettings& w = open();
+        const Rows menus = storedMenuRights(*db_);
+        chooseSantos();
+        clickCell(w.grdMenu, 2, 0);
+        close(w);
+        EXPECT_FALSE(frmUserSettings::loaded());
+        EXPECT_EQ(storedMenuRights(*db_), menus);
+        TearDown();
+    }
+}
+
 TEST_F(UserSettingsWindow, AFailureAtAnyStatementOfSaveStoresNothingAndKeepsTheWindow) {
     open();
     const Rows menus = storedMenuRights(*db_), access = storedAccess(*db_);

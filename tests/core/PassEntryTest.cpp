@@ -51,6 +51,14 @@ protected:
         };
     }
 
+    // The user audit trails that an accepted password opens from User Logs, closed again.
+    static std::function<void(QWidget*)> closeTrails() {
+        return [](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), "User Audit Trails");
+            w->close();
+        };
+    }
+
     frmGenMain* main = nullptr;
 };
 
@@ -99,6 +107,7 @@ TEST_F(PassEntryTest, EnterInTheBoxActsAsOk) {
         testsupport::type(gate->txtPassword, RightPassword + "\r");
         EXPECT_FALSE(gate->isVisible());
     });
+    dialogs.onModal(closeTrails());
     main->mnuLogs->trigger();
     EXPECT_TRUE(frmPassEntry::get().CanAccess());
     EXPECT_TRUE(dialogs.prompts().isEmpty());
@@ -107,7 +116,7 @@ TEST_F(PassEntryTest, EnterInTheBoxActsAsOk) {
 TEST_F(PassEntryTest, CancelAfterAnEarlierAcceptanceIsDenied) {
     open();
     ScriptedDialogs dialogs;
-    dialogs.onModal(typeAndOk(RightPassword));
+    dialogs.onModal(typeAndOk(RightPassword)).onModal(closeTrails());
     main->mnuLogs->trigger();
     EXPECT_TRUE(dialogs.prompts().isEmpty());
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/SearchPictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/components/clsCurrentUser.h"
 
@@ -13,38 +14,10 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-
-namespace {
-
-// The two pictures that Picture1 shows in turn: a lit and a dimmed lamp.
-QPixmap lamp(bool lit) {
-    QPixmap p(ui::twipsToPx(300), ui::twipsToPxY(300));
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(QColor(0, 0, 96), 1));
-    g.setBrush(lit ? QColor(255, 200, 0) : QColor(90, 90, 120));
-    g.drawEllipse(p.rect().adjusted(2, 2, -2, -2));
-    return p;
-}
-
-QPixmap titlePicture(int width, int height) {
-    QPixmap p(width, height);
-    QPainter g(&p);
-    QLinearGradient gradient(0, 0, width, 0);
-    gradient.setColorAt(0, QColor(0, 0, 128));
-    gradient.setColorAt(1, QColor(70, 110, 200));
-    g.fillRect(p.rect(), gradient);
-    return p;
-}
-
-} // namespace
 
 frmSearch::frmSearch() {
     setObjectName("frmSearch");
@@ -56,7 +29,7 @@ frmSearch::frmSearch() {
 
     imgTitle = new QLabel(this);
     ui::place(imgTitle, 0, 0, 8310, 840);
-    imgTitle->setPixmap(titlePicture(imgTitle->width(), imgTitle->height()));
+    imgTitle->setPixmap(ui::titleBandPicture(imgTitle->width(), imgTitle->height()));
     lblTitle = new QLabel("Products", this);
     ui::setFont(lblTitle, "Arial", 18, true);
     lblTitle->setStyleSheet("color: white; background: transparent;");
@@ -200,5 +173,5 @@ void frmSearch::cmdCancel_Click() {
 
 void frmSearch::Timer1_Timer() {
     picture_ = 1 - picture_;
-    Picture1->setPixmap(lamp(picture_ == 1));
+    Picture1->setPixmap(ui::helpTipLamp(picture_ == 1));
 }

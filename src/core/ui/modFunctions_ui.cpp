@@ -3,6 +3,7 @@
 #include "core/ui/frmReportViewer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Wait.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -32,8 +33,11 @@ void ShowReportViewer(bool showGroupTree, const QString& caption, bool directPri
     viewer->setWindowTitle(caption);
     viewer->DirectPrint = directPrint;
     // The report is built before the window shows, so a report that fails reaches the caller as its
-    // error and no empty viewer is left open.
-    viewer->Form_Load();
+    // error and no empty viewer is left open. The pointer waits while it is read and laid out.
+    {
+        ui::WaitCursor wait;
+        viewer->Form_Load();
+    }
     ui::showModal(viewer.get(), QApplication::activeWindow());
 }
 

@@ -1,6 +1,8 @@
 #include "platform/ui/DatePicker.h"
 
 #include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QKeyEvent>
 
 namespace ui {
 
@@ -46,6 +48,28 @@ QString DatePicker::TimeText() const {
 
 bool DatePicker::focusNextPrevChild(bool next) {
     return QWidget::focusNextPrevChild(next);
+}
+
+void DatePicker::focusInEvent(QFocusEvent* e) {
+    QDateTimeEdit::focusInEvent(e);
+    if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) {
+        setCurrentSectionIndex(0);
+        setSelectedSection(currentSection());
+    }
+}
+
+void DatePicker::keyPressEvent(QKeyEvent* e) {
+    const QString typed = e->text();
+    const bool separator = typed.size() == 1 && !typed[0].isLetterOrNumber() && !typed[0].isSpace() &&
+                           typed[0].isPrint() && displayFormat().contains(typed[0]);
+    if (separator && movedOnByTyping_) {
+        movedOnByTyping_ = false;
+        e->accept();
+        return;
+    }
+    const int part = currentSectionIndex();
+    QDateTimeEdit::keyPressEvent(e);
+    movedOnByTyping_ = typed.size() == 1 && typed[0].isDigit() && currentSectionIndex() != part;
 }
 
 void DatePicker::userPick(const QDateTime& v) {

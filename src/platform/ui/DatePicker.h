@@ -47,10 +47,16 @@ class DatePicker : public QDateTimeEdit {
   protected:
     // Tab leaves the picker as it leaves every other box; the arrow keys move between its parts.
     bool focusNextPrevChild(bool next) override;
+    // Coming in from either side, the first part is selected, so that the whole value can be typed.
+    void focusInEvent(QFocusEvent* e) override;
+    // A separator typed after the digits that filled a part, which have already moved on to the next
+    // part, is taken as that move: "11/01/2026" typed in full gives November the first.
+    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     Mode mode_;
     QDate latest_;
+    bool movedOnByTyping_ = false;
 };
 
 } // namespace ui

@@ -75,16 +75,17 @@ class KeyDispatcher : public QObject {
         const int shift = shiftOf(e);
         const int originalAscii = keyAsciiOf(e);
 
-        // Default and cancel buttons take Enter and Esc before the control sees them.
+        // Default and cancel buttons take Enter and Esc before the control sees them. Enter on a button
+        // clicks that button, as on the system's own buttons, whether or not the window has a default one.
         if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            if (auto* b = qobject_cast<QPushButton*>(w); b && b->isEnabled() && originalCode == vbKeyReturn) {
+                b->click();
+                return;
+            }
             for (KeyHooks* h : chain) {
                 if (!h->defaultButton && !h->cancelButton)
                     continue;
                 if (originalCode == vbKeyReturn && h->defaultButton) {
-                    if (auto* b = qobject_cast<QPushButton*>(w); b && b->isEnabled()) {
-                        b->click();
-                        return;
-                    }
                     if (!qobject_cast<QTextEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) &&
                         canTake(h->defaultButton)) {
                         h->defaultButton->click();

@@ -1,7 +1,10 @@
 #include "shell/ui/frmGenMain.h"
+#include "admin/AuditReport.h"
+#include "admin/ui/frmAuditReport.h"
 #include "admin/ui/frmGenericSettings.h"
 #include "admin/ui/frmUserRights.h"
 #include "admin/ui/frmGenericRights.h"
+#include "admin/ui/frmTrails.h"
 #include "admin/ui/frmUserSettings.h"
 #include "assessment/ui/frmAssessStatus.h"
 #include "assessment/ui/frmAssessmentEntry.h"
@@ -424,7 +427,7 @@ void frmGenMain::lblDefaultDeptDesc_Click() {
 void frmGenMain::mnuLogs_Click() {
     frmPassEntry::get().Show(ui::vbModal, this);
     if (frmPassEntry::get().CanAccess()) {
-        // The user audit-trail viewer opens here, modally.
+        frmTrails::ShowModal();
         return;
     }
     ui::MsgBox("Access denied", ui::vbCritical, "");
@@ -450,6 +453,22 @@ void frmGenMain::mnuPriceList_Click() {
     modFunctions::OpenReport(report::ProgramFolder() + "\\Reports\\PriceList.rpt",
                              {Module1.HospitalCompany, Module1.HospitalAddress});
     modFunctions::ShowReportViewer(true, "Price List", false);
+}
+
+void frmGenMain::mnuAudit_Click() {
+    frmAuditReport::ShowFor(AuditReport::Audit, this);
+}
+
+void frmGenMain::mnSummary_Click() {
+    frmAuditReport::ShowFor(AuditReport::Summary, this);
+}
+
+void frmGenMain::mnuIncomeReportDetailed_Click() {
+    frmAuditReport::ShowFor(AuditReport::IncomeDetailed, this);
+}
+
+void frmGenMain::mnuIncomeReportSummart_Click() {
+    frmAuditReport::ShowFor(AuditReport::IncomeSummary, this);
 }
 
 void frmGenMain::mnuAssessmentStatus_Click() {

@@ -65,6 +65,10 @@ public:
     void mnuLogs_Click();
     void mnuExit_Click();
     void mnuPriceList_Click();
+    void mnuAudit_Click();
+    void mnSummary_Click();
+    void mnuIncomeReportDetailed_Click();
+    void mnuIncomeReportSummart_Click();
     void mnuAssessmentStatus_Click();
 
     // Header.

@@ -9,12 +9,12 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/SearchPictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Wait.h"
 
 #include <QFocusEvent>
 #include <QMdiSubWindow>
-#include <QStyle>
 
 namespace {
 
@@ -66,9 +66,7 @@ frmSearchPatient::frmSearchPatient() {
     cmdNewRegistration->setVisible(false);
 
     ListView1 = new ui::ListView(this);
-    ImageList2.insert(
-        QStringLiteral("Patient"),
-        QIcon::fromTheme(QStringLiteral("avatar-default"), style()->standardIcon(QStyle::SP_FileIcon)));
+    ImageList2.insert(QStringLiteral("Patient"), ui::patientPicture(this));
     ImageList2.insert(QStringLiteral("up"), QIcon::fromTheme(QStringLiteral("go-up")));
     ImageList2.insert(QStringLiteral("down"), QIcon::fromTheme(QStringLiteral("go-down")));
     ImageList2.insert(QStringLiteral("lt"), QIcon::fromTheme(QStringLiteral("go-previous")));

@@ -2,6 +2,7 @@
 
 #include "support/Drive.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -62,5 +63,44 @@ TEST(DatePicker, TabLeavesThePickerFromAnyOfItsParts) {
         picker->setFocus();
         testsupport::pressKey(picker, Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(window.focusWidget(), before);
+    }
+}
+
+// Coming back into the picker from either side, its first part is selected, to be typed over.
+TEST(DatePicker, ComingBackSelectsItsFirstPart) {
+    QWidget window;
+    auto* date = new DatePicker(&window);
+    auto* after = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window); // focus events reach only the active window
+    after->setFocus();
+    testsupport::pressKey(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window.focusWidget(), date);
+    EXPECT_EQ(date->currentSection(), QDateTimeEdit::MonthSection);
+}
+
+// A date typed in full, separators included, as a clerk types it: the separator after a filled part does
+// not skip the next part. Digits alone give the same dates.
+TEST(DatePicker, ADateTypedWithItsSeparators) {
+    const struct {
+        const char* typed;
+        QDate expected;
+    } cases[] = {
+        {"11/01/2026", QDate(2026, 11, 1)},
+        {"11012026", QDate(2026, 11, 1)},
+        {"3/5/2026", QDate(2026, 3, 5)},
+        {"12/31/2025", QDate(2025, 12, 31)},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        auto* date = new DatePicker(&window);
+        date->setDate(QDate(2026, 12, 15));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        date->setFocus();
+        date->setCurrentSectionIndex(0);
+        date->setSelectedSection(date->currentSection());
+        testsupport::type(date, QString::fromLatin1(c.typed));
+        EXPECT_EQ(date->Date(), c.expected) << c.typed;
     }
 }

@@ -1,0 +1,218 @@
+// The report dialog and the user audit trails on the hospital: a key typed into the revenue search (the list
+// reloaded and drawn), a month of one user's trail listed and drawn, and reports from Ok to their first
+// page shown in the viewer: a day of one revenue, a month's income report of a clerk's revenue and the
+// audit report of every revenue of a clerk for a month. The months are the last whole month before the
+// day the hospital was made.
+#include "BenchHospital.h"
+#include "BenchMain.h"
+
+#include "admin/AuditReport.h"
+#include "admin/Trails.h"
+#include "admin/ui/frmAuditReport.h"
+#include "admin/ui/frmSearchRevenue.h"
+#include "admin/ui/frmTrails.h"
+#include "core/Module1.h"
+#include "core/ui/frmReportViewer.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/report/ReportSettings.h"
+#include "platform/report/ui/ReportView.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QPrintPreviewWidget>
+
+#include <memory>
+
+namespace {
+
+// Modal windows are shown, drawn and closed at once; messages are answered OK and counted.
+class ShowAndGo : public ui::DialogService {
+  public:
+    int msgBox(const QString&, int, const QString&) override {
+        ++messages;
+        return ui::vbOK;
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    int showModal(QWidget* window, QWidget*) override {
+        window->show();
+        QApplication::processEvents(); // drawn
+        if (auto* viewer = qobject_cast<frmReportViewer*>(window))
+            pages = viewer->CRViewer1->Preview()->pageCount();
+        window->close();
+        return 0;
+    }
+    int messages = 0;
+    int pages = 0;
+};
+
+ShowAndGo& signedIn(const QString& employee) {
+    static ShowAndGo service;
+    static QString current;
+    if (current != employee) {
+        current = employee;
+        Module1 = {};
+        Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
+        Module1.CurrentUser->PasswordDeptCode = "GC";
+        Module1.CurrentUser->UseSession(
+            std::shared_ptr<db::Connection>(db::Connection::open(bench::hospitalFile())), employee);
+        Module1.HospitalCompany = QStringLiteral("SAN LORENZO GENERAL HOSPITAL");
+        Module1.HospitalAddress = QStringLiteral("1 Hospital Road");
+        report::setProgramFolder(QStringLiteral(GC_SOURCE_DIR));
+        ui::setDialogService(&service);
+    }
+    return service;
+}
+
+// The day the hospital was made holds every visit of that morning; a typical day is a week before it. The
+// month is the whole month before the month of that day.
+QDate madeOn() {
+    static const QDate day = [] {
+        db::Recordset rs = Module1.connection().open(
+            "SELECT MAX(TransDate) AS Last FROM Billing..tbCashAssessment", db::Params{});
+        return rs.Fields("Last").toDateTime().date();
+    }();
+    return day;
+}
+QDate typicalDay() {
+    return madeOn().addDays(-7);
+}
+QDate monthStart() {
+    const QDate d = madeOn().addMonths(-1);
+    return QDate(d.year(), d.month(), 1);
+}
+QDate monthEnd() {
+    return monthStart().addMonths(1).addDays(-1);
+}
+
+void settle() {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The dialog ready for Ok, then Ok to the report's first page shown.
+enum class Period { TypicalDay, Month };
+
+void okToFirstPage(benchmark::State& state, const QString& employee, const QString& settingType,
+                   const QString& revenue, Period period) {
+    ShowAndGo& service = signedIn(employee);
+    const QDate start = period == Period::Month ? monthStart() : typicalDay();
+    const QDate end = period == Period::Month ? monthEnd() : typicalDay();
+    for (auto _ : state) {
+        state.PauseTiming();
+        frmAuditReport& w = frmAuditReport::get();
+        w.setSettingType(settingType);
+        w.OpenAfresh();
+        w.dtpPeriod[0]->setDate(start);
+        w.dtpPeriod[1]->setDate(end);
+        if (revenue.isEmpty()) {
+            w.optAll->setChecked(true);
+        } else {
+            w.optSingle->setChecked(true);
+            w.RevenueSelected(revenue, revenue);
+        }
+        service.pages = 0;
+        state.ResumeTiming();
+        w.cmdOK_Click();
+        state.PauseTiming();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = service.pages;
+    if (service.messages > 0)
+        state.SkipWithError("the report showed a message");
+}
+
+// Typing a letter and taking it back, in turn: each key reloads the supervisor's revenue codes.
+void BM_RevenueSearchKey(benchmark::State& state) {
+    signedIn(QStringLiteral("1007"));
+    frmAuditReport& dialog = frmAuditReport::get();
+    dialog.setSettingType(AuditReport::IncomeDetailed);
+    dialog.OpenAfresh();
+    frmSearchRevenue& w = frmSearchRevenue::get();
+    w.show();
+    bool typed = false;
+    for (auto _ : state) {
+        w.txtSearchStr->setText(typed ? QString() : QStringLiteral("L"));
+        w.txtSearchStr_Change();
+        w.repaint();
+        typed = !typed;
+    }
+    state.counters["rows"] = w.grdDispWindow->Rows() - 1;
+    frmSearchRevenue::Unload();
+    frmAuditReport::Unload();
+    settle();
+}
+BENCHMARK(BM_RevenueSearchKey)->Unit(benchmark::kMillisecond);
+
+// A month of a user's trail, listed and drawn: the charge clerk's and the assessment clerk's.
+void BM_TrailOfAMonth(benchmark::State& state, const char* user) {
+    signedIn(QString::fromLatin1(user));
+    frmTrails& w = frmTrails::get();
+    w.show();
+    w.txtUserID->setText(QString::fromLatin1(user));
+    w.dptStart->setDate(monthStart());
+    w.dptEnd->setDate(monthEnd());
+    for (auto _ : state) {
+        w.cmdPrint_Click();
+        w.repaint();
+    }
+    state.counters["lines"] = w.ListView1->count() + static_cast<double>(w.ListView1->rowsNotShown());
+    frmTrails::Unload();
+    settle();
+}
+BENCHMARK_CAPTURE(BM_TrailOfAMonth, ChargeClerk, "1002")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TrailOfAMonth, AssessmentClerk, "1004")->Unit(benchmark::kMillisecond);
+
+// The same month's lines as the window reads them, without the window.
+void BM_TrailLinesOfAMonth(benchmark::State& state) {
+    signedIn(QStringLiteral("1002"));
+    std::size_t lines = 0;
+    for (auto _ : state)
+        lines =
+            Trails::LoadTrails(Module1.connection(), monthStart(), monthEnd(), QStringLiteral("1002")).size();
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_TrailLinesOfAMonth)->Unit(benchmark::kMillisecond);
+
+// A day's audit report of a clerk's revenue (pulmonary) and of the busiest one (the laboratory).
+void BM_DayAuditReport(benchmark::State& state, const char* revenue) {
+    okToFirstPage(state, QStringLiteral("1007"), AuditReport::Audit, QString::fromLatin1(revenue),
+                  Period::TypicalDay);
+}
+BENCHMARK_CAPTURE(BM_DayAuditReport, PA, "PA")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_DayAuditReport, LB, "LB")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DayIncomeSummary(benchmark::State& state) {
+    okToFirstPage(state, QStringLiteral("1007"), AuditReport::IncomeSummary, QStringLiteral("LB"),
+                  Period::TypicalDay);
+}
+BENCHMARK(BM_DayIncomeSummary)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A month's income report of the charge clerk's pulmonary, detailed and by day.
+void BM_MonthIncomeDetailed(benchmark::State& state) {
+    okToFirstPage(state, QStringLiteral("1002"), AuditReport::IncomeDetailed, QStringLiteral("PA"),
+                  Period::Month);
+}
+BENCHMARK(BM_MonthIncomeDetailed)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_MonthIncomeSummary(benchmark::State& state) {
+    okToFirstPage(state, QStringLiteral("1002"), AuditReport::IncomeSummary, QStringLiteral("PA"),
+                  Period::Month);
+}
+BENCHMARK(BM_MonthIncomeSummary)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The audit and the summary of every revenue the charge clerk works with, for a month.
+void BM_MonthAuditOfTheClerksRevenues(benchmark::State& state) {
+    okToFirstPage(state, QStringLiteral("1002"), AuditReport::Audit, QString(), Period::Month);
+}
+BENCHMARK(BM_MonthAuditOfTheClerksRevenues)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MonthSummaryOfTheClerksRevenues(benchmark::State& state) {
+    okToFirstPage(state, QStringLiteral("1002"), AuditReport::Summary, QString(), Period::Month);
+}
+BENCHMARK(BM_MonthSummaryOfTheClerksRevenues)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return bench::runBenchmarks<QApplication>(argc, argv);
+}
