@@ -1,7 +1,10 @@
 // The pharmacy request window: a medicine code typed and Enter pressed (the look-up with its stock,
 // formulary, inactive-item and duplicate checks, and the row fill), beside the very same statements
 // replayed through the raw sqlite3 API. A user does this for every medicine: it must stay within one
-// frame. (The save of the requests is measured with the other saves, in bench_saves.)
+// frame. The same for the supply request window: a supply code typed and Enter pressed (the look-up at
+// the supply room's location with its stock, inactive-item and duplicate checks, the check against
+// requests processed today, and the row fill). (The saves of the requests are measured with the other
+// saves, in bench_saves.)
 //
 // GC_BENCH_DB names the hospital to measure (the large one); without it a hospital is generated once
 // into the temporary folder.
@@ -18,6 +21,7 @@
 #include "platform/db/SqliteConnection.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/FlexGrid.h"
+#include "ward_requests/ui/frmCSEntry.h"
 #include "ward_requests/ui/frmPHEntry.h"
 
 #include <benchmark/benchmark.h>
@@ -101,6 +105,53 @@ Window& window() {
     return w;
 }
 
+// The supply window of the same patient, its supply a code of the supply room's stock.
+struct SupplyWindow {
+    SupplyWindow() {
+        Window& base = window(); // signed in, with the components
+        Module1.DrugList = std::make_unique<Pemboral::clsListDrugs>(*Module1.CurrentUser);
+        Module1.DrugList->InitConnection(base.conn->ConnectionString());
+        const db::Recordset supply =
+            base.conn->open("SELECT m.ItemID FROM Inventory..tbInvMaster m "
+                            "JOIN Inventory..tbinvent i ON i.ItemID = m.ItemID AND i.LocationID = '21' "
+                            "WHERE i.OnHand > 100 AND m.Status = 'A' AND m.RevenueID = 'CS' ORDER BY m.ItemID",
+                            {});
+        if (supply.Eof())
+            throw std::runtime_error("the hospital has no supply in stock");
+        code = supply.Fields("ItemID").toString();
+        w = &frmCSEntry::get();
+        w->Patient = base.patient;
+        w->show();
+    }
+    ~SupplyWindow() { frmCSEntry::Unload(); }
+
+    // The editor on row 1's Code, holding the code as typed (the demo's supply codes are one character
+    // longer than the editor takes, so it is widened for them).
+    void ready() {
+        ui::FlexGrid& g = *w->mshflexEntry;
+        for (int c = 1; c < g.Cols(); ++c)
+            g.setTextMatrix(1, c, QString());
+        w->txtEntry->setCurrentCell(1, 1);
+        w->PutTextBox(1, 1);
+        w->txtEntry->QLineEdit::setMaxLength(static_cast<int>(code.size()));
+        w->txtEntry->setText(code);
+    }
+    void enter() {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(w->txtEntry, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(w->txtEntry, &release);
+    }
+
+    QString code;
+    frmCSEntry* w = nullptr;
+};
+
+SupplyWindow& supplyWindow() {
+    static SupplyWindow w;
+    return w;
+}
+
 // The statements a piece of work runs, as SQLite ran them (values written in), without the
 // transaction's own.
 template <class Work> std::vector<QByteArray> recorded(Work work) {
@@ -169,8 +220,35 @@ void BM_EnterMedicineCodeRaw(benchmark::State& state) {
         sqlite3_finalize(stmt);
 }
 
+void BM_EnterSupplyCode(benchmark::State& state) {
+    SupplyWindow& win = supplyWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        win.ready();
+        state.ResumeTiming();
+        win.enter();
+    }
+    state.SetLabel((win.code + " -> " + win.w->mshflexEntry->TextMatrix(1, 2) + " " +
+                    win.w->mshflexEntry->TextMatrix(1, 5))
+                       .toStdString());
+}
+
+void BM_EnterSupplyCodeRaw(benchmark::State& state) {
+    SupplyWindow& win = supplyWindow();
+    win.ready();
+    sqlite3* db = window().sqlite->handle();
+    const std::vector<sqlite3_stmt*> prepared = prepareAll(db, recorded([&] { win.enter(); }));
+    for (auto _ : state)
+        runAll(prepared);
+    state.counters["statements"] = static_cast<double>(prepared.size());
+    for (sqlite3_stmt* stmt : prepared)
+        sqlite3_finalize(stmt);
+}
+
 BENCHMARK(BM_EnterMedicineCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterMedicineCodeRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterSupplyCode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterSupplyCodeRaw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,8 +2,8 @@
 // statements through sqlite3 without the layer's bookkeeping (procedure calls, savepoints, conversions):
 // the charge window's full slip (eight rows: laboratory, x-ray, pulmonary, heart station, an other
 // revenue, two medicines and a doctor's fee), the same rows as late charges and, but for the fee, as a
-// cash assessment, a request form of five examinations, the cancel of one posted bill line, and a
-// pharmacy request of eight medicines.
+// cash assessment, a request form of five examinations, the cancel of one posted bill line, a
+// pharmacy request of eight medicines and a supply request of eight supplies.
 //
 // Nothing is written to the hospital: a commit hook refuses every commit, which SQLite turns into a
 // rollback, so each save does all of its work up to the commit and leaves the file as it was. The raw
@@ -28,6 +28,7 @@
 #include "request_orders/ui/RequestRoutines.h"
 #include "requests/RequestSave.h"
 #include "ward_requests/PharmacySave.h"
+#include "ward_requests/SupplySave.h"
 
 #include <QApplication>
 
@@ -341,12 +342,36 @@ void BM_PharmacySave(benchmark::State& state) {
     saveBesideRaw(state, [&] { ward_requests::SavePharmacyRequest(*h.conn, rows, c); });
 }
 
+void BM_SupplySave(benchmark::State& state) {
+    Hospital& h = hospital();
+    // Eight supplies of the supply room's stock, each with a quantity and remarks.
+    const db::Recordset supplies = h.conn->open(
+        "SELECT m.ItemID, m.DrugName, m.SellingPriceIn FROM Inventory..tbInvMaster m JOIN Inventory..tbinvent i "
+        "ON i.ItemID = m.ItemID AND i.LocationID = '21' ORDER BY m.ItemID",
+        {});
+    std::vector<ward_requests::SupplyRequestRow> rows;
+    for (size_t i = 0; i < 8 && i < supplies.rows().size(); ++i) {
+        const auto& m = supplies.rows()[i];
+        rows.push_back({m[0].toString(), m[1].toString(), QString(), QStringLiteral("2"),
+                        (m[2].toMoney() * 2).toPlain(), QStringLiteral("FOR THE WARD"), QStringLiteral("0")});
+    }
+    ward_requests::SupplySaveContext c;
+    c.Patient = {h.hospNum, h.idNum, QStringLiteral("BENCH, PATIENT"), QStringLiteral("I")};
+    c.DoctorCode = h.doctor;
+    c.EmployeeCode = QStringLiteral("1001");
+    c.DeptCode = QStringLiteral("GC");
+    c.ServerNow = [] { return Module1.GetServerDate(); };
+    state.counters["rows"] = static_cast<double>(rows.size());
+    saveBesideRaw(state, [&] { ward_requests::SaveSupplyRequest(*h.conn, rows, c); });
+}
+
 BENCHMARK(BM_ChargeSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssessmentSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReceivableSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RequestSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CancelSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PharmacySave)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SupplySave)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -58,7 +58,7 @@ void Generator::templates() {
         for (const char* title : titles) {
             const QString body =
                 QStringLiteral(
-                    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b %1 - %2}\\par\\par "
+                    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\qc {\\b %1 - %2}\\par\\pard\\par "
                     "FINDINGS:\\par ______________________________\\par\\par IMPRESSION:\\par "
                     "______________________________\\par}")
                     .arg(rev, s(title));

@@ -74,8 +74,15 @@ db::Recordset LoadAudiometrists(db::Connection& conn) {
     return conn.open(QStringLiteral("Select AudioMetristID, StaffName from Clinical_Area..tbgenericaudiometrist"), {});
 }
 
-QString SaveResult(db::Connection& conn, const ResultTransaction& t, FirstResultID first, const DetailSave& detail) {
+QString SaveResult(db::Connection& conn, const ResultTransaction& t, FirstResultID first, const DetailSave& detail,
+                   const DetailSave& last) {
     const bool isNew = t.ResultID.trimmed() == QLatin1String("NEW");
+    // A cash patient's amount goes into the master row: it is checked before anything is written.
+    const bool cash = isNew && t.PatientType == QLatin1String("C");
+    bool amountOk = true;
+    const Money amount = cash ? Money::parse(t.Amount.trimmed(), &amountOk).rounded(2) : Money();
+    if (!amountOk)
+        throw db::Error(13, QStringLiteral("Result entry"), AmountNotANumber.arg(t.Amount.trimmed()));
     // The transaction takes the write lock first, so no other workstation draws the same number before
     // this save has given it to a master row.
     db::Transaction transaction(conn);
@@ -86,13 +93,13 @@ QString SaveResult(db::Connection& conn, const ResultTransaction& t, FirstResult
 
     if (isNew) {
         const QString refNum = t.RefNum.trimmed();
-        if (t.PatientType == QLatin1String("C")) {
+        if (cash) {
             const QDateTime now =
                 conn.open(QStringLiteral("SELECT GETDATE() AS Tdate FROM Patient_Data..tbHospitalInfo"), {})
                     .Fields(0)
                     .toDateTime();
             run(conn, QStringLiteral("Clinical_Area..spGeneric_MasterInsertion"),
-                {t.HospNum, t.IdNum, t.ItemID, Money::parse(t.Amount.trimmed()).rounded(2).toDouble(),
+                {t.HospNum, t.IdNum, t.ItemID, amount.toDouble(),
                  QStringLiteral("1"), fmt::Format(now, QStringLiteral("MM/DD/YYYY hh:mm:ss AM/PM")), t.RevenueID,
                  QStringLiteral("W"), t.UserID, t.PatientType, t.Room, t.ReaderID, refNum});
             conn.execute(QStringLiteral("UPDATE Billing..tbCashAssessment SET GCResultid = ?"
@@ -105,6 +112,10 @@ QString SaveResult(db::Connection& conn, const ResultTransaction& t, FirstResult
         // Resulted meanwhile from another workstation: this save must not take its place.
         if (numbered.empty() || numbered.Fields(0).toInt() == 0)
             throw db::Error(0, QStringLiteral("Result entry"), AlreadyResulted);
+    }
+    if (last) {
+        last(conn, resultID);
+        db::ThrowIfErrors(conn);
     }
     transaction.commit();
     return resultID;

@@ -67,8 +67,13 @@ using DetailSave = std::function<void(db::Connection& conn, const QString& resul
 // Saves a result in one transaction: the result number (drawn after the write lock is taken, for a new
 // result), the window's detail, then for a new result the master-row steps; the error list is looked at
 // after each statement. A new result whose charge (or cash row) is already numbered is refused and
-// nothing stays written. Returns the result number. A failure raises db::Error with nothing written.
-QString SaveResult(db::Connection& conn, const ResultTransaction& t, FirstResultID first, const DetailSave& detail);
+// nothing stays written. `last`, when given, runs after them in the same transaction (a window's audit
+// line). Returns the result number. A failure raises db::Error with nothing written.
+QString SaveResult(db::Connection& conn, const ResultTransaction& t, FirstResultID first, const DetailSave& detail,
+                   const DetailSave& last = {});
+
+// The message of a new cash patient's result whose amount is no number; nothing is written.
+inline const QString AmountNotANumber = QStringLiteral("The amount \"%1\" is not a number. The result was not saved.");
 
 // The message of a save whose charge was resulted meanwhile elsewhere.
 inline const QString AlreadyResulted =

@@ -36,6 +36,34 @@ const RequestGridSettings& PharmacyGrid() {
     return s;
 }
 
+const RequestGridSettings& CSRGrid() {
+    static const RequestGridSettings s = [] {
+        RequestGridSettings g;
+        g.Cols = 9;
+        g.FormatString =
+            QStringLiteral("<# |<Code |<Item Description  |<Frequency  |<Quantity|<Amount |<Remarks    |");
+        g.MaxLen = {0, 5, 35, 8, 3, 3, 30, 0};
+        g.NumericCols = {colQuantity, colAmount};
+        g.LoadSkippedEntry = 2;
+        g.RequiredCols = {colAmount, colQuantity, colCode};
+        g.FreeItems = false;
+        g.QualifiedLastCol = colOutPatientPrice;
+        g.DuplicateSkipsCurrentRow = true;
+        g.StockLocation = QStringLiteral("21");
+        g.AmountWidth = 1;
+        g.RemarksExtraWidth = 500;
+        g.NotEditedCols = {colNumber, colMark, colOutPatientPrice};
+        g.DeleteClearsToCol = colOutPatientPrice;
+        g.KeyPreview = false;
+        g.OutOfSightCols = {colAmount, colMark, colOutPatientPrice};
+        // The prompts go by column number, as in the pharmacy grid.
+        g.Prompts = PharmacyGrid().Prompts;
+        g.Prompts.resize(9);
+        return g;
+    }();
+    return s;
+}
+
 bool IsFreeItemCode(const QString& codeCell) {
     return codeCell == QLatin1String("00");
 }

@@ -23,6 +23,7 @@ enum RequestCol : int {
     colAmount = 5,
     colRemarks = 6,
     colMark = 7, // hidden: "0" for an item found by the look-up (the supply grid: the request kind)
+    colOutPatientPrice = 8, // the supply grid only, hidden: the item's out-patient unit price
 };
 
 // What one request grid is made of.
@@ -41,12 +42,16 @@ struct RequestGridSettings {
     int RemarksExtraWidth = 0;             // twips added to Remarks' twice-the-Quantity width
     std::vector<int> NotEditedCols;        // the row number and the hidden marks never take the editor
     int DeleteClearsToCol = 7;             // Delete on the only row empties Code up to this column
-    bool KeyPreview = true;                // F3 deletes a row wherever the focus is
+    bool KeyPreview = true;                // F3 deletes a row wherever the focus is (else from the editor and the grid)
+    std::vector<int> OutOfSightCols;       // a click or a grid key that lands in one of these narrow columns goes
+                                           // on to the nearest column on its left that takes the editor
     std::vector<QString> Prompts;          // the prompt line's text per column; empty: left as it was
 };
 
 // The pharmacy request grid.
 const RequestGridSettings& PharmacyGrid();
+// The supply request grid: no items typed by hand, the out-patient price in a second hidden column.
+const RequestGridSettings& CSRGrid();
 
 // The columns the editor skips on rows not typed by hand; an unset entry holds 0, the row number.
 using SkippedColumns = std::array<int, 6>;

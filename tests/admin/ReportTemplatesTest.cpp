@@ -3,12 +3,15 @@
 #include "admin/AuditReport.h"
 #include "core/CoreFixture.h"
 #include "core/modFunctions.h"
+#include "demo/DemoHospital.h"
 #include "platform/report/Document.h"
 #include "platform/report/PdfText.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportSettings.h"
+#include "support/TestDb.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -161,6 +164,35 @@ TEST_F(ReportTemplates, IncomeDetailedAndByDay) {
                                "03/04/2025 1 -120.00 0.00 0.00 -120.00 "
                                "03/31/2025 1 250.00 0.00 0.00 250.00 "
                                "GRAND TOTAL 6 620.00 275.00 300.00 1,195.00"));
+}
+
+// The summary of every revenue of the demo hospital's supervisor for a month runs over pages, some
+// revenues' headings moved to a new page to stay with their rows: every revenue's heading and the closing
+// line are still printed, each once.
+TEST_F(ReportTemplates, ALongSummaryPrintsEveryRevenueAndItsClosingLine) {
+    std::shared_ptr<db::Connection> demoHospital = testsupport::freshDb();
+    demo::Options o;
+    o.today = QDate(2026, 12, 15);
+    demo::generate(*demoHospital, o);
+    coretest::signInAs(demoHospital, "1007");
+    const auto call = AuditReport::ReportFor(
+        {AuditReport::Summary, AuditReport::ScopeAll, QDate(2026, 11, 1), QDate(2026, 11, 30), {}, {}},
+        {"1007", "FLORES, EDUARDO CASTILLO", "SAN LORENZO GENERAL HOSPITAL", "RIZAL AVENUE"});
+    ASSERT_TRUE(call);
+    modFunctions::OpenReport(report::ProgramFolder() + call->templateName, call->values);
+    const auto document = Module1.CurrentReport->Build();
+    ASSERT_GE(document->PageCount(), 3);
+    ASSERT_GE(document->Groups().size(), 10u);
+    const QString pdf = dir.filePath("summary.pdf");
+    document->WritePdf(pdf);
+    const QString text = reporttest::pdfText(pdf).simplified();
+    // A heading is the revenue's name and code over its table's column titles.
+    for (const report::GroupEntry& g : document->Groups())
+        EXPECT_EQ(text.count(QRegularExpression(QRegularExpression::escape(g.Label) + " \\([A-Z]+\\) Item ")), 1)
+            << g.Label.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Prepared by: FLORES, EDUARDO CASTILLO Page %1 of %1")
+                                  .arg(document->PageCount())))
+        << text.right(300).toStdString();
 }
 
 // A period without transactions says so, with zero totals.

@@ -11,6 +11,7 @@
 #include "platform/report/ui/ReportView.h"
 #include "core/clsUserSetting.h"
 #include "platform/components/clsPatientSearch.h"
+#include "ward_requests/ui/frmCSEntry.h"
 #include "ward_requests/ui/frmPHEntry.h"
 
 #include <QAction>
@@ -295,6 +296,29 @@ TEST_F(GenMainTest, PharmacyChecks) {
             EXPECT_EQ(dialogs.messages()[i].title, "Message");
         }
     }
+}
+
+// The supply window opens for the selected patient, whatever the patient's account: a closed one too.
+TEST_F(GenMainTest, CSRRequestOpensTheSupplyWindowForTheSelectedPatient) {
+    open();
+    ScriptedDialogs dialogs;
+    SelectedPatient opened;
+    bool ownerless = false;
+    dialogs.onModal([&](QWidget* w) {
+        frmCSEntry& entry = static_cast<frmCSEntry&>(*w);
+        opened = entry.Patient;
+        ownerless = entry.parentWidget() == nullptr;
+        testsupport::click(entry.cmdMedOption[1]);
+    });
+    main->SetPatient("H5", "5005", "CLOSED, INPATIENT", "I");
+    testsupport::click(main->cmdCSRRequest);
+    EXPECT_TRUE(dialogs.prompts().empty());
+    ASSERT_EQ(dialogs.messages().size(), 1u); // the window, modal
+    EXPECT_EQ(dialogs.messages()[0].prompt, "CSR Request Entry");
+    EXPECT_EQ(opened.IdNum, "5005");
+    EXPECT_EQ(opened.Name, "CLOSED, INPATIENT");
+    EXPECT_TRUE(ownerless);
+    EXPECT_FALSE(frmCSEntry::loaded());
 }
 
 TEST_F(GenMainTest, PharmacyTestsTheSelectedPatientsOwnAccount) {

@@ -12,7 +12,7 @@ namespace testsupport {
 
 // A connection that passes every statement on to a real one and records what a save asked of the
 // database, procedure by procedure (called by name or by an EXEC statement); the statement numbered
-// `failAt` (from 0) fails instead of running.
+// `failAt` (from 0) fails instead of running, and the commit fails while `failCommit` is set.
 class RecordingConnection : public db::Connection {
   public:
     explicit RecordingConnection(db::Connection& real) : real_(real) {}
@@ -23,6 +23,7 @@ class RecordingConnection : public db::Connection {
     std::vector<Call> calls;
     int failAt = -1;
     int statements = 0;
+    bool failCommit = false;
 
     long execute(const QString& sql, const db::Params& p) override {
         step(sql);
@@ -47,7 +48,11 @@ class RecordingConnection : public db::Connection {
         return real_.exec(procedure, p);
     }
     void BeginTrans() override { real_.BeginTrans(); }
-    void CommitTrans() override { real_.CommitTrans(); }
+    void CommitTrans() override {
+        if (failCommit)
+            throw db::Error(-2147217900, "test", "Injected failure at the commit");
+        real_.CommitTrans();
+    }
     void RollbackTrans() override { real_.RollbackTrans(); }
     int TransactionLevel() const override { return real_.TransactionLevel(); }
     const std::vector<db::ErrorInfo>& Errors() const override { return real_.Errors(); }

@@ -57,8 +57,11 @@ inline SelectedPatient outPatient() {
 // Signed in as E100 working under the pharmacy's revenue, with the components start-up makes.
 class Fixture : public ::testing::Test {
   protected:
+    // The rows the tests' hospital is made of.
+    virtual QString hospitalSql() const { return HospitalSql; }
+
     void SetUp() override {
-        conn = testsupport::freshDb(HospitalSql);
+        conn = testsupport::freshDb(hospitalSql());
         Module1 = {};
         Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
         Module1.CurrentUser->UseSession(conn, "E100");

@@ -1,4 +1,5 @@
--- A written template result with its preparer, reader and template title.
+-- A written template result with its preparer, reader, template title and case number
+-- (newest row first: the one a save without a template rewrites).
 CREATE PROCEDURE Clinical_Area..spGeneric_GetResult
     @ResultID varchar(20)
 AS
@@ -10,9 +11,10 @@ SELECT r.UserID AS VerifiedBy,
             ELSE 'DR. ' || coalesce(d.LastName, '') || ', ' || coalesce(d.FirstName, '') END AS ReaderName,
        r.VerifiedDate AS VerifiedDate,
        r.Resultrtf AS Interpretation,
-       f.Description AS TemplateTitle
+       f.Description AS TemplateTitle,
+       r.CaseNum AS CaseNum
   FROM Clinical_Area..tbGenericResults r
   LEFT JOIN Build_File..tbCoDoctor d ON d.DoctorID = r.ReadersID
   LEFT JOIN Clinical_Area..tbGenericResultFormats f ON f.FormatID = r.FormatId
  WHERE r.ResultID = TRIM(@ResultID)
- ORDER BY r.VerifiedDate DESC;
+ ORDER BY r.VerifiedDate DESC, r.rowid DESC;

@@ -69,6 +69,9 @@ void keepHeadingsWithTheirLines(QTextDocument& doc) {
         QTextBlockFormat f = b.blockFormat();
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         cursor.setBlockFormat(f);
+        // The layout takes the new break for this block alone: the blocks after it between the tables are
+        // left without lines (never painted) and the next headings are judged where they no longer are.
+        doc.markContentsDirty(b.position(), doc.characterCount() - b.position());
     }
 }
 } // namespace

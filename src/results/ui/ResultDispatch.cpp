@@ -6,6 +6,7 @@
 #include "results/ui/frmEEGResult.h"
 #include "results/ui/frmEMGResult.h"
 #include "results/ui/frmEarCareResult.h"
+#include "results/ui/frmResultEntryTemplate.h"
 #include "results/ui/frmStandardResult.h"
 
 #include <QLineEdit>
@@ -37,7 +38,7 @@ bool freeWindowFor(ResultWindow window) {
     case ResultWindow::Standard:
         return freeWindow<frmStandardResult>();
     case ResultWindow::Template:
-        break;
+        return freeWindow<frmResultEntryTemplate>();
     }
     return true;
 }
@@ -49,6 +50,23 @@ void openFixedLayout(const Dispatch& d) {
     if (w.txtRevenueid)
         w.txtRevenueid->setText(d.ResultDeptCode);
     w.Show(ui::vbModeless, MainWindowWidget());
+}
+
+// The template window loads for the selected patient; then the list's own patient query fills its header
+// and the row its transaction (which its forms list is marked by), and it is shown. A failure after the
+// load leaves no window behind.
+void openTemplate(const Dispatch& d) {
+    frmResultEntryTemplate& w = frmResultEntryTemplate::get();
+    try {
+        const std::optional<TemplatePatient> patient =
+            ReadTemplatePatient(Module1.connection(), d.Patient.HospNum, d.Patient.IdNum);
+        w.setListPatient(patient ? &*patient : nullptr);
+        w.setTransaction(d.SelectedResultID, d.RefNum, d.ResultItemID, d.ResultAmount, d.ResultDeptCode);
+    } catch (...) {
+        frmResultEntryTemplate::Unload();
+        throw;
+    }
+    w.ShowAsMdiChild();
 }
 
 } // namespace
@@ -77,8 +95,7 @@ void OpenResultWindow(const Dispatch& d) {
             openFixedLayout<frmStandardResult>(d);
             break;
         case ResultWindow::Template:
-            // The template window is not built yet: its header is read (so a failure shows) and nothing opens.
-            ReadTemplatePatient(Module1.connection(), d.Patient.HospNum, d.Patient.IdNum);
+            openTemplate(d);
             break;
         }
     } catch (const std::exception& e) {

@@ -27,6 +27,7 @@
 #include "platform/components/clsCurrentUser.h"
 #include "receivables/ui/frmReceivable.h"
 #include "results/ui/frmResultEntry.h"
+#include "ward_requests/ui/frmCSEntry.h"
 #include "ward_requests/ui/frmPHEntry.h"
 
 #include <QAction>
@@ -380,7 +381,7 @@ void frmGenMain::cmdResultEntry_Click() {
 
 void frmGenMain::cmdCSRRequest_Click() {
     if (!RequireSelectedPatient()) return;
-    // The CSR request window opens here, modally.
+    frmCSEntry::Open(patient_);
 }
 
 void frmGenMain::cmdPharmacy_Click() {

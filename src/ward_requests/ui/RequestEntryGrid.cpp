@@ -59,6 +59,9 @@ RequestEntryGrid::RequestEntryGrid(QWidget* window, ui::FlexGrid* grid, ui::Cell
     if (settings_.KeyPreview) {
         ui::setKeyPreview(window_);
         ui::onKeyDown(window_, [this](int& KeyCode, int Shift) { FormKeyDown(KeyCode, Shift); });
+    } else {
+        // Without key preview F3 reaches the row from the editor and from the grid, where the keys are.
+        ui::onKeyDown(grid_, [this](int& KeyCode, int Shift) { FormKeyDown(KeyCode, Shift); });
     }
 }
 
@@ -145,6 +148,15 @@ bool RequestEntryGrid::ExcemptCol(int col) const {
 void RequestEntryGrid::EnterCell() {
     if (quiet_ > 0)
         return;
+    const auto& outOfSight = settings_.OutOfSightCols;
+    if (std::find(outOfSight.begin(), outOfSight.end(), grid_->Col()) != outOfSight.end()) {
+        // A column too narrow to see is never worked in: the nearest one on its left that takes the
+        // editor is current instead (Code at the most, which always does).
+        int c = grid_->Col() - 1;
+        while (c > colCode && (ExcemptCol(c) || !TakesEditor(c)))
+            --c;
+        MoveTo(grid_->Row(), c, true);
+    }
     SetEditorLength(grid_->Col());
     ShowOnCurrentCell();
 }
@@ -369,7 +381,7 @@ void RequestEntryGrid::Advance(int c0) {
     PlaceEditor();
 }
 
-void RequestEntryGrid::EditorKeyDown(int& KeyCode, int) {
+void RequestEntryGrid::EditorKeyDown(int& KeyCode, int Shift) {
     ui::FlexGrid& g = *grid_;
     const auto exempt = [this](int c) { return ExcemptCol(c); };
     switch (KeyCode) {
@@ -406,6 +418,10 @@ void RequestEntryGrid::EditorKeyDown(int& KeyCode, int) {
     case ui::vbKeyLeft:
     case ui::vbKeyRight:
         PlaceEditor(); // then the caret moves in the cell's text
+        break;
+    case ui::vbKeyF3:
+        if (!settings_.KeyPreview) // else the window has deleted the row already
+            FormKeyDown(KeyCode, Shift);
         break;
     default:
         break;
