@@ -222,3 +222,34 @@ TEST_F(CashCM, ReprintPrintsTheCurrentItemsOwnCreditMemo) {
 }
 
 } // namespace
+
+// The window works without a mouse: the list has the focus, Space marks a row as a click does, Tab
+// reaches "Exit" and "Save/Print", and Enter presses the one with the focus.
+TEST_F(CashCM, WorksFromTheKeyboard) {
+    open([&](frmCashCM& w) {
+        ui::FlexGrid* g = w.mshFlexCashCM;
+        EXPECT_EQ(w.focusWidget(), g);
+        const int x1 = rowOf(w, "X1");
+        g->setRow(x1);
+        testsupport::pressKey(g, Qt::Key_Space);
+        EXPECT_EQ(g->TextMatrix(x1, 8), "1");
+        EXPECT_EQ(w.RowPicture(x1), 2);
+
+        g->setFocus();
+        testsupport::pressKey(g, Qt::Key_Tab);
+        EXPECT_EQ(w.focusWidget(), w.lblExit[0]);
+        testsupport::pressKey(w.lblExit[0], Qt::Key_Tab);
+        ASSERT_EQ(w.focusWidget(), w.lblExit[1]);
+        signAs("S1", "WRONG");
+        dialogs.answer(ui::vbNo);
+        testsupport::pressEnter(w.lblExit[1]); // Save/Print: the access-code box opens
+        EXPECT_TRUE(dialogs.prompts().contains(
+            "Selected item(s) to be Cash CM will not be saved! \r\nAre you sure you want to save this item(s) for Cash CM?"));
+
+        w.lblExit[0]->setFocus();
+        testsupport::pressKey(w.lblExit[0], Qt::Key_Space);
+        EXPECT_FALSE(w.isVisible());
+    });
+    testsupport::flushDeletes();
+    EXPECT_FALSE(frmCashCM::loaded());
+}

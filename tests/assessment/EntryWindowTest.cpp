@@ -362,7 +362,12 @@ TEST_F(EntryWindow, DoctorBoxesSearchOrTakeATypedName) {
 TEST_F(EntryWindow, EscClosesWithoutSaving) {
     frmAssessmentEntry& w = open();
     type(w, "MS\r10\r");
+    // In the cell editor Esc only leaves the cell; the typed rows stay.
     testsupport::pressEsc(w.txtEntry);
+    testsupport::flushDeletes();
+    ASSERT_TRUE(frmAssessmentEntry::loaded());
+    EXPECT_EQ(w.grdTable->TextMatrix(1, 1), "MS");
+    testsupport::pressEsc(w.txtDoctorID);
     testsupport::flushDeletes();
     EXPECT_FALSE(frmAssessmentEntry::loaded());
     EXPECT_EQ(conn->open("SELECT COUNT(*) FROM Billing..tbCashAssessment", {}).Fields(0).toInt(), 0);

@@ -834,3 +834,30 @@ TEST_F(PostChargesSave, TheOlderRequestSaveWritesOneRowUnderANewResult) {
     Module1.MasterTable = "Clinical_Area..tbGenericMaster; DELETE FROM x";
     EXPECT_THROW(w.GetNextResultID(), db::Error);
 }
+
+// Esc in the cell editor only leaves the cell: the window and every typed row stay. The window's
+// Exit keeps Esc for when no editor has the focus.
+TEST_F(PostCharges, EscInTheCellEditorKeepsTheWindowAndItsRows) {
+    frmPostCharges& w = open();
+    type(w, "LB\r1001\r");
+    const QStringList row = gridRow(w.grdTable, 1);
+    type(w, "3");
+    testsupport::pressEsc(w.txtEntry);
+    ASSERT_TRUE(frmPostCharges::loaded());
+    EXPECT_TRUE(w.txtEntry->isVisible());
+    EXPECT_EQ(w.txtEntry->text(), "3");
+    EXPECT_EQ(gridRow(w.grdTable, 1).mid(0, 5), row.mid(0, 5));
+    EXPECT_EQ(std::make_pair(w.grdTable->Row(), w.grdTable->Col()), std::make_pair(1, 5));
+    EXPECT_TRUE(dialogs.prompts().isEmpty());
+}
+
+// Tab in the remarks box goes on to the next control; no tab character is typed into the remarks.
+TEST_F(PostCharges, TabLeavesTheRemarksBox) {
+    frmPostCharges& w = open();
+    w.fraRemarks->show();
+    w.txtRemarks->setFocus();
+    testsupport::type(w.txtRemarks, "STAT");
+    testsupport::pressKey(w.txtRemarks, Qt::Key_Tab);
+    EXPECT_EQ(w.txtRemarks->toPlainText(), "STAT");
+    EXPECT_FALSE(w.txtRemarks->hasFocus());
+}

@@ -472,3 +472,14 @@ TEST_F(PostedCharges, DeleteRemovesTheCurrentRowRenumbersAndRetotals) {
     EXPECT_EQ(gridRow(w.grdTable, 1), QStringList{"1"} + QStringList(17, QString()));
     EXPECT_EQ(w.txtGross->text(), ".00");
 }
+
+// Walking the posted list with the arrows offers the line's buttons as a click on it does.
+TEST_F(PostedCharges, ArrowsInTheListOfferTheLinesButtons) {
+    frmPostCharges& w = listed();
+    ASSERT_GT(w.mshflexList->Rows(), 2);
+    ASSERT_FALSE(w.cmdCancelCharge->isEnabled());
+    w.mshflexList->setFocus();
+    testsupport::pressKey(w.mshflexList, Qt::Key_Down);
+    EXPECT_TRUE(w.cmdCancelCharge->isEnabled());
+    EXPECT_TRUE(w.cmdReprint->isEnabled());
+}

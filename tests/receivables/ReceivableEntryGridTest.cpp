@@ -8,6 +8,7 @@
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 using rcvtest::rowCells;
@@ -415,3 +416,17 @@ TEST_F(ReceivableEntryGrid, PackagesFillThisWindowsGridInTheAssessmentLayout) {
 }
 
 } // namespace
+
+// A click on a cell that the editor may not enter (row 1's amount, priced from the list) leaves the editor
+// on its own cell: what is typed next goes there, not into a third cell of the clicked row.
+TEST_F(ReceivableEntryGrid, AClickOnALockedCellOfAnotherRowLeavesTheEditorWhereItWas) {
+    frmReceivableEntry& w = open();
+    typeIn(w, "LB\r1001\r1\r");
+    ASSERT_EQ(cursor(w), std::make_pair(2, 1));
+    testsupport::clickCell(w.grdTable, 1, 6);
+    EXPECT_EQ(cursor(w), std::make_pair(2, 1));
+    EXPECT_TRUE(w.txtEntry->hasFocus() || !QApplication::focusWidget());
+    typeIn(w, "XR\r2001\r");
+    EXPECT_EQ(rowCells(w, 1), (QStringList{"LB", "1001", "COMPLETE BLOOD COUNT", "260.00", "1", "260.00", "Y", "N"}));
+    EXPECT_EQ(rowCells(w, 2).mid(0, 4), (QStringList{"XR", "2001", "CHEST PA", "410.00"}));
+}

@@ -521,3 +521,31 @@ TEST_F(GenMainTest, ExitAsksAndCancelKeepsEverything) {
 }
 
 } // namespace
+
+// While the patient list has the focus its own access keys win over the toolbar's: Alt+A goes to its
+// "&Admission Number :" box and Alt+C presses its "&Close"; neither key presses "Cash &Assess." or
+// "Post &Charge".
+TEST_F(GenMainTest, TheActiveWindowsAccessKeysWinOverTheToolbars) {
+    open();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    frmSearchPatient& list = frmSearchPatient::get();
+    list.Show();
+    list.txtSearch[0]->setFocus();
+    ASSERT_TRUE(list.txtSearch[0]->hasFocus());
+    std::vector<std::unique_ptr<QSignalSpy>> toolbar;
+    for (QToolButton* b : {main->cmdCash, main->cmdPostCharge}) {
+        b->setEnabled(true);
+        QObject::disconnect(b, &QToolButton::clicked, nullptr, nullptr);
+        toolbar.push_back(std::make_unique<QSignalSpy>(b, &QToolButton::clicked));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(list.txtSearch[2]->hasFocus());
+
+    QObject::disconnect(list.cmdClose, &QPushButton::clicked, nullptr, nullptr);
+    QSignalSpy closed(list.cmdClose, &QPushButton::clicked);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(closed.count() == 1 || closed.wait(1000));
+    for (const auto& spy : toolbar)
+        EXPECT_EQ(spy->count(), 0);
+}

@@ -384,3 +384,15 @@ TEST(PatientCash, TellsAVisitOnThePatientsOwnAccount) {
 }
 
 } // namespace
+
+// The row the list stands on when it takes the focus is the main window's patient: a key that works on
+// the selected patient (F2, F3) works on the one the user sees.
+TEST_F(PatientList, TheRowTheListStandsOnWhenEnteredIsTheMainWindowsPatient) {
+    frmSearchPatient& w = shown();
+    w.txtSearch[0]->setFocus();
+    w.txtSearch[0]->setText("santos");
+    testsupport::pressEnter(w.txtSearch[0]);
+    ASSERT_TRUE(w.ListView1->hasFocus());
+    EXPECT_EQ(main->Patient().HospNum, "H0005");
+    EXPECT_EQ(main->txtHospNum->text(), "H0005");
+}

@@ -1,4 +1,4 @@
--- The patient's open ward requests for the user's departments, as rows of the charge entry
+-- The patient's open ward requests for the user's departments (access switched on), as rows of the charge entry
 -- grid: department, code, description, price, quantity, amount, stock location of a medicine
 -- or supply, price flag, inventory flag, location, stat, specimen, section, discount, request
 -- number (which the charge save uses to close the request) and dosage. Oldest request first.
@@ -30,5 +30,5 @@ SELECT c.RevenueID AS RevenueID,
  WHERE c.IDNum = TRIM(@IdNum)
    AND coalesce(c.RecordStatus, '') = ''
    AND c.RevenueID IN (SELECT a.RevenueID FROM Clinical_Area..tbGenericAccess a
-                        WHERE a.UserID = @EmployeeID)
+                        WHERE a.UserID = @EmployeeID AND a.Status = 1)
  ORDER BY c.RequestDate, CAST(c.RequestNum AS INTEGER);

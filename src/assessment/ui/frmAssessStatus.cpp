@@ -51,6 +51,7 @@ frmAssessStatus::frmAssessStatus() {
     grdTable = new ui::FlexGrid(this);
     grdTable->setObjectName(QStringLiteral("grdTable"));
     grdTable->setTextElideMode(Qt::ElideRight); // a description too long for its column ends in dots
+    grdTable->setClickFollowsKeys(true);
     grdTable->setSelectionMode(ui::flexSelectionByRow);
     ui::place(grdTable, 120, 1110, 11400, 5010);
 

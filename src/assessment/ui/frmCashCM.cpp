@@ -7,6 +7,7 @@
 #include "core/ui/modFunctions_ui.h"
 #include "platform/report/ReportSettings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
 #include <QCursor>
@@ -140,6 +141,15 @@ frmCashCM::frmCashCM() {
         ui::setFont(lblExit[i], QStringLiteral("Tahoma"), 9.75, true);
         ui::place(lblExit[i], 8010, 1620 + i * 480, 1650, 270);
         lblExit[i]->installEventFilter(this);
+        // From the keyboard the two labels are reached with Tab after the list; Enter or Space presses
+        // the one with the focus, whose picture lights up as under the mouse.
+        lblExit[i]->setFocusPolicy(Qt::StrongFocus);
+        ui::onKeyPress(lblExit[i], [this, i](int& KeyAscii) {
+            if (KeyAscii != ui::vbKeyReturn && KeyAscii != ui::vbKeySpace)
+                return;
+            KeyAscii = 0;
+            lblExit_Click(i);
+        });
     }
 
     lblGuideline = new QLabel(QStringLiteral("Guideline: Click on the item to Select/Unselect........."), this);
@@ -169,6 +179,23 @@ frmCashCM::frmCashCM() {
     mshFlexCashCM->viewport()->installEventFilter(this);
     ui::on(mshFlexCashCM, &ui::FlexGrid::Click, this, &frmCashCM::mshFlexCashCM_Click);
     ui::on(mnuReprintCM, &QAction::triggered, this, &frmCashCM::mnuReprintCM_Click);
+
+    // Space on a row does what a click on it does. The list has the focus first.
+    ui::on(mshFlexCashCM, &ui::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
+        if (KeyAscii != ui::vbKeySpace)
+            return;
+        KeyAscii = 0;
+        mshFlexCashCM_Click();
+    });
+    mshFlexCashCM->setFocus();
+}
+
+// The pop-up menu opens under the pointer after a click, under the current row after a key.
+QPoint frmCashCM::menuPlace() const {
+    if (mshFlexCashCM->viewport()->underMouse())
+        return QCursor::pos();
+    const QRect cell = mshFlexCashCM->cellGeometry();
+    return mshFlexCashCM->mapToGlobal(cell.bottomLeft());
 }
 
 void frmCashCM::ShowFor(const QString& idNum, const QString& patient, const QString& orNumber, QWidget* owner) {
@@ -246,7 +273,7 @@ void frmCashCM::mshFlexCashCM_Click() {
         return;
     const QString state = g->TextMatrix(r, colState);
     if (IsPending(state)) {
-        mnuReprint->popup(QCursor::pos());
+        mnuReprint->popup(menuPlace());
         return;
     }
     if (IsOpen(state)) {
@@ -323,8 +350,10 @@ bool frmCashCM::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < 2; ++i) {
         if (watched != lblExit[static_cast<size_t>(i)])
             continue;
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter || event->type() == QEvent::FocusIn)
             lblExit_MouseMove(i);
+        else if (event->type() == QEvent::FocusOut)
+            Form_MouseMove();
         else if (event->type() == QEvent::MouseButtonRelease &&
                  static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             ui::guarded([this, i] { lblExit_Click(i); })();

@@ -59,6 +59,7 @@ class frmCashCM : public ui::Form<frmCashCM> {
 
   private:
     void setPicture(int row, int picture);
+    QPoint menuPlace() const;
     void colourRows();
     void save();
     std::vector<int> rowPictures_; // picture index per grid row

@@ -120,10 +120,12 @@ frmOPDPackage::frmOPDPackage() {
     imgLegend[0]->setIcon(exitPicture());
     imgLegend[0]->setIconSize(exitPicture().size());
     imgLegend[0]->setToolTip("Exit");
+    imgLegend[0]->setFocusPolicy(Qt::NoFocus); // a picture: the keyboard's way starts at the package list
     ui::place(imgLegend[0], 6450, 60, 480, 420);
 
     mshflexPackage = new ui::FlexGrid(this);
     mshflexPackage->setObjectName("mshflexPackage");
+    mshflexPackage->setClickFollowsKeys(true);
     mshflexPackage->setSelectionMode(ui::flexSelectionByRow);
     ui::place(mshflexPackage, 120, 480, 6810, 2070);
 
@@ -162,6 +164,7 @@ frmOPDPackage::frmOPDPackage() {
     for (int i = 0; i < 2; ++i) {
         QToolButton* b = new QToolButton(this);
         b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
         b->setIcon(picture(legends[i].picture));
         b->setIconSize(picture(legends[i].picture).size());
         ui::place(b, legends[i].left, 6090, 330, 330);
@@ -209,6 +212,7 @@ void frmOPDPackage::Form_Load() {
     } else {
         list.setEnabled(true);
         list.bind(rs);
+        list.setFocus(); // the user starts by choosing a package
     }
     list.setTextMatrix(0, 1, "Code");
     list.setTextMatrix(0, 2, "Description");

@@ -131,6 +131,7 @@ void frmPostCharges::buildLayout() {
     ui::place(fraList, 120, 5160, 11535, 2775);
     mshflexList = new ui::FlexGrid(fraList);
     mshflexList->setObjectName("mshflexList");
+    mshflexList->setClickFollowsKeys(true);
     ui::place(mshflexList, 120, 240, 9570, 2130);
     cmdListofCharges = new QPushButton("&List Charges Entered", fraList);
     ui::place(cmdListofCharges, 9810, 240, 1605, 495);

@@ -36,6 +36,8 @@ CellEditor::CellEditor(FlexGrid* grid, QWidget* parent)
     });
     // Raised while the grid's current cell is still the one being left.
     connect(grid, &FlexGrid::LeaveCell, this, [this] { leave(); });
+    connect(grid, &FlexGrid::ClickDone, this, [this] { clickDone(); });
+    keepEscape(this);
     // The grid's scroll bars come and go after a row is added: the editor follows its cell then.
     grid->viewport()->installEventFilter(this);
     onKeyDown(this, [this](int& KeyCode, int Shift) { keyDown(KeyCode, Shift); });
@@ -181,6 +183,17 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* e) {
         grid_->Row() == cellRow_ && grid_->Col() == cellCol_)
         report([this] { layOver(); });
     return QLineEdit::eventFilter(watched, e);
+}
+
+void CellEditor::clickDone() {
+    if (!grid_ || !isVisible() || cellRow_ < 0 || !locked(grid_->Col()))
+        return;
+    if (grid_->Row() == cellRow_ && grid_->Col() == cellCol_)
+        return;
+    if (cellRow_ >= grid_->Rows() || cellCol_ >= grid_->Cols())
+        return;
+    grid_->restoreCell(cellRow_, cellCol_);
+    setFocus();
 }
 
 void CellEditor::layOver() {
@@ -335,6 +348,12 @@ void CellEditor::keyDown(int& KeyCode, int) {
 }
 
 void CellEditor::keyPress(int& KeyAscii) {
+    if (KeyAscii == vbKeyEscape) {
+        KeyAscii = 0;
+        if (grid_)
+            emit grid_->LeaveCell();
+        return;
+    }
     if (KeyAscii == vbKeyReturn) {
         int key = KeyAscii;
         KeyAscii = 0; // Enter is the window's; the text box has nothing to do with it

@@ -20,6 +20,10 @@ class FlexGrid;
 // - Up and Down move to the row above and below, Enter runs the window's own Enter step (by default
 //   it moves on to the next open cell), and moving on past the last open cell of the last row
 //   appends a row, up to a row limit;
+// - Esc only leaves the cell (LeaveCell): the window's cancel button does not take it, and the grid and
+//   the editor stay as they are;
+// - a click on a cell that the editor may not enter leaves the editor where it was, and the grid's
+//   current cell with it, so that the keys typed next go to the editor's cell;
 // - an edit is never left half done: when the editor leaves its cell other than by Enter, the window
 //   commits the text through the column's Enter steps or puts it back (onLeaveCell).
 // Each window keeps its own Enter steps and look-ups: it sets onEnter and reads and changes the locks.
@@ -114,6 +118,7 @@ class CellEditor : public QLineEdit {
 
   private:
     void arrived();
+    void clickDone();
     void remember();                // the current cell is the editor's, with the text it holds now
     bool holdsEdit() const;         // the editor's cell is current and holds another text than on arrival
     bool leave();                   // onLeaveCell for an edit not yet committed; false when it failed

@@ -107,6 +107,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
         mouseRow_ = r + hr();
         mouseCol_ = c + hc();
         emit Click();
+        emit ClickDone();
     });
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
         mouseRow_ = r + hr();
@@ -767,6 +768,7 @@ void FlexGrid::userClick(int row, int col) {
     if (!isFixed(row, col))
         moveTo(row, col, true);
     emit Click();
+    emit ClickDone();
 }
 
 void FlexGrid::userDblClick(int row, int col) {
@@ -793,13 +795,50 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        QTableWidget::keyPressEvent(e);
+    case Qt::Key_PageDown: {
+        const int before = row_;
+        if (!moveAlongHiddenColumn(e->key()))
+            QTableWidget::keyPressEvent(e);
+        if (clickFollowsKeys_ && row_ != before)
+            emit Click();
         break;
+    }
     default:
         e->ignore();
         break;
     }
+}
+
+// The view moves its current cell only along a visible column. A list whose current column is one of
+// zero width (a key column the list hides) still walks its rows with the arrows and the page keys.
+bool FlexGrid::moveAlongHiddenColumn(int key) {
+    const int vc = col_ - hc();
+    if (vc < 0 || vc >= columnCount() || !isColumnHidden(vc))
+        return false;
+    int step = 0;
+    if (key == Qt::Key_Up || key == Qt::Key_Down)
+        step = 1;
+    else if (key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+        step = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) - 1);
+    else
+        return false;
+    const int direction = (key == Qt::Key_Up || key == Qt::Key_PageUp) ? -1 : 1;
+    int row = row_;
+    for (int next = row + direction; step > 0 && next >= fixedRows_ && next < rows_; next += direction) {
+        if (isRowHidden(next - hr()))
+            continue;
+        row = next;
+        --step;
+    }
+    if (row == row_)
+        return true;
+    moveTo(row, col_, true);
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c)) {
+            scrollTo(model()->index(row - hr(), c));
+            break;
+        }
+    return true;
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* e) {

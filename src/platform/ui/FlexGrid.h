@@ -141,6 +141,14 @@ class FlexGrid : public QTableWidget {
     void userClick(int row, int col);
     void userDblClick(int row, int col);
 
+    // A list's Click follows a move of the current row by the keyboard (arrows, pages, Home, End), as a
+    // click on the row would. Off by default: in a grid whose Click marks or edits a cell a walk through
+    // the rows must not click each of them.
+    void setClickFollowsKeys(bool on) { clickFollowsKeys_ = on; }
+    // Makes the cell current without LeaveCell and EnterCell (a click that the cell editor refused is
+    // taken back).
+    void restoreCell(int row, int col) { moveTo(row, col, false); }
+
   signals:
     void Click();
     void DblClick();
@@ -152,6 +160,8 @@ class FlexGrid : public QTableWidget {
     void GotFocus();
     void LostFocus();
     void Scroll();
+    // After Click's handlers ran for a click on a cell (the cell editor checks where it left the grid).
+    void ClickDone();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -163,6 +173,7 @@ class FlexGrid : public QTableWidget {
     int hr() const { return fixedRows_ > 0 ? 1 : 0; } // rows kept in the column titles
     int hc() const { return fixedCols_ > 0 ? 1 : 0; } // columns kept in the row titles
     bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
+    bool moveAlongHiddenColumn(int key);
     void check(int row, int col) const;
     void checkRow(int row) const;
     void checkCol(int col) const;
@@ -183,6 +194,7 @@ class FlexGrid : public QTableWidget {
     int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
     int mouseRow_ = 0, mouseCol_ = 0;
     int selectionMode_ = flexSelectionFree;
+    bool clickFollowsKeys_ = false;
     bool redraw_ = true;
     bool syncing_ = false;
     QString formatString_;

@@ -1,11 +1,17 @@
 #include "platform/ui/Form.h"
 
+#include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QWindow>
 
 #include <algorithm>
@@ -67,6 +73,7 @@ FormBase::FormBase(QWidget* parent) : QWidget(parent) {
     // Windows start in the standard font of the original toolkit; a window sets another where it uses one.
     setFont(makeFont(QStringLiteral("MS Sans Serif"), 8.25));
     registry().push_back(this);
+    installAccessKeys();
 }
 
 FormBase::~FormBase() {
@@ -99,7 +106,48 @@ void FormBase::activated() {
     }
 }
 
+namespace {
+
+// The first control in the window's Tab order that takes typed text, skipping those of child windows.
+QWidget* firstEntryBox(FormBase* window) {
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (!window->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(window) ||
+            !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        QWidget* form = w->parentWidget();
+        while (form && form != window && !qobject_cast<FormBase*>(form))
+            form = form->parentWidget();
+        if (form != window)
+            continue;
+        const auto* line = qobject_cast<QLineEdit*>(w);
+        const auto* plain = qobject_cast<QPlainTextEdit*>(w);
+        const auto* rich = qobject_cast<QTextEdit*>(w);
+        const auto* combo = qobject_cast<QComboBox*>(w);
+        if ((line && !line->isReadOnly()) || (plain && !plain->isReadOnly()) || (rich && !rich->isReadOnly()) ||
+            (combo && combo->isEditable()) || qobject_cast<QAbstractSpinBox*>(w))
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void FormBase::prepareKeys() {
+    // Tab in a multi-line box goes to the next control, as everywhere else in the window.
+    for (QPlainTextEdit* box : findChildren<QPlainTextEdit*>())
+        box->setTabChangesFocus(true);
+    for (QTextEdit* box : findChildren<QTextEdit*>())
+        box->setTabChangesFocus(true);
+    // A window whose load steps put the focus nowhere opens with it in its first entry box.
+    QWidget* focus = focusWidget();
+    if (focus && isAncestorOf(focus))
+        return;
+    if (QWidget* box = firstEntryBox(this))
+        box->setFocus(Qt::OtherFocusReason);
+}
+
 void FormBase::Show(int modal, QWidget* owner) {
+    prepareKeys();
     if (modal == vbModal) {
         QPointer<FormBase> before = lastActive;
         ui::showModal(this, owner);

@@ -69,6 +69,7 @@ class FormBase : public QWidget {
 
   private:
     void activated();
+    void prepareKeys();
 
     bool mdiChild_ = false;
     bool unloading_ = false;

@@ -2,12 +2,17 @@
 
 #include "platform/ui/Form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <vector>
 
@@ -23,6 +28,7 @@ class KeyHooks : public QObject {
     std::vector<KeyDownHandler> down;
     bool preview = false;
     bool enterMoves = false;
+    bool keepsEscape = false;
     QPointer<QPushButton> defaultButton;
     QPointer<QPushButton> cancelButton;
 };
@@ -30,6 +36,8 @@ class KeyHooks : public QObject {
 KeyHooks* hooksOf(const QWidget* w) {
     return dynamic_cast<KeyHooks*>(w->property("ui_keyhooks").value<QObject*>());
 }
+
+bool routeAccessKey(QObject* obj, QEvent* e);
 
 // The key event being delivered after the handlers ran: it must not run them again.
 QEvent* handledEvent = nullptr;
@@ -39,9 +47,13 @@ QEvent* handledEvent = nullptr;
 class KeyDispatcher : public QObject {
   protected:
     bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e != handledEvent && routeAccessKey(obj, e))
+            return true;
         if (e->type() != QEvent::KeyPress || e == handledEvent || !obj->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(obj);
+        if (pressesFocusedButton(w, static_cast<QKeyEvent*>(e)))
+            return true;
         // The control first, then its ancestors up to its window: a message box or a drop-down list
         // over a window is a window of its own and keeps its keys.
         std::vector<KeyHooks*> chain;
@@ -59,7 +71,31 @@ class KeyDispatcher : public QObject {
     }
 
   private:
-    static bool canTake(QPushButton* b) { return b && b->isEnabled() && b->isVisibleTo(b->window()); }
+    // Enter on a button with the focus presses it, as Space does, whether or not the window has a
+    // default button.
+    static bool pressesFocusedButton(QWidget* w, QKeyEvent* e) {
+        if ((e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) ||
+            (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        if (!b || !b->isEnabled() || b->isCheckable() ||
+            !(qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w)))
+            return false;
+        e->accept();
+        b->click();
+        return true;
+    }
+
+    // A hidden button takes no key; one on a tab page that is not in front still does, as the page is
+    // only put aside.
+    static bool canTake(QPushButton* b) {
+        if (!b || !b->isEnabled())
+            return false;
+        for (QWidget* w = b; w && !w->isWindow(); w = w->parentWidget())
+            if (w->isHidden() && !qobject_cast<QStackedWidget*>(w->parentWidget()))
+                return false;
+        return true;
+    }
 
     static void send(QWidget* w, QKeyEvent* e) {
         QEvent* before = handledEvent;
@@ -75,13 +111,9 @@ class KeyDispatcher : public QObject {
         const int shift = shiftOf(e);
         const int originalAscii = keyAsciiOf(e);
 
-        // Default and cancel buttons take Enter and Esc before the control sees them. Enter on a button
-        // clicks that button, as on the system's own buttons, whether or not the window has a default one.
-        if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            if (auto* b = qobject_cast<QPushButton*>(w); b && b->isEnabled() && originalCode == vbKeyReturn) {
-                b->click();
-                return;
-            }
+        // Default and cancel buttons take Enter and Esc before the control sees them.
+        const bool escapeIsOwn = originalCode == vbKeyEscape && own && own->keepsEscape;
+        if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !escapeIsOwn) {
             for (KeyHooks* h : chain) {
                 if (!h->defaultButton && !h->cancelButton)
                     continue;
@@ -170,12 +202,16 @@ class KeyDispatcher : public QObject {
     }
 };
 
-KeyHooks& hooks(QWidget* w) {
-    static KeyDispatcher* dispatcher = nullptr;
-    if (!dispatcher) {
-        dispatcher = new KeyDispatcher; // lives as long as the program
-        qApp->installEventFilter(dispatcher);
+void dispatcher() {
+    static KeyDispatcher* one = nullptr;
+    if (!one && qApp) {
+        one = new KeyDispatcher; // lives as long as the program
+        qApp->installEventFilter(one);
     }
+}
+
+KeyHooks& hooks(QWidget* w) {
+    dispatcher();
     KeyHooks* h = hooksOf(w);
     if (!h) {
         h = new KeyHooks(w);
@@ -323,6 +359,126 @@ void setDefault(QPushButton* button) {
 void setCancel(QPushButton* button) {
     if (button)
         hooks(ownerWindow(button)).cancelButton = button;
+}
+
+void keepEscape(QWidget* control) {
+    if (control)
+        hooks(control).keepsEscape = true;
+}
+
+namespace {
+
+// The window whose access keys a control answers to: its form (a child window inside the main window
+// is one of its own), or its top-level window.
+QWidget* accessWindowOf(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (qobject_cast<FormBase*>(p) || p->isWindow())
+            return p;
+    return nullptr;
+}
+
+// The control that an access key names, if any: a button by its caption, a label by its caption (it
+// hands the focus to its buddy), a frame by its title.
+QWidget* accessTarget(QWidget* w) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b;
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->buddy();
+    if (qobject_cast<QGroupBox*>(w))
+        return w;
+    return nullptr;
+}
+
+QString accessCaption(QWidget* w) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title();
+    return {};
+}
+
+bool takesKeys(QWidget* w, QWidget* window) {
+    return w->isEnabled() && w->isVisibleTo(window) && w->isVisible();
+}
+
+// The controls of the window, its own and not a child window's, whose caption has this access key.
+std::vector<QWidget*> accessKeyControls(QWidget* window, const QKeySequence& key) {
+    std::vector<QWidget*> found;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (accessWindowOf(w) != window || !takesKeys(w, window))
+            continue;
+        QWidget* target = accessTarget(w);
+        if (!target || !takesKeys(target, window))
+            continue;
+        if (QKeySequence::mnemonic(accessCaption(w)) == key)
+            found.push_back(w);
+    }
+    return found;
+}
+
+void pressAccessKey(const std::vector<QWidget*>& controls) {
+    QWidget* focus = QApplication::focusWidget();
+    if (controls.size() > 1) {
+        // Several captions share the letter: the focus goes to the next of them.
+        size_t next = 0;
+        for (size_t i = 0; i < controls.size(); ++i)
+            if (accessTarget(controls[i]) == focus)
+                next = (i + 1) % controls.size();
+        accessTarget(controls[next])->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    QWidget* w = controls.front();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (b->isCheckable() && b->focusPolicy() != Qt::NoFocus)
+            b->setFocus(Qt::ShortcutFocusReason);
+        b->animateClick();
+        return;
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        if (g->isCheckable())
+            g->setChecked(!g->isChecked());
+        else
+            g->setFocus(Qt::ShortcutFocusReason); // a frame hands the focus to its first control
+        return;
+    }
+    QWidget* buddy = accessTarget(w);
+    buddy->setFocus(Qt::ShortcutFocusReason);
+    if (auto* b = qobject_cast<QAbstractButton*>(buddy))
+        b->animateClick();
+}
+
+// Takes Alt and a letter before the toolkit's shortcuts when the window with the focus has a caption
+// with that access key: the shortcut is claimed, and the key press that follows presses the control.
+bool routeAccessKey(QObject* obj, QEvent* e) {
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
+        return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::AltModifier)
+        return false;
+    const int key = k->key();
+    if (!((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)))
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || obj != focus)
+        return false;
+    QWidget* window = accessWindowOf(focus);
+    if (!window)
+        return false;
+    const std::vector<QWidget*> controls = accessKeyControls(window, QKeySequence(Qt::ALT | key));
+    if (controls.empty())
+        return false;
+    e->accept();
+    if (e->type() == QEvent::KeyPress)
+        guarded([&controls] { pressAccessKey(controls); })();
+    return true;
+}
+
+} // namespace
+
+void installAccessKeys() {
+    dispatcher();
 }
 
 } // namespace ui

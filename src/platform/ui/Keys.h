@@ -88,4 +88,14 @@ void digitsOnly(QWidget* w);     // onKeyPress(w, digits only)
 void setDefault(QPushButton* button);
 void setCancel(QPushButton* button);
 
+// The control keeps Esc while it has the focus: the window's cancel button does not take it (a cell
+// editor's Esc only leaves the cell).
+void keepEscape(QWidget* control);
+
+// Alt and a letter go to the access keys of the window that has the focus (the child window inside the
+// main window, or a window of its own) before those of the main window around it. Two captions of one
+// window with the same letter take the focus in turn, as the toolkit does. Installed once, by the first
+// window.
+void installAccessKeys();
+
 } // namespace ui

@@ -274,7 +274,19 @@ void ListView::keyPressEvent(QKeyEvent* e) {
     // among those made into items so far.
     if (e->key() == Qt::Key_End || !e->text().isEmpty())
         showAll();
+    const QTreeWidgetItem* before = currentItem();
     QTreeWidget::keyPressEvent(e);
+    if (currentItem() && currentItem() != before)
+        emit Click();
+}
+
+void ListView::focusInEvent(QFocusEvent* e) {
+    const QTreeWidgetItem* before = currentItem();
+    QTreeWidget::focusInEvent(e);
+    if (QTreeWidgetItem* now = currentItem(); now && now != before) {
+        setCurrentItem(now); // shown selected, as the item the list now stands on
+        emit Click();
+    }
 }
 
 CheckList::CheckList(QWidget* parent) : QListWidget(parent) {

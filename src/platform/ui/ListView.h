@@ -60,7 +60,10 @@ class ListView : public QTreeWidget {
     void KeyPress(int& KeyAscii);
 
   protected:
+    // A move of the current item by the keyboard, or the first item made current when the list gets the
+    // focus, raises Click as a click on that item would.
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 
   private:
     void resort();

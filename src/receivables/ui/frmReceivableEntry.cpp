@@ -182,6 +182,7 @@ void frmReceivableEntry::buildPostedList() {
     ui::place(fraList, 60, 5310, 11340, 2715);
     mshflexList = new ui::FlexGrid(fraList);
     mshflexList->setObjectName(QStringLiteral("mshflexList"));
+    mshflexList->setClickFollowsKeys(true);
     mshflexList->setSelectionMode(ui::flexSelectionByRow);
     ui::place(mshflexList, 120, 240, 9180, 2055);
     txtMessage = new QLineEdit(QStringLiteral("No Charges Entered........"), fraList);

@@ -165,6 +165,8 @@ void frmFinal::OpenFor(const QString& hospNum, const QString& idNum) {
 
 void frmFinal::Form_Load() {
     Form_Initialize();
+    // The header boxes are read-only: staff start by ticking examinations in the first list.
+    lstListLaboratory->setFocus();
 }
 
 void frmFinal::Form_Activate() {

@@ -29,6 +29,7 @@
 #include "results/ui/frmResultEntry.h"
 #include "ward_requests/ui/frmCSEntry.h"
 #include "ward_requests/ui/frmPHEntry.h"
+#include "ward_requests/ui/frmNursingRequest.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -405,6 +406,11 @@ void frmGenMain::cmdPharmacy_Click() {
         return;
     }
     OpenPharmacyEntry();
+}
+
+void frmGenMain::cmdCommunication_Click() {
+    // Modeless and without owner; a list already open only comes forward, with the rows it shows.
+    frmNursingRequest::get().Show();
 }
 
 void frmGenMain::mnuUserRights_Click() {

@@ -54,6 +54,7 @@ public:
     void cmdResultEntry_Click();
     void cmdCSRRequest_Click();
     void cmdPharmacy_Click();
+    void cmdCommunication_Click();
     void cmdReceivables_Click();
     void mnuResultEntry_Click();
     void mnuResultInquiry_Click();

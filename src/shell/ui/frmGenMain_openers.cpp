@@ -75,6 +75,7 @@ void frmGenMain::connectOpeners() {
         {cmdReceivables, &frmGenMain::cmdReceivables_Click},
         {cmdCSRRequest, &frmGenMain::cmdCSRRequest_Click},
         {cmdPharmacy, &frmGenMain::cmdPharmacy_Click},
+        {cmdCommunication, &frmGenMain::cmdCommunication_Click},
     };
 
     for (const Opener& o : openers) {

@@ -22,20 +22,6 @@ namespace {
 constexpr qsizetype FirstRows = 256;
 constexpr qsizetype RowsAtATime = 2048;
 
-bool isNavigationKey(int keyCode) {
-    switch (keyCode) {
-    case ui::vbKeyUp:
-    case ui::vbKeyDown:
-    case ui::vbKeyPageUp:
-    case ui::vbKeyPageDown:
-    case ui::vbKeyHome:
-    case ui::vbKeyEnd:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 frmSearchPatient::frmSearchPatient() {
@@ -105,15 +91,6 @@ frmSearchPatient::frmSearchPatient() {
     ui::on(ListView1, &ui::ListView::KeyPress, this,
             [this](int& KeyAscii) { ListView1_KeyPress(KeyAscii); });
     ui::on(ListView1, &ui::ListView::ColumnClick, this, [this](int c) { ListView1_ColumnClick(c); });
-    // A row reached with the arrow keys is selected for the main window as a clicked one is, so the
-    // request form opened by a key and the main window always show the same patient.
-    ui::onKeyDown(ListView1, [this](int& KeyCode, int) { keyMoves_ = isNavigationKey(KeyCode); });
-    ui::on(ListView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        if (!keyMoves_ || !current)
-            return;
-        keyMoves_ = false;
-        ListView1_Click();
-    });
 }
 
 void frmSearchPatient::Form_Load() {
@@ -198,7 +175,6 @@ void frmSearchPatient::LoadPatientData() {
         ui::MsgBox(e.Description);
         return;
     }
-    keyMoves_ = false;
     ui::ListView::MoreRows rest;
     if (more)
         rest = [search](std::vector<QStringList>& next) {

@@ -59,5 +59,4 @@ class frmSearchPatient : public ui::Form<frmSearchPatient> {
     QString lastPatientType_ = QStringLiteral("I");
     bool maximizedOnce_ = false;
     void placeForRestore();
-    bool keyMoves_ = false; // the list's current row is being moved by a navigation key
 };

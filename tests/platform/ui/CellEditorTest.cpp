@@ -58,15 +58,16 @@ TEST(CellEditor, LiesOverTheCurrentCellAndCopiesEveryChangeIntoIt) {
     e.editor->setText("7"); // a step setting the text lands in the cell too
     EXPECT_EQ(cell(e.grid, 1, 3), "7");
 
-    // A locked column takes no editor: it stays where it was, with its text, and writes nowhere.
+    // A locked column takes no editor: it stays where it was, with its text, and the grid's current
+    // cell with it, so that what is typed next goes to the editor's own cell.
     const QRect before = e.editor->geometry();
     e.grid->setTextMatrix(1, 2, "ASPIRIN");
     testsupport::clickCell(e.grid, 1, 2);
-    EXPECT_EQ(e.grid->Col(), 2);
+    EXPECT_EQ(e.grid->Col(), 3);
     EXPECT_EQ(e.editor->geometry(), before);
     EXPECT_EQ(e.editor->text(), "7");
     testsupport::type(e.editor, "9");
-    EXPECT_EQ(gridRow(e.grid, 1), (QStringList{"", "", "ASPIRIN", "7", ""}));
+    EXPECT_EQ(gridRow(e.grid, 1), (QStringList{"", "", "ASPIRIN", "79", ""}));
 }
 
 TEST(CellEditor, FiltersKeysByColumn) {

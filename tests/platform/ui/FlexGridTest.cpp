@@ -345,3 +345,34 @@ TEST(FlexGrid, KeysRaiseKeyDownThenKeyPress) {
     EXPECT_EQ(seen, (QStringList{"down 65/0", "press 97", "down 13/0", "press 13", "down 40/0"}));
     EXPECT_EQ(g.Row(), 2); // the arrow moved the current cell
 }
+
+// A list whose current column is one it hides (width 0) walks its rows with the arrows as any list does:
+// the row moves, it is the one shown selected, and the list's Click follows.
+TEST(FlexGrid, ArrowsWalkAListWhoseCurrentColumnIsHidden) {
+    FlexGrid g;
+    g.setSelectionMode(ui::flexSelectionByRow);
+    g.setClickFollowsKeys(true);
+    g.bind(db::Recordset({"TransNum", "Name"}, {{"1", "ABAD"}, {"2", "BAUTISTA"}, {"3", "CRUZ"}}));
+    g.setColWidth(1, 0);
+    ASSERT_EQ(g.Col(), 1);
+    int clicks = 0;
+    QObject::connect(&g, &FlexGrid::Click, [&] { ++clicks; });
+    g.show();
+    const struct {
+        int key;
+        int row;
+    } moves[] = {{Qt::Key_Down, 2}, {Qt::Key_Down, 3}, {Qt::Key_Down, 3}, {Qt::Key_Up, 2}, {Qt::Key_PageDown, 3}};
+    int expectedClicks = 0;
+    int before = g.Row();
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.key);
+        testsupport::pressKey(&g, m.key);
+        EXPECT_EQ(g.Row(), m.row);
+        EXPECT_EQ(g.Col(), 1);
+        ASSERT_EQ(g.selectedRanges().size(), 1);
+        EXPECT_EQ(g.selectedRanges().first().topRow(), m.row - 1); // the row shown selected
+        expectedClicks += m.row != before;
+        before = m.row;
+        EXPECT_EQ(clicks, expectedClicks);
+    }
+}

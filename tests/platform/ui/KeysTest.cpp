@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using testsupport::type;
@@ -162,6 +163,27 @@ TEST(Keys, DefaultAndCancelButtonsTakeEnterAndEsc) {
     EXPECT_EQ(clicked, (QStringList{"&Save", "E&xit", "&Other"}));
     EXPECT_EQ(enterSeenByBox, 1);
     EXPECT_EQ(memo->toPlainText(), "\n");
+}
+
+// In a window without a default button Enter presses the button with the focus all the same; a check
+// box is not pressed by Enter.
+TEST(Keys, EnterPressesTheButtonWithTheFocus) {
+    ui::installAccessKeys(); // as the program's first window does
+    QWidget window;
+    auto* cmdClose = new QPushButton("&Close", &window);
+    auto* tool = new QToolButton(&window);
+    auto* tick = new QPushButton("&Tick", &window);
+    tick->setCheckable(true);
+    QStringList clicked;
+    QObject::connect(cmdClose, &QPushButton::clicked, [&] { clicked << "close"; });
+    QObject::connect(tool, &QToolButton::clicked, [&] { clicked << "tool"; });
+    testsupport::pressEnter(cmdClose);
+    testsupport::pressEnter(tool);
+    testsupport::pressEnter(tick);
+    cmdClose->setEnabled(false);
+    testsupport::pressEnter(cmdClose);
+    EXPECT_EQ(clicked, (QStringList{"close", "tool"}));
+    EXPECT_FALSE(tick->isChecked());
 }
 
 TEST(Keys, TheWindowSeesKeysFirstWithKeyPreview) {

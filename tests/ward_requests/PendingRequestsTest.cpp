@@ -1,0 +1,564 @@
+// The pending-request list driven as a clerk drives it: what it lists, revoking a request, printing its
+// form, and handing a patient's requests to Post Charges, whose save closes them.
+#include "charging/ui/frmPostCharges.h"
+#include "core/CoreFixture.h"
+#include "core/Module1.h"
+#include "core/ui/frmReportViewer.h"
+#include "platform/report/Report.h"
+#include "platform/report/PdfText.h"
+#include "platform/report/ReportSettings.h"
+#include "platform/report/ui/ReportView.h"
+#include "platform/ui/CellEditor.h"
+#include "platform/ui/FlexGrid.h"
+#include "shell/ui/frmGenMain.h"
+#include "support/Drive.h"
+#include "support/RecordingConnection.h"
+#include "support/Rows.h"
+#include "support/ScriptedDialogs.h"
+#include "ward_requests/PendingRequests.h"
+#include "ward_requests/ui/frmNursingRequest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPrintPreviewWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using testsupport::cell;
+using testsupport::gridRow;
+using testsupport::Rows;
+using testsupport::ScriptedDialogs;
+
+namespace {
+
+// Two in-patients (5001 on the hospital's own account, 5002 on company C01, whose rates are its own),
+// an out-patient visit of the company patient (7001B) and a cash patient's visit (8001B, company C01
+// too, with an admission row of that number that holds no account number); the departments LB and XR open to E100, OR switched off, PH someone else's.
+const QString Hospital = R"SQL(
+UPDATE Clinical_Area..tbGenericModuleSettings SET STATRATE = 0, HolidayRate = 0, AfterFivePmRate = 0, WeekendRate = 0;
+INSERT INTO Clinical_Area..tbHospitalInfo (AllowZeroOnHand, IsAllowHMORate, IsAllowHMOPriceToAllPatients, ActivatePNF, isForBIR)
+  VALUES (0, 0, 0, 0, 0);
+INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES
+  ('H100', 'DELA CRUZ', 'JUAN', 'SANTOS'), ('H200', 'REYES', 'MARIA', 'LOPEZ'), ('H300', 'LIM', 'ANA', NULL);
+INSERT INTO Build_File..TbCoRoom (RoomID, RoomClassID) VALUES ('301', 'B');
+INSERT INTO Build_File..tbCoCompany (AccountNum, Company, CanAddItems) VALUES ('C01', 'ACME CORPORATION', 1);
+INSERT INTO Build_File..tbCoCompanyRate (AccountNum, RevenueID, ItemID, RateA) VALUES
+  ('C01', 'LB', '1001', 200), ('C01', 'XR', 'X1', 300);
+INSERT INTO Patient_Data..tbPatient (IdNum, HospNum, RoomID, AccountNum, AdmDate) VALUES
+  ('5001', 'H100', '301', 'H100', '2026-12-01 08:00:00'), ('5002', 'H200', '301', 'C01', '2026-12-02 08:00:00'),
+  ('8001B', 'H300', NULL, NULL, '2026-12-04 08:00:00');
+INSERT INTO Patient_Data..tbOutPatient (IdNum, HospNum, AccountNum, AdmDate) VALUES
+  ('7001B', 'H200', 'C01', '2026-12-03 08:00:00'), ('8001B', 'H300', 'C01', '2026-12-04 08:00:00');
+INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory) VALUES
+  ('LB', 'LABORATORY', 'Y', 0), ('XR', 'X-RAY', 'Y', 0), ('OR', 'OPERATING ROOM', 'Y', 0), ('PH', 'PHARMACY', 'Y', 1);
+INSERT INTO Clinical_Area..tbGenericAccess (UserID, RevenueID, RevenueName, RevTransSetting, Status) VALUES
+  ('E100', 'LB', 'LABORATORY', 'Y', 1), ('E100', 'XR', 'X-RAY', 'Y', 1), ('E100', 'OR', 'OPERATING ROOM', 'Y', 0),
+  ('E200', 'PH', 'PHARMACY', 'Y', 1);
+INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, Status, FixRate, RateA, RateB) VALUES
+  ('LB', '1001', 'COMPLETE BLOOD COUNT', 'A', 'Y', 250, 260), ('LB', '1002', 'URINALYSIS', 'A', 'Y', 100, 110),
+  ('XR', 'X1', 'CHEST PA', 'A', 'Y', 350, 400),
+  ('OR', '5001', 'MINOR OR FEE', 'A', 'Y', 1000, 1100);
+INSERT INTO Build_File..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, Status) VALUES
+  ('D042', 'SANTOS', 'MARIA', 'LUZ', 'A'), ('D007', 'BAUTISTA', 'JOSE', 'R', 'A');
+INSERT INTO Clinical_Area..tbGenericChargeslip (ChargeSlip) VALUES (57);
+)SQL";
+
+// One ward request as the ward files it: the communication file and the log-book.
+struct Request {
+    QString num, idNum, hospNum, revenue, item, quantity, amount, date, status, station, type, doctor;
+};
+
+const Request kBlood{"100", "5001", "H100", "LB", "1001", "1", "260", "2026-12-14 09:00:00", "", "NS1 ", "I", "D042"};
+const Request kChest{"101", "5001", "H100", "XR", "X1", "1", "400", "2026-12-14 10:30:00", "", "NS1 ", "I", "D042"};
+
+class PendingRequests : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            GTEST_SKIP() << "this machine has a printer";
+        real = coretest::hospital(Hospital);
+        recording = std::make_shared<testsupport::RecordingConnection>(*real);
+        coretest::signInAs(recording);
+        Module1.ClientName = "SLGH";
+        Module1.HospitalCompany = "ST. ANNE GENERAL HOSPITAL";
+        Module1.HospitalAddress = "12 Rizal Avenue, Quezon City";
+        coretest::connectEntryComponents();
+        report::setProgramFolder(QStringLiteral(GC_SOURCE_DIR));
+        report::setPrintFolder(prints.path());
+        main = &frmGenMain::get();
+        main->SetPatient("H200", "5002", "REYES, MARIA", "I");
+    }
+    void TearDown() override {
+        coretest::closeEverything();
+        testsupport::flushDeletes();
+        report::setProgramFolder({});
+    }
+
+    void file(const Request& r) {
+        real->execute("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, HospNum, RevenueID, ItemID, "
+                      "Quantity, Amount, RequestDate, RecordStatus, UserID, StationID, PatientType, DoctorID) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULLIF(?, ''), 'N1', ?, ?, ?)",
+                      {r.num, r.idNum, r.hospNum, r.revenue, r.item, r.quantity, r.amount, r.date, r.status,
+                       r.station, r.type, r.doctor});
+        real->execute("INSERT INTO STATION..TbNurseLogbook (RequestNum, HospNum, idnum, PatientType, itemid, Amount, "
+                      "Quantity, Dosage, RequestDate, RevenueID, DoctorID, UserID, Remarks, Stat, recordstatus) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, 'OD', ?, ?, ?, 'N1', 'FASTING', 'Y', NULLIF(?, ''))",
+                      {r.num, r.hospNum, r.idNum, r.type, r.item, r.amount, r.quantity, r.date, r.revenue, r.doctor,
+                       r.status});
+    }
+    // The list as the main window's button opens it.
+    frmNursingRequest& open() {
+        testsupport::click(main->cmdCommunication);
+        EXPECT_TRUE(frmNursingRequest::loaded());
+        return frmNursingRequest::get();
+    }
+    static QStringList shown(const frmNursingRequest& w) {
+        QStringList out;
+        for (int r = 1; r < w.grdRequest->Rows(); ++r)
+            out << cell(w.grdRequest, r, ward_requests::pcRequestNum);
+        return out;
+    }
+    Rows query(const QString& sql) { return testsupport::query(*real, sql, {}); }
+    QString status(const QString& num) {
+        return real->open("SELECT coalesce(RecordStatus, '') || '/' || coalesce(ReferenceNum, '') "
+                          "FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?",
+                          {num})
+            .Fields(0)
+            .toString();
+    }
+    QStringList audit() {
+        QStringList out;
+        for (const QStringList& r : query("SELECT remarks FROM Clinical_Area..tbGenericAuditTrail ORDER BY rowid"))
+            out << r[0];
+        return out;
+    }
+    QStringList printed() const { return QDir(prints.path()).entryList({"*.pdf"}, QDir::Files); }
+
+    testsupport::TempSettings settingsFolder; // the print folder is a setting of this test's own
+    std::shared_ptr<db::Connection> real;
+    std::shared_ptr<testsupport::RecordingConnection> recording;
+    frmGenMain* main = nullptr;
+    QTemporaryDir prints;
+    ScriptedDialogs dialogs;
+};
+
+} // namespace
+
+// --- The list ---------------------------------------------------------------------------------------------
+
+TEST_F(PendingRequests, ListsTheOpenRequestsOfTheUsersSwitchedOnDepartmentsNewestFirst) {
+    file(kBlood);
+    file(kChest);
+    const Request cases[] = {
+        {"102", "5001", "H100", "PH", "2001", "1", "5", "2026-12-14 11:00:00", "", "NS1", "I", "D042"},  // not E100's
+        {"103", "5001", "H100", "OR", "5001", "1", "1000", "2026-12-14 11:00:00", "", "NS1", "I", "D042"}, // access off
+        {"104", "5001", "H100", "LB", "1001", "1", "260", "2026-12-14 11:00:00", "X", "NS1", "I", "D042"}, // charged
+        {"105", "5001", "H100", "LB", "1001", "1", "260", "2026-12-14 11:00:00", "R", "NS1", "I", "D042"}, // revoked
+        {"106", "5001", "H100", "LB", "1001", "1", "260", "2026-12-14 11:00:00", "P", "NS1", "I", "D042"}, // any text
+        {"107", "9001", "H999", "XR", "X1", "1", "400", "2026-12-13 08:00:00", "", "NS2", "I", "D007"},  // no master row
+        {"108", "8001B", "H300", "LB", "1001", "1", "260", "2026-12-12 08:00:00", "", "ER", "C", "D007"}, // no middle name
+    };
+    for (const Request& r : cases)
+        file(r);
+    file(cases[5]); // filed twice, alike in every field
+
+    frmNursingRequest& w = open();
+    EXPECT_EQ(w.windowTitle(), "Pending Requests");
+    EXPECT_EQ(shown(w), (QStringList{"101", "100", "107", "108"}));
+    EXPECT_EQ(gridRow(w.grdRequest, 0),
+              (QStringList{"", "ID No.", "Patient Name", "Hospital No.", "Revenue ID", "Item ID", "Description",
+                           "Request Date", "Status", "Nurse", "Request No.", "StationID", "Type", "DoctorID"}));
+    EXPECT_EQ(gridRow(w.grdRequest, 1),
+              (QStringList{"", "5001", "DELA CRUZ,  JUAN  SANTOS", "H100", "XR", "X1", "CHEST PA",
+                           "12/14/2026 10:30:00 AM", "", "N1", "101", "NS1 ", "I", "D042"}));
+    EXPECT_EQ(cell(w.grdRequest, 3, ward_requests::pcPatientName), "");
+    EXPECT_EQ(cell(w.grdRequest, 4, ward_requests::pcPatientName), "LIM,  ANA  ");
+    const int widths[] = {0, 900, 3000, 1000, 0, 800, 2500, 2500, 0, 0, 1150, 0, 0, 0};
+    for (int c = 0; c < 14; ++c)
+        EXPECT_EQ(w.grdRequest->ColWidth(c), widths[c]) << c;
+    EXPECT_EQ(w.grdRequest->ColAlignment(1), ui::flexAlignCenterCenter);
+    EXPECT_EQ(w.grdRequest->ColAlignment(5), ui::flexAlignCenterCenter);
+
+    // The blinking counts the same requests, and so does the hand-over.
+    EXPECT_EQ(real->exec("Clinical_Area..spGeneric_CheckPending", {"E100"}).Fields("TotalPending").toInt(), 5);
+    EXPECT_EQ(real->exec("Clinical_Area..spGeneric_LoadExamEntry", {"5001", "E100"}).RecordCount(), 2);
+}
+
+TEST_F(PendingRequests, ButtonsWaitForAClickAndTheMainButtonOnlyBringsTheListForward) {
+    file(kBlood);
+    frmNursingRequest& w = open();
+    EXPECT_FALSE(w.cmdCancel->isEnabled());
+    EXPECT_FALSE(w.cmdProcess->isEnabled());
+    EXPECT_EQ(w.cmdRefresh->text(), "&Refresh");
+    EXPECT_EQ(w.cmdClose->text(), "&Close");
+    EXPECT_EQ(w.cmdCancel->text(), "&Cancel Request");
+    EXPECT_EQ(w.Command1->text(), "&Print RequestForm");
+    EXPECT_EQ(w.cmdProcess->text(), "Process");
+    EXPECT_EQ(w.lblInstruction->text(), "  Double-click on the patient you want to process.");
+    testsupport::clickCell(w.grdRequest, 1, 2);
+    EXPECT_TRUE(w.cmdCancel->isEnabled());
+    EXPECT_TRUE(w.cmdProcess->isEnabled());
+    // A row chosen from the keyboard is chosen as by a click.
+    testsupport::click(w.cmdClose);
+    testsupport::flushDeletes();
+    frmNursingRequest& keyboard = open();
+    testsupport::pressKey(keyboard.grdRequest, Qt::Key_Down);
+    EXPECT_TRUE(keyboard.cmdCancel->isEnabled());
+    EXPECT_TRUE(keyboard.cmdProcess->isEnabled());
+    testsupport::pressEsc(keyboard.grdRequest);
+    testsupport::flushDeletes();
+    EXPECT_FALSE(frmNursingRequest::loaded());
+
+    // A new request shows only after Refresh; the button again keeps the rows.
+    frmNursingRequest& list = open();
+    testsupport::clickCell(list.grdRequest, 1, 2);
+    file(kChest);
+    EXPECT_EQ(&open(), &list);
+    EXPECT_EQ(shown(list), QStringList{"100"});
+    testsupport::click(list.cmdRefresh);
+    EXPECT_EQ(shown(list), (QStringList{"101", "100"}));
+    EXPECT_TRUE(list.cmdCancel->isEnabled()); // a reload leaves the buttons as they were
+}
+
+TEST_F(PendingRequests, AnEmptyListShowsItsHeadersAndDoesNothing) {
+    frmNursingRequest& w = open();
+    EXPECT_EQ(w.grdRequest->Rows(), 1);
+    testsupport::clickCell(w.grdRequest, 0, 2);
+    testsupport::pressEnter(w.grdRequest);
+    EXPECT_FALSE(w.cmdCancel->isEnabled());
+    EXPECT_TRUE(w.cmdProcess->isEnabled());
+    testsupport::click(w.cmdProcess);
+    testsupport::click(w.Command1);
+    w.cmdCancel_Click();
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_TRUE(printed().isEmpty());
+    EXPECT_TRUE(frmNursingRequest::loaded());
+    EXPECT_FALSE(frmPostCharges::loaded());
+    EXPECT_EQ(main->txtIDNum->text(), "5002");
+}
+
+// --- Revoke -----------------------------------------------------------------------------------------------
+
+TEST_F(PendingRequests, RevokeAsksThenRevokesWritesTheAuditLineAndReloads) {
+    file(kBlood);
+    file({"101", "5001", "H100", "XR", " X1 ", "1", "400", "2026-12-14 10:30:00", "", "NS1", "I", "D042"});
+    frmNursingRequest& w = open();
+    testsupport::clickCell(w.grdRequest, 1, 2);
+
+    dialogs.answer(ui::vbNo);
+    testsupport::click(w.cmdCancel);
+    EXPECT_EQ(dialogs.last().prompt, "Are you sure to revoke the request?");
+    EXPECT_EQ(dialogs.last().buttons, ui::vbYesNo);
+    EXPECT_EQ(dialogs.last().icon, 0);
+    EXPECT_EQ(dialogs.last().defaultButton, ui::vbDefaultButton2);
+    EXPECT_EQ(dialogs.last().title, "Notification");
+    EXPECT_EQ(status("101"), "/");
+    EXPECT_TRUE(audit().isEmpty());
+
+    dialogs.clear();
+    file({"109", "5001", "H100", "LB", "1001", "1", "260", "2026-12-14 07:00:00", "", "NS1", "I", "D042"});
+    dialogs.answer(ui::vbYes);
+    testsupport::click(w.cmdCancel);
+    EXPECT_EQ(dialogs.prompts(), (QStringList{"Are you sure to revoke the request?", "Request has been revoked."}));
+    EXPECT_EQ(dialogs.last().icon, ui::vbInformation);
+    EXPECT_EQ(recording->values("RADIOLOGY..spRadio_RevokeNurseRequest"), (QStringList{"101", "E100"}));
+    EXPECT_EQ(status("101"), "R/");
+    EXPECT_EQ(query("SELECT recordstatus FROM STATION..TbNurseLogbook WHERE RequestNum = '101'"), (Rows{{"R"}}));
+    EXPECT_EQ(audit(), QStringList{"Revoke Communication Request : X1(  X1  ) "});
+    EXPECT_EQ(shown(w), (QStringList{"100", "109"})); // reloaded after the No as well: 109 came then
+}
+
+TEST_F(PendingRequests, ARequestChargedMeanwhileIsNoLongerPending) {
+    file(kBlood);
+    frmNursingRequest& w = open();
+    testsupport::clickCell(w.grdRequest, 1, 2);
+    real->execute("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X', ReferenceNum = 'G9C'", db::Params{});
+    dialogs.answer(ui::vbYes);
+    testsupport::click(w.cmdCancel);
+    EXPECT_EQ(dialogs.prompts(), (QStringList{"Are you sure to revoke the request?", "The request is no longer pending."}));
+    EXPECT_EQ(status("100"), "X/G9C");
+    EXPECT_EQ(query("SELECT coalesce(recordstatus, '') FROM STATION..TbNurseLogbook"), (Rows{{""}}));
+    EXPECT_TRUE(audit().isEmpty());
+    EXPECT_TRUE(shown(w).isEmpty());
+}
+
+TEST_F(PendingRequests, ARevokeThatFailsLeavesTheRequestOpenAndSaysNoSuccess) {
+    for (const char* fault : {"CREATE TRIGGER t BEFORE UPDATE ON STATION..tbNurseCommunicationFile "
+                              "BEGIN SELECT RAISE(ABORT, 'request locked'); END",
+                              "CREATE TRIGGER t BEFORE INSERT ON Clinical_Area..tbGenericAuditTrail "
+                              "BEGIN SELECT RAISE(ABORT, 'audit full'); END"}) {
+        SCOPED_TRACE(fault);
+        real->execute("DELETE FROM STATION..tbNurseCommunicationFile; DELETE FROM STATION..TbNurseLogbook", db::Params{});
+        file(kBlood);
+        real->execute(fault, db::Params{});
+        frmNursingRequest& w = open();
+        testsupport::click(w.cmdRefresh);
+        testsupport::clickCell(w.grdRequest, 1, 2);
+        dialogs.clear();
+        dialogs.answer(ui::vbYes);
+        testsupport::click(w.cmdCancel);
+        ASSERT_EQ(dialogs.messages().size(), 2u);
+        EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
+        EXPECT_FALSE(dialogs.prompts().contains("Request has been revoked."));
+        EXPECT_EQ(status("100"), "/");
+        EXPECT_EQ(query("SELECT coalesce(recordstatus, '') FROM STATION..TbNurseLogbook"), (Rows{{""}}));
+        EXPECT_TRUE(audit().isEmpty());
+        EXPECT_TRUE(frmNursingRequest::loaded());
+        real->execute("DROP TRIGGER t", db::Params{});
+    }
+}
+
+// --- Print ------------------------------------------------------------------------------------------------
+
+TEST_F(PendingRequests, PrintsTheRequestFormWithItsNineValues) {
+    file(kBlood);
+    frmNursingRequest& w = open();
+    testsupport::clickCell(w.grdRequest, 1, 2);
+    QString caption;
+    bool groupTree = true;
+    QStringList values;
+    dialogs.onModal([&](QWidget* viewer) {
+        caption = viewer->windowTitle();
+        for (const report::ParameterField& f : Module1.CurrentReport->ParameterFields())
+            values << f.CurrentValue().toString();
+        auto* v = static_cast<frmReportViewer*>(viewer);
+        groupTree = !v->CRViewer1->GroupTree()->isHidden();
+        testsupport::pressEnter(v->CRViewer1->Preview()); // prints the previewed form
+    });
+    testsupport::click(w.Command1);
+    EXPECT_EQ(caption, "Nurse Request Form");
+    EXPECT_EQ(values, (QStringList{"5001", "100", "ST. ANNE GENERAL HOSPITAL", "12 Rizal Avenue, Quezon City",
+                                   "DELA CRUZ,  JUAN  SANTOS", "H100", "12/14/2026 09:00:00 AM", "N1",
+                                   Module1.CurrentUser->Employeename()}));
+    EXPECT_FALSE(Module1.CurrentUser->Employeename().isEmpty());
+    EXPECT_FALSE(groupTree);
+    EXPECT_EQ(audit(), QStringList{"Print Communication Request for Patient : DELA CRUZ,  JUAN  SANTOS; "});
+    ASSERT_EQ(printed().size(), 1);
+    // Read back as a reader sees it, blanks between words as one.
+    const QString text = reporttest::pdfText(QDir(prints.path()).filePath(printed()[0])).simplified();
+    for (const char* expected :
+         {"ST. ANNE GENERAL HOSPITAL", "12 Rizal Avenue, Quezon City", "NURSE REQUEST FORM", "Patient: DELA CRUZ,  JUAN  SANTOS",
+          "Hosp. No.: H100", "OPD/Adm No.: 5001", "Request No.: 100", "Request Date: 12/14/2026 09:00:00 AM",
+          "Nurse: N1", "Station: NS1", "Doctor: D042 - DR. SANTOS, MARIA",
+          "LABORATORY 1001 COMPLETE BLOOD COUNT 1 OD YES FASTING", "Printed by: "})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected).simplified())) << expected << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(Module1.CurrentUser->Employeename()));
+}
+
+// --- Hand-over to Post Charges ----------------------------------------------------------------------------
+
+TEST_F(PendingRequests, ProcessingHandsThePatientsRequestsToPostCharges) {
+    enum class How { Enter, DoubleClick, Button };
+    struct Case {
+        const char* what;
+        std::vector<Request> requests; // the first is the row processed
+        How how;
+        QString name;                           // as the list shows it, and then the main window
+        std::vector<QStringList> rows;          // columns 1, 2, 4, 5, 6 and 15 of each handed-over row
+    };
+    const Case cases[] = {
+        {"own account: the amounts as filed",
+         {{"100", "5001", "H100", "LB", "1001", "1", "260", "2026-12-14 09:00:00", "", " NS1 ", "I", "D042"}},
+         How::Enter, "DELA CRUZ,  JUAN  SANTOS",
+         {{"LB", "1001", "260.00", "1", "260.00", "100"}}},
+        {"company in-patient: the rate prices the quantity, 0 without one",
+         {{"200", "5002", "H200", "LB", "1001", "10", "2600", "2026-12-14 09:00:00", "", "NS2", "I", "D007"},
+          {"201", "5002", "H200", "LB", "1002", "2", "220", "2026-12-14 09:30:00", "", "NS2", "I", "D007"}},
+         How::DoubleClick, "REYES,  MARIA  LOPEZ",
+         {{"LB", "1001", "200.00", "10", "2000.00", "200"}, {"LB", "1002", "0.00", "2", "0.00", "201"}}},
+        {"company out-patient: the account of the visit",
+         {{"300", "7001B", "H200", "LB", "1001", "1", "250", "2026-12-14 09:00:00", "", "OPD", "O", "D042"}},
+         How::Button, "REYES,  MARIA  LOPEZ",
+         {{"LB", "1001", "200.00", "1", "200.00", "300"}}},
+        {"cash patient: the admission's account, Null here, is no account",
+         {{"400", "8001B", "H300", "LB", "1001", "1", "250", "2026-12-14 09:00:00", "", "ER", "C", "D042"}},
+         How::Button, "LIM,  ANA  ",
+         {{"LB", "1001", "250.00", "1", "250.00", "400"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        real->execute("DELETE FROM STATION..tbNurseCommunicationFile; DELETE FROM STATION..TbNurseLogbook", db::Params{});
+        for (const Request& r : c.requests)
+            file(r);
+        const Request& first = c.requests.front();
+        frmNursingRequest& w = open();
+        testsupport::click(w.cmdRefresh);
+        // The processed row is the one of the first request.
+        int row = 1;
+        while (row < w.grdRequest->Rows() && cell(w.grdRequest, row, ward_requests::pcRequestNum) != first.num)
+            ++row;
+        ASSERT_LT(row, w.grdRequest->Rows());
+        EXPECT_EQ(cell(w.grdRequest, row, ward_requests::pcPatientName), c.name);
+        switch (c.how) {
+        case How::Enter:
+            w.grdRequest->setRow(row); // no click: Process is still disabled
+            EXPECT_FALSE(w.cmdProcess->isEnabled());
+            testsupport::pressEnter(w.grdRequest);
+            break;
+        case How::DoubleClick: testsupport::dblClickCell(w.grdRequest, row, 2); break;
+        case How::Button:
+            testsupport::clickCell(w.grdRequest, row, 2);
+            testsupport::click(w.cmdProcess);
+            break;
+        }
+        EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+        testsupport::flushDeletes();
+        EXPECT_FALSE(frmNursingRequest::loaded());
+
+        EXPECT_EQ(main->txtHospNum->text(), first.hospNum);
+        EXPECT_EQ(main->txtIDNum->text(), first.idNum);
+        EXPECT_EQ(main->txtPatName->text(), c.name);
+        EXPECT_EQ(main->txtPatInOut->text(), first.type);
+        EXPECT_TRUE(Module1.NurseRequestMode);
+        EXPECT_EQ(Module1.NurseRequestDoctorID, first.doctor);
+        EXPECT_EQ(Module1.NurseRequestStationID, first.station.trimmed());
+
+        ASSERT_TRUE(frmPostCharges::loaded());
+        frmPostCharges& post = frmPostCharges::get();
+        EXPECT_TRUE(post.isVisible());
+        EXPECT_TRUE(post.NurseRequestMode);
+        EXPECT_EQ(post.txtId->text(), first.idNum);
+        EXPECT_EQ(post.txtDoctorID->text(), first.doctor);
+        EXPECT_FALSE(post.txtDoctorID->isEnabled());
+        EXPECT_EQ(post.grdTable->Cols(), 18);
+        EXPECT_EQ(gridRow(post.grdTable, 0).mid(1, 6),
+                  (QStringList{"Department", "Code", "Description", "Price", "Quantity", "Amount"}));
+        ASSERT_EQ(post.grdTable->Rows(), static_cast<int>(c.rows.size()) + 1);
+        for (int r = 1; r < post.grdTable->Rows(); ++r) {
+            const QStringList g = gridRow(post.grdTable, r);
+            EXPECT_EQ((QStringList{g[1], g[2], g[4], g[5], g[6], g[15]}), c.rows[static_cast<std::size_t>(r - 1)]) << r;
+        }
+        frmPostCharges::Unload();
+        EXPECT_FALSE(Module1.NurseRequestMode);
+    }
+}
+
+TEST_F(PendingRequests, NoRowsToHandOverClosesTheListAndLeavesPostChargesOrdinary) {
+    file(kBlood);
+    frmNursingRequest& w = open();
+    real->execute("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R'", db::Params{}); // revoked meanwhile
+    testsupport::clickCell(w.grdRequest, 1, 2);
+    testsupport::click(w.cmdProcess);
+    testsupport::flushDeletes();
+    EXPECT_FALSE(frmNursingRequest::loaded());
+    EXPECT_FALSE(frmPostCharges::loaded());
+    EXPECT_EQ(main->txtIDNum->text(), "5001");
+    EXPECT_FALSE(Module1.NurseRequestMode);
+
+    frmPostCharges::get().Show(); // as the main window's Post Charge shows it
+    ASSERT_TRUE(frmPostCharges::loaded());
+    EXPECT_FALSE(frmPostCharges::get().NurseRequestMode);
+    EXPECT_TRUE(frmPostCharges::get().txtDoctorID->isEnabled());
+}
+
+TEST_F(PendingRequests, PostChargesAlreadyOpenIsLoadedAnewOrKeptWithItsEntries) {
+    file(kBlood);
+    // Open for the main window's patient, nothing entered: loaded anew for the processed patient.
+    frmPostCharges::get().Show(); // as the main window's Post Charge shows it
+    ASSERT_EQ(frmPostCharges::get().txtId->text(), "5002");
+    frmNursingRequest& w = open();
+    testsupport::clickCell(w.grdRequest, 1, 2);
+    testsupport::click(w.cmdProcess);
+    testsupport::flushDeletes();
+    ASSERT_TRUE(frmPostCharges::loaded());
+    EXPECT_EQ(frmPostCharges::get().txtId->text(), "5001");
+    EXPECT_TRUE(frmPostCharges::get().NurseRequestMode);
+    EXPECT_EQ(gridRow(frmPostCharges::get().grdTable, 1).mid(1, 2), (QStringList{"LB", "1001"}));
+
+    // With entries not yet saved: refused, and nothing changes.
+    main->SetPatient("H200", "5002", "REYES, MARIA", "I");
+    frmNursingRequest& again = open();
+    testsupport::clickCell(again.grdRequest, 1, 2);
+    testsupport::click(again.cmdProcess);
+    EXPECT_EQ(dialogs.prompts(),
+              QStringList{"Post Charges is open with charges not yet saved. Save or close it first."});
+    EXPECT_TRUE(frmNursingRequest::loaded());
+    EXPECT_EQ(main->txtIDNum->text(), "5002");
+    EXPECT_EQ(frmPostCharges::get().txtId->text(), "5001");
+    EXPECT_EQ(cell(frmPostCharges::get().grdTable, 1, 2), "1001");
+}
+
+// A statement that fails anywhere in the hand-over leaves the main window's patient, the nursing-request
+// values and Post Charges (open, empty, for the earlier patient) as they were, and closes no request.
+TEST_F(PendingRequests, AFailureMidwayLeavesEverythingAsBefore) {
+    file({"200", "5002", "H200", "LB", "1001", "10", "2600", "2026-12-14 09:00:00", "", "NS2", "I", "D007"});
+    main->SetPatient("H100", "5001", "DELA CRUZ, JUAN", "I");
+    frmPostCharges::get().Show(); // as the main window's Post Charge shows it
+    frmNursingRequest& w = open();
+    testsupport::clickCell(w.grdRequest, 1, 2);
+    int failures = 0;
+    for (int k = 0; k < 60; ++k) {
+        SCOPED_TRACE(k);
+        dialogs.clear();
+        recording->failAt = recording->statements + k;
+        testsupport::click(w.cmdProcess);
+        recording->failAt = -1;
+        testsupport::flushDeletes();
+        if (dialogs.messages().empty())
+            break; // the hand-over went through: every statement before has failed once
+        ++failures;
+        EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
+        EXPECT_TRUE(dialogs.last().prompt.contains("Injected failure")) << dialogs.last().prompt.toStdString();
+        EXPECT_TRUE(frmNursingRequest::loaded());
+        EXPECT_EQ(main->txtIDNum->text(), "5001");
+        EXPECT_EQ(main->txtPatName->text(), "DELA CRUZ, JUAN");
+        EXPECT_FALSE(Module1.NurseRequestMode);
+        EXPECT_EQ(Module1.NurseRequestDoctorID, "");
+        ASSERT_TRUE(frmPostCharges::loaded());
+        EXPECT_EQ(frmPostCharges::get().txtId->text(), "5001");
+        EXPECT_FALSE(frmPostCharges::get().NurseRequestMode);
+        EXPECT_EQ(cell(frmPostCharges::get().grdTable, 1, 2), "");
+        EXPECT_EQ(status("200"), "/");
+    }
+    EXPECT_GE(failures, 5); // the load, Post Charges' own load, the account, the rate, the posted list
+    EXPECT_FALSE(frmNursingRequest::loaded());
+    EXPECT_EQ(frmPostCharges::get().txtId->text(), "5002");
+    EXPECT_EQ(cell(frmPostCharges::get().grdTable, 1, 6), "2000.00");
+}
+
+// --- End to end -------------------------------------------------------------------------------------------
+
+TEST_F(PendingRequests, SavingTheHandedOverRowsClosesExactlyThoseRequestsAndStopsTheBlinking) {
+    file({"200", "5002", "H200", "LB", "1001", "10", "2600", "2026-12-14 09:00:00", "", "NS2", "I", "D007"});
+    file({"201", "5002", "H200", "XR", "X1", "1", "400", "2026-12-14 09:30:00", "", "NS2", "I", "D007"});
+    file(kBlood);
+    main->tmrCheckPending_Timer();
+    EXPECT_TRUE(main->tmrPending->isActive());
+
+    auto processAndSave = [&](const QString& requestNum) {
+        frmNursingRequest& w = open();
+        testsupport::click(w.cmdRefresh);
+        for (int r = 1; r < w.grdRequest->Rows(); ++r)
+            if (cell(w.grdRequest, r, ward_requests::pcRequestNum) == requestNum)
+                testsupport::clickCell(w.grdRequest, r, 2);
+        testsupport::click(w.cmdProcess);
+        testsupport::flushDeletes();
+        ASSERT_TRUE(frmPostCharges::loaded());
+        dialogs.onModal([](QWidget*) {}); // the charge slip's preview
+        testsupport::click(frmPostCharges::get().cmdSave);
+        testsupport::flushDeletes();
+        EXPECT_FALSE(frmPostCharges::loaded());
+    };
+
+    processAndSave("200");
+    EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+    EXPECT_EQ(status("200"), "X/G57C");
+    EXPECT_EQ(status("201"), "X/G57C");
+    EXPECT_EQ(status("100"), "/");
+    EXPECT_EQ(query("SELECT RequestNum, recordstatus, ReferenceNum FROM STATION..TbNurseLogbook ORDER BY RequestNum"),
+              (Rows{{"100", "", ""}, {"200", "X", "G57C"}, {"201", "X", "G57C"}}));
+    EXPECT_EQ(query("SELECT ItemID, Quantity, Amount FROM Clinical_Area..tbGenericMaster WHERE RefNum = 'G57C' "
+                    "ORDER BY ItemID"),
+              (Rows{{"1001", "10", "2000"}, {"X1", "1", "300"}}));
+    EXPECT_TRUE(main->tmrPending->isActive()); // 100 still waits
+
+    processAndSave("100");
+    EXPECT_EQ(status("100"), "X/G58C");
+    EXPECT_FALSE(main->tmrPending->isActive());
+}
