@@ -102,8 +102,11 @@ void BM_Render2000LinesToPdf(benchmark::State& state) {
 BENCHMARK(BM_Render2000LinesToPdf)->Unit(benchmark::kMillisecond);
 
 // From the report handed to the viewer to its first page shown: the queries, the layout and the
-// preview's pages, as the viewer window opens a report.
-void previewToFirstPage(benchmark::State& state, const std::function<std::shared_ptr<report::Report>()>& open) {
+// preview's pages, as the viewer window opens a report (a long report shows its opening pages while the
+// rest is laid out on another thread; `pages` counts the pages shown first). With `whole`, until the
+// whole report's pages are in the preview.
+void previewToFirstPage(benchmark::State& state, const std::function<std::shared_ptr<report::Report>()>& open,
+                        bool whole = false) {
     int pages = 0;
     for (auto _ : state) {
         report::ReportView view;
@@ -114,6 +117,14 @@ void previewToFirstPage(benchmark::State& state, const std::function<std::shared
         view.show();
         QApplication::processEvents(); // painted
         pages = view.Preview()->pageCount();
+        if (whole) {
+            view.document();
+            QApplication::processEvents();
+            pages = view.Preview()->pageCount();
+        }
+        state.PauseTiming(); // the rest of the report laid out before the next round
+        view.document();
+        state.ResumeTiming();
     }
     state.counters["pages"] = pages;
 }
@@ -122,6 +133,11 @@ void BM_Preview2000Lines(benchmark::State& state) {
     previewToFirstPage(state, [] { return fixture().open("LB"); });
 }
 BENCHMARK(BM_Preview2000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_Preview2000LinesWhole(benchmark::State& state) {
+    previewToFirstPage(state, [] { return fixture().open("LB"); }, true);
+}
+BENCHMARK(BM_Preview2000LinesWhole)->Unit(benchmark::kMillisecond);
 
 void BM_Preview10000Lines(benchmark::State& state) {
     previewToFirstPage(state, [] { return fixture().open("XR"); });

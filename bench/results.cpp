@@ -20,6 +20,8 @@
 #include "results/FindingsResult.h"
 #include "results/ResultList.h"
 #include "results/ResultRecords.h"
+#include "results/TemplateResult.h"
+#include "core/clsGlobal.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -95,6 +97,35 @@ struct Hospital {
         findings.Findings = {QStringLiteral("NORMAL MEDIAN AND ULNAR MOTOR CONDUCTION."),
                              QStringLiteral("NO DENERVATION POTENTIALS."), QString(), QString()};
         findings.Interpretation = QStringLiteral("NORMAL STUDY.");
+
+        // An audiometry charge awaiting its result, written on a result form.
+        const db::Recordset auRow = conn->open(
+            "SELECT RefNum, HospNum, IdNum, ItemID, Amount, PatientType, RoomID FROM Clinical_Area..tbGenericMaster "
+            "WHERE RecordStatus = 'X' AND RevenueID = 'AU' ORDER BY RefNum",
+            {});
+        if (auRow.Eof())
+            throw std::runtime_error("no audiometry charge awaits a result");
+        au = t;
+        au.RefNum = auRow.Fields("RefNum").toString();
+        au.HospNum = auRow.Fields("HospNum").toString();
+        au.IdNum = auRow.Fields("IdNum").toString();
+        au.RevenueID = QStringLiteral("AU");
+        au.ItemID = auRow.Fields("ItemID").toString();
+        au.Amount = auRow.Fields("Amount").toString();
+        au.PatientType = auRow.Fields("PatientType").toString();
+        au.Room = auRow.Fields("RoomID").toString();
+        templateDetail.RefNum = au.RefNum;
+        templateDetail.HospNum = au.HospNum;
+        templateDetail.IdNum = au.IdNum;
+        templateDetail.ItemID = au.ItemID;
+        templateDetail.ReaderID = au.ReaderID;
+        templateDetail.AudiometristID = QStringLiteral("1003");
+        templateDetail.RevenueID = au.RevenueID;
+        templateDetail.FormatID = QStringLiteral("2");
+        templateDetail.CaseNum = QStringLiteral("C-1");
+        templateDetail.Rtf = QString::fromLatin1(
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\qc\\b\\f0\\fs24 AUDIOMETRY\\b0\\par"
+            "\\pard\\ql\\fs20 FINDINGS: normal hearing thresholds both ears.\\par IMPRESSION: normal study.\\par}");
     }
 
     results::ListFilter filter() const {
@@ -135,8 +166,28 @@ struct Hospital {
         return id;
     }
 
+    // A new result on a result form, with its audit line, saved inside the caller's transaction.
+    QString saveTemplateIn() {
+        return results::SaveResult(
+            *conn, au, results::FirstResultID::One,
+            [this](db::Connection& c, const QString& resultID) { results::SaveTemplateDetail(c, resultID, templateDetail); },
+            [this](db::Connection& c, const QString&) {
+                clsGlobal::SaveAuditTrail_UserLogFile(
+                    c, QStringLiteral("GC"), au.UserID,
+                    results::TemplateAuditRemark(QStringLiteral("LAST"), QStringLiteral("FIRST"), au.RefNum));
+            });
+    }
+    QString saveTemplate() {
+        conn->BeginTrans();
+        const QString id = saveTemplateIn();
+        conn->RollbackTrans();
+        return id;
+    }
+
     db::Connection* conn = nullptr;
     db::SqliteConnection* sqlite = nullptr;
+    results::ResultTransaction au;
+    results::TemplateDetail templateDetail;
     results::ResultTransaction t;
     results::EarCareDetail detail;
     results::ResultTransaction emg;
@@ -260,6 +311,44 @@ BENCHMARK_CAPTURE(BM_FindingsPreview, EMG, results::FindingsKind::EMG, "EMGResul
 BENCHMARK_CAPTURE(BM_FindingsPreview, EEG, results::FindingsKind::EEG, "EEGResults.rpt")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FindingsPreview, Standard, results::FindingsKind::Standard, "StandardResults.rpt")
     ->Unit(benchmark::kMillisecond);
+
+// The template window's forms list: the revenue's result forms and which of them hold a saved result for
+// the charge.
+void BM_TemplateForms(benchmark::State& state) {
+    Hospital& h = hospital();
+    std::size_t forms = 0, marked = 0;
+    for (auto _ : state) {
+        forms = results::LoadResultForms(*h.conn, h.au.RevenueID).size();
+        marked = results::FormsWithResult(*h.conn, {h.au.HospNum, h.au.IdNum, h.au.ItemID, h.au.RefNum}).size();
+    }
+    state.counters["forms"] = static_cast<double>(forms);
+    state.counters["marked"] = static_cast<double>(marked);
+}
+BENCHMARK(BM_TemplateForms)->Unit(benchmark::kMillisecond);
+
+// A new result on a result form saved against its charge with the audit line, rolled back.
+void BM_SaveNewTemplateResult(benchmark::State& state) {
+    saveBesideRaw(state, [] { return hospital().saveTemplate(); });
+}
+BENCHMARK(BM_SaveNewTemplateResult)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The template result's report (its rich text printed with its formatting) built for its preview; the
+// result is saved first and rolled back afterwards.
+void BM_TemplatePreview(benchmark::State& state) {
+    Hospital& h = hospital();
+    report::setProgramFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    h.conn->BeginTrans();
+    const QString id = h.saveTemplateIn();
+    int pages = 0;
+    for (auto _ : state) {
+        modFunctions::OpenReport(report::ProgramFolder() + QStringLiteral("\\Reports\\StandardResults.rpt"),
+                                 {QStringLiteral("SAN LORENZO GENERAL HOSPITAL"), QStringLiteral("MANILA"), id});
+        pages = Module1.CurrentReport->Build()->PageCount();
+    }
+    h.conn->RollbackTrans();
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_TemplatePreview)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

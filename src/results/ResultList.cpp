@@ -1,7 +1,7 @@
 #include "results/ResultList.h"
 
 #include "platform/components/PickList.h"
-#include "platform/db/Connection.h"
+#include "platform/db/SqliteConnection.h"
 
 namespace results {
 
@@ -97,6 +97,10 @@ QString ListStatement(const ListFilter& f, db::Params& params) {
                               .arg(table, t)
                         : QStringLiteral(" FROM Patient_Data..tbMaster p CROSS JOIN %1 %2").arg(table, t);
     };
+    // By admission number the charges are found by that number's index; the status ("+" keeps it off the
+    // index) then only filters the patient's few rows, instead of leading through every row awaiting.
+    const bool byIdNum = byNumber && f.SearchKind == QLatin1String("3");
+    const QString status = byIdNum ? QStringLiteral("+g.RecordStatus") : QStringLiteral("g.RecordStatus");
     auto patientOf = [byNumber](const QString& t) {
         return byNumber ? QString() : QStringLiteral(" AND %1.HospNum = p.HospNum").arg(t);
     };
@@ -109,8 +113,8 @@ QString ListStatement(const ListFilter& f, db::Params& params) {
                                            " AND x.ItemID = g.ItemID");
     QString sql;
     if (f.Mode == QLatin1String("Entry")) {
-        sql = charged + QStringLiteral(" WHERE g.RecordStatus = 'X'") + patientOf(QStringLiteral("g")) +
-              filterSql(f, QStringLiteral("g"), params);
+        sql = charged + QStringLiteral(" WHERE ") + status + QStringLiteral(" = 'X'") +
+              patientOf(QStringLiteral("g")) + filterSql(f, QStringLiteral("g"), params);
         sql += QStringLiteral(" UNION ALL"
                               " SELECT p.LastName, p.FirstName, p.MiddleName, c.RevenueID, x.Description, c.TransDate,"
                               " c.ItemID, c.Quantity, 'C', c.HospNum, c.IdNum, c.UserID, c.RefNum, '', c.Amount") +
@@ -120,30 +124,35 @@ QString ListStatement(const ListFilter& f, db::Params& params) {
                               " AND c.RecordStatus = '1' AND c.GCResultID IS NULL") +
                patientOf(QStringLiteral("c")) + filterSql(f, QStringLiteral("c"), params);
     } else {
-        sql = charged + QStringLiteral(" WHERE g.RecordStatus = 'W' AND g.ResultID IS NOT NULL") +
-              patientOf(QStringLiteral("g")) + filterSql(f, QStringLiteral("g"), params);
+        sql = charged + QStringLiteral(" WHERE ") + status +
+              QStringLiteral(" = 'W' AND g.ResultID IS NOT NULL") + patientOf(QStringLiteral("g")) +
+              filterSql(f, QStringLiteral("g"), params);
     }
     return sql + QStringLiteral(" ORDER BY 1, 2, 3");
 }
 
-struct ListRows::State {
-    db::Recordset rs;
-    std::size_t next = 0;
+// Makes each row into the grid's texts as it is read.
+class ListRows::Reader final : public db::RowReader {
+  public:
+    explicit Reader(std::vector<QStringList>& rows) : rows_(rows) {}
+    void columns(const QStringList&) override {}
+    void row(std::vector<db::Value>& values) override { rows_.push_back(rowTexts(values)); }
+
+  private:
+    std::vector<QStringList>& rows_;
 };
 
-ListRows::ListRows(db::Connection& conn, const ListFilter& filter) : s_(std::make_unique<State>()) {
+ListRows::ListRows(db::Connection& conn, const ListFilter& filter) {
     db::Params params;
     const QString sql = ListStatement(filter, params);
-    s_->rs = conn.open(sql, params);
+    parts_ = db::openInParts(conn, sql, params);
 }
 
 ListRows::~ListRows() = default;
 
 bool ListRows::readMore(qsizetype count, std::vector<QStringList>& rows) {
-    const auto& all = s_->rs.rows();
-    for (; count > 0 && s_->next < all.size(); --count)
-        rows.push_back(rowTexts(all[s_->next++]));
-    return s_->next < all.size();
+    Reader reader(rows);
+    return parts_->read(count, reader);
 }
 
 std::vector<QStringList> LoadList(db::Connection& conn, const ListFilter& filter) {

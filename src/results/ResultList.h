@@ -12,6 +12,7 @@
 
 namespace db {
 class Connection;
+class PartialResult;
 class Recordset;
 }
 
@@ -93,8 +94,8 @@ class ListRows {
     bool readMore(qsizetype count, std::vector<QStringList>& rows);
 
   private:
-    struct State;
-    std::unique_ptr<State> s_;
+    std::unique_ptr<db::PartialResult> parts_;
+    class Reader;
 };
 
 // The result window a row opens, by its revenue code and item compared exactly. No row opens the EEG

@@ -56,6 +56,10 @@ TEST_F(ResultList, EveryColumnOfARowAsTheGridShowsIt) {
 TEST_F(ResultList, InquiryListsWrittenResultsWithTheirNumbers) {
     EXPECT_EQ(listed(filter("Inquiry")), (Rows{{"AQUINO,  BEA  CORTEZ", "HC", "900", "I", "G08C", "4"},
                                                {"BAUTISTA,  CARLO  DIAZ", "MG", "701", "O", "G09C", "5"}}));
+    ListFilter f = filter("Inquiry");
+    f.SearchByChosen = true;
+    f.SearchText = "6001B";
+    EXPECT_EQ(listed(f), (Rows{{"BAUTISTA,  CARLO  DIAZ", "MG", "701", "O", "G09C", "5"}}));
 }
 
 TEST_F(ResultList, SearchesNarrowByKindTextAndRevenue) {
@@ -113,6 +117,43 @@ TEST_F(ResultList, OnlyTheModulesMasterTableIsJoined) {
     EXPECT_EQ(testsupport::query(*c, "SELECT COUNT(*) FROM Patient_Data..tbMaster"), (Rows{{"4"}}));
     f.MasterTable = "clinical_area..tbgenericmaster";
     EXPECT_EQ(results::LoadList(*c, f).size(), 3u);
+}
+
+// The list is read in parts: the first screen is the whole list's first rows, and the rest follows in
+// order, as the list stood when it was asked for, even when a result is saved between the parts.
+TEST_F(ResultList, TheFirstScreenIsTheWholeListsFirstRowsAndTheRestFollows) {
+    // 300 more patients of one surname, their first names in the reverse of their numbers; each with a
+    // charge awaiting its result, every third with a paid cash assessment as well.
+    c->execute(R"SQL(
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)
+INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName)
+SELECT 'P' || i, 'REYES', 'F' || printf('%03d', 301 - i), 'M' FROM n;
+INSERT INTO Clinical_Area..tbGenericMaster (HospNum, IdNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, PatientType, RecordStatus)
+SELECT HospNum, 'A' || substr(HospNum, 2), '2026-12-05 08:00:00', 'HC', '846', 1, 'L' || substr(HospNum, 2), 900, 'I', 'X'
+  FROM Patient_Data..tbMaster WHERE HospNum LIKE 'P%';
+INSERT INTO Billing..tbCashAssessment (RefNum, HospNum, IdNum, RevenueID, ItemID, Quantity, Amount, UserID, TransDate, ORNumber, RecordStatus)
+SELECT 'GC6' || substr(HospNum, 2), HospNum, 'V' || substr(HospNum, 2), 'EG', '601', 1, 3500, 'E300', '2026-12-05 09:00:00', 'OR9', '1'
+  FROM Patient_Data..tbMaster WHERE HospNum LIKE 'P%' AND CAST(substr(HospNum, 2) AS INTEGER) % 3 = 0;
+)SQL");
+    const ListFilter f = filter("Entry");
+    const std::vector<QStringList> whole = results::LoadList(*c, f);
+    ASSERT_EQ(whole.size(), 403u);
+    EXPECT_EQ(whole[3][results::colPatientName], "REYES,  F001  M");
+    ASSERT_EQ(whole.back()[results::colRefNum], "L1");
+
+    results::ListRows list(*c, f);
+    std::vector<QStringList> rows;
+    EXPECT_TRUE(list.readMore(256, rows));
+    EXPECT_EQ(rows, std::vector<QStringList>(whole.begin(), whole.begin() + 256));
+
+    c->execute(
+        "UPDATE Clinical_Area..tbGenericMaster SET RecordStatus = 'W', ResultID = 99 WHERE RefNum = 'L1'");
+    while (list.readMore(100, rows)) {
+    }
+    EXPECT_EQ(rows, whole);
+    EXPECT_FALSE(list.readMore(100, rows));
+    EXPECT_EQ(rows.size(), whole.size());
+    EXPECT_EQ(results::LoadList(*c, f).size(), 402u);
 }
 
 TEST_F(ResultList, RevenuesAreTheUsersByName) {

@@ -270,7 +270,8 @@ struct SqliteConnection::ProcEntry {
 // ahead into `ahead` when it is needed for anything else, so the rows stay those of one complete read.
 struct SqliteConnection::Pending {
     SqliteConnection* conn = nullptr; // null once the connection is gone
-    std::shared_ptr<ProcEntry> proc;  // in use while its statement is stepped
+    std::shared_ptr<ProcEntry> proc;  // the procedure or the query text whose statement is stepped,
+    std::shared_ptr<Compiled> query;  // in use meanwhile
     sqlite3_stmt* st = nullptr;       // null once every row is read
     QStringList names;
     std::vector<ColumnKind> kinds;
@@ -296,7 +297,7 @@ struct SqliteConnection::Pending {
         }
         release();
         if (rc != SQLITE_DONE)
-            conn->fail(rc, proc->def.name);
+            conn->fail(rc, proc ? proc->def.name : QString());
         return false;
     }
     void readAhead() {
@@ -315,7 +316,10 @@ struct SqliteConnection::Pending {
             return;
         sqlite3_reset(st);
         st = nullptr;
-        proc->inUse = false;
+        if (proc)
+            proc->inUse = false;
+        if (query)
+            query->inUse = false;
     }
 };
 
@@ -752,6 +756,61 @@ std::unique_ptr<PartialResult> SqliteConnection::execInParts(const QString& name
     proc->inUse = true;
     pending_ = p;
     return std::make_unique<Parts>(std::move(p));
+}
+
+std::unique_ptr<PartialResult> SqliteConnection::openInParts(const QString& sql, const Params& params) {
+    settlePending();
+    errors_.clear();
+    // As with a procedure: one statement outside a transaction is stepped as the parts are asked for.
+    std::shared_ptr<Compiled> c;
+    if (level_ == 0) {
+        if (!cache_.contains(sql))
+            compile(sql);
+        c = cache_.value(sql);
+        if (c->inUse || c->exec) {
+            c.reset();
+        } else if (c->stmts.empty() && !c->complete) {
+            if (sqlite3_stmt* first = nextStatement(c->text, c->nextOffset)) {
+                c->stmts.push_back(first);
+                c->columns.emplace_back();
+                c->texts.emplace_back(static_cast<size_t>(sqlite3_bind_parameter_count(first)));
+            }
+            c->complete = c->stmts.empty() || nothingFollows(c->text, c->nextOffset);
+        }
+    }
+    if (!c || !c->complete || c->stmts.size() != 1 || sqlite3_column_count(c->stmts[0]) == 0)
+        return std::make_unique<RecordsetParts>(open(sql, params));
+
+    sqlite3_stmt* st = c->stmts[0];
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    const int n = sqlite3_bind_parameter_count(st);
+    if (params.size() < static_cast<size_t>(n))
+        raise(Error(ParameterError, Source,
+                    QStringLiteral("No value given for one or more required parameters.")));
+    if (params.size() > static_cast<size_t>(n))
+        raise(Error(ParameterError, Source, QStringLiteral("Too many parameters were supplied.")));
+    for (int i = 1; i <= n; ++i) {
+        const auto k = static_cast<size_t>(i - 1);
+        if (const int rc = bindValue(st, i, params[k], c->texts[0][k]); rc != SQLITE_OK)
+            fail(rc);
+    }
+    auto p = std::make_shared<Pending>();
+    p->conn = this;
+    p->query = c;
+    p->st = st;
+    const Columns& cols = columnsOf(st, c->columns[0]);
+    p->names = cols.names;
+    p->kinds = cols.kinds;
+    c->inUse = true;
+    pending_ = p;
+    return std::make_unique<Parts>(std::move(p));
+}
+
+std::unique_ptr<PartialResult> openInParts(Connection& conn, const QString& sql, const Params& params) {
+    if (auto* embedded = dynamic_cast<SqliteConnection*>(&conn))
+        return embedded->openInParts(sql, params);
+    return std::make_unique<RecordsetParts>(conn.open(sql, params));
 }
 
 void SqliteConnection::settlePending() {

@@ -32,6 +32,10 @@ class SqliteConnection final : public Connection {
     // A procedure of one statement, called outside a transaction, is stepped as the parts are asked
     // for; any other is read whole first.
     std::unique_ptr<PartialResult> execInParts(const QString& procedure, const Params& params) override;
+    // A query's rows handed over a part at a time, on the same terms as execInParts: a query of one
+    // statement, run outside a transaction, is stepped as the parts are asked for; any other is read whole
+    // first.
+    std::unique_ptr<PartialResult> openInParts(const QString& sql, const Params& params);
 
     void BeginTrans() override;
     void CommitTrans() override;
@@ -91,7 +95,11 @@ class SqliteConnection final : public Connection {
     QHash<QString, std::shared_ptr<Compiled>> cache_;
     QHash<QString, std::shared_ptr<ProcEntry>> procs_;
     QHash<QString, std::weak_ptr<ProcEntry>> procNames_; // as callers spell the names, to skip the key work
-    std::weak_ptr<Pending> pending_;                      // a result being read in parts
+    std::weak_ptr<Pending> pending_;                     // a result being read in parts
 };
+
+// A query's rows a part at a time on any connection: stepped by the embedded driver, read whole first by
+// any other.
+std::unique_ptr<PartialResult> openInParts(Connection& conn, const QString& sql, const Params& params);
 
 } // namespace db

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFragment>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +109,17 @@ QSizeF Document::contentSize() const {
 }
 
 int Document::PageCount() const {
-    return body_->pageCount();
+    const int pages = body_->pageCount();
+    return opening_ ? std::max(1, pages - 1) : pages;
+}
+
+void Document::KeepOpeningPages() {
+    opening_ = true;
+}
+
+void Document::MoveToThread(QThread* thread) {
+    body_->moveToThread(thread);
+    header_->moveToThread(thread);
 }
 
 void Document::PaintPage(QPainter& painter, int page, double dpi) const {
@@ -139,7 +150,8 @@ void Document::PaintPage(QPainter& painter, int page, double dpi) const {
     footer.setPixelSize(11); // 8 points at the layout's 96 dpi; the painter's scale does the rest
     painter.setFont(footer);
     painter.drawText(QRectF(0, area.height() - FooterHeight, area.width(), FooterHeight), Qt::AlignCenter,
-                     QStringLiteral("Page %1 of %2").arg(page + 1).arg(PageCount()));
+                     opening_ ? QStringLiteral("Page %1").arg(page + 1)
+                              : QStringLiteral("Page %1 of %2").arg(page + 1).arg(PageCount()));
     painter.restore();
 }
 

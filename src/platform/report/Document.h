@@ -10,6 +10,7 @@
 
 class QPagedPaintDevice;
 class QPainter;
+class QThread;
 
 namespace report {
 
@@ -27,6 +28,15 @@ class Document {
              std::unique_ptr<QTextDocument> pageHeader, std::vector<QString> groupAnchors,
              std::vector<QString> groupLabels);
     ~Document();
+
+    // Laid out from the first rows of a longer report: only the pages that the rows after them cannot
+    // change are kept (all but the last), and the footer says "Page N" until the page count is known.
+    void KeepOpeningPages();
+    bool IsOpeningPages() const { return opening_; }
+
+    // Hands a document laid out on another thread to the thread that shows it; called on the thread
+    // that laid it out.
+    void MoveToThread(QThread* thread);
 
     const QString& ReportName() const { return reportName_; }
     const QString& Title() const { return title_; }
@@ -52,6 +62,7 @@ class Document {
     std::unique_ptr<QTextDocument> header_;
     std::vector<GroupEntry> groups_;
     double headerHeight_ = 0;
+    bool opening_ = false;
 };
 
 } // namespace report

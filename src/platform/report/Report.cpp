@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <unordered_set>
 
@@ -427,7 +428,33 @@ void Report::LogOnTables(db::Connection& connection, const QString& database) {
         t.SetLogOnInfo(connection, database);
 }
 
-std::unique_ptr<Document> Report::Build() const {
+std::vector<db::Recordset> Report::runQueries() const {
+    db::NamedParams bound;
+    for (const ParameterField& p : params_)
+        bound.emplace_back(p.Name, p.CurrentValue());
+    std::vector<db::Recordset> results;
+    for (const DatabaseTable& q : tables_) {
+        if (!q.LoggedOnConnection())
+            throw Error(
+                Error::NotLoggedOn,
+                QStringLiteral("Report \"%1\": the table %2 is not logged on.").arg(FileName(), q.Name));
+        db::NamedParams params;
+        for (const QString& n : q.ParameterNames)
+            for (const auto& [pn, v] : bound)
+                if (pn.compare(n, Qt::CaseInsensitive) == 0)
+                    params.emplace_back(n, v);
+        try {
+            results.push_back(q.LoggedOnConnection()->open(q.Sql, params));
+        } catch (const db::Error& e) {
+            throw Error(e.Number,
+                        QStringLiteral("Report \"%1\", query %2: %3").arg(FileName(), q.Name, e.Description));
+        }
+    }
+    return results;
+}
+
+Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::size_t rowLimit) const {
+    Rendered out;
     // The pattern that prints a field or parameter, by its name in any letter case.
     std::map<QString, QString> patterns;
     for (const FieldFormat& ff : formats_)
@@ -454,32 +481,12 @@ std::unique_ptr<Document> Report::Build() const {
     hospital.set("Name", utf8(HospitalName));
     hospital.set("Address", utf8(HospitalAddress));
     root.set("Hospital", hospital);
-
-    db::NamedParams bound;
-    for (const ParameterField& p : params_) {
+    for (const ParameterField& p : params_)
         root.set(utf8(p.Name), text(p.Name, p.CurrentValue()));
-        bound.emplace_back(p.Name, p.CurrentValue());
-    }
 
-    std::vector<QString> anchors, labels;
-    for (const DatabaseTable& q : tables_) {
-        if (!q.LoggedOnConnection())
-            throw Error(
-                Error::NotLoggedOn,
-                QStringLiteral("Report \"%1\": the table %2 is not logged on.").arg(FileName(), q.Name));
-        db::NamedParams params;
-        for (const QString& n : q.ParameterNames)
-            for (const auto& [pn, v] : bound)
-                if (pn.compare(n, Qt::CaseInsensitive) == 0)
-                    params.emplace_back(n, v);
-        db::Recordset rs;
-        try {
-            rs = q.LoggedOnConnection()->open(q.Sql, params);
-        } catch (const db::Error& e) {
-            throw Error(e.Number,
-                        QStringLiteral("Report \"%1\", query %2: %3").arg(FileName(), q.Name, e.Description));
-        }
-
+    for (std::size_t t = 0; t < tables_.size(); ++t) {
+        const DatabaseTable& q = tables_[t];
+        const db::Recordset& rs = results[t];
         const QStringList names = rs.FieldNames();
         mus::data rows(mus::data::type::list);
         const bool grouped = q.Name.compare(groupQuery_, Qt::CaseInsensitive) == 0;
@@ -499,7 +506,11 @@ std::unique_ptr<Document> Report::Build() const {
                 groups.push_back(group);
             }
         };
-        for (const auto& row : rs.rows()) {
+        if (rs.rows().size() > rowLimit)
+            out.Cut = true;
+        const std::size_t count = std::min(rs.rows().size(), rowLimit);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto& row = rs.rows()[i];
             mus::data r(mus::data::type::object);
             for (int c = 0; c < names.size(); ++c)
                 r.set(utf8(names[c]), text(names[c], row[c]));
@@ -511,12 +522,12 @@ std::unique_ptr<Document> Report::Build() const {
                     groupKey = key;
                     group = mus::data(r);
                     groupRows = mus::data(mus::data::type::list);
-                    const QString anchor = QStringLiteral("group-%1").arg(anchors.size() + 1);
+                    const QString anchor = QStringLiteral("group-%1").arg(out.Anchors.size() + 1);
                     group.set("Key", utf8(key));
                     group.set("Label", text(names[labelIndex], row[labelIndex]));
                     group.set("Anchor", utf8(anchor));
-                    anchors.push_back(anchor);
-                    labels.push_back(row[labelIndex].toString().trimmed());
+                    out.Anchors.push_back(anchor);
+                    out.Labels.push_back(row[labelIndex].toString().trimmed());
                 }
                 groupRows.push_back(r);
             }
@@ -529,26 +540,67 @@ std::unique_ptr<Document> Report::Build() const {
         root.set(utf8(q.Name), rows);
     }
 
-    auto render = [&](const QString& tmpl, const char* what) {
+    auto expand = [&](const QString& tmpl, const char* what) {
         mus::mustache m(utf8(tmpl));
         m.set_custom_escape(escape);
-        const std::string out = m.render(root);
+        const std::string html = m.render(root);
         if (!m.is_valid())
             fault(QStringLiteral("the %1 cannot be rendered: %2.")
                       .arg(what, QString::fromStdString(m.error_message())));
-        return QString::fromStdString(out);
+        return QString::fromStdString(html);
     };
-    const QString bodyHtml = render(body_, "body");
-    const QString headerHtml =
-        render(pageHeader_.isEmpty() ? QStringLiteral("<b>{{Title}}</b>") : pageHeader_, "page header");
+    out.Body = expand(body_, "body");
+    out.Header = expand(pageHeader_.isEmpty() ? QStringLiteral("<b>{{Title}}</b>") : pageHeader_, "page header");
+    return out;
+}
 
-    QPageLayout layout(QPageSize(paper_), orientation_, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+std::unique_ptr<Document> Report::layOut(const Rendered& r, const QString& reportName, const QString& title,
+                                         QPageSize::PageSizeId paper, QPageLayout::Orientation orientation) {
+    QPageLayout layout(QPageSize(paper), orientation, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
     const double width = layout.paintRect(QPageLayout::Point).width() * 96.0 / 72.0;
     // The body is laid out once, when the document sets its page size.
-    auto bodyDoc = htmlDocument(bodyHtml, 0);
-    auto headerDoc = htmlDocument(headerHtml, width);
-    return std::make_unique<Document>(ReportName(), title_, layout, std::move(bodyDoc), std::move(headerDoc),
-                                      std::move(anchors), std::move(labels));
+    auto bodyDoc = htmlDocument(r.Body, 0);
+    auto headerDoc = htmlDocument(r.Header, width);
+    return std::make_unique<Document>(reportName, title, layout, std::move(bodyDoc), std::move(headerDoc),
+                                      r.Anchors, r.Labels);
+}
+
+std::unique_ptr<Document> Report::Build() const {
+    return layOut(render(runQueries(), std::numeric_limits<std::size_t>::max()), ReportName(), title_, paper_,
+                  orientation_);
+}
+
+Report::Parts Report::BuildInParts(std::size_t firstRows) const {
+    const std::vector<db::Recordset> results = runQueries();
+    auto whole = std::make_shared<const Rendered>(render(results, std::numeric_limits<std::size_t>::max()));
+    Parts parts;
+    parts.GroupLabels = whole->Labels;
+    for (std::size_t rows = std::max<std::size_t>(firstRows, 1);; rows *= 2) {
+        const Rendered first = render(results, rows);
+        if (!first.Cut)
+            break;
+        // The opening pages are the whole report's body cut where it first differs from the body written
+        // with the first rows only, at the start of a tag: nothing after the cut can change the pages
+        // before the last one.
+        const QString& all = whole->Body;
+        const qsizetype common = std::mismatch(all.begin(), all.end(), first.Body.begin(), first.Body.end()).first -
+                                 all.begin();
+        const qsizetype cut = all.lastIndexOf('<', std::min(common, all.size() - 1));
+        if (cut <= 0)
+            break;
+        auto opening = layOut(Rendered{all.left(cut), whole->Header, {}, {}, true}, ReportName(), title_, paper_,
+                              orientation_);
+        if (opening->PageCount() < 2)
+            continue;
+        opening->KeepOpeningPages();
+        parts.First = std::move(opening);
+        parts.Whole = [whole, name = ReportName(), title = title_, paper = paper_, orientation = orientation_] {
+            return layOut(*whole, name, title, paper, orientation);
+        };
+        return parts;
+    }
+    parts.First = layOut(*whole, ReportName(), title_, paper_, orientation_);
+    return parts;
 }
 
 } // namespace report

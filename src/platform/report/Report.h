@@ -8,12 +8,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace db {
 class Connection;
+class Recordset;
 }
 
 namespace report {
@@ -117,6 +119,18 @@ class Report {
     // a table is not logged on, a query fails or the body cannot be rendered.
     std::unique_ptr<Document> Build() const;
 
+    // The report in two steps, for a viewer that shows its opening pages at once. The queries run now.
+    // When every query has at most firstRows rows, First is the whole report and Whole is empty.
+    // Otherwise First holds the opening pages, laid out from the report cut after the first rows (more
+    // when they do not fill two pages), the same page for page as in the whole report, and Whole lays
+    // out the whole report; it touches no database and may run on another thread.
+    struct Parts {
+        std::unique_ptr<Document> First;
+        std::function<std::unique_ptr<Document>()> Whole;
+        std::vector<QString> GroupLabels; // the whole report's groups, known before their pages
+    };
+    Parts BuildInParts(std::size_t firstRows) const;
+
     // Paper of the template.
     QPageSize::PageSizeId Paper() const { return paper_; }
     QPageLayout::Orientation Orientation() const { return orientation_; }
@@ -126,6 +140,17 @@ class Report {
     const QString& GroupLabelField() const { return groupLabel_; }
 
   private:
+    // The body and page header written out for a set of query results.
+    struct Rendered {
+        QString Body, Header;
+        std::vector<QString> Anchors, Labels;
+        bool Cut = false; // a query had more rows than were written
+    };
+    std::vector<db::Recordset> runQueries() const;
+    Rendered render(const std::vector<db::Recordset>& results, std::size_t rowLimit) const;
+    static std::unique_ptr<Document> layOut(const Rendered& r, const QString& reportName, const QString& title,
+                                            QPageSize::PageSizeId paper, QPageLayout::Orientation orientation);
+
     Report() = default;
     void parse(const QString& text);
     [[noreturn]] void fault(const QString& what) const;

@@ -14,6 +14,7 @@
 #include "platform/ui/Wait.h"
 #include "platform/report/ReportSettings.h"
 #include "results/ui/MainLink.h"
+#include "results/ui/ResultPickers.h"
 
 #include <QDate>
 #include <QGroupBox>
@@ -33,20 +34,6 @@ namespace {
 // Width of the design, in twips; the window's own area spans it too.
 constexpr int DesignWidth = 9840;
 constexpr int Margin = 120;
-
-QLineEdit* lockedBox(QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setReadOnly(true);
-    return box;
-}
-
-// A caption at the left of a box, both placed on one line.
-void captioned(QWidget* parent, QLineEdit* box, const QString& caption, int left, int top, int captionWidth,
-               int boxWidth) {
-    auto* label = new QLabel(caption, parent);
-    ui::place(label, left, top + 30, captionWidth, 255);
-    ui::place(box, left + captionWidth, top, boxWidth, 300);
-}
 
 } // namespace
 
@@ -308,25 +295,8 @@ void FixedResultDesign::txtReaderId_KeyPress(int& KeyAscii) {
 }
 
 void FixedResultDesign::cmdReader_Click() {
-    const QString typed = txtReaderId->text().trimmed();
-    Vistrel::clsCodeSearch& search = *Module1.CodeSearch;
-    if (search.SearchListing(typed, Vistrel::csDoctor)) {
-        const Vistrel::clsDoctor& d = search.DoctorRecord;
-        txtReader->setText(QStringLiteral("DR. ") + d.LastName + QStringLiteral(",") + d.FirstName +
-                           QStringLiteral(" ") + d.MiddleName);
-        txtReaderId->setText(d.ResultCode);
-        readerCode_ = d.ResultCode;
+    if (FindReader(txtReaderId->text().trimmed(), txtReaderId, txtReader, txtAudioID, readerCode_))
         dirty_ = true;
-    } else {
-        // The code box goes back to the doctor shown, so the code saved is the name's.
-        txtReaderId->setText(readerCode_);
-    }
-    if (!txtReader->text().isEmpty()) {
-        txtAudioID->setEnabled(true);
-        txtAudioID->setFocus();
-    } else {
-        ui::MsgBox(QStringLiteral("Invalid Doctor's ID. Please try again."), ui::vbInformation);
-    }
 }
 
 void FixedResultDesign::txtAudioID_KeyPress(int& KeyAscii) {
@@ -349,11 +319,7 @@ void FixedResultDesign::cmdAudio_Click() {
 }
 
 void FixedResultDesign::FormatStaffGrid() {
-    grdAudio->setCols(3);
-    grdAudio->setFormatString(QStringLiteral("|<Userid |<AudioMetrist"));
-    grdAudio->setColWidth(0, 400);
-    grdAudio->setColWidth(1, 1000);
-    grdAudio->setColWidth(2, 2500);
+    results::FormatStaffGrid(grdAudio);
 }
 
 void FixedResultDesign::grdAudio_Click() {

@@ -4,7 +4,6 @@
 #include "core/clsGlobal.h"
 #include "core/modFunctions.h"
 #include "core/ui/modFunctions_ui.h"
-#include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/report/ReportSettings.h"
@@ -18,6 +17,7 @@
 #include "results/ResultRecords.h"
 #include "results/TemplateResult.h"
 #include "results/ui/MainLink.h"
+#include "results/ui/ResultPickers.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -31,23 +31,12 @@
 
 namespace {
 
+using results::captioned;
+using results::lockedBox;
+
 constexpr int FormMarkBack = 12632256; // grey: the form has a saved result
 constexpr int FormMarkFore = 0x4000;   // dark green
 constexpr int ResTopShown = 3000, ResTopHidden = 500, ResTopToggled = 2800;
-
-QLineEdit* lockedBox(QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setReadOnly(true);
-    return box;
-}
-
-// A caption at the left of a box, both on one line.
-void captioned(QWidget* parent, QLineEdit* box, const QString& caption, int left, int top, int captionWidth,
-               int boxWidth) {
-    auto* label = new QLabel(caption, parent);
-    ui::place(label, left, top + 30, captionWidth, 255);
-    ui::place(box, left + captionWidth, top, boxWidth, 300);
-}
 
 QPushButton* button(const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -472,25 +461,10 @@ void frmResultEntryTemplate::Grid1_Click() {
 }
 
 void frmResultEntryTemplate::cmdReader_Click() {
+    // An empty box searches with empty text; otherwise the text goes as typed.
     const QString search = txtReaderId->text().trimmed().isEmpty() ? QString() : txtReaderId->text();
-    Vistrel::clsCodeSearch& codeSearch = *Module1.CodeSearch;
-    if (codeSearch.SearchListing(search, Vistrel::csDoctor)) {
-        const Vistrel::clsDoctor& d = codeSearch.DoctorRecord;
-        txtReader->setText(QStringLiteral("DR. ") + d.LastName + QStringLiteral(",") + d.FirstName +
-                           QStringLiteral(" ") + d.MiddleName);
-        txtReaderId->setText(d.ResultCode);
-        readerCode_ = d.ResultCode;
+    if (results::FindReader(search, txtReaderId, txtReader, txtAudioID, readerCode_))
         dirty_ = true;
-    } else {
-        // The code goes back to the doctor shown, so the code saved is the name's.
-        txtReaderId->setText(readerCode_);
-    }
-    if (!txtReader->text().isEmpty()) {
-        txtAudioID->setEnabled(true);
-        txtAudioID->setFocus();
-    } else {
-        ui::MsgBox(QStringLiteral("Invalid Doctor's ID. Please try again."), ui::vbInformation);
-    }
 }
 
 void frmResultEntryTemplate::cmdAudio_Click() {
@@ -513,13 +487,9 @@ void frmResultEntryTemplate::cmdAudio_Click() {
 }
 
 void frmResultEntryTemplate::FormatStaffGrid() {
-    grdAudio->setCols(3);
     grdAudio->setFixedRows(1);
     grdAudio->setFixedCols(1);
-    grdAudio->setFormatString(QStringLiteral("|<Userid |<AudioMetrist"));
-    grdAudio->setColWidth(0, 400);
-    grdAudio->setColWidth(1, 1000);
-    grdAudio->setColWidth(2, 2500);
+    results::FormatStaffGrid(grdAudio);
 }
 
 void frmResultEntryTemplate::grdAudio_Click() {

@@ -346,10 +346,13 @@ TEST(Connection, TwoWorkstationsNeverDrawTheSameNumber) {
     EXPECT_EQ(*all.rbegin(), 2000);
 }
 
-// A result read in parts hands over exactly the rows of one complete read, whatever the connection does
-// between the parts (the rest is read before it does anything else); a procedure of several statements,
-// or one called inside a transaction, is read whole first; a result dropped half-read ends its read.
+// A result read in parts, a procedure's or a query's, hands over exactly the rows of one complete read,
+// whatever the connection does between the parts (the rest is read before it does anything else); a
+// procedure of several statements, or a call inside a transaction, is read whole first; a result dropped
+// half-read ends its read.
 TEST(Connection, AResultReadInPartsIsTheCompleteReadWhateverHappensBetweenTheParts) {
+    static constexpr const char* RequestsQuery =
+        "SELECT RequestNum, RequestDate FROM tbECGRequest WHERE IDNum = ? ORDER BY RequestNum";
     struct Rows : db::RowReader {
         QStringList names, rows;
         void columns(const QStringList& n) override { names = n; }
@@ -395,43 +398,55 @@ TEST(Connection, AResultReadInPartsIsTheCompleteReadWhateverHappensBetweenThePar
              c.execute("DELETE FROM tbECGRequest");
          },
          10},
-        {"the same procedure called again", [](db::Connection& c) { c.exec("spECG_Requests", Params{"P1"}); }, 10},
+        {"the same procedure called again", [](db::Connection& c) { c.exec("spECG_Requests", Params{"P1"}); },
+         10},
+        {"the same query run again", [](db::Connection& c) { c.open(RequestsQuery, Params{"P1"}); }, 10},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        auto c = tinyDb(dir.filePath("parts.db"));
-        for (int n = 1; n <= 10; ++n)
-            c->execute("INSERT INTO tbECGRequest (RequestNum, IDNum, RequestDate) VALUES (?, 'P1', ?)",
-                       Params{n, QDateTime(QDate(2026, 12, n), QTime(8, n))});
-        c->execute("INSERT INTO tbECGRequest (RequestNum, IDNum) VALUES (99, 'P2')");
-        const Rows whole = complete(*c, "spECG_Requests", Params{"P1"});
-        ASSERT_EQ(whole.rows.size(), 10);
+    // The procedure's statement, and the same statement as a query of its own.
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<db::PartialResult>(db::Connection&)> start;
+    } ways[] = {
+        {"procedure", [](db::Connection& c) { return c.execInParts("spECG_Requests", Params{"P1"}); }},
+        {"query", [](db::Connection& c) { return db::openInParts(c, RequestsQuery, Params{"P1"}); }},
+    };
+    for (const auto& way : ways)
+        for (const Case& k : cases) {
+            SCOPED_TRACE(way.name);
+            SCOPED_TRACE(k.name);
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            auto c = tinyDb(dir.filePath("parts.db"));
+            for (int n = 1; n <= 10; ++n)
+                c->execute("INSERT INTO tbECGRequest (RequestNum, IDNum, RequestDate) VALUES (?, 'P1', ?)",
+                           Params{n, QDateTime(QDate(2026, 12, n), QTime(8, n))});
+            c->execute("INSERT INTO tbECGRequest (RequestNum, IDNum) VALUES (99, 'P2')");
+            const Rows whole = complete(*c, "spECG_Requests", Params{"P1"});
+            ASSERT_EQ(whole.rows.size(), 10);
 
-        auto fresh = db::Connection::open(dir.filePath("parts.db")); // its first call, read in parts
-        Rows parts;
-        auto result = fresh->execInParts("spECG_Requests", Params{"P1"});
-        EXPECT_TRUE(result->read(3, parts));
-        EXPECT_EQ(parts.rows.size(), 3);
-        k.between(*fresh);
-        while (result->read(4, parts)) {
+            auto fresh = db::Connection::open(dir.filePath("parts.db")); // its first call, read in parts
+            Rows parts;
+            auto result = way.start(*fresh);
+            EXPECT_TRUE(result->read(3, parts));
+            EXPECT_EQ(parts.rows.size(), 3);
+            k.between(*fresh);
+            while (result->read(4, parts)) {
+            }
+            EXPECT_EQ(parts.names, whole.names);
+            EXPECT_EQ(parts.rows, whole.rows);
+            EXPECT_FALSE(result->read(4, parts));
+            EXPECT_EQ(complete(*fresh, "spECG_Requests", Params{"P1"}).rows.size(), k.requestsAfter);
+
+            // Dropped half-read: the procedure and transactions work on as before.
+            Rows half;
+            result = way.start(*fresh);
+            result->read(2, half);
+            result.reset();
+            EXPECT_EQ(complete(*fresh, "spECG_Requests", Params{"P1"}).rows.size(), k.requestsAfter);
+            db::Transaction tx(*fresh);
+            fresh->execute("DELETE FROM tbECGRequest WHERE IDNum = 'P2'");
+            tx.commit();
         }
-        EXPECT_EQ(parts.names, whole.names);
-        EXPECT_EQ(parts.rows, whole.rows);
-        EXPECT_FALSE(result->read(4, parts));
-        EXPECT_EQ(complete(*fresh, "spECG_Requests", Params{"P1"}).rows.size(), k.requestsAfter);
-
-        // Dropped half-read: the procedure and transactions work on as before.
-        Rows half;
-        result = fresh->execInParts("spECG_Requests", Params{"P1"});
-        result->read(2, half);
-        result.reset();
-        EXPECT_EQ(complete(*fresh, "spECG_Requests", Params{"P1"}).rows.size(), k.requestsAfter);
-        db::Transaction tx(*fresh);
-        fresh->execute("DELETE FROM tbECGRequest WHERE IDNum = 'P2'");
-        tx.commit();
-    }
 
     // Several statements, or a call inside a transaction: the same rows as exec gives.
     auto c = tinyDb();
@@ -449,9 +464,14 @@ TEST(Connection, AResultReadInPartsIsTheCompleteReadWhateverHappensBetweenThePar
     Rows parts;
     auto result = c->execInParts("spECG_Requests", Params{"P1"});
     EXPECT_TRUE(result->read(2, parts));
+    Rows queried;
+    auto query = db::openInParts(*c, RequestsQuery, Params{"P1"});
+    EXPECT_TRUE(query->read(3, queried));
     c->execute("DELETE FROM tbECGRequest");
     EXPECT_FALSE(result->read(10, parts));
     EXPECT_EQ(parts.rows, (QStringList{"1|", "2|", "3|", "4|"}));
+    EXPECT_FALSE(query->read(10, queried));
+    EXPECT_EQ(queried.rows, parts.rows);
     tx.commit();
 }
 
@@ -467,6 +487,15 @@ TEST(Connection, StatementErrorsAreRaisedAndListed) {
               "No value given for one or more required parameters.");
     EXPECT_EQ(errorOf([&] {
                   c->execute("DELETE FROM tbECGRequest WHERE IDNum = ?", Params{"x", 1});
+              }),
+              "Too many parameters were supplied.");
+    EXPECT_EQ(errorOf([&] {
+                  db::openInParts(*c, "SELECT * FROM tbECGRequest WHERE IDNum = ? AND RequestNum = ?",
+                                  Params{"x"});
+              }),
+              "No value given for one or more required parameters.");
+    EXPECT_EQ(errorOf([&] {
+                  db::openInParts(*c, "SELECT * FROM tbECGRequest WHERE IDNum = ?", Params{"x", 1});
               }),
               "Too many parameters were supplied.");
     EXPECT_EQ(c->execute("DELETE FROM tbECGRequest WHERE IDNum = ?", Params{"x"}), 0);

@@ -2,6 +2,13 @@
 
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
+#include "platform/report/ui/ReportView.h"
+#include "support/TestDb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPrintPreviewWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -40,4 +47,134 @@ TEST(ReportPages, LongTableRepeatsHeadersAndNumbersPages) {
     const QString all = pdfText(pdf);
     for (int i = 1; i <= 200; ++i)
         EXPECT_EQ(all.count(QStringLiteral("ITEM%1").arg(i, 3, 10, QChar('0'))), 1) << i;
+}
+
+namespace {
+
+// Twelve departments of 1 to 23 lines; every fifth line's name runs over two lines of its column.
+QString departmentLines() {
+    QString sql = "CREATE TABLE RptLines (Dept TEXT, DeptName TEXT, Code TEXT, Name TEXT, Amount NUMERIC);";
+    for (int d = 0; d < 12; ++d)
+        for (int i = 1; i <= (d * 7) % 23 + 1; ++i)
+            sql += QStringLiteral("INSERT INTO RptLines VALUES ('D%1', 'DEPARTMENT %1', 'C%1-%2', '%3', %4);")
+                       .arg(d, 2, 10, QChar('0'))
+                       .arg(i, 2, 10, QChar('0'))
+                       .arg(i % 5 == 0 ? QStringLiteral("A NAME OF MANY SHORT WORDS THAT RUNS OVER TWO LINES")
+                                       : QStringLiteral("LINE %1").arg(i))
+                       .arg(i * 10);
+    return sql;
+}
+
+const char* DepartmentLines = R"(title: Lines
+group: Lines.Dept
+group-label: DeptName
+format: Amount = ###,###.00
+query Lines:
+    SELECT Dept, DeptName, Code, Name, Amount FROM RptLines ORDER BY Dept, Code
+query Total:
+    SELECT SUM(Amount) AS Amount FROM RptLines
+----
+<p>LINES BY DEPARTMENT</p>
+{{#Groups}}<h2><a name="{{Anchor}}">{{DeptName}}</a></h2>
+<table width="100%" border="1" cellspacing="0"><thead><tr><th width="20%">Code</th><th width="20%">Name</th>
+<th width="60%">Amount</th></tr></thead>
+{{#Rows}}<tr><td>{{Code}}</td><td>{{Name}}</td><td align="right">{{Amount}}</td></tr>
+{{/Rows}}</table>
+{{/Groups}}
+{{#Total}}<p>TOTAL {{Amount}}</p>{{/Total}}
+)";
+
+// The text of each page of a document, its footer left out.
+QStringList pageTexts(const report::Document& doc, reporttest::TemplateDir& dir) {
+    const QString pdf = dir.path("pages.pdf");
+    doc.WritePdf(pdf);
+    static const QRegularExpression footer(QStringLiteral("Page \\d+( of \\d+)?"));
+    QStringList pages;
+    for (int page = 1; page <= doc.PageCount(); ++page)
+        pages << squeezed(pdfText(pdf, page, page)).remove(footer).trimmed();
+    return pages;
+}
+
+} // namespace
+
+// A long report is laid out in two steps: its opening pages at once, from its first lines, then the whole.
+// The opening pages are the whole report's pages, headings kept with their lines and rows that wrap.
+TEST(ReportPages, OpeningPagesAreTheWholeReportsFirstPages) {
+    auto db = testsupport::freshDb(departmentLines());
+    reporttest::TemplateDir dir;
+    auto r = report::Report::open(dir.write("Lines.rpt", DepartmentLines));
+    r->LogOnTables(*db, "Clinical_Area");
+
+    auto parts = r->BuildInParts(10);
+    ASSERT_TRUE(parts.Whole);
+    ASSERT_TRUE(parts.First->IsOpeningPages());
+    const auto whole = parts.Whole();
+    const auto built = r->Build();
+    EXPECT_EQ(whole->PageCount(), built->PageCount());
+    ASSERT_GE(parts.First->PageCount(), 1);
+    ASSERT_LT(parts.First->PageCount(), whole->PageCount());
+
+    const QStringList opening = pageTexts(*parts.First, dir);
+    const QStringList all = pageTexts(*whole, dir);
+    EXPECT_EQ(all, pageTexts(*built, dir));
+    for (int page = 0; page < opening.size(); ++page)
+        EXPECT_EQ(opening[page].toStdString(), all[page].toStdString()) << "page " << page + 1;
+    // Until the page count is known, the footer numbers the page alone.
+    const QString pdf = dir.path("opening.pdf");
+    parts.First->WritePdf(pdf);
+    EXPECT_TRUE(squeezed(pdfText(pdf, 1, 1)).contains(QRegularExpression("Page 1\\s*$")));
+
+    std::vector<QString> labels;
+    for (const auto& g : whole->Groups())
+        labels.push_back(g.Label);
+    EXPECT_EQ(parts.GroupLabels, labels);
+    EXPECT_EQ(labels.size(), 12u);
+
+    // A report whose queries fit in the first lines is laid out whole at once.
+    auto small = r->BuildInParts(1000);
+    EXPECT_FALSE(small.Whole);
+    EXPECT_FALSE(small.First->IsOpeningPages());
+    EXPECT_EQ(small.First->PageCount(), built->PageCount());
+}
+
+// The viewer shows the opening pages and lists the groups at once; the whole report replaces them when
+// it is laid out, and printing or a group's page waits for it.
+TEST(ReportPages, ViewerShowsTheWholeReportOnceLaidOut) {
+    auto db = testsupport::freshDb(departmentLines());
+    reporttest::TemplateDir dir;
+    auto open = [&] {
+        auto r = report::Report::open(dir.write("Lines.rpt", DepartmentLines));
+        r->LogOnTables(*db, "Clinical_Area");
+        return r;
+    };
+    const auto built = open()->Build();
+    report::ReportView view;
+    view.resize(1000, 700);
+    view.setReportSource(open());
+    view.ViewReport();
+    view.show();
+    EXPECT_EQ(view.GroupTree()->topLevelItemCount(), 12);
+
+    const report::Document* whole = view.document();
+    ASSERT_NE(whole, nullptr);
+    EXPECT_FALSE(whole->IsOpeningPages());
+    EXPECT_EQ(whole->PageCount(), built->PageCount());
+    QElapsedTimer waited;
+    waited.start();
+    while (view.Preview()->pageCount() != built->PageCount() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(view.Preview()->pageCount(), built->PageCount());
+    ASSERT_EQ(view.GroupTree()->topLevelItemCount(), 12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(view.GroupTree()->topLevelItem(i)->data(0, Qt::UserRole).toInt(), built->Groups()[i].Page) << i;
+
+    // A report handed over while the last is still being laid out, and a viewer closed before its report
+    // is laid out, leave the viewer with the report it was given last.
+    view.setReportSource(open());
+    view.setReportSource(open());
+    EXPECT_EQ(view.document()->PageCount(), built->PageCount());
+    {
+        report::ReportView closed;
+        closed.setReportSource(open());
+    }
 }

@@ -4,14 +4,62 @@
 #include "platform/report/ui/Printing.h"
 #include "platform/report/Report.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSplitter>
+#include <QThreadPool>
 #include <QTreeWidget>
 
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+
 namespace report {
+
+namespace {
+// A long report shows its opening pages, laid out from about this many rows of each query (more when
+// they do not fill two pages), while the whole report is laid out on another thread.
+constexpr std::size_t OpeningRows = 64;
+} // namespace
+
+struct ReportView::Pending {
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    std::unique_ptr<Document> document;
+    std::exception_ptr fault;
+    ReportView* view = nullptr; // told when the document is ready; null once the view no longer waits
+
+    static std::shared_ptr<Pending> start(std::function<std::unique_ptr<Document>()> whole, ReportView* view) {
+        auto p = std::make_shared<Pending>();
+        p->view = view;
+        QThreadPool::globalInstance()->start([p, whole = std::move(whole)] {
+            std::unique_ptr<Document> d;
+            std::exception_ptr fault;
+            try {
+                d = whole();
+                // The layout's own timers (its size report) run out here, not on the thread that shows it.
+                QCoreApplication::processEvents();
+            } catch (...) {
+                fault = std::current_exception();
+            }
+            std::lock_guard<std::mutex> hold(p->lock);
+            p->finished = true;
+            if (!p->view)
+                return; // nobody waits: the document goes with this thread
+            if (d)
+                d->MoveToThread(p->view->thread());
+            p->document = std::move(d);
+            p->fault = fault;
+            p->done.notify_all();
+            QMetaObject::invokeMethod(p->view, [view = p->view, p] { view->takeWhole(p); }, Qt::QueuedConnection);
+        });
+        return p;
+    }
+};
 
 ReportView::ReportView(QWidget* parent)
     : QWidget(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
@@ -33,25 +81,86 @@ ReportView::ReportView(QWidget* parent)
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         if (document_)
             document_->Print(*printer);
+        else if (opening_)
+            opening_->Print(*printer);
     });
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { showGroup(item); });
     connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { showGroup(item); });
 }
 
-ReportView::~ReportView() = default;
+ReportView::~ReportView() {
+    dropPending();
+}
+
+void ReportView::dropPending() {
+    if (!pending_)
+        return;
+    std::lock_guard<std::mutex> hold(pending_->lock);
+    pending_->view = nullptr;
+    pending_.reset();
+}
 
 void ReportView::setReportSource(std::shared_ptr<Report> report) {
     if (!report)
         throw Error(Error::FileNotFound, QStringLiteral("There is no opened report to show."));
-    document_ = report->Build();
+    Report::Parts parts = report->BuildInParts(OpeningRows);
+    dropPending();
+    fault_ = nullptr;
     report_ = std::move(report);
-    printer_->setPageLayout(document_->PageLayout());
-    printer_->setDocName(document_->Title());
     tree_->clear();
-    for (const GroupEntry& g : document_->Groups()) {
-        auto* item = new QTreeWidgetItem(tree_, {g.Label});
-        item->setData(0, Qt::UserRole, g.Page);
+    printer_->setPageLayout(parts.First->PageLayout());
+    printer_->setDocName(parts.First->Title());
+    if (parts.Whole) {
+        // The groups are listed at once; their pages are known with the whole report.
+        for (const QString& label : parts.GroupLabels)
+            new QTreeWidgetItem(tree_, {label});
+        document_.reset();
+        opening_ = std::move(parts.First);
+        pending_ = Pending::start(std::move(parts.Whole), this);
+        return;
     }
+    opening_.reset();
+    document_ = std::move(parts.First);
+    fillGroupTree();
+}
+
+// Lists the groups with their pages, or gives the groups already listed their pages.
+void ReportView::fillGroupTree() {
+    const auto& groups = document_->Groups();
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        QTreeWidgetItem* item = tree_->topLevelItem(static_cast<int>(i));
+        if (!item)
+            item = new QTreeWidgetItem(tree_, {groups[i].Label});
+        item->setData(0, Qt::UserRole, groups[i].Page);
+    }
+}
+
+void ReportView::takeWhole(const std::shared_ptr<Pending>& pending) {
+    if (!pending || pending != pending_)
+        return;
+    std::unique_lock<std::mutex> hold(pending->lock);
+    pending->done.wait(hold, [&] { return pending->finished; });
+    pending->view = nullptr;
+    std::unique_ptr<Document> whole = std::move(pending->document);
+    const std::exception_ptr fault = pending->fault;
+    hold.unlock();
+    pending_.reset();
+    if (fault) {
+        fault_ = fault; // the opening pages stay; asking for the whole report tells the fault
+        return;
+    }
+    document_ = std::move(whole);
+    opening_.reset();
+    fillGroupTree();
+    if (!preview_->isHidden())
+        preview_->updatePreview();
+}
+
+const Document* ReportView::document() const {
+    const_cast<ReportView*>(this)->takeWhole(pending_);
+    if (fault_)
+        std::rethrow_exception(fault_);
+    return document_.get();
 }
 
 void ReportView::setZoom(int level) {
@@ -79,7 +188,8 @@ void ReportView::ViewReport() {
 }
 
 QString ReportView::PrintReport() {
-    return document_ ? report::PrintReport(*document_) : QString();
+    const Document* whole = document();
+    return whole ? report::PrintReport(*whole) : QString();
 }
 
 int ReportView::CurrentPage() const {
@@ -87,8 +197,14 @@ int ReportView::CurrentPage() const {
 }
 
 void ReportView::showGroup(QTreeWidgetItem* item) {
-    if (item && !preview_->isHidden())
-        preview_->setCurrentPage(item->data(0, Qt::UserRole).toInt());
+    if (!item || preview_->isHidden())
+        return;
+    try {
+        document(); // a group's page is known once the whole report is laid out
+    } catch (const Error&) {
+        return; // the opening pages stay; printing tells why the rest cannot be shown
+    }
+    preview_->setCurrentPage(item->data(0, Qt::UserRole).toInt());
 }
 
 } // namespace report

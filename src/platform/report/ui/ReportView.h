@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <exception>
 #include <memory>
 
 class QPrintPreviewWidget;
@@ -26,7 +27,8 @@ class ReportView : public QWidget {
     // Runs the report's queries and lays it out; throws report::Error when it cannot.
     void setReportSource(std::shared_ptr<Report> report);
     const std::shared_ptr<Report>& ReportSource() const { return report_; }
-    const Document* document() const { return document_.get(); }
+    // The whole report laid out; waits for it when it is still being laid out.
+    const Document* document() const;
 
     // 1 fits the page width, 2 the whole page; 25 and more is a percentage.
     void setZoom(int level);
@@ -43,10 +45,17 @@ class ReportView : public QWidget {
     int CurrentPage() const;
 
   private:
+    struct Pending;
     void showGroup(QTreeWidgetItem* item);
+    void takeWhole(const std::shared_ptr<Pending>& pending);
+    void dropPending();
+    void fillGroupTree();
 
     std::shared_ptr<Report> report_;
     std::unique_ptr<Document> document_;
+    std::unique_ptr<Document> opening_;  // shown while the whole report is laid out
+    std::shared_ptr<Pending> pending_;   // the whole report being laid out on another thread
+    std::exception_ptr fault_;           // why the whole report could not be laid out
     std::unique_ptr<QPrinter> printer_;
     QSplitter* splitter_ = nullptr;
     QTreeWidget* tree_ = nullptr;

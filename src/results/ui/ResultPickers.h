@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+namespace ui {
+class FlexGrid;
+}
+
+// Pieces that every result window's design shares: locked boxes with their captions, the verifying
+// doctor's look-up and the staff list's layout.
+namespace results {
+
+// A box the user cannot type into.
+QLineEdit* lockedBox(QWidget* parent);
+// A caption at the left of a box, both placed on one line (twips).
+void captioned(QWidget* parent, QLineEdit* box, const QString& caption, int left, int top, int captionWidth,
+               int boxWidth);
+
+// Looks the doctor up by the search text. Found: the name ("DR. " last "," first middle) and the code go
+// into the boxes and `readerCode` becomes the code. Not found: the code box goes back to `readerCode`, so
+// code and name stay together. Then, with a name shown, the staff box is enabled and takes the focus;
+// without one, "Invalid Doctor's ID. Please try again." is shown. True when a doctor was found.
+bool FindReader(const QString& search, QLineEdit* txtReaderId, QLineEdit* txtReader, QLineEdit* txtAudioID,
+                QString& readerCode);
+
+// The staff list's columns: none, "Userid " and "AudioMetrist", widths 400, 1000 and 2500.
+void FormatStaffGrid(ui::FlexGrid* grdAudio);
+
+} // namespace results
