@@ -49,7 +49,8 @@ TEST_F(StatusList, OpensOnTheUsersOwnLinesWithItsHeadingsAndWidths) {
     ASSERT_EQ(g->Rows(), 4);
     EXPECT_EQ((QStringList{g->TextMatrix(1, 2), g->TextMatrix(1, 4), g->TextMatrix(1, 5), g->TextMatrix(1, 6),
                            g->TextMatrix(1, 7)}),
-              (QStringList{"DELA CRUZ, JUAN S", "CBC", "GC500", "150", "PENDING"}));
+              (QStringList{"DELA CRUZ, JUAN S", "CBC", "GC500", "150.00", "PENDING"}));
+    EXPECT_EQ(g->TextMatrix(2, 6), "600.00");
     EXPECT_EQ(g->TextMatrix(2, 7), "PAID");
     EXPECT_EQ(g->TextMatrix(3, 7), "REVOKED");
     const int widths[] = {250, 0, 4000, 0, 3250, 1250, 1000, 1250, 0, 0, 0};

@@ -18,6 +18,7 @@
 #include "platform/components/clsCurrentUser.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using testsupport::cell;
@@ -255,6 +256,17 @@ TEST_F(PostCharges, HandTypedRowsStopAtEight) {
     EXPECT_EQ(dialogs.last().icon, ui::vbInformation);
     EXPECT_EQ(w.grdTable->Rows(), 9);
     EXPECT_EQ(w.grdTable->Row(), 8);
+
+    // Eight rows bring the vertical scroll bar: every column still fits, so nothing scrolls sideways,
+    // and the editor lies inside the cells' area, not over a scroll bar.
+    QApplication::processEvents();
+    ui::FlexGrid* g = w.grdTable;
+    EXPECT_TRUE(g->verticalScrollBar()->isVisible());
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(g->horizontalScrollBar()->value(), 0);
+    const QRect cells(g->viewport()->mapTo(w.txtEntry->parentWidget(), QPoint(0, 0)), g->viewport()->size());
+    EXPECT_TRUE(w.txtEntry->isVisible());
+    EXPECT_TRUE(cells.contains(w.txtEntry->geometry())) << w.txtEntry->geometry().y() << " " << cells.bottom();
 }
 
 TEST_F(PostCharges, ItemsArePricedByDepartmentAndRoomClass) {
@@ -292,6 +304,64 @@ TEST_F(PostCharges, ItemsArePricedByDepartmentAndRoomClass) {
         EXPECT_TRUE(dialogs.prompts().isEmpty()) << c.name;
         frmPostCharges::Unload();
         testsupport::flushDeletes();
+    }
+}
+
+// The account's rules as the window loads them and applies them to a typed code: a company with item
+// rates of its own replaces the price (0.00 and "Y" for an item it has no rate for), an HMO company puts
+// the admission in class H, an HMO out-patient takes the other revenue's HMO rate of class H, and on a
+// holiday the new stat rate raises the price while the zero mark follows the price before it.
+TEST_F(PostCharges, AccountRulesAndTheHolidayPremiumReachTheRow) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        bool hmoRate, socialized, newStatRate;
+        QString idNum, dept, code;
+        QStringList row; // columns 2 to 4 and 8
+    };
+    const char* company = "INSERT INTO Build_File..tbCoCompany (AccountNum, Company, IsHMO, CanAddItems) "
+                          "VALUES ('C1', 'ACME CORP', 'N', 1);"
+                          "INSERT INTO Build_File..tbCoCompanyRate (AccountNum, RevenueID, ItemID, RateA) "
+                          "VALUES ('C1', 'LB', '1001', 199);"
+                          "UPDATE Patient_Data..tbPatient SET AccountNum = 'C1';";
+    const char* hmo = "INSERT INTO Build_File..tbCoCompany (AccountNum, Company, IsHMO, CanAddItems) "
+                      "VALUES ('M1', 'MEDICARD', 'Y', 0);"
+                      "INSERT INTO Build_File..tbCoOtherRevenue (OtherRevenueID, OtherSectionid, OtherRevenue, HMORateH) "
+                      "VALUES ('5001', 'OR', 'MINOR OR FEE', 777);"
+                      "UPDATE Patient_Data..tbPatient SET AccountNum = 'M1';"
+                      "UPDATE Patient_Data..tbOutPatient SET AccountNum = 'M1';";
+    const char* holiday = "INSERT INTO Build_File..tbCoHoliday (HolidayDate, HolidayName) VALUES (GETDATE(), 'FIESTA');";
+    const std::vector<Case> cases = {
+        {"company rate", company, false, false, false, "5001", "LB", "1001", {"1001", "COMPLETE BLOOD COUNT", "199.00", "N"}},
+        {"company without a rate", company, false, false, false, "5001", "LB", "1002", {"1002", "URINALYSIS", "0.00", "Y"}},
+        {"HMO admission in class H", hmo, true, false, false, "5001", "LB", "1001", {"1001", "COMPLETE BLOOD COUNT", "320.00", "N"}},
+        {"HMO admission, flag off", hmo, false, false, false, "5001", "LB", "1001", {"1001", "COMPLETE BLOOD COUNT", "260.00", "N"}},
+        {"HMO out-patient, socialized", hmo, false, true, false, "7001B", "OR", "5001", {"5001", "MINOR OR FEE", "777.00", "N"}},
+        {"HMO out-patient, not socialized", hmo, false, false, false, "7001B", "OR", "5001", {"5001", "MINOR OR FEE", "1000.00", "N"}},
+        {"holiday premium", holiday, false, false, true, "5001", "LB", "1001", {"1001", "COMPLETE BLOOD COUNT", "325.00", "N"}},
+        {"holiday, premium off", holiday, false, false, false, "5001", "LB", "1001", {"1001", "COMPLETE BLOOD COUNT", "260.00", "N"}},
+        {"holiday premium on the company rate", "", false, false, true, "5001", "LB", "1001", {"1001", "COMPLETE BLOOD COUNT", "248.75", "N"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sql = QString::fromUtf8(*c.sql ? c.sql : (std::string(company) + holiday).c_str());
+        conn = coretest::hospital(Hospital + sql);
+        coretest::signInAs(conn);
+        Module1.ClientName = "SLGH";
+        coretest::connectEntryComponents();
+        Module1.IsHmoRate = c.hmoRate;
+        Module1.AllowHmoSocializedPricing = c.socialized;
+        Module1.AllowNewStatRate = c.newStatRate;
+        frmGenMain::get().SetPatient("H100", c.idNum, "DELA CRUZ, JUAN", c.idNum.endsWith('B') ? "O" : "I");
+        frmPostCharges& w = open();
+        type(w, c.dept + "\r" + c.code + "\r");
+        EXPECT_EQ((QStringList{cell(w.grdTable, 1, 2), cell(w.grdTable, 1, 3), cell(w.grdTable, 1, 4),
+                               cell(w.grdTable, 1, 8)}),
+                  c.row);
+        EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join("|").toStdString();
+        frmPostCharges::Unload();
+        testsupport::flushDeletes();
+        coretest::closeEverything();
     }
 }
 

@@ -167,7 +167,7 @@ TEST_F(PostedCharges, ListShowsThePatientsChargesOfTheWorkingRevenueAndTheirTota
     EXPECT_EQ(gridRow(w.mshflexList, 0).mid(0, 7),
               (QStringList{"", "Dept. ", "Item. #", " Item   Description    ", "Qty.", "Amount ", "ChargeSlip #"}));
     EXPECT_EQ(gridRow(w.mshflexList, 1).mid(1, 6),
-              (QStringList{"LB", "1001", "COMPLETE BLOOD COUNT", "1", "260", "G100C"}));
+              (QStringList{"LB", "1001", "COMPLETE BLOOD COUNT", "1", "260.00", "G100C"}));
     // The slip number and the date show whole; what only the cancel reads is not shown.
     EXPECT_EQ(cell(w.mshflexList, 0, 7), "Date");
     for (auto [col, width] : std::vector<std::pair<int, int>>{{0, 1}, {6, 1200}, {7, 1950}, {8, 0}, {9, 0}, {11, 0}})
@@ -206,11 +206,11 @@ TEST_F(PostedCharges, ABillLineIsCreditedUnderTheCreditMemoCode) {
         QString discountAfter; // the slip's discount line after the cancel ("" none)
         QString listTotal;
     } cases[] = {
-        {"admission slip without credit lines, button", "5001", "G101C", "1003", "150", true,
+        {"admission slip without credit lines, button", "5001", "G101C", "1003", "150.00", true,
          "Billing..tbBillDailyBill", "I", "-52", "260.00"},
-        {"admission slip with credit lines, double-click", "5001", "G100C", "1001", "260", false,
+        {"admission slip with credit lines, double-click", "5001", "G100C", "1001", "260.00", false,
          "Billing..tbBillDailyBill", "I", "0", "150.00"},
-        {"visit, double-click", "7001B", "G200C", "1001", "250", false, "Billing..tbBillOPDailyOut", "O", "", ".00"},
+        {"visit, double-click", "7001B", "G200C", "1001", "250.00", false, "Billing..tbBillOPDailyOut", "O", "", ".00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -233,7 +233,7 @@ TEST_F(PostedCharges, ABillLineIsCreditedUnderTheCreditMemoCode) {
         EXPECT_EQ(rows("SELECT HospNum, IDNum, ItemID, Amount, Quantity, RevenueID, UserID, PatientType, DRCR, RoomID, "
                        "RefNum, CMCode FROM " + c.table + " WHERE Amount < 0 AND ItemID = ? AND RefNum = ?",
                        {c.item, c.slip}),
-                  (std::vector<QStringList>{{"H100", c.idNum, c.item, "-" + c.amount, "-1", "LB", "E100", c.patientClass,
+                  (std::vector<QStringList>{{"H100", c.idNum, c.item, "-" + QString::number(c.amount.toDouble()), "-1", "LB", "E100", c.patientClass,
                                              "C", c.idNum == "5001" ? "301" : "", c.slip, "LBCM"}}));
         if (!c.discountAfter.isEmpty()) {
             EXPECT_EQ(rows("SELECT Amount FROM Billing..tbBillDailyBill WHERE ItemID = '' AND RefNum = 'G100C'"),
@@ -277,15 +277,15 @@ TEST_F(PostedCharges, RefusedCancelsWriteNothing) {
         QString message, title;
         int icon;
     } cases[] = {
-        {"answered No", "G100C", "1001", "260", false, ui::vbNo, "Are you sure you want to Cancel this Charge?", "",
+        {"answered No", "G100C", "1001", "260.00", false, ui::vbNo, "Are you sure you want to Cancel this Charge?", "",
          ui::vbQuestion},
-        {"nothing left, button", "G101C", "1004", "0", true, 0,
+        {"nothing left, button", "G101C", "1004", "0.00", true, 0,
          "Can't Cancel this Charges. The Total Amount is already Zero!", "Message", ui::vbCritical},
-        {"nothing left, double-click", "G101C", "1004", "0", false, 0,
+        {"nothing left, double-click", "G101C", "1004", "0.00", false, 0,
          "Can't Cancel this Charges. The Total Amount is already Zero!", "Message", ui::vbCritical},
-        {"already cancelled, button", "G100C", "1002", "300", true, 0, "You have already Cancelled this item!",
+        {"already cancelled, button", "G100C", "1002", "300.00", true, 0, "You have already Cancelled this item!",
          "MESSAGE", 0},
-        {"already cancelled, double-click", "G100C", "1002", "300", false, 0, "You have already Cancelled this item!",
+        {"already cancelled, double-click", "G100C", "1002", "300.00", false, 0, "You have already Cancelled this item!",
          "MESSAGE", 0},
     };
     for (const Case& c : cases) {
@@ -317,8 +317,8 @@ TEST_F(PostedCharges, AFailureInTheLastWriteOfACancelLeavesTheDatabaseAsBefore) 
         const char* what;
         QString revenue, slip, item, amount;
     } cases[] = {
-        {"bill line with the slip's discount recomputed", "LB", "G100C", "1001", "260"},
-        {"stock line", "PH", "G100C", "2001", "57.5"},
+        {"bill line with the slip's discount recomputed", "LB", "G100C", "1001", "260.00"},
+        {"stock line", "PH", "G100C", "2001", "57.50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -350,7 +350,7 @@ TEST_F(PostedCharges, ReprintWritesItsAuditLineAndPreviewsTheSlipAsAReprint) {
         Module1.CurrentReport->Build()->WritePdf(pdf);
         text = pdfText(pdf);
     });
-    testsupport::clickCell(w.mshflexList, lineOf(w, "G101C", "1003", "150"), 3);
+    testsupport::clickCell(w.mshflexList, lineOf(w, "G101C", "1003", "150.00"), 3);
     testsupport::click(w.cmdReprint);
 
     EXPECT_EQ(audit(), QStringList{"GC|E100|Re-Print Chargeslip : G101C"});

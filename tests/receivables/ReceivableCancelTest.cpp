@@ -73,7 +73,7 @@ TEST_F(ReceivableCancel, ListShowsTheWorkingRevenuesChargesAndTheirTotal) {
     EXPECT_EQ(testsupport::gridRow(w.mshflexList, 0).mid(0, 7),
               (QStringList{"", "Dept. ", "Item. #", " Item   Description    ", "Qty.", "Amount ", "ChargeSlip #"}));
     EXPECT_EQ(testsupport::gridRow(w.mshflexList, 3).mid(1, 6),
-              (QStringList{"LB", "1001", "COMPLETE BLOOD COUNT", "1", "260", "G100C"}));
+              (QStringList{"LB", "1001", "COMPLETE BLOOD COUNT", "1", "260.00", "G100C"}));
     EXPECT_EQ(w.lblTotalCharge->text(), "410.00");
     EXPECT_FALSE(w.txtMessage->isVisible());
     EXPECT_TRUE(w.mshflexList->isEnabled());

@@ -93,6 +93,7 @@ class TestOpener : public QWidget, public request_orders::RequestForm {
 
     QString IdNumber() const override { return id; }
     QString Room() const override { return room; }
+    QString RoomClassID() const override { return roomClass; }
     ui::FlexGrid& Orders() override { return *orders; }
     ui::FlexGrid& ProfileList() override { return *profiles; }
     ui::CheckList& LaboratoryList() override { return *lab; }
@@ -102,6 +103,7 @@ class TestOpener : public QWidget, public request_orders::RequestForm {
 
     QString id = QStringLiteral("1001");
     QString room = QStringLiteral("301");
+    QString roomClass = QStringLiteral("C");
     QString caption;
     int counted = 0;
     ui::FlexGrid* orders;
@@ -119,7 +121,6 @@ class Fixture : public ::testing::Test {
         Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
         Module1.CurrentUser->UseSession(conn, "E100");
         Module1.KeyPressHelper = std::make_unique<Quendix::KeyPress>();
-        Module1.RoomClassID = "C";
         Module1.CodeSearch = std::make_unique<Vistrel::clsCodeSearch>();
         Module1.CodeSearch->SearchMode = true;
         Module1.CodeSearch->Initialize_Classes();

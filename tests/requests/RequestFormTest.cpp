@@ -22,6 +22,7 @@ QStringList header(frmFinal& f) {
 } // namespace
 
 TEST_F(RequestForm, OpensForAnInPatientAnOutPatientAndOneNotFound) {
+    Module1.RoomClassID = "B"; // another window's patient: the form keeps the class of its own
     frmFinal& f = open("H1", "1001");
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.SSTab1->currentIndex(), 0);
@@ -29,7 +30,7 @@ TEST_F(RequestForm, OpensForAnInPatientAnOutPatientAndOneNotFound) {
                                       "12 Mabini St., San Roque, Quezon City, Metro Manila", "301",
                                       "03/01/2024 08:00:00 AM", "Santos, Jose Rizal", "Acme Corp"}));
     EXPECT_FALSE(f.txtAge->text().isEmpty());
-    EXPECT_EQ(Module1.RoomClassID, "c");
+    EXPECT_EQ(f.RoomClassID(), "c");
     EXPECT_EQ(Module1.TransplantID, "1");
     EXPECT_EQ(Module1.DialysisID, "2");
     EXPECT_TRUE(f.PatientLoaded());
@@ -48,13 +49,14 @@ TEST_F(RequestForm, OpensForAnInPatientAnOutPatientAndOneNotFound) {
     open("H2", "2001B");
     EXPECT_EQ(header(f), (QStringList{"Reyes", "Maria", "Lopez", "F", "Single", "", "", "ER/OPD", "03/02/2024",
                                       "Garcia, Ana", ""}));
-    EXPECT_EQ(Module1.RoomClassID, "A");
+    EXPECT_EQ(f.RoomClassID(), "A");
     EXPECT_EQ(Module1.TransplantID, "0");
 
     // An admission that does not exist: no header, no room class, nothing can be ordered.
     open("H1", "9999");
     EXPECT_EQ(header(f), QStringList(11, QString()));
-    EXPECT_EQ(Module1.RoomClassID, "");
+    EXPECT_EQ(f.RoomClassID(), "");
+    EXPECT_EQ(Module1.RoomClassID, "B");
     EXPECT_FALSE(f.PatientLoaded());
     clickLine(f.lstListXray, "201");
     EXPECT_FALSE(ticked(f.lstListXray, "201"));
@@ -86,6 +88,7 @@ TEST_F(RequestForm, PatientListOpensTheForm) {
 
 TEST_F(RequestForm, TickingAndUntickingTheCommonLists) {
     frmFinal& f = open("H1", "1001");
+    Module1.RoomClassID = "A"; // left by another window: the form prices by its own patient's class
     const int fbs = indexOf(f.lstListLaboratory, "102");
     clickLine(f.lstListLaboratory, "102", accept);
     EXPECT_EQ(orderRow(1), (QStringList{"LB", "102", "Fbs", "1", " 90", "CHE", "N", "", "lstListLaboratory",

@@ -6,6 +6,7 @@
 #include "core/modFunctions.h"
 #include "core/ui/modFunctions_ui.h"
 #include "platform/report/ReportSettings.h"
+#include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
@@ -49,6 +50,7 @@ frmAssessStatus::frmAssessStatus() {
 
     grdTable = new ui::FlexGrid(this);
     grdTable->setObjectName(QStringLiteral("grdTable"));
+    grdTable->setTextElideMode(Qt::ElideRight); // a description too long for its column ends in dots
     grdTable->setClickFollowsKeys(true);
     grdTable->setSelectionMode(ui::flexSelectionByRow);
     ui::place(grdTable, 120, 1110, 11400, 5010);
@@ -95,6 +97,10 @@ void frmAssessStatus::showRows(const db::Recordset& rs) {
     const QStringList headings = HeadingFormat.split(QLatin1Char('|'));
     for (int c = 0; c < headings.size() && c < grdTable->Cols(); ++c)
         grdTable->setTextMatrix(0, c, headings[c]);
+    // Every amount in one form, whatever form the procedure gives it in; the column is only read by eye.
+    for (int r = 1; r < grdTable->Rows() && grdTable->Cols() > colAmount; ++r)
+        if (const QString amount = grdTable->TextMatrix(r, colAmount); !amount.trimmed().isEmpty())
+            grdTable->setTextMatrix(r, colAmount, fmt::FormatText(amount, QStringLiteral("#,##0.00")));
 }
 
 void frmAssessStatus::applyWidths() {

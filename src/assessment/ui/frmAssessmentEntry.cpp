@@ -82,6 +82,7 @@ frmAssessmentEntry::frmAssessmentEntry() {
     ui::place(fraExams, 3000, 1080, 10200, 5085);
     grdTable = new ui::FlexGrid(fraExams);
     grdTable->setObjectName(QStringLiteral("grdTable"));
+    grdTable->setTextElideMode(Qt::ElideRight); // a description too long for its column ends in dots
     ui::place(grdTable, 120, 270, 9960, 4695);
     txtEntry = new ui::CellEditor(grdTable, fraExams);
     txtEntry->setObjectName(QStringLiteral("txtEntry"));

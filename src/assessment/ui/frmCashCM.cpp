@@ -125,6 +125,7 @@ frmCashCM::frmCashCM() {
 
     mshFlexCashCM = new ui::FlexGrid(this);
     mshFlexCashCM->setObjectName(QStringLiteral("mshFlexCashCM"));
+    mshFlexCashCM->setTextElideMode(Qt::ElideRight); // a description too long for its column ends in dots
     mshFlexCashCM->setSelectionMode(ui::flexSelectionByRow);
     ui::place(mshFlexCashCM, 120, 1590, 7320, 3930);
 
@@ -231,6 +232,10 @@ void frmCashCM::LoadCreditMemoItems() {
     for (int c = 0; c < 10; ++c)
         g->setColWidth(c, Widths[c]);
     g->bind(LoadItems(Module1.connection(), IdNum, ORNumber));
+    // Headings of the list's own that fit its columns, over the procedure's field names.
+    const char* headings[] = {"", "", "Dept.", "Item", "Description", "Qty."};
+    for (int c = 0; c < static_cast<int>(std::size(headings)) && c < g->Cols(); ++c)
+        g->setTextMatrix(0, c, QString::fromUtf8(headings[c]));
     // The narrow first column shows its picture; the key beside it is clipped.
     g->setColAlignment(colPicture, ui::flexAlignLeftCenter);
     rowPictures_.assign(static_cast<size_t>(g->Rows()), 0);

@@ -4,6 +4,7 @@
 #include "platform/components/clsCodeSearch.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/text/Format.h"
 #include "platform/ui/Keys.h"
 
 #include <QLineEdit>
@@ -23,12 +24,18 @@ const QString NothingLeft = QStringLiteral("Can't Cancel this Charges. The Total
 
 void FillPostedList(ui::FlexGrid* list, QWidget* noChargesNote, const db::Recordset& charges) {
     list->Clear();
+    list->setTextElideMode(Qt::ElideRight); // a description too long for its column ends in dots
     list->setRows(2);
     list->setCols(8);
     list->setFormatString(ListFormat);
     for (int c = 0; c < 8; ++c)
         list->setColWidth(c, ListWidths[c]);
     list->bind(charges);
+    // Amounts show with two decimals as the entry grid shows them; no thousands commas, since the
+    // list's total and the cancel read the column back as a number.
+    for (int r = 1; r < list->Rows() && list->Cols() > 5; ++r)
+        if (const QString amount = list->TextMatrix(r, 5); !amount.trimmed().isEmpty())
+            list->setTextMatrix(r, 5, fmt::FormatText(amount, QStringLiteral("0.00")));
     // The list keeps its own headings over the procedure's field names.
     const QStringList titles = ListFormat.split(QLatin1Char('|'));
     for (int c = 1; c < titles.size() && c < list->Cols(); ++c)

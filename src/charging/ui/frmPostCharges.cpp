@@ -105,6 +105,7 @@ void frmPostCharges::buildLayout() {
     ui::place(fraExams, 0, 2400, 11655, 2355);
     grdTable = new ui::FlexGrid(fraExams);
     grdTable->setObjectName("grdTable");
+    grdTable->setTextElideMode(Qt::ElideRight); // a description too long for its column ends in dots
     ui::place(grdTable, 120, 120, 11535, 2220);
     txtEntry = new ui::CellEditor(grdTable, fraExams);
     txtEntry->setObjectName("txtEntry");
@@ -337,9 +338,10 @@ void frmPostCharges::InitEntryGrid() {
     for (int c = 1; c < ColumnCount; ++c)
         grdTable->setTextMatrix(1, c, QString());
     // Stat and the untitled last column take narrow widths of their own, so that the grid's columns
-    // fit its width.
+    // fit its width also once the vertical scroll bar shows (the eighth row): the grid never scrolls
+    // sideways, and the Department column stays in sight.
     static const int widths[ColumnCount] = {300, 1000, 1000, 3900, 1000, 1000, 1380, 0, 0,
-                                            0,   0,    540,  0,    0,    0,    0,    1000, 285};
+                                            0,   0,    480,  0,    0,    0,    0,    1000, 195};
     for (int c = 0; c < ColumnCount; ++c)
         if (widths[c] >= 0)
             grdTable->setColWidth(c, widths[c]);

@@ -38,6 +38,8 @@ CellEditor::CellEditor(FlexGrid* grid, QWidget* parent)
     connect(grid, &FlexGrid::LeaveCell, this, [this] { leave(); });
     connect(grid, &FlexGrid::ClickDone, this, [this] { clickDone(); });
     keepEscape(this);
+    // The grid's scroll bars come and go after a row is added: the editor follows its cell then.
+    grid->viewport()->installEventFilter(this);
     onKeyDown(this, [this](int& KeyCode, int Shift) { keyDown(KeyCode, Shift); });
     onKeyPress(this, [this](int& KeyAscii) { keyPress(KeyAscii); });
 }
@@ -176,6 +178,13 @@ void CellEditor::showOnCell() {
     arrived();
 }
 
+bool CellEditor::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Resize && grid_ && watched == grid_->viewport() && isVisible() &&
+        grid_->Row() == cellRow_ && grid_->Col() == cellCol_)
+        report([this] { layOver(); });
+    return QLineEdit::eventFilter(watched, e);
+}
+
 void CellEditor::clickDone() {
     if (!grid_ || !isVisible() || cellRow_ < 0 || !locked(grid_->Col()))
         return;
@@ -191,6 +200,11 @@ void CellEditor::layOver() {
     if (!grid_ || !parentWidget())
         return;
     QRect r = currentCellIn(*grid_, *parentWidget());
+    // Only the part of the cell in sight, never over the grid's scroll bars.
+    const QWidget* view = grid_->viewport();
+    const QRect shown(parentWidget()->mapFromGlobal(view->mapToGlobal(QPoint(0, 0))), view->size());
+    if (grid_->Row() >= grid_->FixedRows() && grid_->Col() >= grid_->FixedCols() && r.intersects(shown))
+        r = r.intersected(shown);
     if (adjustGeometry)
         r = adjustGeometry(r);
     setGeometry(r);

@@ -173,8 +173,11 @@ int QtDialogService::showModal(QWidget* window, QWidget* owner) {
     window->show();
     if (owner && window->windowHandle() && owner->window()->windowHandle()) {
         window->windowHandle()->setTransientParent(owner->window()->windowHandle());
-        const QRect o = owner->window()->frameGeometry();
-        window->move(o.center() - window->rect().center());
+        // A window that opens maximised keeps the whole screen: moving it would restore it.
+        if (!(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            const QRect o = owner->window()->frameGeometry();
+            window->move(o.center() - window->rect().center());
+        }
     }
     window->raise();
     window->activateWindow();

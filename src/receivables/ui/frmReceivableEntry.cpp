@@ -152,6 +152,7 @@ void frmReceivableEntry::buildEntryArea() {
     ui::place(fraExams, 60, 2265, 10125, 2430);
     grdTable = new ui::FlexGrid(fraExams);
     grdTable->setObjectName(QStringLiteral("grdTable"));
+    grdTable->setTextElideMode(Qt::ElideRight); // a description too long for its column ends in dots
     ui::place(grdTable, 0, 0, 10125, 2430);
     txtEntry = new ui::CellEditor(grdTable, fraExams);
     txtEntry->setObjectName(QStringLiteral("txtEntry"));

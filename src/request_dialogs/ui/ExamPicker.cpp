@@ -85,7 +85,7 @@ void PickerLogic::Click() {
     Module1.ExamAmount =
         PickerAmount(Module1.connection(), spec_.Pricing, request_orders::LineDepartment(CurrentLine),
                      request_orders::LineCode(CurrentLine), id, request_orders::PatientTypeOf(id),
-                     form.Room(), Module1.RoomClassID);
+                     form.Room(), form.RoomClassID());
     AddOrderRow(index);
     form.CountRequests();
 }

@@ -20,6 +20,8 @@ class RequestForm {
     virtual QString IdNumber() const = 0;
     // txtRoom: the admission's room, or "OPD" / "ER/OPD" for a visit.
     virtual QString Room() const = 0;
+    // The room class the prices of the form's patient follow, read when the form loaded that patient.
+    virtual QString RoomClassID() const = 0;
     // mshflexOrders: the order list (20 columns, one header row, always at least one data row).
     virtual ui::FlexGrid& Orders() = 0;
     // mshflexProfileList: the members of the ordered laboratory profiles.

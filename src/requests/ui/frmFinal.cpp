@@ -253,6 +253,9 @@ QString frmFinal::IdNumber() const {
 QString frmFinal::Room() const {
     return txtRoom->text();
 }
+QString frmFinal::RoomClassID() const {
+    return roomClassID_;
+}
 ui::FlexGrid& frmFinal::Orders() {
     return *mshflexOrders;
 }

@@ -104,6 +104,7 @@ class frmFinal : public ui::Form<frmFinal>, public request_orders::RequestForm {
     // request_orders::RequestForm
     QString IdNumber() const override;
     QString Room() const override;
+    QString RoomClassID() const override;
     ui::FlexGrid& Orders() override;
     ui::FlexGrid& ProfileList() override;
     ui::CheckList& LaboratoryList() override;
@@ -131,4 +132,5 @@ class frmFinal : public ui::Form<frmFinal>, public request_orders::RequestForm {
 
     bool patientLoaded_ = false;
     QString loadedHospNum_, loadedIdNum_; // the patient the orders and ticks belong to
+    QString roomClassID_;                 // that patient's room class; other windows keep their own
 };

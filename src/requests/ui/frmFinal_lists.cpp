@@ -163,7 +163,7 @@ void frmFinal::listClick(const ListSpec& spec) {
     }
 
     Module1.ExamAmount.clear();
-    const auto amount = GetExamAmount(conn, LineDepartment(line), Module1.RoomClassID, code);
+    const auto amount = GetExamAmount(conn, LineDepartment(line), roomClassID_, code);
     Module1.ExamAmount = amount ? AmountText(*amount) : QString();
 
     FlexTextGrid orders(*mshflexOrders);

@@ -23,8 +23,9 @@ void frmFinal::LoadPatientInfo() {
     const requests::PatientHeader h = requests::LoadPatientHeader(*Module1.PatientSearch, idNum, hospNum);
     clearHeader();
     patientLoaded_ = h.Found;
-    // A patient that is not found leaves no header and no room class of an earlier one.
-    Module1.RoomClassID = h.RoomClassID;
+    // A patient that is not found leaves no header and no room class of an earlier one. The class is the
+    // form's own: a charge window open for another patient keeps pricing by its patient's class.
+    roomClassID_ = h.RoomClassID;
     if (h.Found) {
         txtLastName->setText(h.LastName);
         txtFirstName->setText(h.FirstName);

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -215,4 +216,31 @@ TEST(QtDialogService, ShowsMessageBoxesAndKeepsTimersRunning) {
         d->accept();
     });
     EXPECT_EQ(qt.inputBox("How many?", "Quantity", "1"), "7");
+}
+
+// A preview opens maximised over the window that asked for it: it keeps the whole screen, where a
+// window of its own size is centred over its owner.
+TEST(QtDialogService, AMaximisedModalWindowKeepsTheScreenOverItsOwner) {
+    ui::QtDialogService qt;
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(5);
+
+    QWidget owner;
+    owner.setGeometry(300, 200, 400, 300);
+    owner.show();
+    QWidget preview;
+    preview.resize(200, 100);
+    preview.setWindowState(Qt::WindowMaximized);
+    QRect seen;
+    bool maximised = false;
+    whenModal(ticks, [&](QWidget* shown) {
+        maximised = shown->isMaximized();
+        seen = shown->frameGeometry();
+        shown->hide();
+    });
+    qt.showModal(&preview, &owner);
+    EXPECT_TRUE(maximised);
+    EXPECT_EQ(seen.topLeft(), preview.screen()->availableGeometry().topLeft());
 }
