@@ -113,6 +113,81 @@ CREATE INDEX ix_genericmaster_hospnum ON Clinical_Area..tbGenericMaster (HospNum
 CREATE INDEX ix_genericmaster_awaiting ON Clinical_Area..tbGenericMaster (HospNum, RecordStatus)
     WHERE RecordStatus = 'X';
 
+-- The patients with rows awaiting a result, by revenue: how many charges (status X) and how many of
+-- the module's paid, valid cash assessments without a result, with the patient's last name, so that
+-- a name search reads only the patients who have something to list. Only the triggers below (and
+-- those on the patient master) write it.
+CREATE TABLE Clinical_Area..tbGenericAwaitingResult (
+    HospNum TEXT COLLATE NOCASE NOT NULL,
+    RevenueID TEXT COLLATE NOCASE NOT NULL,
+    LastName TEXT COLLATE NOCASE,
+    Charges INTEGER NOT NULL DEFAULT 0,
+    CashRows INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (HospNum, RevenueID)
+);
+CREATE INDEX ix_genericawaiting_name ON Clinical_Area..tbGenericAwaitingResult
+    (LastName, RevenueID, Charges, CashRows, HospNum);
+CREATE TRIGGER tr_genericmaster_awaiting_insert AFTER INSERT ON Clinical_Area..tbGenericMaster
+WHEN NEW.RecordStatus = 'X' AND NEW.HospNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
+BEGIN
+    INSERT INTO Clinical_Area..tbGenericAwaitingResult (HospNum, RevenueID, LastName, Charges)
+    SELECT NEW.HospNum, NEW.RevenueID, (SELECT m.LastName FROM Patient_Data..tbMaster m WHERE m.HospNum = NEW.HospNum), 1
+     WHERE true
+        ON CONFLICT (HospNum, RevenueID) DO UPDATE SET Charges = Charges + 1;
+END;
+CREATE TRIGGER tr_genericmaster_awaiting_update
+AFTER UPDATE OF HospNum, RevenueID, RecordStatus ON Clinical_Area..tbGenericMaster
+BEGIN
+    UPDATE Clinical_Area..tbGenericAwaitingResult SET Charges = Charges - 1
+     WHERE OLD.RecordStatus = 'X' AND HospNum = OLD.HospNum AND RevenueID = OLD.RevenueID;
+    DELETE FROM Clinical_Area..tbGenericAwaitingResult
+     WHERE HospNum = OLD.HospNum AND RevenueID = OLD.RevenueID AND Charges = 0 AND CashRows = 0;
+    INSERT INTO Clinical_Area..tbGenericAwaitingResult (HospNum, RevenueID, LastName, Charges)
+    SELECT NEW.HospNum, NEW.RevenueID, (SELECT m.LastName FROM Patient_Data..tbMaster m WHERE m.HospNum = NEW.HospNum), 1
+     WHERE NEW.RecordStatus = 'X' AND NEW.HospNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
+        ON CONFLICT (HospNum, RevenueID) DO UPDATE SET Charges = Charges + 1;
+END;
+CREATE TRIGGER tr_genericmaster_awaiting_delete AFTER DELETE ON Clinical_Area..tbGenericMaster
+WHEN OLD.RecordStatus = 'X'
+BEGIN
+    UPDATE Clinical_Area..tbGenericAwaitingResult SET Charges = Charges - 1
+     WHERE HospNum = OLD.HospNum AND RevenueID = OLD.RevenueID;
+    DELETE FROM Clinical_Area..tbGenericAwaitingResult
+     WHERE HospNum = OLD.HospNum AND RevenueID = OLD.RevenueID AND Charges = 0 AND CashRows = 0;
+END;
+CREATE TRIGGER tr_cashassessment_awaiting_insert AFTER INSERT ON Billing..tbCashAssessment
+WHEN NEW.RefNum LIKE 'GC%' AND NEW.ORNumber IS NOT NULL AND NEW.ORNumber <> '' AND NEW.RecordStatus = '1'
+     AND NEW.GCResultID IS NULL AND NEW.HospNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
+BEGIN
+    INSERT INTO Clinical_Area..tbGenericAwaitingResult (HospNum, RevenueID, LastName, CashRows)
+    SELECT NEW.HospNum, NEW.RevenueID, (SELECT m.LastName FROM Patient_Data..tbMaster m WHERE m.HospNum = NEW.HospNum), 1
+     WHERE true
+        ON CONFLICT (HospNum, RevenueID) DO UPDATE SET CashRows = CashRows + 1;
+END;
+CREATE TRIGGER tr_cashassessment_awaiting_update
+AFTER UPDATE OF RefNum, HospNum, RevenueID, ORNumber, RecordStatus, GCResultID ON Billing..tbCashAssessment
+BEGIN
+    UPDATE Clinical_Area..tbGenericAwaitingResult SET CashRows = CashRows - 1
+     WHERE OLD.RefNum LIKE 'GC%' AND OLD.ORNumber IS NOT NULL AND OLD.ORNumber <> '' AND OLD.RecordStatus = '1'
+       AND OLD.GCResultID IS NULL AND HospNum = OLD.HospNum AND RevenueID = OLD.RevenueID;
+    DELETE FROM Clinical_Area..tbGenericAwaitingResult
+     WHERE HospNum = OLD.HospNum AND RevenueID = OLD.RevenueID AND Charges = 0 AND CashRows = 0;
+    INSERT INTO Clinical_Area..tbGenericAwaitingResult (HospNum, RevenueID, LastName, CashRows)
+    SELECT NEW.HospNum, NEW.RevenueID, (SELECT m.LastName FROM Patient_Data..tbMaster m WHERE m.HospNum = NEW.HospNum), 1
+     WHERE NEW.RefNum LIKE 'GC%' AND NEW.ORNumber IS NOT NULL AND NEW.ORNumber <> '' AND NEW.RecordStatus = '1'
+       AND NEW.GCResultID IS NULL AND NEW.HospNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
+        ON CONFLICT (HospNum, RevenueID) DO UPDATE SET CashRows = CashRows + 1;
+END;
+CREATE TRIGGER tr_cashassessment_awaiting_delete AFTER DELETE ON Billing..tbCashAssessment
+WHEN OLD.RefNum LIKE 'GC%' AND OLD.ORNumber IS NOT NULL AND OLD.ORNumber <> '' AND OLD.RecordStatus = '1'
+     AND OLD.GCResultID IS NULL
+BEGIN
+    UPDATE Clinical_Area..tbGenericAwaitingResult SET CashRows = CashRows - 1
+     WHERE HospNum = OLD.HospNum AND RevenueID = OLD.RevenueID;
+    DELETE FROM Clinical_Area..tbGenericAwaitingResult
+     WHERE HospNum = OLD.HospNum AND RevenueID = OLD.RevenueID AND Charges = 0 AND CashRows = 0;
+END;
+
 -- Remarks typed on a charge slip.
 CREATE TABLE Clinical_Area..tbGenericChargeRemarks (
     IDNum TEXT COLLATE NOCASE NOT NULL,

@@ -171,6 +171,20 @@ CREATE TRIGGER tr_master_current_delete AFTER DELETE ON Patient_Data..tbMaster
 BEGIN
     DELETE FROM Patient_Data..tbCurrentPatient WHERE HospNum = OLD.HospNum;
 END;
+-- The last name of the rows awaiting a result follows the patient master.
+CREATE TRIGGER tr_master_awaiting_insert AFTER INSERT ON Patient_Data..tbMaster
+BEGIN
+    UPDATE Clinical_Area..tbGenericAwaitingResult SET LastName = NEW.LastName WHERE HospNum = NEW.HospNum;
+END;
+CREATE TRIGGER tr_master_awaiting_update AFTER UPDATE OF HospNum, LastName ON Patient_Data..tbMaster
+BEGIN
+    UPDATE Clinical_Area..tbGenericAwaitingResult SET LastName = NULL WHERE HospNum = OLD.HospNum;
+    UPDATE Clinical_Area..tbGenericAwaitingResult SET LastName = NEW.LastName WHERE HospNum = NEW.HospNum;
+END;
+CREATE TRIGGER tr_master_awaiting_delete AFTER DELETE ON Patient_Data..tbMaster
+BEGIN
+    UPDATE Clinical_Area..tbGenericAwaitingResult SET LastName = NULL WHERE HospNum = OLD.HospNum;
+END;
 
 -- Further details of an admission or visit.
 CREATE TABLE Patient_Data..tbPatient2 (

@@ -23,15 +23,37 @@ QString patientName(const db::Value& last, const db::Value& first, const db::Val
     return text(last) + QStringLiteral(",  ") + text(first) + QStringLiteral("  ") + text(middle);
 }
 
+// The user's granted revenues, as a list for IN.
+QString grantedRevenues(const ListFilter& f, db::Params& params) {
+    params.emplace_back(f.EmployeeCode);
+    return QStringLiteral("(SELECT a.RevenueID FROM Clinical_Area..tbGenericAccess a WHERE a.UserID = ? AND a.Status = 1)");
+}
+
 // The conditions of the search, the chosen revenue and the user's granted revenues, for one part of
-// the statement whose table is `t` and whose patient master is `p`.
-QString filterSql(const ListFilter& f, const QString& t, db::Params& params) {
+// the statement whose table is `t` and whose patient master is `p`. `awaiting` names the count of the
+// awaiting-result table that holds the part's rows (none for written results).
+QString filterSql(const ListFilter& f, const QString& t, const QString& awaiting, db::Params& params) {
     QString sql;
     const QString search = f.SearchText.trimmed();
     if (f.SearchByChosen && !f.SearchText.isEmpty()) {
         if (f.SearchKind == QLatin1String("2")) {
+            const QString pattern = components::likePattern(search, false);
             sql += QStringLiteral(" AND p.LastName LIKE ? ESCAPE '\\'");
-            params.emplace_back(components::likePattern(search, false));
+            params.emplace_back(pattern);
+            if (!awaiting.isEmpty()) {
+                // Only the patients of the name with rows of the part awaiting a result in the user's
+                // revenues are looked up, not every patient of the name.
+                sql += QStringLiteral(" AND p.HospNum IN (SELECT w.HospNum FROM Clinical_Area..tbGenericAwaitingResult w"
+                                      " WHERE w.LastName LIKE ? ESCAPE '\\' AND w.%1 > 0 AND w.RevenueID IN ")
+                           .arg(awaiting);
+                params.emplace_back(pattern);
+                sql += grantedRevenues(f, params);
+                if (!f.RevenueID.isEmpty()) {
+                    sql += QStringLiteral(" AND w.RevenueID = ?");
+                    params.emplace_back(f.RevenueID);
+                }
+                sql += QLatin1Char(')');
+            }
         } else if (f.SearchKind == QLatin1String("3")) {
             sql += QStringLiteral(" AND %1.IdNum = ?").arg(t);
             params.emplace_back(search);
@@ -44,10 +66,7 @@ QString filterSql(const ListFilter& f, const QString& t, db::Params& params) {
         sql += QStringLiteral(" AND %1.RevenueID = ?").arg(t);
         params.emplace_back(f.RevenueID);
     }
-    sql += QStringLiteral(" AND %1.RevenueID IN (SELECT a.RevenueID FROM Clinical_Area..tbGenericAccess a"
-                          " WHERE a.UserID = ? AND a.Status = 1)")
-               .arg(t);
-    params.emplace_back(f.EmployeeCode);
+    sql += QStringLiteral(" AND %1.RevenueID IN ").arg(t) + grantedRevenues(f, params);
     return sql;
 }
 
@@ -116,7 +135,8 @@ QString ListStatement(const ListFilter& f, db::Params& params) {
     // them, so that a name search looks each patient up in those small indexes.
     if (f.Mode == QLatin1String("Entry")) {
         sql = charged + QStringLiteral(" WHERE ") + status + QStringLiteral(" = 'X'") +
-              patientOf(QStringLiteral("g")) + filterSql(f, QStringLiteral("g"), params);
+              patientOf(QStringLiteral("g")) +
+              filterSql(f, QStringLiteral("g"), QStringLiteral("Charges"), params);
         sql += QStringLiteral(" UNION ALL"
                               " SELECT p.LastName, p.FirstName, p.MiddleName, c.RevenueID, x.Description, c.TransDate,"
                               " c.ItemID, c.Quantity, 'C', c.HospNum, c.IdNum, c.UserID, c.RefNum, '', c.Amount") +
@@ -124,11 +144,11 @@ QString ListStatement(const ListFilter& f, db::Params& params) {
                QStringLiteral(" JOIN Billing..tbBillExamListing x ON x.RevenueID = c.RevenueID AND x.ItemID = c.ItemID"
                               " WHERE c.RefNum LIKE 'GC%' AND c.ORNumber IS NOT NULL AND c.ORNumber <> ''"
                               " AND c.RecordStatus = '1' AND c.GCResultID IS NULL") +
-               patientOf(QStringLiteral("c")) + filterSql(f, QStringLiteral("c"), params);
+               patientOf(QStringLiteral("c")) + filterSql(f, QStringLiteral("c"), QStringLiteral("CashRows"), params);
     } else {
         sql = charged + QStringLiteral(" WHERE ") + status +
               QStringLiteral(" = 'W' AND g.ResultID IS NOT NULL") + patientOf(QStringLiteral("g")) +
-              filterSql(f, QStringLiteral("g"), params);
+              filterSql(f, QStringLiteral("g"), QString(), params);
     }
     return sql + QStringLiteral(" ORDER BY 1, 2, 3");
 }

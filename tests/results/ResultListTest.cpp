@@ -153,6 +153,64 @@ INSERT INTO Billing..tbCashAssessment (RefNum, HospNum, IdNum, RevenueID, ItemID
     }
 }
 
+// The name search reads the patients with rows awaiting a result from a table the database keeps as
+// charges, cash assessments and patients change: what it lists follows every such change.
+TEST_F(ResultList, ANameSearchFollowsTheRowsAwaitingAResultAsTheyChange) {
+    auto byName = [this](const char* text) {
+        ListFilter f = filter("Entry");
+        f.SearchByChosen = true;
+        f.SearchKind = "2";
+        f.SearchText = text;
+        QStringList refs;
+        for (const QStringList& r : results::LoadList(*c, f))
+            refs << r[results::colRefNum];
+        return refs;
+    };
+    const struct {
+        const char* change;
+        const char* sql;
+        const char* text;
+        QStringList refs;
+    } steps[] = {
+        {"a charge resulted", "UPDATE Clinical_Area..tbGenericMaster SET RecordStatus = 'W', ResultID = 8 WHERE RefNum = 'G10C'",
+         "AQU", {}},
+        {"the unpaid assessment paid", "UPDATE Billing..tbCashAssessment SET ORNumber = 'OR5' WHERE RefNum = 'GC501'", "CRU",
+         {"GC500", "GC501"}},
+        {"an assessment revoked", "UPDATE Billing..tbCashAssessment SET RecordStatus = '0' WHERE RefNum = 'GC500'", "CRU",
+         {"GC501"}},
+        {"an assessment moved to another patient", "UPDATE Billing..tbCashAssessment SET HospNum = 'H2' WHERE RefNum = 'GC501'",
+         "BAU", {"G11C", "GC501"}},
+        {"a patient renamed", "UPDATE Patient_Data..tbMaster SET LastName = 'BAUER' WHERE HospNum = 'H2'", "BAUER",
+         {"G11C", "GC501"}},
+        {"the old name finds nothing", "", "BAUT", {}},
+        {"a charge before its patient", "INSERT INTO Clinical_Area..tbGenericMaster (HospNum, IdNum, RevenueID, ItemID, Quantity, RefNum, Amount, PatientType, RecordStatus)"
+                                        " VALUES ('H9', '5009', 'MG', '701', 1, 'G19C', 5500, 'I', 'X')",
+         "LIM", {}},
+        {"the patient registered", "INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('H9', 'LIM', 'ROY', 'T')",
+         "LIM", {"G19C"}},
+        {"the charge removed", "DELETE FROM Clinical_Area..tbGenericMaster WHERE RefNum = 'G19C'", "LIM", {}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.change);
+        if (*s.sql)
+            c->execute(s.sql);
+        EXPECT_EQ(byName(s.text), s.refs);
+    }
+    // What the database keeps is what a count of the rows themselves gives.
+    const char* kept = "SELECT HospNum, RevenueID, LastName, Charges, CashRows FROM Clinical_Area..tbGenericAwaitingResult"
+                       " ORDER BY HospNum, RevenueID";
+    const char* counted = R"SQL(
+SELECT k.HospNum, k.RevenueID, (SELECT m.LastName FROM Patient_Data..tbMaster m WHERE m.HospNum = k.HospNum),
+       sum(k.Charges), sum(k.CashRows)
+  FROM (SELECT HospNum, RevenueID, 1 AS Charges, 0 AS CashRows FROM Clinical_Area..tbGenericMaster WHERE RecordStatus = 'X'
+        UNION ALL
+        SELECT HospNum, RevenueID, 0, 1 FROM Billing..tbCashAssessment
+         WHERE RefNum LIKE 'GC%' AND ORNumber IS NOT NULL AND ORNumber <> '' AND RecordStatus = '1' AND GCResultID IS NULL) k
+ GROUP BY k.HospNum, k.RevenueID ORDER BY 1, 2)SQL";
+    EXPECT_EQ(testsupport::query(*c, kept), testsupport::query(*c, counted));
+    EXPECT_EQ(testsupport::query(*c, "SELECT COUNT(*) FROM Clinical_Area..tbGenericAwaitingResult"), (Rows{{"3"}}));
+}
+
 TEST_F(ResultList, OnlyTheModulesMasterTableIsJoined) {
     ListFilter f = filter("Entry");
     f.MasterTable = "Clinical_Area..tbGenericMaster g; DELETE FROM Patient_Data..tbMaster; --";
