@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -122,7 +123,11 @@ template <class Call> std::vector<QByteArray> statementsOf(sqlite3* db, Call cal
     std::vector<QByteArray> statements;
     sqlite3_trace_v2(
         db, SQLITE_TRACE_STMT,
-        [](unsigned, void* ctx, void* p, void*) {
+        [](unsigned, void* ctx, void* p, void* x) {
+            // A trigger's program is reported as "-- name" under the statement that fired it: the replay
+            // runs that statement once, and the trigger fires again by itself.
+            if (x && std::strncmp(static_cast<const char*>(x), "--", 2) == 0)
+                return 0;
             if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p))) {
                 const QByteArray text(sql);
                 sqlite3_free(sql);
