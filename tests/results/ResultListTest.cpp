@@ -29,6 +29,17 @@ class ResultList : public ::testing::Test {
                            r[results::colType], r[results::colRefNum], r[results::colResultID]});
         return out;
     }
+    // The reference numbers a last-name search lists, in order.
+    QStringList byName(const QString& text) const {
+        ListFilter f = filter("Entry");
+        f.SearchByChosen = true;
+        f.SearchKind = "2";
+        f.SearchText = text;
+        QStringList refs;
+        for (const QStringList& r : results::LoadList(*c, f))
+            refs << r[results::colRefNum];
+        return refs;
+    }
     std::shared_ptr<db::Connection> c;
 };
 
@@ -140,32 +151,13 @@ INSERT INTO Billing..tbCashAssessment (RefNum, HospNum, IdNum, RevenueID, ItemID
         {"SAN%", {"G17C"}},
         {"SAN", {"G17C", "G18C"}},
     };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.text);
-        ListFilter f = filter("Entry");
-        f.SearchByChosen = true;
-        f.SearchKind = "2";
-        f.SearchText = k.text;
-        QStringList refs;
-        for (const QStringList& r : results::LoadList(*c, f))
-            refs << r[results::colRefNum];
-        EXPECT_EQ(refs, k.refs);
-    }
+    for (const auto& k : cases)
+        EXPECT_EQ(byName(k.text), k.refs) << k.text;
 }
 
 // The name search reads the patients with rows awaiting a result from a table the database keeps as
 // charges, cash assessments and patients change: what it lists follows every such change.
 TEST_F(ResultList, ANameSearchFollowsTheRowsAwaitingAResultAsTheyChange) {
-    auto byName = [this](const char* text) {
-        ListFilter f = filter("Entry");
-        f.SearchByChosen = true;
-        f.SearchKind = "2";
-        f.SearchText = text;
-        QStringList refs;
-        for (const QStringList& r : results::LoadList(*c, f))
-            refs << r[results::colRefNum];
-        return refs;
-    };
     const struct {
         const char* change;
         const char* sql;
