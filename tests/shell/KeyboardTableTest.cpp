@@ -54,6 +54,7 @@
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
 #include "ward_requests/ui/frmCSEntry.h"
+#include "ward_requests/ui/frmNursingRequest.h"
 #include "ward_requests/ui/frmPHEntry.h"
 
 #include <QApplication>
@@ -312,6 +313,8 @@ TEST_F(KeyboardTable, EveryWindowOpensWithItsFocusAndTakesEsc) {
              return static_cast<QWidget*>(&w);
          },
          [] { return frmCSEntry::get().txtEntry; }, Esc::Stays},
+        {"Pending Requests", [] { return shown<frmNursingRequest>(); },
+         [] { return frmNursingRequest::get().grdRequest; }, Esc::Closes},
         {"Audit Report", [] { return reportDialog("Audit"); }, [] { return frmAuditReport::get().dtpPeriod[0]; },
          Esc::Closes},
         {"Income_Detailed Report", [] { return reportDialog("Income_Detailed"); },
