@@ -33,6 +33,7 @@
 #include "platform/report/ui/ReportView.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/RichTextBox.h"
 #include "receivables/ui/frmReceivable.h"
 #include "receivables/ui/frmReceivableEntry.h"
 #include "request_dialogs/ui/frmRemarks.h"
@@ -44,6 +45,7 @@
 #include "results/ui/frmEMGResult.h"
 #include "results/ui/frmEarCareResult.h"
 #include "results/ui/frmResultEntry.h"
+#include "results/ui/frmResultEntryTemplate.h"
 #include "results/ui/frmResultTemplates.h"
 #include "results/ui/frmStandardResult.h"
 #include "shell/ui/frmAddMedTech.h"
@@ -305,6 +307,8 @@ TEST_F(KeyboardTable, EveryWindowOpensWithItsFocusAndTakesEsc) {
          [] { return frmEEGResult::get().txtReaderId; }, Esc::Closes},
         {"Generic - Standard Result Entry", [] { return result<frmStandardResult>(results::ResultWindow::Standard); },
          [] { return frmStandardResult::get().txtReaderId; }, Esc::Stays},
+        {"Result Entry (template)", [] { return result<frmResultEntryTemplate>(results::ResultWindow::Template); },
+         [] { return static_cast<QWidget*>(frmResultEntryTemplate::get().txtInterpretation); }, Esc::Closes},
         {"CSR Request Entry",
          [] {
              frmCSEntry& w = frmCSEntry::get();
