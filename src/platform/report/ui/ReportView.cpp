@@ -1,18 +1,24 @@
 #include "platform/report/ui/ReportView.h"
 
 #include "platform/report/Document.h"
-#include "platform/report/ui/Printing.h"
 #include "platform/report/Report.h"
+#include "platform/report/ui/Printing.h"
 
 #include <QCoreApplication>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -23,6 +29,9 @@ namespace {
 // A long report shows its opening pages, laid out from about this many rows of each query (more when
 // they do not fill two pages), while the whole report is laid out on another thread.
 constexpr std::size_t OpeningRows = 64;
+// The preview draws the pages in view and this many on either side; the others are drawn when they are
+// scrolled to, so a report of hundreds of pages opens as fast as one of a few.
+constexpr int PagesAround = 2;
 } // namespace
 
 struct ReportView::Pending {
@@ -33,7 +42,8 @@ struct ReportView::Pending {
     std::exception_ptr fault;
     ReportView* view = nullptr; // told when the document is ready; null once the view no longer waits
 
-    static std::shared_ptr<Pending> start(std::function<std::unique_ptr<Document>()> whole, ReportView* view) {
+    static std::shared_ptr<Pending> start(std::function<std::unique_ptr<Document>()> whole,
+                                          ReportView* view) {
         auto p = std::make_shared<Pending>();
         p->view = view;
         QThreadPool::globalInstance()->start([p, whole = std::move(whole)] {
@@ -55,7 +65,8 @@ struct ReportView::Pending {
             p->document = std::move(d);
             p->fault = fault;
             p->done.notify_all();
-            QMetaObject::invokeMethod(p->view, [view = p->view, p] { view->takeWhole(p); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                p->view, [view = p->view, p] { view->takeWhole(p); }, Qt::QueuedConnection);
         });
         return p;
     }
@@ -78,12 +89,20 @@ ReportView::ReportView(QWidget* parent)
     splitter_->setSizes({220, 800});
     layout->addWidget(splitter_);
 
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-        if (document_)
-            document_->Print(*printer);
-        else if (opening_)
-            opening_->Print(*printer);
-    });
+    connect(preview_, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter* printer) { paintPreview(printer); });
+    // Scrolling, zooming or resizing brings other pages into view: they are drawn once the view settles.
+    viewMoved_ = new QTimer(this);
+    viewMoved_->setSingleShot(true);
+    viewMoved_->setInterval(30);
+    connect(viewMoved_, &QTimer::timeout, this, [this] { drawPagesInView(); });
+    connect(preview_, &QPrintPreviewWidget::previewChanged, viewMoved_, qOverload<>(&QTimer::start));
+    if (auto* view = preview_->findChild<QGraphicsView*>()) {
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, viewMoved_,
+                qOverload<>(&QTimer::start));
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, viewMoved_,
+                qOverload<>(&QTimer::start));
+    }
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { showGroup(item); });
     connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { showGroup(item); });
 }
@@ -122,6 +141,48 @@ void ReportView::setReportSource(std::shared_ptr<Report> report) {
     opening_.reset();
     document_ = std::move(parts.First);
     fillGroupTree();
+}
+
+void ReportView::paintPreview(QPrinter* printer) {
+    const Document* shown = document_ ? document_.get() : opening_.get();
+    if (!shown)
+        return;
+    const auto [first, last] = pagesInView();
+    paintedFirst_ = std::max(0, first - PagesAround);
+    paintedLast_ = last + PagesAround;
+    shown->Print(*printer, paintedFirst_, paintedLast_);
+}
+
+// The first and last page (0-based) in the preview's view; the page it stands on while it shows none.
+std::pair<int, int> ReportView::pagesInView() const {
+    auto* view = preview_->findChild<QGraphicsView*>();
+    if (!view || !view->scene() || view->scene()->items().isEmpty())
+        return {0, 0};
+    // The preview's scene holds one item per page, in reading order from the top left.
+    QList<QGraphicsItem*> pages = view->scene()->items();
+    std::sort(pages.begin(), pages.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) {
+        return a->pos().y() != b->pos().y() ? a->pos().y() < b->pos().y() : a->pos().x() < b->pos().x();
+    });
+    int first = -1, last = -1;
+    for (QGraphicsItem* item : view->items(view->viewport()->rect())) {
+        const int page = static_cast<int>(std::find(pages.begin(), pages.end(), item) - pages.begin());
+        if (page >= pages.size())
+            continue;
+        first = first < 0 ? page : std::min(first, page);
+        last = std::max(last, page);
+    }
+    if (first < 0) // nothing in view yet: the page the preview stands on
+        first = last = std::max(0, preview_->currentPage() - 1);
+    return {first, last};
+}
+
+// Draws the pages that came into view undrawn.
+void ReportView::drawPagesInView() {
+    if (preview_->isHidden())
+        return;
+    const auto [first, last] = pagesInView();
+    if (first < paintedFirst_ || last > paintedLast_)
+        preview_->updatePreview();
 }
 
 // Lists the groups with their pages, or gives the groups already listed their pages.
