@@ -20,6 +20,7 @@
 #include "results/FindingsResult.h"
 #include "results/ResultList.h"
 #include "results/ResultRecords.h"
+#include "results/ResultTemplates.h"
 #include "results/TemplateResult.h"
 #include "core/clsGlobal.h"
 
@@ -215,6 +216,23 @@ BENCHMARK_CAPTURE(BM_Search, LastName, "2")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Search, AdmissionNo, "3")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Search, HospitalNo, "4")->Unit(benchmark::kMillisecond);
 
+// The last-name search as the window shows it: up to its first screen, the rest read while idle.
+void BM_LastNameSearchFirstScreen(benchmark::State& state) {
+    Hospital& h = hospital();
+    results::ListFilter f = h.filter();
+    f.SearchByChosen = true;
+    f.SearchKind = QStringLiteral("2");
+    f.SearchText = h.lastName.left(4);
+    std::vector<QStringList> rows;
+    for (auto _ : state) {
+        rows.clear();
+        results::ListRows list(*h.conn, f);
+        list.readMore(FirstScreen, rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows.size());
+}
+BENCHMARK(BM_LastNameSearchFirstScreen)->Unit(benchmark::kMillisecond);
+
 // The list the window opens with: every row awaiting a result, up to its first screen.
 void BM_EntryListFirstScreen(benchmark::State& state) {
     Hospital& h = hospital();
@@ -331,6 +349,25 @@ void BM_SaveNewTemplateResult(benchmark::State& state) {
     saveBesideRaw(state, [] { return hospital().saveTemplate(); });
 }
 BENCHMARK(BM_SaveNewTemplateResult)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A result form saved from the template editor, as a new form of audiometry (its number drawn by the
+// insert) and as an edit of the first one, on an existing form's body; rolled back.
+void BM_SaveTemplateForm(benchmark::State& state, bool editing) {
+    Hospital& h = hospital();
+    const auto forms = results::LoadResultForms(*h.conn, h.au.RevenueID);
+    if (forms.empty())
+        return state.SkipWithError("audiometry has no result forms");
+    const results::ResultForm& f = forms.front();
+    saveBesideRaw(state, [&] {
+        h.conn->BeginTrans();
+        const QString id = results::SaveResultForm(*h.conn, editing, f.FormatID, h.au.RevenueID, f.Description,
+                                                   f.InterPretation);
+        h.conn->RollbackTrans();
+        return id;
+    });
+}
+BENCHMARK_CAPTURE(BM_SaveTemplateForm, New, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveTemplateForm, Edit, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The template result's report (its rich text printed with its formatting) built for its preview; the
 // result is saved first and rolled back afterwards.

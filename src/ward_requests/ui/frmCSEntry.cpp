@@ -29,13 +29,6 @@ frmCSEntry::frmCSEntry() {
     mshflexEntry->setObjectName(QStringLiteral("mshflexEntry"));
     ui::place(mshflexEntry, 120, 120, 8655, 5640);
     txtEntry = new ui::CellEditor(mshflexEntry, this);
-    // Esc cancels the request from the editor too, ahead of the editor's own Esc.
-    ui::onKeyDown(txtEntry, [this](int& KeyCode, int) {
-        if (KeyCode == ui::vbKeyEscape && cmdMedOption[1]->isEnabled()) {
-            KeyCode = 0;
-            cmdMedOption[1]->click();
-        }
-    });
     txtEntry->setObjectName(QStringLiteral("txtEntry"));
     txtEntry->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: black; }"));
     txtEntry->setFont(ui::makeFont(QStringLiteral("Arial"), 9, true));
