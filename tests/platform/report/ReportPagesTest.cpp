@@ -132,6 +132,11 @@ TEST(ReportPages, OpeningPagesAreTheWholeReportsFirstPages) {
     EXPECT_EQ(parts.GroupLabels, labels);
     EXPECT_EQ(labels.size(), 12u);
 
+    // A whole report no longer wanted (its viewer closed) is not laid out.
+    auto dropped = r->BuildInParts(10);
+    *dropped.Stop = true;
+    EXPECT_EQ(dropped.Whole(), nullptr);
+
     // A report whose queries fit in the first lines is laid out whole at once.
     auto small = r->BuildInParts(1000);
     EXPECT_FALSE(small.Whole);

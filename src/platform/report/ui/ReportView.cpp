@@ -41,11 +41,13 @@ struct ReportView::Pending {
     std::unique_ptr<Document> document;
     std::exception_ptr fault;
     ReportView* view = nullptr; // told when the document is ready; null once the view no longer waits
+    std::shared_ptr<std::atomic<bool>> stop; // set when the view no longer waits: the layout stops
 
     static std::shared_ptr<Pending> start(std::function<std::unique_ptr<Document>()> whole,
-                                          ReportView* view) {
+                                          std::shared_ptr<std::atomic<bool>> stop, ReportView* view) {
         auto p = std::make_shared<Pending>();
         p->view = view;
+        p->stop = std::move(stop);
         QThreadPool::globalInstance()->start([p, whole = std::move(whole)] {
             std::unique_ptr<Document> d;
             std::exception_ptr fault;
@@ -116,6 +118,7 @@ void ReportView::dropPending() {
         return;
     std::lock_guard<std::mutex> hold(pending_->lock);
     pending_->view = nullptr;
+    *pending_->stop = true;
     pending_.reset();
 }
 
@@ -135,7 +138,7 @@ void ReportView::setReportSource(std::shared_ptr<Report> report) {
             new QTreeWidgetItem(tree_, {label});
         document_.reset();
         opening_ = std::move(parts.First);
-        pending_ = Pending::start(std::move(parts.Whole), this);
+        pending_ = Pending::start(std::move(parts.Whole), parts.Stop, this);
         return;
     }
     opening_.reset();
