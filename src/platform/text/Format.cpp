@@ -361,7 +361,7 @@ bool readsAsDatePattern(const QString& pattern) {
 // window, a save or a report writes, and reading one costs more than the formatting.
 struct PatternInfo {
     bool isDate = false;
-    std::vector<DateToken> tokens; // of the pattern as written (a named date pattern is read as named)
+    std::vector<DateToken> tokens;
 };
 
 std::shared_ptr<const PatternInfo> patternInfo(const QString& pattern) {
