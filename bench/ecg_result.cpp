@@ -33,6 +33,7 @@
 #include <QGuiApplication>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -107,8 +108,9 @@ void BM_OpenResultedRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenResultedRequest)->Unit(benchmark::kMillisecond);
 
-// The program's connection, except that a commit rolls back instead and says so: the save runs as the
-// program runs it, as the outermost transaction, and leaves the hospital as it was.
+// The program's connection, except that a commit rolls back instead: the save runs as the program runs
+// it, as the outermost transaction, to its end, and leaves the hospital as it was. (Refusing the commit
+// with an error would time the error's unwinding, which a save that commits never pays.)
 class RollingBack final : public db::Connection {
   public:
     explicit RollingBack(db::Connection& c) : c_(c) {}
@@ -118,7 +120,7 @@ class RollingBack final : public db::Connection {
     db::Recordset openNamed(const QString& sql, const db::NamedParams& p) override { return c_.openNamed(sql, p); }
     db::Recordset exec(const QString& procedure, const db::Params& p) override { return c_.exec(procedure, p); }
     void BeginTrans() override { c_.BeginTrans(); }
-    void CommitTrans() override { throw db::Error(0, QStringLiteral("bench"), QStringLiteral("rolled back")); }
+    void CommitTrans() override { c_.RollbackTrans(); }
     void RollbackTrans() override { c_.RollbackTrans(); }
     int TransactionLevel() const override { return c_.TransactionLevel(); }
     const std::vector<db::ErrorInfo>& Errors() const override { return c_.Errors(); }
@@ -255,15 +257,19 @@ void BM_SaveResult(benchmark::State& state) {
         steps.push_back(std::move(step));
     RawSave raw(h.file, steps);
     RollingBack rollingBack(*h.conn);
+    std::optional<QString> failure;
     bench::layerBesideRaw(
         state,
         [&] {
             try {
                 ecg::SaveECGResult(rollingBack, e, false, QStringLiteral("1005"));
-            } catch (const db::Error&) {
+            } catch (const db::Error& err) {
+                failure = err.Description;
             }
         },
         [&] { raw.run(); });
+    if (failure)
+        state.SkipWithError(("the save failed: " + failure->toStdString()).c_str());
 }
 BENCHMARK(BM_SaveResult)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -347,15 +353,19 @@ void BM_SaveHolter(benchmark::State& state) {
     // The sign-in component of the program on a connection whose commit rolls back.
     Varnex_User::clsCurrentUser saver;
     saver.UseSession(std::make_shared<RollingBack>(*h.conn), QStringLiteral("1005"));
+    std::optional<QString> failure;
     bench::layerBesideRaw(
         state,
         [&] {
             try {
                 ecg::SaveHolterResult(saver, e, false);
-            } catch (const db::Error&) {
+            } catch (const db::Error& err) {
+                failure = err.Description;
             }
         },
         [&] { raw.run(); });
+    if (failure)
+        state.SkipWithError(("the save failed: " + failure->toStdString()).c_str());
 }
 BENCHMARK(BM_SaveHolter)->UseManualTime()->Unit(benchmark::kMillisecond);
 

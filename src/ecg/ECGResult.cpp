@@ -15,7 +15,7 @@ QString stored(const ReadingColumn& col, const QString& text) {
 
 QString ResultDateTime(const ECGEntries& e) {
     return ResultDateText(e.ResultDate) + QLatin1Char(' ') +
-           fmt::Format(QDateTime(QDate(2000, 1, 1), e.ExamTime), QStringLiteral("hh:mm:ss AM/PM"));
+           fmt::Format(QDateTime(QDate(2000, 1, 1), e.ExamTime, Qt::UTC), QStringLiteral("hh:mm:ss AM/PM"));
 }
 
 void SaveECGResult(db::Connection& c, const ECGEntries& e, bool viewingMode, const QString& employeeCode) {

@@ -184,3 +184,22 @@ TEST_F(History, CancelsTheRequestOfTheRowDoubleClicked) {
     EXPECT_EQ(scalar("SELECT RecordStatus FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?", {second}), "R");
     EXPECT_EQ(scalar("SELECT RecordStatus FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?", {first}), "");
 }
+
+// A reload that fails leaves the pending grid with one blank row; a double-click on it asks nothing
+// and writes nothing.
+TEST_F(History, ABlankRowLeftByAFailedReloadCancelsNothing) {
+    logRequest("102", "Fbs", "2024-03-05 09:00:00");
+    frmFinal& f = open("H1", "1001");
+    Module1.NursingRequests->Connection = nullptr;
+    testsupport::dblClickCell(f.mshflexProcessed[0], 1, 1);
+    Module1.NursingRequests->Connection = conn.get();
+    ui::FlexGrid& pending = *f.mshflexProcessed[1];
+    ASSERT_EQ(pending.TextMatrix(1, pending.Cols() - 1), "");
+    const auto shown = dialogs.messages().size();
+    pending.setEnabled(true);
+    testsupport::dblClickCell(&pending, 1, 1);
+    for (auto i = shown; i < dialogs.messages().size(); ++i)
+        EXPECT_NE(dialogs.messages()[i].prompt, "Are you sure you want to Cancel this request?");
+    EXPECT_EQ(scalar("SELECT count(*) FROM Clinical_Area..tbGenericAuditTrail"), "0");
+    EXPECT_EQ(scalar("SELECT coalesce(RecordStatus, '') FROM STATION..tbNurseCommunicationFile"), "");
+}

@@ -2,11 +2,13 @@
 
 #include "platform/text/Limits.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace fmt {
@@ -341,7 +343,7 @@ std::vector<DateToken> tokenizeDate(const QString& p) {
 
 QString namedNumberPattern(const QString& p);
 
-bool isDatePattern(const QString& pattern) {
+bool readsAsDatePattern(const QString& pattern) {
     if (namedNumberPattern(pattern) != pattern ||
         pattern.compare(QLatin1String("general number"), Qt::CaseInsensitive) == 0)
         return false;
@@ -355,7 +357,35 @@ bool isDatePattern(const QString& pattern) {
     return false;
 }
 
+// What a pattern says, read once per pattern and thread: the same few patterns format every date a
+// window, a save or a report writes, and reading one costs more than the formatting.
+struct PatternInfo {
+    bool isDate = false;
+    std::vector<DateToken> tokens;
+};
+
+std::shared_ptr<const PatternInfo> patternInfo(const QString& pattern) {
+    thread_local QHash<QString, std::shared_ptr<const PatternInfo>> known;
+    if (const auto it = known.constFind(pattern); it != known.cend())
+        return it.value();
+    auto info = std::make_shared<PatternInfo>();
+    info->isDate = readsAsDatePattern(pattern);
+    info->tokens = tokenizeDate(pattern);
+    if (known.size() >= 256) // patterns are few; a caller building them from data must not grow this
+        known.clear();
+    known.insert(pattern, info);
+    return info;
+}
+
+bool isDatePattern(const QString& pattern) {
+    return patternInfo(pattern)->isDate;
+}
+
 QString pad2(int v) {
+    if (v >= 0 && v < 100) {
+        const QChar digits[2] = {QChar(u'0' + v / 10), QChar(u'0' + v % 10)};
+        return QString(digits, 2);
+    }
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
 }
 
@@ -388,7 +418,8 @@ QString formatDate(const QDateTime& dt, const QString& patternIn) {
     const QString pattern = namedDatePattern(patternIn);
     if (pattern.isEmpty())
         return generalDate(dt);
-    const auto toks = tokenizeDate(pattern);
+    const std::shared_ptr<const PatternInfo> info = patternInfo(pattern);
+    const std::vector<DateToken>& toks = info->tokens;
     bool twelve = false;
     for (const auto& t : toks)
         if (t.kind == DateToken::AmPm)

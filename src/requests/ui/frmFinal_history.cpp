@@ -133,6 +133,9 @@ QString frmFinal::cancelPendingRequest() {
     // access-code box moves the grid back to its first row.
     ui::FlexGrid& pending = *mshflexProcessed[1];
     const QString number = pending.TextMatrix(pending.Row(), pending.Cols() - 1);
+    // A blank row (left by a reload that failed) holds no request: nothing to ask or to cancel.
+    if (number.trimmed().isEmpty())
+        return {};
     if (ui::MsgBox(QStringLiteral("Are you sure you want to Cancel this request?"), ui::vbYesNo + ui::vbQuestion) !=
         ui::vbYes)
         return {};
