@@ -20,6 +20,7 @@
 #include "results/FindingsResult.h"
 #include "results/ResultList.h"
 #include "results/ResultRecords.h"
+#include "results/ResultTemplates.h"
 #include "results/TemplateResult.h"
 #include "core/clsGlobal.h"
 
@@ -331,6 +332,25 @@ void BM_SaveNewTemplateResult(benchmark::State& state) {
     saveBesideRaw(state, [] { return hospital().saveTemplate(); });
 }
 BENCHMARK(BM_SaveNewTemplateResult)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A result form saved from the template editor, as a new form of audiometry (its number drawn by the
+// insert) and as an edit of the first one, on an existing form's body; rolled back.
+void BM_SaveTemplateForm(benchmark::State& state, bool editing) {
+    Hospital& h = hospital();
+    const auto forms = results::LoadResultForms(*h.conn, h.au.RevenueID);
+    if (forms.empty())
+        return state.SkipWithError("audiometry has no result forms");
+    const results::ResultForm& f = forms.front();
+    saveBesideRaw(state, [&] {
+        h.conn->BeginTrans();
+        const QString id = results::SaveResultForm(*h.conn, editing, f.FormatID, h.au.RevenueID, f.Description,
+                                                   f.InterPretation);
+        h.conn->RollbackTrans();
+        return id;
+    });
+}
+BENCHMARK_CAPTURE(BM_SaveTemplateForm, New, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveTemplateForm, Edit, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The template result's report (its rich text printed with its formatting) built for its preview; the
 // result is saved first and rolled back afterwards.

@@ -1,11 +1,17 @@
 // Reading and writing a ten-page result (43 lines a page): headings, formatted words, bullets and tabs,
-// as the template result window opens and saves it; and the same result set into a rich text box shown
-// on the screen.
+// as the template result window opens and saves it; the same result set into a rich text box shown on
+// the screen; and the template editor's page counter following the caret through it.
 #include "BenchMain.h"
+#include "core/Module1.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/db/Connection.h"
+#include "platform/db/StandIn.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/ui/RichTextBox.h"
+#include "results/ui/frmResultTemplates.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
@@ -104,6 +110,33 @@ void BM_BoxTenPages(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BoxTenPages)->Unit(benchmark::kMillisecond);
+
+// The template editor on the screen with the ten pages in its box: the caret moved to the last line and
+// back to the first, each move running the page counter (the line found among the wrapped lines, the
+// lines-per-page setting read and the page worked out).
+void BM_PageCounterCaretMove(benchmark::State& state) {
+    std::shared_ptr<db::Connection> c(db::Connection::open(QStringLiteral(":memory:")));
+    db::loadStandIn(*c);
+    Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
+    Module1.CurrentUser->UseSession(c, QStringLiteral("1003"));
+    Module1.ResultDeptCode = QStringLiteral("AU");
+    auto& w = frmResultTemplates::get();
+    w.show();
+    w.txtInterpretation->setTextRTF(QString::fromLatin1(result()));
+    const int last = w.txtInterpretation->document()->characterCount() - 1;
+    w.txtInterpretation->GetLineFromChar(last); // laid out once, as on the screen
+    bool atEnd = false;
+    for (auto _ : state) {
+        atEnd = !atEnd;
+        w.txtInterpretation->setSelStart(atEnd ? last : 0);
+    }
+    w.txtInterpretation->setSelStart(last);
+    state.counters["last_line"] = w.lblLineBreaks->text().toDouble();
+    state.counters["last_page"] = w.lblPageNum->text().toDouble();
+    w.Unload();
+    Module1 = {};
+}
+BENCHMARK(BM_PageCounterCaretMove)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QGroupBox>
@@ -18,6 +19,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <thread>
 
 using testsupport::query;
 using testsupport::Rows;
@@ -44,6 +50,28 @@ TEST(ResultFormNumbers, DrawnByTheInsertAcrossAllRevenueCodes) {
     EXPECT_EQ(results::SaveResultForm(*c, false, {}, "NE", "NEXT", "{\\rtf1 B}"), "18");
     EXPECT_EQ(query(*c, "SELECT RevenueID, Description FROM Clinical_Area..tbGenericResultFormats WHERE FormatID = 18"),
               (Rows{{"NE", "NEXT"}}));
+}
+
+TEST(ResultFormNumbers, TwoWorkstationsAddingAtOnceNeverShareANumber) {
+    QTemporaryDir dir;
+    const QString file = coretest::hospitalFile(QDir(dir.path()));
+    auto work = [&file](const QString& revenueID, QStringList* numbers) {
+        std::unique_ptr<db::Connection> conn = db::Connection::open(file);
+        for (int i = 0; i < 100; ++i)
+            *numbers << results::SaveResultForm(*conn, false, {}, revenueID, QStringLiteral("F%1").arg(i), "{\\rtf1 x}");
+    };
+    QStringList a, b;
+    std::thread one(work, QStringLiteral("NE"), &a);
+    std::thread two(work, QStringLiteral("HC"), &b);
+    one.join();
+    two.join();
+    QStringList all = a + b;
+    all.removeDuplicates();
+    EXPECT_EQ(all.size(), 200);
+    std::unique_ptr<db::Connection> check = db::Connection::open(file);
+    EXPECT_EQ(query(*check, "SELECT COUNT(DISTINCT FormatID), COUNT(*), MIN(FormatID), MAX(FormatID) FROM "
+                            "Clinical_Area..tbGenericResultFormats"),
+              (Rows{{"200", "200", "2", "201"}}));
 }
 
 TEST(ResultFormNumbers, StoredTextKeepsApostrophesAndTurnsBackQuotes) {
@@ -168,6 +196,26 @@ TEST_F(TemplateEditor, StatesThroughRowClickDoubleClickNewSaveAndEscape) {
     EXPECT_FALSE(w.txtInterpretation->Locked());
     EXPECT_FALSE(w.cmdAdd->isEnabled());
     EXPECT_FALSE(w.EditingFormat);
+}
+
+// The list from the keyboard: Space shows the current row's form, Enter shows it and asks to edit it.
+TEST_F(TemplateEditor, SpaceOnTheListShowsAFormAndEnterAsksToEditIt) {
+    auto& w = open();
+    w.Grid1->setRow(2);
+    QTest::keyClick(w.Grid1, Qt::Key_Space);
+    EXPECT_EQ(w.lblFormatID->text(), "3");
+    EXPECT_EQ(w.txtInterpretation->toPlainText().trimmed(), "NEURO FULL");
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+
+    w.Grid1->setRow(1);
+    dialogs.answer(ui::vbYes);
+    QTest::keyClick(w.Grid1, Qt::Key_Return);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Do You Want To Edit the Template?"});
+    EXPECT_EQ(w.lblFormatID->text(), "7");
+    EXPECT_EQ(w.txtInterpretation->toPlainText().trimmed(), "NEURO NORMAL");
+    EXPECT_FALSE(w.txtInterpretation->Locked());
+    EXPECT_TRUE(w.cmdSave->isEnabled());
 }
 
 TEST_F(TemplateEditor, NewFormsAreStoredAsTyped) {
@@ -353,6 +401,56 @@ TEST_F(TemplateEditor, CounterFollowsTheCaretAndReportsABadSettingOnce) {
     EXPECT_EQ(dialogs.last().icon, ui::vbInformation);
     EXPECT_TRUE(w.lblLineBreaks->isHidden());
     EXPECT_TRUE(w.lblPageNum->isHidden());
+}
+
+// Ear care's three examinations, form 17 chosen and every examination ticked.
+TEST_F(TemplateEditor, SetAssignsTheFormToEveryTickedExaminationOrNothing) {
+    Module1.ResultDeptCode = "HC";
+    auto& w = open();
+    choose(w, "17");
+    w.cmdAssign->click();
+    EXPECT_FALSE(w.Frame3->isHidden());
+    // The panel's rows as exam, format and status, in exam order (the list keeps the database's order).
+    auto panel = [&] {
+        QStringList rows;
+        for (int r = 1; r < w.grdExams->Rows(); ++r)
+            rows << w.grdExams->TextMatrix(r, 1) + " " + w.grdExams->TextMatrix(r, 3) + " " +
+                        w.grdExams->TextMatrix(r, 4);
+        rows.sort();
+        return rows;
+    };
+    EXPECT_EQ(panel(), (QStringList{"846 None 0", "847 None 0", "900 None 0"}));
+    w.chkSelect->click();
+    auto assigned = [&] {
+        return query(*c, "SELECT ExamID, FormatID, Status, RevenueID, UserID FROM "
+                         "Clinical_Area..tbGenericAssignedFormats ORDER BY ExamID");
+    };
+
+    // A failure at any of the three calls, or at the commit, assigns nothing and says nothing of success.
+    testsupport::RecordingConnection rec(*c);
+    Module1.CurrentUser->UseSession(std::shared_ptr<db::Connection>(std::shared_ptr<db::Connection>(), &rec), "E100");
+    for (int failAt : {0, 1, 2, -1}) {
+        dialogs.clear();
+        rec.statements = 0;
+        rec.failAt = failAt;
+        rec.failCommit = failAt < 0;
+        w.cmdSet->click();
+        EXPECT_EQ(assigned(), Rows{}) << failAt;
+        ASSERT_EQ(dialogs.messages().size(), 1u) << failAt;
+        EXPECT_TRUE(dialogs.last().prompt.contains("Injected failure")) << dialogs.last().prompt.toStdString();
+    }
+    rec.failAt = -1;
+    rec.failCommit = false;
+    Module1.CurrentUser->UseSession(c, "E100");
+
+    dialogs.clear();
+    w.cmdSet->click();
+    EXPECT_EQ(assigned(), (Rows{{"846", "17", "1", "HC", "E100"},
+                                {"847", "17", "1", "HC", "E100"},
+                                {"900", "17", "1", "HC", "E100"}}));
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Format Successfully assigned."});
+    EXPECT_TRUE(dialogs.last().title.isEmpty());
+    EXPECT_EQ(panel(), (QStringList{"846 17 1", "847 17 1", "900 17 1"}));
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "requests/ui/frmFinal.h"
 #include "requests/ui/frmRequestingDoctor.h"
 #include "results/ui/frmResultEntry.h"
+#include "results/ui/frmResultTemplates.h"
 #include "shell/ui/frmAddMedTech.h"
 #include "shell/ui/frmClearPatient.h"
 #include "shell/ui/frmDischargeNotice.h"
@@ -210,6 +211,13 @@ TEST_F(KeyboardTable, EveryWindowOpensWithItsFocusAndTakesEsc) {
              return static_cast<QWidget*>(&frmResultEntry::get());
          },
          [] { return frmResultEntry::get().txtTextSearch; }, Esc::Closes},
+        // Esc saves the form while Save is enabled; at opening it is not, and nothing happens.
+        {"Templates",
+         [] {
+             Module1.ResultDeptCode = "LB";
+             return shown<frmResultTemplates>();
+         },
+         [] { return frmResultTemplates::get().txtDescription; }, Esc::Stays},
         {"24 Hour Holter Monitoring", [] { return static_cast<QWidget*>(OpenHolter("E2")); },
          [] { return frmHolter::get().dtpResultDate; }, Esc::Closes, "Changes will be ignored! Do you wish to exit?"},
         {"Patient's Ledger", [] { return static_cast<QWidget*>(OpenLedger()); },

@@ -188,6 +188,16 @@ frmResultTemplates::frmResultTemplates() {
 
     ui::on(Grid1, &ui::FlexGrid::Click, this, &frmResultTemplates::Grid1_Click);
     ui::on(Grid1, &ui::FlexGrid::DblClick, this, &frmResultTemplates::Grid1_DblClick);
+    // From the keyboard, Space on the list is a click on its current row and Enter a double-click.
+    ui::on(Grid1, &ui::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
+        if (KeyAscii != ui::vbKeyReturn && KeyAscii != ui::vbKeySpace)
+            return;
+        const bool edit = KeyAscii == ui::vbKeyReturn;
+        KeyAscii = 0;
+        Grid1_Click();
+        if (edit)
+            Grid1_DblClick();
+    });
     ui::on(cmdAdd, &QPushButton::clicked, this, &frmResultTemplates::cmdAdd_Click);
     ui::on(cmdSave, &QPushButton::clicked, this, &frmResultTemplates::cmdSave_Click);
     ui::on(cmdCancel, &QPushButton::clicked, this, &frmResultTemplates::cmdCancel_Click);
@@ -201,11 +211,18 @@ frmResultTemplates::frmResultTemplates() {
     ui::on(grdExams, &ui::FlexGrid::Click, this, &frmResultTemplates::grdExams_Click);
     ui::on(txtInterpretation, &ui::RichTextBox::SelChange, this, &frmResultTemplates::txtInterpretation_SelChange);
 
-    setTabOrder(txtDescription, cmdAdd);
-    setTabOrder(cmdAdd, Grid1);
-    setTabOrder(Grid1, txtInterpretation);
-    setTabOrder(txtInterpretation, cmdSave);
-    setTabOrder(cmdSave, cmdCancel);
+    // A new form is written top to bottom: description, New, the body, then the toolbar's buttons (the
+    // selection stays in the body while a button has the focus), Save, Cancel; the list comes last, one
+    // Shift+Tab back from the description where the window opens.
+    QList<QWidget*> order{txtDescription, cmdAdd, txtInterpretation};
+    for (QAction* a : tbrFormatting->actions())
+        if (QWidget* b = tbrFormatting->widgetForAction(a); b && !a->isSeparator()) {
+            b->setFocusPolicy(Qt::TabFocus);
+            order << b;
+        }
+    order << cmdSave << cmdCancel << Grid1;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
 }
 
 QAction* frmResultTemplates::Button(const QString& key) const {
