@@ -1,7 +1,11 @@
 // Every window from the keyboard: where the focus is when it opens, and what Esc does there. A new
 // window joins the table with a line.
+#include "admin/ui/frmAuditReport.h"
 #include "admin/ui/frmGenericRights.h"
 #include "admin/ui/frmGenericSettings.h"
+#include "admin/ui/frmSearchRevenue.h"
+#include "admin/ui/frmTrails.h"
+#include "admin/ui/frmUserLogs.h"
 #include "admin/ui/frmUserRights.h"
 #include "admin/ui/frmUserSettings.h"
 #include "assessment/ui/frmAssessStatus.h"
@@ -16,6 +20,8 @@
 #include "charging/ui/frmSpecimenEntry.h"
 #include "core/CoreFixture.h"
 #include "core/Module1.h"
+#include "core/modFunctions.h"
+#include "core/ui/frmReportViewer.h"
 #include "core/ui/frmPassEntry.h"
 #include "core/ui/frmTransaction_UserValidation.h"
 #include "ecg/ui/frmECG.h"
@@ -23,6 +29,8 @@
 #include "ecg/ui/frmLedger.h"
 #include "platform/components/ui/frmPickList.h"
 #include "platform/components/ui/frmSignIn.h"
+#include "platform/report/ReportSettings.h"
+#include "platform/report/ui/ReportView.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/FlexGrid.h"
 #include "receivables/ui/frmReceivable.h"
@@ -31,8 +39,13 @@
 #include "request_dialogs/ui/frmRequest.h"
 #include "requests/ui/frmFinal.h"
 #include "requests/ui/frmRequestingDoctor.h"
+#include "results/ui/ResultDispatch.h"
+#include "results/ui/frmEEGResult.h"
+#include "results/ui/frmEMGResult.h"
+#include "results/ui/frmEarCareResult.h"
 #include "results/ui/frmResultEntry.h"
 #include "results/ui/frmResultTemplates.h"
+#include "results/ui/frmStandardResult.h"
 #include "shell/ui/frmAddMedTech.h"
 #include "shell/ui/frmClearPatient.h"
 #include "shell/ui/frmDischargeNotice.h"
@@ -40,9 +53,12 @@
 #include "shell/ui/frmSearchPatient.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
+#include "ward_requests/ui/frmCSEntry.h"
 #include "ward_requests/ui/frmPHEntry.h"
 
 #include <QApplication>
+#include <QGraphicsView>
+#include <QPrintPreviewWidget>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -52,7 +68,7 @@
 namespace {
 
 // A patient admitted (5001) with an electrocardiogram request (E1) and a Holter request (E2), the user's
-// department, a doctor with a fee and a package.
+// department, a doctor with a fee and a package, and a written ear-care result (3).
 const QString Hospital = R"SQL(
 INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, Age)
   VALUES ('H100', 'DELA CRUZ', 'JUAN', 'SANTOS', 'M', '1980-02-03 00:00:00', '44');
@@ -72,6 +88,8 @@ INSERT INTO Build_File..tbCoOtherRevenue (OtherRevenueID, OtherSectionid, OtherR
 INSERT INTO tbECGMaster (RequestNum, HospNum, IdNum, RefNum, ResultStatus, ItemID, TransDate, PatientType, DoctorID)
   VALUES ('E1', 'H100', '5001', 'G1C', '', '4001', '2024-03-02 09:00:00', 'I', 'D042'),
          ('E2', 'H100', '5001', 'G2C', '', '4002', '2024-03-02 10:00:00', 'I', 'D042');
+INSERT INTO Clinical_Area..tbGenericOAEResults (ResultID, RefNum, HospNum, IDNum, ItemID, ReadersID, FirstRightEar)
+  VALUES (3, 'G3C', 'H100', '5001', '846', 'D042', 1);
 )SQL";
 
 enum class Esc { Closes, Stays };
@@ -83,6 +101,49 @@ struct Row {
     Esc esc;
     const char* asks = nullptr; // the question Esc's button asks first, answered Yes
 };
+
+// The result list's dispatch of a row of the patient's to the window of that kind: a new result, or the
+// written result 3 in inquiry mode.
+template <class T> QWidget* result(results::ResultWindow kind, bool inquiry = false) {
+    // The list is inside the main window, which is active when a row is chosen.
+    frmGenMain& main = frmGenMain::get();
+    main.show();
+    main.activateWindow();
+    if (!QTest::qWaitForWindowActive(&main))
+        return nullptr;
+    results::Dispatch d;
+    d.Patient = {"H100", "5001", "DELA CRUZ, JUAN", "I"};
+    d.ResultDeptCode = kind == results::ResultWindow::EMG ? "MG" : "EG";
+    d.ResultItemID = "846";
+    d.ResultAmount = "700.00";
+    d.RefNum = "G3C";
+    d.ResultInquiryMode = inquiry;
+    d.SelectedResultID = inquiry ? "3" : "NEW";
+    d.Window = kind;
+    results::OpenResultWindow(d);
+    return T::loaded() ? static_cast<QWidget*>(&T::get()) : nullptr;
+}
+
+// The report dialog as a Reports menu item opens it.
+QWidget* reportDialog(const QString& settingType) {
+    frmAuditReport& w = frmAuditReport::get();
+    w.setSettingType(settingType);
+    w.OpenAfresh();
+    w.Show();
+    return &w;
+}
+
+// The viewer of a report, as a window shows it without waiting.
+QPointer<frmReportViewer> viewer;
+QWidget* shownReport() {
+    modFunctions::OpenReport(report::ProgramFolder() + "\\Reports\\PriceList.rpt", {});
+    viewer = new frmReportViewer;
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->setWindowTitle("Price List");
+    viewer->Form_Load();
+    viewer->show();
+    return viewer;
+}
 
 template <class T> QWidget* shown() {
     T& w = T::get();
@@ -97,11 +158,13 @@ class KeyboardTable : public ::testing::Test {
         coretest::signInAs(conn);
         coretest::connectEntryComponents();
         Module1.RevenueCode = "LB";
+        report::setProgramFolder(QStringLiteral(GC_SOURCE_DIR));
         frmGenMain::get().SetPatient("H100", "5001", "DELA CRUZ, JUAN", "I");
     }
     void TearDown() override {
         coretest::closeEverything();
         testsupport::flushDeletes();
+        report::setProgramFolder({});
     }
     std::shared_ptr<db::Connection> conn;
     testsupport::ScriptedDialogs dialogs;
@@ -230,6 +293,36 @@ TEST_F(KeyboardTable, EveryWindowOpensWithItsFocusAndTakesEsc) {
          [] { return frmUserRights::get().grdUserRights; }, Esc::Closes},
         {"Rates", [] { return shown<frmGenericSettings>(); }, [] { return frmGenericSettings::get().chkOnHand; },
          Esc::Closes},
+        {"Ear Care Result Entry", [] { return result<frmEarCareResult>(results::ResultWindow::EarCare); },
+         [] { return frmEarCareResult::get().txtReaderId; }, Esc::Closes},
+        {"Ear Care Result Entry, a written result",
+         [] { return result<frmEarCareResult>(results::ResultWindow::EarCare, true); },
+         [] { return frmEarCareResult::get().cmdEdit; }, Esc::Closes},
+        {"EMG - Result Entry", [] { return result<frmEMGResult>(results::ResultWindow::EMG); },
+         [] { return frmEMGResult::get().txtReaderId; }, Esc::Closes},
+        {"EEG - Result Entry", [] { return result<frmEEGResult>(results::ResultWindow::EEG); },
+         [] { return frmEEGResult::get().txtReaderId; }, Esc::Closes},
+        {"Generic - Standard Result Entry", [] { return result<frmStandardResult>(results::ResultWindow::Standard); },
+         [] { return frmStandardResult::get().txtReaderId; }, Esc::Stays},
+        {"CSR Request Entry",
+         [] {
+             frmCSEntry& w = frmCSEntry::get();
+             w.Patient = frmGenMain::get().Patient();
+             w.Show();
+             return static_cast<QWidget*>(&w);
+         },
+         [] { return frmCSEntry::get().txtEntry; }, Esc::Stays},
+        {"Audit Report", [] { return reportDialog("Audit"); }, [] { return frmAuditReport::get().dtpPeriod[0]; },
+         Esc::Closes},
+        {"Income_Detailed Report", [] { return reportDialog("Income_Detailed"); },
+         [] { return frmAuditReport::get().txtRevenueID; }, Esc::Closes},
+        {"Search Revenue", [] { return shown<frmSearchRevenue>(); }, [] { return frmSearchRevenue::get().txtSearchStr; },
+         Esc::Closes},
+        {"Price List viewer", [] { return shownReport(); }, // the pages
+         [] { return viewer->CRViewer1->Preview()->findChild<QGraphicsView*>(); }, Esc::Closes},
+        {"User Audit Trails", [] { return shown<frmTrails>(); }, [] { return frmTrails::get().txtUserID; },
+         Esc::Closes},
+        {"User Logs", [] { return shown<frmUserLogs>(); }, [] { return frmUserLogs::get().txtUserID; }, Esc::Closes},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.window);
@@ -237,11 +330,14 @@ TEST_F(KeyboardTable, EveryWindowOpensWithItsFocusAndTakesEsc) {
         ASSERT_TRUE(w);
         QWidget* window = w->window();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        // A window shown over the main window counts as active while the main window is: wait for it to
+        // be the active one itself.
+        ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
         QWidget* expected = row.focus();
         QWidget* focus = QApplication::focusWidget();
         EXPECT_EQ(focus, expected) << "focus on " << (focus ? focus->metaObject()->className() : "nothing")
-                                   << " " << (focus ? focus->objectName().toStdString() : "");
+                                   << " " << (focus ? focus->objectName().toStdString() : "") << " in "
+                                   << (focus ? focus->window()->windowTitle().toStdString() : "");
         if (row.asks)
             dialogs.answer(ui::vbYes);
         QTest::keyClick(focus ? focus : window, Qt::Key_Escape);

@@ -116,7 +116,11 @@ TEST_F(SupplyWindow, OpensWithOneNumberedRowAndTheEditorOnItsCode) {
             type(w.txtEntry, "502\r");
             EXPECT_EQ(at(w), (Cell{1, 4}));
             EXPECT_EQ(frmCSEntry::SkippedCols, (ward_requests::SkippedColumns{0, 2, 3, 5, 0, 0}));
+            // Esc in the editor only leaves the cell; outside it, Esc cancels the request.
             testsupport::pressEsc(w.txtEntry);
+            EXPECT_TRUE(frmCSEntry::loaded());
+            EXPECT_EQ(at(w), (Cell{1, 4}));
+            testsupport::pressEsc(w.mshflexEntry);
         });
         EXPECT_FALSE(frmCSEntry::loaded());
     }

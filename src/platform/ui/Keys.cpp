@@ -430,10 +430,11 @@ void pressAccessKey(const std::vector<QWidget*>& controls) {
         return;
     }
     QWidget* w = controls.front();
+    // A button's Click runs at once, so that the keys typed after it reach what it opened.
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         if (b->isCheckable() && b->focusPolicy() != Qt::NoFocus)
             b->setFocus(Qt::ShortcutFocusReason);
-        b->animateClick();
+        b->click();
         return;
     }
     if (auto* g = qobject_cast<QGroupBox*>(w)) {
@@ -446,7 +447,7 @@ void pressAccessKey(const std::vector<QWidget*>& controls) {
     QWidget* buddy = accessTarget(w);
     buddy->setFocus(Qt::ShortcutFocusReason);
     if (auto* b = qobject_cast<QAbstractButton*>(buddy))
-        b->animateClick();
+        b->click();
 }
 
 // Takes Alt and a letter before the toolkit's shortcuts when the window with the focus has a caption
@@ -460,10 +461,15 @@ bool routeAccessKey(QObject* obj, QEvent* e) {
     const int key = k->key();
     if (!((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)))
         return false;
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || obj != focus)
+    if (!obj->isWidgetType())
         return false;
-    QWidget* window = accessWindowOf(focus);
+    // The key belongs to the control it was sent to; on its way up through that control's parents it
+    // is not taken again.
+    auto* receiver = static_cast<QWidget*>(obj);
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && receiver != focus && receiver->isAncestorOf(focus))
+        return false;
+    QWidget* window = accessWindowOf(receiver);
     if (!window)
         return false;
     const std::vector<QWidget*> controls = accessKeyControls(window, QKeySequence(Qt::ALT | key));

@@ -12,7 +12,6 @@
 #include "results/ui/ResultDispatch.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -27,12 +26,6 @@ constexpr int ButtonsWidth = 1500;
 constexpr qsizetype FirstRows = 256;
 constexpr qsizetype RowsAtATime = 2048;
 constexpr int GridTop = 600;
-
-// The letter after "&" in a caption (0 when none).
-QChar accessKey(const QString& caption) {
-    const qsizetype i = caption.indexOf(QLatin1Char('&'));
-    return i >= 0 && i + 1 < caption.size() ? caption.at(i + 1).toUpper() : QChar();
-}
 
 } // namespace
 
@@ -81,11 +74,6 @@ frmResultEntry::frmResultEntry() : Mode(openingMode_) {
     ui::on(cmdProcess, &QPushButton::clicked, this, &frmResultEntry::cmdProcess_Click);
     ui::on(mfgrdPatient, &ui::FlexGrid::DblClick, this, &frmResultEntry::mfgrdPatient_DblClick);
     ui::on(cmdClose, &QPushButton::clicked, this, &frmResultEntry::cmdClose_Click);
-
-    // The window's access keys act while it is active, ahead of the main window's toolbar keys on the
-    // same letters.
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
 }
 
 void frmResultEntry::ShowMode(const QString& mode) {
@@ -172,31 +160,6 @@ void frmResultEntry::Form_Resize() {
         mfgrdPatient->resize(ui::twipsToPx(gridWidth), ui::twipsToPxY(gridHeight));
 }
 
-bool frmResultEntry::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::AltModifier && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {
-            const QChar letter = QChar(u'A' + (key->key() - Qt::Key_A));
-            if (accessKey(Label4->text()) == letter) { // the filter label's key, ahead of the File menu's
-                if (event->type() == QEvent::ShortcutOverride)
-                    event->accept();
-                else
-                    cmbRevenues->setFocus(Qt::ShortcutFocusReason);
-                return true;
-            }
-            for (QPushButton* b : {tlbbtnSearch, cmdProcess, cmdRefresh, cmdClose}) {
-                if (accessKey(b->text()) != letter || !b->isVisible() || !b->isEnabled())
-                    continue;
-                if (event->type() == QEvent::ShortcutOverride)
-                    event->accept();
-                else
-                    b->click();
-                return true;
-            }
-        }
-    }
-    return ui::Form<frmResultEntry>::eventFilter(watched, event);
-}
 
 void frmResultEntry::LoadRevenueList() {
     try {

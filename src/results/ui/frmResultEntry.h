@@ -66,7 +66,6 @@ class frmResultEntry : public ui::Form<frmResultEntry> {
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Resize() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void placeForRestore();

@@ -22,15 +22,7 @@ const RequestWindowLayout Layout{
 
 } // namespace
 
-frmCSEntry::frmCSEntry() : RequestEntryWindow(Layout, CSRGrid(), SkippedCols) {
-    // Esc cancels the request from the editor too, ahead of the editor's own Esc.
-    ui::onKeyDown(txtEntry, [this](int& KeyCode, int) {
-        if (KeyCode == ui::vbKeyEscape && cmdMedOption[1]->isEnabled()) {
-            KeyCode = 0;
-            cmdMedOption[1]->click();
-        }
-    });
-}
+frmCSEntry::frmCSEntry() : RequestEntryWindow(Layout, CSRGrid(), SkippedCols) {}
 
 void frmCSEntry::Open(const SelectedPatient& patient) {
     frmCSEntry& w = get();
