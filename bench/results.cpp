@@ -216,6 +216,23 @@ BENCHMARK_CAPTURE(BM_Search, LastName, "2")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Search, AdmissionNo, "3")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Search, HospitalNo, "4")->Unit(benchmark::kMillisecond);
 
+// The last-name search as the window shows it: up to its first screen, the rest read while idle.
+void BM_LastNameSearchFirstScreen(benchmark::State& state) {
+    Hospital& h = hospital();
+    results::ListFilter f = h.filter();
+    f.SearchByChosen = true;
+    f.SearchKind = QStringLiteral("2");
+    f.SearchText = h.lastName.left(4);
+    std::vector<QStringList> rows;
+    for (auto _ : state) {
+        rows.clear();
+        results::ListRows list(*h.conn, f);
+        list.readMore(FirstScreen, rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows.size());
+}
+BENCHMARK(BM_LastNameSearchFirstScreen)->Unit(benchmark::kMillisecond);
+
 // The list the window opens with: every row awaiting a result, up to its first screen.
 void BM_EntryListFirstScreen(benchmark::State& state) {
     Hospital& h = hospital();

@@ -3,7 +3,8 @@
 // the charge window's full slip (eight rows: laboratory, x-ray, pulmonary, heart station, an other
 // revenue, two medicines and a doctor's fee), the same rows as late charges and, but for the fee, as a
 // cash assessment, a request form of five examinations, the cancel of one posted bill line, a
-// pharmacy request of eight medicines and a supply request of eight supplies.
+// pharmacy request of eight medicines, a supply request of eight supplies, and the revoke of a ward's
+// pending request with its audit line.
 //
 // Nothing is written to the hospital: a commit hook refuses every commit, which SQLite turns into a
 // rollback, so each save does all of its work up to the commit and leaves the file as it was. The raw
@@ -27,6 +28,7 @@
 #include "request_orders/OrderList.h"
 #include "request_orders/ui/RequestRoutines.h"
 #include "requests/RequestSave.h"
+#include "ward_requests/PendingRequests.h"
 #include "ward_requests/PharmacySave.h"
 #include "ward_requests/SupplySave.h"
 
@@ -365,6 +367,24 @@ void BM_SupplySave(benchmark::State& state) {
     saveBesideRaw(state, [&] { ward_requests::SaveSupplyRequest(*h.conn, rows, c); });
 }
 
+void BM_RevokeSave(benchmark::State& state) {
+    Hospital& h = hospital();
+    // The newest open request of the administrator's departments, as the pending list's first row shows it.
+    std::vector<std::vector<db::Value>> first;
+    ward_requests::PendingRows(*h.conn, QStringLiteral("1001")).readMore(1, first);
+    if (first.empty()) {
+        state.SkipWithError("no open request");
+        return;
+    }
+    const QString requestNum = first[0][ward_requests::pcRequestNum - 1].toString();
+    const QString itemId = first[0][ward_requests::pcItemID - 1].toString();
+    saveBesideRaw(state, [&] {
+        if (ward_requests::RevokeRequest(*h.conn, requestNum, itemId, QStringLiteral("1001")) !=
+            ward_requests::RevokeResult::Revoked)
+            throw db::Error(0, "bench", "the request was not revoked");
+    });
+}
+
 BENCHMARK(BM_ChargeSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssessmentSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReceivableSave)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -372,6 +392,7 @@ BENCHMARK(BM_RequestSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CancelSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PharmacySave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SupplySave)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RevokeSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

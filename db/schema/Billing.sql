@@ -103,6 +103,11 @@ CREATE INDEX ix_cashassessment_revenue_date ON Billing..tbCashAssessment (Revenu
 -- The result list's searches by hospital number and by visit number.
 CREATE INDEX ix_cashassessment_hospnum ON Billing..tbCashAssessment (HospNum);
 CREATE INDEX ix_cashassessment_idnum ON Billing..tbCashAssessment (IdNum);
+-- The same for the module's paid cash assessments awaiting a result (the result list states these
+-- conditions word for word, so that its name search is served by this index).
+CREATE INDEX ix_cashassessment_awaiting ON Billing..tbCashAssessment (HospNum)
+    WHERE RefNum LIKE 'GC%' AND ORNumber IS NOT NULL AND ORNumber <> '' AND RecordStatus = '1'
+      AND GCResultID IS NULL;
 
 -- Credit-memo advices for the cashier.
 CREATE TABLE Billing..tbCMAdvise (

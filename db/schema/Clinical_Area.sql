@@ -108,6 +108,10 @@ CREATE INDEX ix_genericmaster_status ON Clinical_Area..tbGenericMaster (RecordSt
 CREATE INDEX ix_genericmaster_refnum ON Clinical_Area..tbGenericMaster (RefNum, IdNum, RevenueID, ItemID);
 -- The result list's patient searches reach a patient's rows by hospital number.
 CREATE INDEX ix_genericmaster_hospnum ON Clinical_Area..tbGenericMaster (HospNum, RecordStatus);
+-- A name search looks every patient of the name up among the charges awaiting a result: those alone,
+-- a fifth of the rows, make an index that stays in memory.
+CREATE INDEX ix_genericmaster_awaiting ON Clinical_Area..tbGenericMaster (HospNum, RecordStatus)
+    WHERE RecordStatus = 'X';
 
 -- Remarks typed on a charge slip.
 CREATE TABLE Clinical_Area..tbGenericChargeRemarks (

@@ -35,6 +35,9 @@ CREATE INDEX ix_nursecomm_item ON STATION..tbNurseCommunicationFile (IDNum, Reve
 -- The open requests of a department, for the lists of pending requests.
 CREATE INDEX ix_nursecomm_open ON STATION..tbNurseCommunicationFile (RevenueID, RecordStatus)
     WHERE coalesce(RecordStatus, '') = '';
+-- The open requests newest first, for the pending list's first screen without reading and sorting them all.
+CREATE INDEX ix_nursecomm_open_date ON STATION..tbNurseCommunicationFile (RequestDate DESC, RequestNum DESC, RevenueID)
+    WHERE coalesce(RecordStatus, '') = '';
 
 -- How many requests of each department are open (RecordStatus empty), for the pending-request check
 -- that every workstation runs every minute. Only the triggers below write it, as requests are filed,

@@ -112,6 +112,8 @@ QString ListStatement(const ListFilter& f, db::Params& params) {
                             QStringLiteral(" JOIN Billing..tbBillExamListing x ON x.RevenueID = g.RevenueID"
                                            " AND x.ItemID = g.ItemID");
     QString sql;
+    // The awaiting conditions are written as the stand-in's indexes of the rows awaiting a result state
+    // them, so that a name search looks each patient up in those small indexes.
     if (f.Mode == QLatin1String("Entry")) {
         sql = charged + QStringLiteral(" WHERE ") + status + QStringLiteral(" = 'X'") +
               patientOf(QStringLiteral("g")) + filterSql(f, QStringLiteral("g"), params);

@@ -4,9 +4,14 @@
 #include "platform/text/Money.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
 
 namespace db {
 class Connection;
+class PartialResult;
 }
 
 // The list of ward requests waiting for the user's departments, and what the list does with one:
@@ -35,6 +40,24 @@ enum PendingColumn : int {
 // user, each once, newest first: the 13 fields of the list's columns 1 to 13, named as the list's
 // headers. The name is "LAST,  FIRST  MIDDLE"; empty when the patient has no master record.
 db::Recordset LoadPendingRequests(db::Connection& c, const QString& employeeCode);
+
+// The headers of the list's columns 1 to 13, as LoadPendingRequests names its fields.
+const QStringList& PendingHeaders();
+
+// The same list handed over a part at a time, in the same order: the first screen shows while the rest
+// of a long list is still being read.
+class PendingRows {
+  public:
+    PendingRows(db::Connection& c, const QString& employeeCode);
+    ~PendingRows();
+    // Appends up to `count` more rows (the 13 fields); true while rows may remain. A failure raises
+    // db::Error.
+    bool readMore(qsizetype count, std::vector<std::vector<db::Value>>& rows);
+
+  private:
+    class Reader;
+    std::unique_ptr<db::PartialResult> parts_;
+};
 
 // What became of a revoke.
 enum class RevokeResult { Revoked, NoLongerPending };

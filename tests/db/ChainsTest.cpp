@@ -3,6 +3,7 @@
 // lists, clearings, results, assessments, settings, rights and the audit trail.
 #include "support/Rows.h"
 #include "support/TestDb.h"
+#include "ward_requests/PendingRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -137,16 +138,10 @@ db::Params logBookEntry(const char* item) {
             "",   "0",    "0", 0,    "REYES, ANA", 0,          "",   "",  ""};
 }
 
-// The pending-request list's own statement.
-const char* const kPendingList =
-    "SELECT DISTINCT '' AS Blank, c.IDnum, m.LastName, c.HospNum, c.RevenueID, c.ItemID, x.Description, "
-    "c.RequestDate, c.RecordStatus, c.UserID, c.RequestNum, c.StationID, c.PatientType, c.DoctorID "
-    "FROM STATION..tbNurseCommunicationFile c "
-    "LEFT JOIN Patient_data..tbMaster m ON m.HospNum = c.HospNum "
-    "LEFT JOIN Billing..tbBillexamlisting x ON x.RevenueID = c.RevenueID AND x.ItemID = c.ItemID "
-    "WHERE (c.RecordStatus = '' OR c.RecordStatus IS NULL) "
-    "AND c.RevenueID IN (SELECT RevenueID FROM Clinical_Area..tbGenericAccess WHERE UserID = ?) "
-    "ORDER BY c.RequestDate DESC";
+// The pending-request list as the list reads it.
+Rows pendingList(db::Connection& c, const char* user) {
+    return testsupport::rowsOf(ward_requests::LoadPendingRequests(c, QString::fromLatin1(user)));
+}
 
 int pending(db::Connection& c, const char* user) {
     return static_cast<int>(
@@ -158,12 +153,13 @@ TEST(Chains, LogBookSaveShowsInThePendingListsUntilChargedOrRevoked) {
     c->exec("STATION..Nurse_AppendNurseLogBook", logBookEntry("X1"));
     c->exec("STATION..Nurse_AppendNurseLogBook", logBookEntry("X2"));
 
-    const Rows list = query(*c, kPendingList, {"E1"});
+    const Rows list = pendingList(*c, "E1");
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].mid(1, 7),
-              (QStringList{"1001", "DELA CRUZ", "H1", "XR", "X1", "CHEST PA", "12/14/2026 09:00:00 AM"}));
-    EXPECT_EQ(list[0].mid(10, 4), (QStringList{"100", "NS2", "I", "D1"}));
-    EXPECT_EQ(list[1][10], "101");
+    // Filed at the same time: the later request number first.
+    EXPECT_EQ(list[0][9], "101");
+    EXPECT_EQ(list[1].mid(0, 7), (QStringList{"1001", "DELA CRUZ,  JUAN  SANTOS", "H1", "XR", "X1", "CHEST PA",
+                                              "12/14/2026 09:00:00 AM"}));
+    EXPECT_EQ(list[1].mid(9, 4), (QStringList{"100", "NS2", "I", "D1"}));
     EXPECT_EQ(pending(*c, "E1"), 2);
     EXPECT_EQ(pending(*c, "E2"), 0); // not one of E2's departments
     EXPECT_EQ(c->exec("Clinical_Area..Generic_CheckWithPending", {"1001", "XR"}).Fields("Total").toInt(), 2);
@@ -182,7 +178,7 @@ TEST(Chains, LogBookSaveShowsInThePendingListsUntilChargedOrRevoked) {
     EXPECT_EQ(pending(*c, "E1"), 1);
     c->exec("Radiology..spRadio_RevokeNurseRequest", {"101", "E1"});
     EXPECT_EQ(pending(*c, "E1"), 0);
-    EXPECT_TRUE(query(*c, kPendingList, {"E1"}).empty());
+    EXPECT_TRUE(pendingList(*c, "E1").empty());
     EXPECT_TRUE(c->exec("Clinical_Area..spGeneric_LoadExamEntry", {"1001", "E1"}).empty());
     EXPECT_EQ(query(*c, "SELECT RequestNum, recordstatus FROM STATION..TbNurseLogbook ORDER BY RequestNum"),
               (Rows{{"100", ""}, {"101", "R"}}));

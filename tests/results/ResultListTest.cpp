@@ -110,6 +110,49 @@ TEST_F(ResultList, ANameWithAnApostropheIsFound) {
     EXPECT_EQ(listed(f), (Rows{{"O'BRIEN,  EDNA  FLORES", "HC", "846", "I", "G10C", ""}}));
 }
 
+// A name search finds a patient's charges and cash assessments awaiting a result, and nothing the
+// unfiltered list would leave out; "%" and "_" in a name are matched as typed.
+TEST_F(ResultList, ALastNameSearchListsWhatAwaitsAResultAndNothingElse) {
+    c->execute(R"SQL(
+INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES
+ ('H5', 'DE_LEON', 'ANA', 'B'), ('H6', 'DEXLEON', 'ANA', 'B'), ('H7', 'SAN%JOSE', 'ELY', 'C'), ('H8', 'SANTOS', 'ELY', 'C');
+INSERT INTO Clinical_Area..tbGenericMaster (HospNum, IdNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, PatientType, ResultID, RecordStatus) VALUES
+ ('H5', '5005', '2026-12-05 08:00:00', 'HC', '846', 1, 'G15C', 900, 'I', NULL, 'X'),
+ ('H6', '5006', '2026-12-05 08:00:00', 'HC', '846', 1, 'G16C', 900, 'I', NULL, 'X'),
+ ('H7', '5007', '2026-12-05 08:00:00', 'HC', '846', 1, 'G17C', 900, 'I', NULL, 'X'),
+ ('H8', '5008', '2026-12-05 08:00:00', 'HC', '846', 1, 'G18C', 900, 'I', NULL, 'X');
+INSERT INTO Billing..tbCashAssessment (RefNum, HospNum, IdNum, RevenueID, ItemID, Quantity, Amount, UserID, TransDate, ORNumber, RecordStatus, GCResultID) VALUES
+ ('GC600', 'H1', '8001B', 'EG', '601', 1, 3500, 'E300', '2026-12-04 09:00:00', 'OR6', '1', NULL),
+ ('GC601', 'H1', '8001B', 'HC', '846', 1, 900, 'E300', '2026-12-04 09:00:00', '', '1', NULL),
+ ('GC602', 'H1', '8001B', 'HC', '846', 1, 900, 'E300', '2026-12-04 09:00:00', 'OR7', '0', NULL),
+ ('GC603', 'H1', '8001B', 'HC', '847', 1, 700, 'E300', '2026-12-04 09:00:00', 'OR8', '1', 9),
+ ('X604', 'H1', '8001B', 'HC', '847', 1, 700, 'E300', '2026-12-04 09:00:00', 'OR9', '1', NULL);
+)SQL");
+    const struct {
+        const char* text;
+        QStringList refs;
+    } cases[] = {
+        // H1's charge and paid cash assessment; not its resulted HC 900, its neurology charge (status 0
+        // grant), its unpaid, revoked or resulted assessments, nor one made elsewhere.
+        {"aqu", {"G10C", "GC600"}},
+        {"DE_", {"G15C"}},
+        {"DEX", {"G16C"}},
+        {"SAN%", {"G17C"}},
+        {"SAN", {"G17C", "G18C"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        ListFilter f = filter("Entry");
+        f.SearchByChosen = true;
+        f.SearchKind = "2";
+        f.SearchText = k.text;
+        QStringList refs;
+        for (const QStringList& r : results::LoadList(*c, f))
+            refs << r[results::colRefNum];
+        EXPECT_EQ(refs, k.refs);
+    }
+}
+
 TEST_F(ResultList, OnlyTheModulesMasterTableIsJoined) {
     ListFilter f = filter("Entry");
     f.MasterTable = "Clinical_Area..tbGenericMaster g; DELETE FROM Patient_Data..tbMaster; --";

@@ -13,6 +13,7 @@
 #include "results/ui/ResultDispatch.h"
 #include "results/ui/frmResultEntry.h"
 #include "results/ui/frmResultEntryTemplate.h"
+#include "results/ui/frmResultTemplates.h"
 #include "shell/ui/frmGenMain.h"
 #include "support/DocView.h"
 #include "support/Drive.h"
@@ -473,6 +474,40 @@ TEST_F(TemplateWindow, EscClosesWithoutSavingAndAWindowOpenForAnotherRowAsksFirs
     testsupport::flushDeletes();
     EXPECT_FALSE(frmResultEntryTemplate::loaded());
     EXPECT_EQ(snapshot(), before);
+}
+
+// Templates... opens the editor on the revenue code being entered. A form saved there is stored, and a
+// new one left by Cancel is not; this window's list stays as it opened.
+TEST_F(TemplateWindow, TemplatesOpensTheEditorForTheRevenueCodeAndCancelDropsUnsavedText) {
+    frmResultEntryTemplate* w = open(NeuroCharge);
+    ASSERT_TRUE(w);
+    auto stored = [&] {
+        return query(*c, "SELECT Description FROM Clinical_Area..tbGenericResultFormats WHERE RevenueID = 'NE' "
+                         "ORDER BY Description");
+    };
+    dialogs.onModal([](QWidget* editor) {
+        auto* t = qobject_cast<frmResultTemplates*>(editor);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->lblAreaSection->text(), "NE");
+        EXPECT_EQ(t->Grid1->Rows(), 3);
+        t->cmdAdd->click();
+        t->txtDescription->setText("SAVED FORM");
+        t->txtInterpretation->setPlainText("Kept.");
+        t->cmdSave->click();
+        t->cmdAdd->click();
+        t->txtDescription->setText("DROPPED FORM");
+        t->txtInterpretation->setPlainText("Never stored.");
+        t->cmdCancel->click();
+    });
+    w->mTemplates->click();
+    testsupport::flushDeletes();
+    EXPECT_FALSE(frmResultTemplates::loaded());
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_EQ(dialogs.messages().front().prompt, "Templates"); // the modal window, then New's two prompts
+    EXPECT_EQ(dialogs.prompts(), (QStringList{"Please write a description for the new format.",
+                                              "Please write a description for the new format."}));
+    EXPECT_EQ(stored(), (Rows{{"FULL NEURO"}, {"NORMAL NEURO"}, {"SAVED FORM"}}));
+    EXPECT_EQ(w->Grid1->Rows(), 3);
 }
 
 TEST(TemplateResultNumbers, SavesOnTwoConnectionsNeverShareANumber) {

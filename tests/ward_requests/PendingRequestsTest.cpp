@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using testsupport::cell;
 using testsupport::gridRow;
 using testsupport::Rows;
@@ -224,6 +226,51 @@ TEST_F(PendingRequests, ButtonsWaitForAClickAndTheMainButtonOnlyBringsTheListFor
     testsupport::click(list.cmdRefresh);
     EXPECT_EQ(shown(list), (QStringList{"101", "100"}));
     EXPECT_TRUE(list.cmdCancel->isEnabled()); // a reload leaves the buttons as they were
+}
+
+TEST_F(PendingRequests, ALongListShowsItsFirstRowsAtOnceAndTheRestWhileIdle) {
+    for (int i = 0; i < 300; ++i)
+        file({QString::number(1000 + i), "5001", "H100", i % 2 ? "LB" : "XR", i % 2 ? "1001" : "X1", "1", "260",
+              QStringLiteral("2026-12-%1 %2:%3:00").arg(1 + i / 24, 2, 10, QChar('0')).arg(i % 24, 2, 10, QChar('0'))
+                  .arg(i % 60, 2, 10, QChar('0')),
+              "", "NS1", "I", "D042"});
+    std::vector<QStringList> whole;
+    const db::Recordset all = ward_requests::LoadPendingRequests(*real, "E100");
+    for (const std::vector<db::Value>& r : all.rows()) {
+        QStringList texts{""};
+        for (const db::Value& v : r)
+            texts << v.toString();
+        whole.push_back(texts);
+    }
+    ASSERT_EQ(whole.size(), 300u);
+
+    frmNursingRequest& w = open();
+    const std::vector<QStringList> first = testsupport::gridRows(w.grdRequest);
+    ASSERT_TRUE(w.readingRows());
+    ASSERT_GT(first.size(), 2u);
+    ASSERT_LT(first.size(), 301u);
+    EXPECT_EQ(first[1], whole[0]) << "the newest request heads the list";
+    EXPECT_EQ(std::vector<QStringList>(first.begin() + 1, first.end()),
+              std::vector<QStringList>(whole.begin(), whole.begin() + static_cast<long>(first.size()) - 1));
+    EXPECT_EQ(w.grdRequest->Row(), 1);
+
+    testsupport::pressKey(w.grdRequest, Qt::Key_Down); // the clerk moves on while the rest is read
+    for (int i = 0; i < 100 && w.readingRows(); ++i)
+        QApplication::processEvents();
+    EXPECT_FALSE(w.readingRows());
+    const std::vector<QStringList> rows = testsupport::gridRows(w.grdRequest);
+    EXPECT_EQ(std::vector<QStringList>(rows.begin() + 1, rows.end()), whole);
+    EXPECT_EQ(w.grdRequest->Row(), 2) << "the rows that came after left the current row alone";
+    for (int c = 0; c < 14; ++c)
+        EXPECT_EQ(w.grdRequest->ColWidth(c), (std::array{0, 900, 3000, 1000, 0, 800, 2500, 2500, 0, 0, 1150, 0, 0, 0})[c]);
+
+    // Refresh while the rest is still being read starts the list afresh.
+    testsupport::click(w.cmdRefresh);
+    testsupport::click(w.cmdRefresh);
+    for (int i = 0; i < 100 && w.readingRows(); ++i)
+        QApplication::processEvents();
+    const std::vector<QStringList> again = testsupport::gridRows(w.grdRequest);
+    EXPECT_EQ(std::vector<QStringList>(again.begin() + 1, again.end()), whole);
 }
 
 TEST_F(PendingRequests, AnEmptyListShowsItsHeadersAndDoesNothing) {

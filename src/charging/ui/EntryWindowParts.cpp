@@ -25,23 +25,30 @@ const QString NothingLeft = QStringLiteral("Can't Cancel this Charges. The Total
 } // namespace
 
 void FillPostedList(ui::FlexGrid* list, QWidget* noChargesNote, const db::Recordset& charges) {
-    list->Clear();
-    list->setTextElideMode(Qt::ElideRight); // a description too long for its column ends in dots
-    list->setRows(2);
-    list->setCols(8);
-    list->setFormatString(ListFormat);
-    for (int c = 0; c < 8; ++c)
-        list->setColWidth(c, ListWidths[c]);
-    list->bind(charges);
-    // Amounts show with two decimals as the entry grid shows them; no thousands commas, since the
-    // list's total and the cancel read the column back as a number.
-    for (int r = 1; r < list->Rows() && list->Cols() > 5; ++r)
-        if (const QString amount = list->TextMatrix(r, 5); !amount.trimmed().isEmpty())
-            list->setTextMatrix(r, 5, fmt::FormatText(amount, QStringLiteral("0.00")));
-    // The list keeps its own headings over the procedure's field names.
-    const QStringList titles = ListFormat.split(QLatin1Char('|'));
-    for (int c = 1; c < titles.size() && c < list->Cols(); ++c)
-        list->setTextMatrix(0, c, titles[c].mid(1));
+    // The list is laid out once (titles, alignments, widths); a refill only brings its rows, in one bind.
+    if (list->FormatString() != ListFormat) {
+        list->Clear();
+        list->setTextElideMode(Qt::ElideRight); // a description too long for its column ends in dots
+        list->setRows(2);
+        list->setCols(8);
+        list->setFormatString(ListFormat);
+        for (int c = 0; c < 8; ++c)
+            list->setColWidth(c, ListWidths[c]);
+    }
+    // The list keeps its own headings over the procedure's field names. Amounts show with two decimals
+    // as the entry grid shows them; no thousands commas, since the list's total and the cancel read the
+    // column back as a number.
+    static const QStringList titles = ListFormat.split(QLatin1Char('|'));
+    QStringList names = charges.FieldNames();
+    for (int c = 1; c < titles.size() && c <= names.size(); ++c)
+        names[c - 1] = titles[c].mid(1);
+    constexpr std::size_t amount = 4; // the list's column 5
+    std::vector<std::vector<db::Value>> rows = charges.rows();
+    for (std::vector<db::Value>& r : rows)
+        if (r.size() > amount)
+            if (const QString text = r[amount].toString(); !text.trimmed().isEmpty())
+                r[amount] = db::Value(fmt::FormatText(text, QStringLiteral("0.00")));
+    list->bind(db::Recordset(std::move(names), std::move(rows)));
     if (list->Rows() <= 1) {
         noChargesNote->show();
         list->setEnabled(false);

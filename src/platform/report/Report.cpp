@@ -570,36 +570,62 @@ std::unique_ptr<Document> Report::Build() const {
                   orientation_);
 }
 
+std::vector<QString> Report::groupLabels(const std::vector<db::Recordset>& results) const {
+    std::vector<QString> labels;
+    for (std::size_t t = 0; t < tables_.size(); ++t) {
+        if (tables_[t].Name.compare(groupQuery_, Qt::CaseInsensitive) != 0)
+            continue;
+        const db::Recordset& rs = results[t];
+        const int keyIndex = rs.indexOf(groupField_), labelIndex = rs.indexOf(groupLabel_);
+        if (keyIndex < 0 || labelIndex < 0)
+            return labels; // rendering the report says which field is missing
+        QString key;
+        for (const auto& row : rs.rows())
+            if (labels.empty() || row[keyIndex].toString() != key) {
+                key = row[keyIndex].toString();
+                labels.push_back(row[labelIndex].toString().trimmed());
+            }
+    }
+    return labels;
+}
+
 Report::Parts Report::BuildInParts(std::size_t firstRows) const {
-    const std::vector<db::Recordset> results = runQueries();
-    auto whole = std::make_shared<const Rendered>(render(results, std::numeric_limits<std::size_t>::max()));
+    const auto results = std::make_shared<const std::vector<db::Recordset>>(runQueries());
     Parts parts;
-    parts.GroupLabels = whole->Labels;
-    for (std::size_t rows = std::max<std::size_t>(firstRows, 1);; rows *= 2) {
-        const Rendered first = render(results, rows);
-        if (!first.Cut)
-            break;
-        // The opening pages are the whole report's body cut where it first differs from the body written
-        // with the first rows only, at the start of a tag: nothing after the cut can change the pages
-        // before the last one.
-        const QString& all = whole->Body;
-        const qsizetype common = std::mismatch(all.begin(), all.end(), first.Body.begin(), first.Body.end()).first -
-                                 all.begin();
+    std::size_t rows = std::max<std::size_t>(firstRows, 1);
+    Rendered first = render(*results, rows);
+    while (first.Cut) {
+        // The body written with twice the rows agrees with the whole report's body past the end of the
+        // first rows' body, so where the two first differ is where the first rows' body leaves the
+        // whole one; the opening pages are cut there, at the start of a tag: nothing after the cut can
+        // change the pages before the last one. The whole report is written out and laid out later.
+        Rendered more = render(*results, rows * 2);
+        const QString& all = more.Body;
+        const qsizetype common =
+            std::mismatch(all.begin(), all.end(), first.Body.begin(), first.Body.end()).first - all.begin();
         const qsizetype cut = all.lastIndexOf('<', std::min(common, all.size() - 1));
         if (cut <= 0)
             break;
-        auto opening = layOut(Rendered{all.left(cut), whole->Header, {}, {}, true}, ReportName(), title_, paper_,
+        auto opening = layOut(Rendered{all.left(cut), more.Header, {}, {}, true}, ReportName(), title_, paper_,
                               orientation_);
-        if (opening->PageCount() < 2)
+        if (opening->PageCount() < 2) {
+            first = std::move(more);
+            rows *= 2;
             continue;
+        }
         opening->KeepOpeningPages();
         parts.First = std::move(opening);
-        parts.Whole = [whole, name = ReportName(), title = title_, paper = paper_, orientation = orientation_] {
-            return layOut(*whole, name, title, paper, orientation);
+        parts.GroupLabels = groupLabels(*results);
+        // The worker writes the body from its own copy of the template and the rows read now.
+        parts.Whole = [self = std::shared_ptr<const Report>(new Report(*this)), results] {
+            return layOut(self->render(*results, std::numeric_limits<std::size_t>::max()), self->ReportName(),
+                          self->title_, self->paper_, self->orientation_);
         };
         return parts;
     }
-    parts.First = layOut(*whole, ReportName(), title_, paper_, orientation_);
+    const Rendered whole = first.Cut ? render(*results, std::numeric_limits<std::size_t>::max()) : std::move(first);
+    parts.GroupLabels = whole.Labels;
+    parts.First = layOut(whole, ReportName(), title_, paper_, orientation_);
     return parts;
 }
 

@@ -123,7 +123,8 @@ class Report {
     // When every query has at most firstRows rows, First is the whole report and Whole is empty.
     // Otherwise First holds the opening pages, laid out from the report cut after the first rows (more
     // when they do not fill two pages), the same page for page as in the whole report, and Whole lays
-    // out the whole report; it touches no database and may run on another thread.
+    // out the whole report; it touches no database and may run on another thread, where it also writes
+    // the whole body out, so a long report costs the caller only its queries and its opening pages.
     struct Parts {
         std::unique_ptr<Document> First;
         std::function<std::unique_ptr<Document>()> Whole;
@@ -148,6 +149,7 @@ class Report {
     };
     std::vector<db::Recordset> runQueries() const;
     Rendered render(const std::vector<db::Recordset>& results, std::size_t rowLimit) const;
+    std::vector<QString> groupLabels(const std::vector<db::Recordset>& results) const; // of every group
     static std::unique_ptr<Document> layOut(const Rendered& r, const QString& reportName, const QString& title,
                                             QPageSize::PageSizeId paper, QPageLayout::Orientation orientation);
 

@@ -730,23 +730,7 @@ void FlexGrid::bind(const db::Recordset& rs) {
         if (fixedRows_ > 0)
             for (int f = 0; f < fields; ++f)
                 setTextMatrix(0, fixedCols_ + f, rs.FieldNames().at(f));
-        const auto& data = rs.rows();
-        for (int i = 0; i < records; ++i) {
-            const auto& values = data[static_cast<size_t>(i)];
-            const int row = fixedRows_ + i;
-            for (int f = 0; f < fields && f < static_cast<int>(values.size()); ++f) {
-                QString text = values[static_cast<size_t>(f)].toString();
-                if (text.isEmpty())
-                    continue;
-                const int col = fixedCols_ + f;
-                // As styleCell leaves a new data cell: selectable, aligned as its column.
-                const Qt::Alignment alignment = qtAlignment(alignments_[col], text);
-                auto* it = new QTableWidgetItem(std::move(text));
-                it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                it->setTextAlignment(alignment);
-                setItem(row - hr(), col - hc(), it);
-            }
-        }
+        fillRecords(fixedRows_, rs.rows());
     }
     if (rowCount() > 0) {
         emit m->headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
@@ -758,6 +742,59 @@ void FlexGrid::bind(const db::Recordset& rs) {
     row_ = rowSel_ = std::min(fixedRows_, std::max(rows_ - 1, 0));
     col_ = colSel_ = std::min(fixedCols_, std::max(cols_ - 1, 0));
     syncView();
+    setUpdatesEnabled(wasDrawing && redraw_);
+}
+
+void FlexGrid::fillRecords(int firstRow, const std::vector<std::vector<db::Value>>& records) {
+    const int fields = cols_ - fixedCols_;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const auto& values = records[i];
+        const int row = firstRow + static_cast<int>(i);
+        for (int f = 0; f < fields && f < static_cast<int>(values.size()); ++f) {
+            QString text = values[static_cast<size_t>(f)].toString();
+            if (text.isEmpty())
+                continue;
+            const int col = fixedCols_ + f;
+            // As styleCell leaves a new data cell: selectable, aligned as its column.
+            const Qt::Alignment alignment = qtAlignment(alignments_[col], text);
+            auto* it = new QTableWidgetItem(std::move(text));
+            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            it->setTextAlignment(alignment);
+            setItem(row - hr(), col - hc(), it);
+        }
+    }
+}
+
+void FlexGrid::appendRecords(const std::vector<std::vector<db::Value>>& records) {
+    if (records.empty())
+        return;
+    const bool wasDrawing = updatesEnabled();
+    setUpdatesEnabled(false);
+    const int first = rows_;
+    rows_ += static_cast<int>(records.size());
+    QTableWidget::setRowCount(rows_ - hr());
+    QAbstractItemModel* m = model();
+    const int firstView = first - hr();
+    {
+        const QSignalBlocker held(m);
+        if (fixedCols_ > 0) { // the row titles, all alike and empty
+            QTableWidgetItem title;
+            styleCell(&title, hr(), 0);
+            for (int r = firstView; r < rowCount(); ++r)
+                setVerticalHeaderItem(r, title.clone());
+        } else {
+            for (int r = firstView; r < rowCount(); ++r)
+                setVerticalHeaderItem(r, new QTableWidgetItem);
+        }
+        fillRecords(first, records);
+    }
+    emit m->headerDataChanged(Qt::Vertical, firstView, rowCount() - 1);
+    if (columnCount() > 0)
+        emit m->dataChanged(m->index(firstView, 0), m->index(rowCount() - 1, columnCount() - 1));
+    if (first == fixedRows_ && row_ < fixedRows_) { // the grid had no data row: the first one becomes current
+        row_ = rowSel_ = fixedRows_;
+        syncView();
+    }
     setUpdatesEnabled(wasDrawing && redraw_);
 }
 

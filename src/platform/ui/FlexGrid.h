@@ -11,6 +11,7 @@
 
 namespace db {
 class Recordset;
+class Value;
 }
 
 namespace ui {
@@ -135,6 +136,9 @@ class FlexGrid : public QTableWidget {
     // titles in row 0, one row per record after the fixed rows. Widths already set stay.
     void bind(const db::Recordset& rs);
     void setDataSource(const db::Recordset& rs) { bind(rs); }
+    // Adds rows after the last one, one per record, shown as bind shows them in the columns it made; the
+    // current cell stays (a grid without data rows gets its first one current, as bind leaves it).
+    void appendRecords(const std::vector<std::vector<db::Value>>& records);
 
     // What a mouse click or double-click on a cell does (also used by tests): the cell becomes current
     // (a fixed cell only sets MouseRow/MouseCol), then Click (and DblClick).
@@ -183,6 +187,8 @@ class FlexGrid : public QTableWidget {
     void styleCell(QTableWidgetItem* it, int row, int col) const;
     void alignCell(QTableWidgetItem* it, int col) const;
     void restructure(int rows, int cols, int fixedRows, int fixedCols);
+    // Makes the cells of records shown from `firstRow`, with the model's signals held by the caller.
+    void fillRecords(int firstRow, const std::vector<std::vector<db::Value>>& records);
     void syncView();
     void syncHeaders();
     void moveTo(int row, int col, bool events);

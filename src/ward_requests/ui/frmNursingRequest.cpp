@@ -16,10 +16,15 @@
 #include "ward_requests/PendingRequests.h"
 
 #include <QStyle>
+#include <QTimer>
 
 using namespace ward_requests;
 
 namespace {
+
+// A long list shows this many rows first, and reads the rest this many at a time while the program is idle.
+constexpr qsizetype FirstRows = 64;
+constexpr qsizetype RowsAtATime = 2048;
 
 // Widths of the list's columns in twips; 0 hides a column.
 const int kWidths[PendingColumnCount] = {0, 900, 3000, 1000, 0, 800, 2500, 2500, 0, 0, 1150, 0, 0, 0};
@@ -111,6 +116,8 @@ frmNursingRequest::frmNursingRequest() {
     ui::centreOnScreen(this);
 }
 
+frmNursingRequest::~frmNursingRequest() = default;
+
 void frmNursingRequest::Form_Load() {
     LoadPendingRequests();
     grdRequest->setFocus();
@@ -143,15 +150,40 @@ int frmNursingRequest::dataRow() const {
 }
 
 void frmNursingRequest::LoadPendingRequests() {
-    const db::Recordset rs =
-        ward_requests::LoadPendingRequests(Module1.connection(), Module1.CurrentUser->employeecode());
-    grdRequest->bind(rs);
+    // The first screens show as soon as they are read; the rest follows while the program is idle.
+    pending_.reset();
+    auto list = std::make_unique<PendingRows>(Module1.connection(), Module1.CurrentUser->employeecode());
+    std::vector<std::vector<db::Value>> rows;
+    const bool more = list->readMore(FirstRows, rows);
+    grdRequest->bind(db::Recordset(PendingHeaders(), std::move(rows)));
     grdRequest->setTextMatrix(0, 0, QString());
     for (int c = 0; c < PendingColumnCount; ++c) {
         grdRequest->setColWidth(c, kWidths[c]);
         grdRequest->setColAlignment(c, c == pcIdNum || c == pcItemID ? ui::flexAlignCenterCenter
                                                                        : ui::flexAlignGeneral);
     }
+    if (more) {
+        pending_ = std::move(list);
+        QTimer::singleShot(0, this, ui::guarded([this] { readRest(); }));
+    }
+}
+
+void frmNursingRequest::readRest() {
+    if (!pending_)
+        return;
+    std::vector<std::vector<db::Value>> rows;
+    bool more = false;
+    try {
+        more = pending_->readMore(RowsAtATime, rows);
+    } catch (...) {
+        pending_.reset(); // the list keeps what it showed; Refresh reads it again
+        throw;
+    }
+    grdRequest->appendRecords(rows);
+    if (more)
+        QTimer::singleShot(0, this, ui::guarded([this] { readRest(); }));
+    else
+        pending_.reset();
 }
 
 void frmNursingRequest::grdRequest_Click() {

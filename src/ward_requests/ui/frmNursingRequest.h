@@ -6,8 +6,13 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <memory>
+
 namespace ui {
 class FlexGrid;
+}
+namespace ward_requests {
+class PendingRows;
 }
 
 // The "Pending Requests" list: the ward requests still waiting for the user's departments. From it a
@@ -17,6 +22,7 @@ class frmNursingRequest : public ui::Form<frmNursingRequest> {
     Q_OBJECT
   public:
     frmNursingRequest();
+    ~frmNursingRequest() override;
 
     QFrame* fraBand;
     QLabel* lblTitle;
@@ -29,8 +35,10 @@ class frmNursingRequest : public ui::Form<frmNursingRequest> {
     QPushButton* Command1;
     QPushButton* cmdProcess;
 
-    // Fills the list afresh.
+    // Fills the list afresh: the first screens at once, the rest of a long list while the program is idle.
     void LoadPendingRequests();
+    // Whether rows of the list are still being read.
+    bool readingRows() const { return pending_ != nullptr; }
     // Hands the patient of the current row, with the patient's pending requests, to Post Charges.
     void ProcessRequest();
     void LoadExam(const QString& idNum, const QString& stationID, const QString& doctorID);
@@ -54,6 +62,10 @@ class frmNursingRequest : public ui::Form<frmNursingRequest> {
     // The current row when it is one of the list's requests; 0 when the list has none.
     int dataRow() const;
     QString cell(int row, int col) const;
+    // Adds the next part of a long list, while the program is idle.
+    void readRest();
     // Whether the hand-over under way has unloaded or loaded Post Charges.
     bool chargeWindowReplaced_ = false;
+    // The rest of the list still being read.
+    std::unique_ptr<ward_requests::PendingRows> pending_;
 };
