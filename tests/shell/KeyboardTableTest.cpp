@@ -222,7 +222,7 @@ TEST_F(KeyboardTable, EveryWindowOpensWithItsFocusAndTakesEsc) {
         {"Charge Slip", [] { return shown<frmChargeSlipNo>(); }, [] { return frmChargeSlipNo::get().cmdOK; },
          Esc::Closes},
         {"Generic Package", [] { return shown<frmOPDPackage>(); }, [] { return frmOPDPackage::get().mshflexPackage; },
-         Esc::Stays},
+         Esc::Closes},
         {"Department Request",
          [] {
              frmRequest::Department = "XR";
