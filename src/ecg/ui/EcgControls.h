@@ -65,8 +65,8 @@ struct HeaderFrames {
 // first), or the one the user chooses from its list; none when nothing is found or the list is left.
 const Vistrel::clsDoctor* pickDoctor(const QString& text, bool bySearchMode);
 
-// How a picked doctor's name is written in a name box: "DR. first last" (a doctor), with the middle
-// initial (a reader), or as a resident.
+// How a picked doctor's name is written in a name box: as ecg::DoctorName ("first last"), ReaderName
+// (with the middle name) or ResidentName (the first initial and the last name) write it.
 enum class NameForm { Doctor, Reader, Resident };
 // Picks a doctor as pickDoctor does and writes the doctor's name in `nameBox` and code in `idBox`; false
 // when none was picked (the boxes keep their text).
