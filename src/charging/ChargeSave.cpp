@@ -196,14 +196,7 @@ ChargeSaveResult ChargeSave::run(const ChargeSaveInput& in) {
     const bool forBIR = after ? after->IsForBIR : result.isForBIR;
     if (forBIR && !result.rrSave) {
         result.slipPatientClass = patientClass;
-        const long changed = w.execute(
-            patientClass == QLatin1String("I")
-                ? "UPDATE Clinical_Area..tbChargeSlipSetUp SET IPDSlip = IPDSlip + 1 WHERE DepartmentCode = 'GC'"
-                : "UPDATE Clinical_Area..tbChargeSlipSetUp SET OPDSlip = OPDSlip + 1 WHERE DepartmentCode = 'GC'",
-            db::Params{});
-        if (changed == 0)
-            throw db::Error(3021, "Clinical_Area..tbChargeSlipSetUp",
-                            "There is no charge slip set-up row for the department GC.");
+        w.advanceTaxSlip(patientClass);
     }
     result.isForBIR = forBIR;
 

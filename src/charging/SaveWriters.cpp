@@ -51,6 +51,17 @@ long SaveWriters::execute(const QString& sql, const db::Params& values) {
     return db::checked(c_, c_.execute(sql, values));
 }
 
+void SaveWriters::advanceTaxSlip(const QString& patientClass) {
+    const long changed = execute(
+        patientClass == QLatin1String("I")
+            ? "UPDATE Clinical_Area..tbChargeSlipSetUp SET IPDSlip = IPDSlip + 1 WHERE DepartmentCode = 'GC'"
+            : "UPDATE Clinical_Area..tbChargeSlipSetUp SET OPDSlip = OPDSlip + 1 WHERE DepartmentCode = 'GC'",
+        db::Params{});
+    if (changed == 0)
+        throw db::Error(3021, "Clinical_Area..tbChargeSlipSetUp",
+                        "There is no charge slip set-up row for the department GC.");
+}
+
 QString SaveWriters::radiologyExamType(const QString& department) {
     if (department == QLatin1String("WC"))
         return QStringLiteral("6");

@@ -45,6 +45,10 @@ class SaveWriters {
     long execute(const QString& sql, const db::Params& values);
     void checkErrors() const;
 
+    // The tax-numbering set-up counter of the patient class ("I" in-patient, else out-patient) advances by
+    // one; a missing set-up row of the department fails the save.
+    void advanceTaxSlip(const QString& patientClass);
+
     // The row's charging line (17 values; the row's request number as an 18th when asked).
     void chargingLine(const ChargeEntryRow& row, bool withRequestNumber);
     // A stock row: the stock-card line under `stockSlip` with the dosage given, and its charge-print line.

@@ -187,14 +187,7 @@ ReceivableSaveResult SaveCharges(db::Connection& conn, Tolmera::clsDrugItem& dru
     if (after ? after->IsForBIR : result.isForBIR) {
         result.isForBIR = true;
         result.slipPatientClass = patientClass;
-        const long changed = w.execute(
-            patientClass == QLatin1String("I")
-                ? "UPDATE CLINICAL_AREA..tbChargeSlipSetUp SET IPDSlip = IPDSlip + 1 WHERE DepartmentCode = 'GC'"
-                : "UPDATE CLINICAL_AREA..tbChargeSlipSetUp SET OPDSlip = OPDSlip + 1 WHERE DepartmentCode = 'GC'",
-            db::Params{});
-        if (changed == 0)
-            throw db::Error(3021, "CLINICAL_AREA..tbChargeSlipSetUp",
-                            "There is no charge slip set-up row for the department GC.");
+        w.advanceTaxSlip(patientClass);
     } else {
         result.isForBIR = false;
     }

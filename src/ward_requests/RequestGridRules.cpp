@@ -23,6 +23,7 @@ const RequestGridSettings& PharmacyGrid() {
         g.NotEditedCols = {colNumber, colMark};
         g.DeleteClearsToCol = colMark;
         g.KeyPreview = true;
+        g.DosageSearchMode = true;
         g.Prompts = {{},
                      QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>...."),
                      {},

@@ -46,6 +46,7 @@ struct RequestGridSettings {
     std::vector<int> OutOfSightCols;       // a click or a grid key that lands in one of these narrow columns goes
                                            // on to the nearest column on its left that takes the editor
     std::vector<QString> Prompts;          // the prompt line's text per column; empty: left as it was
+    bool DosageSearchMode = false;         // the dosage look-up switches the code search's search mode on
 };
 
 // The pharmacy request grid.

@@ -22,54 +22,19 @@ using testsupport::click;
 using testsupport::pressKey;
 using testsupport::Rows;
 using testsupport::type;
-using wrtest::Fixture;
 
 namespace {
 
-using Cell = std::pair<int, int>; // row, column
-
-class PharmacyWindow : public Fixture {
+class PharmacyWindow : public wrtest::WindowFixture<frmPHEntry> {
   protected:
-    void SetUp() override {
-        Fixture::SetUp();
-        frmPHEntry::SkippedCols = {};
-        components::installPickLists();
-    }
-    void TearDown() override {
-        testsupport::closeAllWindows();
-        frmPHEntry::SkippedCols = {};
-        Fixture::TearDown();
-    }
-    // Opens the window for the patient as the main window does; `work` acts on it while it is shown.
-    void open(const SelectedPatient& patient, const std::function<void(frmPHEntry&)>& work) {
-        dialogs.onModal([&](QWidget* w) { work(static_cast<frmPHEntry&>(*w)); });
-        frmPHEntry::Open(patient, nullptr);
-    }
     // The next pick list: `pick` acts on it (chooses a row or leaves it).
     void onPickList(const std::function<void(components::frmPickList&)>& pick) {
         dialogs.onModal([pick](QWidget* w) { pick(static_cast<components::frmPickList&>(*w)); });
-    }
-    static QStringList cells(const frmPHEntry& w, int row) {
-        return testsupport::gridRow(w.mshflexEntry, row).mid(1);
-    }
-    static Cell at(const frmPHEntry& w) { return {w.mshflexEntry->Row(), w.mshflexEntry->Col()}; }
-    // The message boxes shown so far (not the windows).
-    std::vector<testsupport::ScriptedDialogs::Message> boxes() const {
-        std::vector<testsupport::ScriptedDialogs::Message> out;
-        for (const auto& m : dialogs.messages())
-            if (m.kind == testsupport::ScriptedDialogs::Kind::Message)
-                out.push_back(m);
-        return out;
-    }
-    void switchStockTest(bool on) {
-        conn->execute("UPDATE Clinical_Area..tbHospitalInfo SET AllowZeroOnHand = ?", db::Params{on ? 1 : 0});
     }
     Rows logBook() {
         return query("SELECT idnum, itemid, Description, Dosage, Quantity, Amount, Remarks, Mark, DoctorID "
                      "FROM STATION..TbNurseLogbook ORDER BY RequestNum");
     }
-
-    testsupport::ScriptedDialogs dialogs;
 };
 
 // The cells 1 to 7 of a row.

@@ -22,11 +22,8 @@ using testsupport::click;
 using testsupport::pressKey;
 using testsupport::Rows;
 using testsupport::type;
-using wrtest::Fixture;
 
 namespace {
-
-using Cell = std::pair<int, int>; // row, column
 
 // Supplies of the supply room's location "21": 501 with 5 on hand, a generic name and an out-patient
 // price of 7.5; 502 with a generic name; 503 without one; 504 inactive; 505 out of stock; 200001 a code
@@ -49,26 +46,14 @@ INSERT INTO Inventory..tbInvGeneric (GenericName, ClassificationName) VALUES
 const char* const CheckOpen = "STATION..Nurse_CheckExamStatus";
 const char* const CheckPosted = "STATION..Nurse_CheckExam_Posted";
 
-class SupplyWindow : public Fixture {
+class SupplyWindow : public wrtest::WindowFixture<frmCSEntry> {
   protected:
     QString hospitalSql() const override { return wrtest::HospitalSql + SupplySql; }
     void SetUp() override {
-        Fixture::SetUp();
+        WindowFixture::SetUp();
         Module1.DrugList = std::make_unique<Pemboral::clsListDrugs>(*Module1.CurrentUser);
         Module1.DrugList->InitConnection(conn->ConnectionString());
         Module1.DeptCode = "GC";
-        frmCSEntry::SkippedCols = {};
-        components::installPickLists();
-    }
-    void TearDown() override {
-        testsupport::closeAllWindows();
-        frmCSEntry::SkippedCols = {};
-        Fixture::TearDown();
-    }
-    // Opens the window for the patient as the main window does; `work` acts on it while it is shown.
-    void open(const SelectedPatient& patient, const std::function<void(frmCSEntry&)>& work) {
-        dialogs.onModal([&](QWidget* w) { work(static_cast<frmCSEntry&>(*w)); });
-        frmCSEntry::Open(patient);
     }
     // The next pick list chooses its first row; `seen` gets its title and search text.
     void pickFirst(QString* seen = nullptr) {
@@ -86,24 +71,10 @@ class SupplyWindow : public Fixture {
         Module1.PatientSearch->InitConnection(*rec, QString());
         return rec;
     }
-    static QStringList cells(const frmCSEntry& w, int row) { return testsupport::gridRow(w.mshflexEntry, row).mid(1); }
-    static Cell at(const frmCSEntry& w) { return {w.mshflexEntry->Row(), w.mshflexEntry->Col()}; }
-    std::vector<testsupport::ScriptedDialogs::Message> boxes() const {
-        std::vector<testsupport::ScriptedDialogs::Message> out;
-        for (const auto& m : dialogs.messages())
-            if (m.kind == testsupport::ScriptedDialogs::Kind::Message)
-                out.push_back(m);
-        return out;
-    }
-    void switchStockTest(bool on) {
-        conn->execute("UPDATE Clinical_Area..tbHospitalInfo SET AllowZeroOnHand = ?", db::Params{on ? 1 : 0});
-    }
     Rows logBook() {
         return query("SELECT idnum, PatientType, itemid, Description, Dosage, Quantity, Amount, Remarks, Mark, "
                      "RevenueID, RequestingDept, DoctorID FROM STATION..TbNurseLogbook ORDER BY RequestNum");
     }
-
-    testsupport::ScriptedDialogs dialogs;
 };
 
 // The cells 1 to 8 of a row.

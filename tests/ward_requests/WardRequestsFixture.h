@@ -8,13 +8,19 @@
 #include "platform/components/clsDrug.h"
 #include "platform/components/clsListDrugs.h"
 #include "platform/components/clsPatientSearch.h"
+#include "platform/components/ui/frmPickList.h"
+#include "platform/ui/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/Rows.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace wrtest {
 
@@ -84,6 +90,47 @@ class Fixture : public ::testing::Test {
     }
 
     std::shared_ptr<db::Connection> conn;
+};
+
+// A request window W (the pharmacy's or the supply room's) opened as the main window opens it, its
+// skipped columns forgotten before and after each test, the pick lists installed.
+template <class W> class WindowFixture : public Fixture {
+  protected:
+    using Cell = std::pair<int, int>; // row, column
+
+    void SetUp() override {
+        Fixture::SetUp();
+        W::SkippedCols = {};
+        components::installPickLists();
+    }
+    void TearDown() override {
+        testsupport::closeAllWindows();
+        W::SkippedCols = {};
+        Fixture::TearDown();
+    }
+    // Opens the window for the patient as the main window does; `work` acts on it while it is shown.
+    void open(const SelectedPatient& patient, const std::function<void(W&)>& work) {
+        dialogs.onModal([&](QWidget* w) { work(static_cast<W&>(*w)); });
+        if constexpr (requires { W::Open(patient, nullptr); })
+            W::Open(patient, nullptr);
+        else
+            W::Open(patient);
+    }
+    static QStringList cells(const W& w, int row) { return testsupport::gridRow(w.mshflexEntry, row).mid(1); }
+    static Cell at(const W& w) { return {w.mshflexEntry->Row(), w.mshflexEntry->Col()}; }
+    // The message boxes shown so far (not the windows).
+    std::vector<testsupport::ScriptedDialogs::Message> boxes() const {
+        std::vector<testsupport::ScriptedDialogs::Message> out;
+        for (const auto& m : dialogs.messages())
+            if (m.kind == testsupport::ScriptedDialogs::Kind::Message)
+                out.push_back(m);
+        return out;
+    }
+    void switchStockTest(bool on) {
+        conn->execute("UPDATE Clinical_Area..tbHospitalInfo SET AllowZeroOnHand = ?", db::Params{on ? 1 : 0});
+    }
+
+    testsupport::ScriptedDialogs dialogs;
 };
 
 } // namespace wrtest

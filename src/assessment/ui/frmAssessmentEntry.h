@@ -162,8 +162,6 @@ class frmAssessmentEntry : public ui::Form<frmAssessmentEntry>, public ChargeEnt
     bool commitPrice();
     bool commitQuantity();
     bool commitAmount();
-    // A typed value below zero: the message, the cell's earlier text back; whether it was refused.
-    bool refusedNegative(const QString& text, const QString& message);
     // A priced row whose code was refused or found nowhere holds no item: particular, price, amount
     // emptied.
     void clearItem();

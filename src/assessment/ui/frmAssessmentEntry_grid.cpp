@@ -149,16 +149,8 @@ void frmAssessmentEntry::txtEntry_LeaveCell() {
     }
 }
 
-bool frmAssessmentEntry::refusedNegative(const QString& text, const QString& message) {
-    if (charging::CellNumber(text) >= 0)
-        return false;
-    ui::MsgBox(message, ui::vbExclamation);
-    txtEntry->putBack();
-    return true;
-}
-
 bool frmAssessmentEntry::commitPrice() {
-    if (refusedNegative(cell(colPrice), QStringLiteral("Can't charge a Negative Price!")))
+    if (charging::RefusedNegative(txtEntry, cell(colPrice), QStringLiteral("Can't charge a Negative Price!")))
         return false;
     setCell(colPrice, twoDecimals(cell(colPrice)));
     const QString quantity = cell(colQuantity);
@@ -186,7 +178,7 @@ bool frmAssessmentEntry::commitQuantity() {
         EnterCell();
         return false;
     }
-    if (refusedNegative(txtEntry->text(), QStringLiteral("Can't charge a Negative Quantity!")))
+    if (charging::RefusedNegative(txtEntry, txtEntry->text(), QStringLiteral("Can't charge a Negative Quantity!")))
         return false;
     if (charging::LoadRevenueLocation(c, cell(colDepartment).trimmed(), Module1.LocationID)) {
         GetStockOnHand(cell(colCode), Module1.LocationID);
@@ -209,7 +201,7 @@ bool frmAssessmentEntry::commitQuantity() {
 }
 
 bool frmAssessmentEntry::commitAmount() {
-    if (refusedNegative(cell(colAmount), QStringLiteral("Can't charge a Negative Amount!")))
+    if (charging::RefusedNegative(txtEntry, cell(colAmount), QStringLiteral("Can't charge a Negative Amount!")))
         return false;
     setCell(colAmount, twoDecimals(cell(colAmount)));
     SumGrossAmount();

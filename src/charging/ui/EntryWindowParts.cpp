@@ -1,7 +1,9 @@
 #include "charging/ui/EntryWindowParts.h"
 
+#include "charging/ChargePricing.h"
 #include "core/Module1.h"
 #include "platform/components/clsCodeSearch.h"
+#include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/text/Format.h"
@@ -125,6 +127,27 @@ bool SearchRequestingDoctor(QLineEdit* doctorId, QLineEdit* doctorName) {
     const Vistrel::clsDoctor& d = codeSearch.DoctorRecord;
     doctorName->setText("DR. " + d.LastName + ", " + d.FirstName + " " + d.MiddleName);
     doctorId->setText(d.ResultCode);
+    return true;
+}
+
+void EmptyAfterFailedSave(ui::CellEditor* editor, ui::FlexGrid* grid, QLineEdit* gross, QWidget* save,
+                          QWidget* packages, const QString& saved, const std::exception& e) {
+    editor->hide();
+    editor->reset();
+    grid->setRows(2);
+    for (int c = 1; c < grid->Cols(); ++c)
+        grid->setTextMatrix(1, c, QString());
+    gross->clear();
+    save->setEnabled(false);
+    packages->setEnabled(false);
+    ShowSavedThenFailed(saved, e);
+}
+
+bool RefusedNegative(ui::CellEditor* editor, const QString& text, const QString& message) {
+    if (CellNumber(text) >= 0)
+        return false;
+    ui::MsgBox(message, ui::vbExclamation);
+    editor->putBack();
     return true;
 }
 

@@ -11,6 +11,7 @@ class QLineEdit;
 class QWidget;
 
 namespace ui {
+class CellEditor;
 class FlexGrid;
 }
 
@@ -40,6 +41,15 @@ bool ConfirmAndCancel(db::Connection& conn, Tolmera::clsDrugItem& drug, const Ca
 // which number ("The charges were saved under Charge Slip No. G57C"), then the error's description. The
 // caller has already taken the saved rows out of the window, so that nothing is saved twice.
 void ShowSavedThenFailed(const QString& saved, const std::exception& e);
+
+// The entry area after such a failure: the editor hidden and emptied, the grid down to one empty row,
+// the total cleared, Save and the packages button disabled; then ShowSavedThenFailed.
+void EmptyAfterFailedSave(ui::CellEditor* editor, ui::FlexGrid* grid, QLineEdit* gross, QWidget* save,
+                          QWidget* packages, const QString& saved, const std::exception& e);
+
+// A negative number typed in a cell of the entry grid is refused: the message (an exclamation) is shown
+// and the editor gets the cell's earlier text back. True when it was refused.
+bool RefusedNegative(ui::CellEditor* editor, const QString& text, const QString& message);
 
 // KeyPress of the requesting doctor's code box: typed letters upper-cased; Enter is taken and searches
 // the code, or, for the code "0" (a doctor not on file), moves on to the name box.

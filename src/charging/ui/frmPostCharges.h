@@ -260,8 +260,6 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
     bool enterQuantity();
     bool enterAmount();
     void enterStat();
-    // A typed value below zero: the message, the cell's earlier text back; whether it was refused.
-    bool refusedNegative(const QString& text, const QString& message);
     void placeEditor();
     void leaveAndMoveOn();
     bool lookupItem(QString& code);

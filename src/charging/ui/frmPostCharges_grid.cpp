@@ -190,14 +190,6 @@ void frmPostCharges::txtEntry_LeaveCell() {
     }
 }
 
-bool frmPostCharges::refusedNegative(const QString& text, const QString& message) {
-    if (charging::CellNumber(text) >= 0)
-        return false;
-    ui::MsgBox(message, ui::vbExclamation);
-    txtEntry->putBack();
-    return true;
-}
-
 void frmPostCharges::enterDepartment() {
     const int row = grdTable->Row();
     setColumnLocked(colAmount, true);
@@ -224,7 +216,7 @@ void frmPostCharges::enterDepartment() {
 
 bool frmPostCharges::enterPrice() {
     const int row = grdTable->Row();
-    if (refusedNegative(cell(row, colPrice), "Can't charge a Negative Price!"))
+    if (charging::RefusedNegative(txtEntry, cell(row, colPrice), "Can't charge a Negative Price!"))
         return false;
     setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString("0.00"));
     const QString quantity = cell(row, colQuantity);
@@ -256,7 +248,7 @@ bool frmPostCharges::enterQuantity() {
         placeEditor();
         return false;
     }
-    if (refusedNegative(txtEntry->text(), "Can't charge a Negative Quantity!"))
+    if (charging::RefusedNegative(txtEntry, txtEntry->text(), "Can't charge a Negative Quantity!"))
         return false;
 
     if (charging::LoadRevenueLocation(c, cell(row, colDepartment).trimmed(), Module1.LocationID)) {
@@ -295,7 +287,7 @@ bool frmPostCharges::enterQuantity() {
 
 bool frmPostCharges::enterAmount() {
     const int row = grdTable->Row();
-    if (refusedNegative(cell(row, colAmount), "Can't charge a Negative Amount!"))
+    if (charging::RefusedNegative(txtEntry, cell(row, colAmount), "Can't charge a Negative Amount!"))
         return false;
     setCell(row, colAmount, charging::CellAmount(cell(row, colAmount)).toString("0.00"));
     SumGrossAmount();

@@ -67,15 +67,8 @@ void frmPostCharges::cmdSave_Click() {
 void frmPostCharges::failedAfterSave(const std::exception& e) {
     // The rows are written: none of them is offered again, and the window stays for the user to see why.
     staysAfterSave_ = true;
-    txtEntry->hide();
-    txtEntry->reset();
-    grdTable->setRows(2);
-    for (int c = 1; c < grdTable->Cols(); ++c)
-        setCell(1, c, QString());
-    txtGross->clear();
-    cmdSave->setEnabled(false);
-    cmdPackages->setEnabled(false);
-    charging::ShowSavedThenFailed("The charges were saved under Charge Slip No. " + savedSlip_, e);
+    charging::EmptyAfterFailedSave(txtEntry, grdTable, txtGross, cmdSave, cmdPackages,
+                                   "The charges were saved under Charge Slip No. " + savedSlip_, e);
 }
 
 charging::ChargeSaveInput frmPostCharges::saveInput() const {

@@ -3,8 +3,10 @@
 #include "core/Module1.h"
 #include "ecg/RequestHeader.h"
 #include "platform/components/clsCodeSearch.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Wait.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -113,6 +115,40 @@ const Vistrel::clsDoctor* pickDoctor(const QString& text, bool bySearchMode) {
     if (!search.SearchListing(text, Vistrel::csDoctor))
         return nullptr;
     return &search.DoctorRecord;
+}
+
+bool pickDoctorInto(QLineEdit* idBox, QLineEdit* nameBox, const QString& text, bool bySearchMode, NameForm form) {
+    const Vistrel::clsDoctor* d = pickDoctor(text, bySearchMode);
+    if (!d)
+        return false;
+    switch (form) {
+    case NameForm::Doctor:
+        nameBox->setText(ecg::DoctorName(d->FirstName, d->LastName));
+        break;
+    case NameForm::Reader:
+        nameBox->setText(ecg::ReaderName(d->FirstName, d->MiddleName, d->LastName));
+        break;
+    case NameForm::Resident:
+        nameBox->setText(ecg::ResidentName(d->FirstName, d->LastName));
+        break;
+    }
+    idBox->setText(d->ResultCode);
+    return true;
+}
+
+QString saveFailure(const std::function<void()>& save) {
+    ui::WaitCursor wait;
+    try {
+        save();
+    } catch (const std::exception& e) {
+        return ui::errorText(e);
+    }
+    return QString();
+}
+
+bool confirmExit() {
+    return ui::MsgBox(QStringLiteral("Changes will be ignored! Do you wish to exit?"), ui::vbYesNo + ui::vbExclamation,
+                      QStringLiteral("Warning")) == ui::vbYes;
 }
 
 void showFixedChild(ui::FormBase* w) {

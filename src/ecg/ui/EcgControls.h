@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QColor;
 class QFont;
 class QGroupBox;
@@ -62,6 +64,19 @@ struct HeaderFrames {
 // The doctor the code search finds for the text (at once by a code when asked: its search mode is set
 // first), or the one the user chooses from its list; none when nothing is found or the list is left.
 const Vistrel::clsDoctor* pickDoctor(const QString& text, bool bySearchMode);
+
+// How a picked doctor's name is written in a name box: as ecg::DoctorName ("first last"), ReaderName
+// (with the middle name) or ResidentName (the first initial and the last name) write it.
+enum class NameForm { Doctor, Reader, Resident };
+// Picks a doctor as pickDoctor does and writes the doctor's name in `nameBox` and code in `idBox`; false
+// when none was picked (the boxes keep their text).
+bool pickDoctorInto(QLineEdit* idBox, QLineEdit* nameBox, const QString& text, bool bySearchMode, NameForm form);
+
+// Runs a result's save under the wait cursor; the error's description when it failed, else empty.
+QString saveFailure(const std::function<void()>& save);
+
+// "Changes will be ignored! Do you wish to exit?" (Yes, No; title "Warning"): true when Yes was answered.
+bool confirmExit();
 
 // Shows the window as a child of the main window with a fixed border and no minimise or maximise
 // button, at the top left of the main window's area.

@@ -2,6 +2,9 @@
 
 #include "core/Module1.h"
 #include "core/ui/frmReportViewer.h"
+#include "ecg/EcgReport.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/report/Report.h"
 
 namespace ecg {
 
@@ -20,6 +23,17 @@ frmReportViewer* ShowEcgReport(const QString& caption) {
     viewer->show();
     Module1.CurrentReport.reset();
     return viewer;
+}
+
+void ShowEncodedEcgReport(const QString& file, const QString& caption) {
+    report::Report& r = OpenEcgReport(file);
+    for (report::ParameterField& p : r.ParameterFields()) {
+        if (p.Name.toUpper() == QLatin1String("ENCODER")) {
+            p.ClearCurrentValueAndRange();
+            p.AddCurrentValue(Module1.CurrentUser->employeecode());
+        }
+    }
+    ShowEcgReport(caption);
 }
 
 } // namespace ecg

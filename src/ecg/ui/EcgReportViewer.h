@@ -12,4 +12,8 @@ namespace ecg {
 // viewer stays.
 frmReportViewer* ShowEcgReport(const QString& caption);
 
+// Opens the report template `file` (OpenEcgReport), gives its ENCODER parameter the signed-in
+// user's employee code and shows it as ShowEcgReport does.
+void ShowEncodedEcgReport(const QString& file, const QString& caption);
+
 } // namespace ecg

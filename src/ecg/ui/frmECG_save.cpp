@@ -54,15 +54,9 @@ bool frmECG::SaveECGResult() {
                    ui::vbExclamation);
         return false;
     }
-    QString failure;
-    {
-        ui::WaitCursor wait;
-        try {
-            ecg::SaveECGResult(Module1.connection(), entries(), ViewingMode_, Module1.CurrentUser->employeecode());
-        } catch (const std::exception& e) {
-            failure = ui::errorText(e);
-        }
-    }
+    const QString failure = ecg::controls::saveFailure([this] {
+        ecg::SaveECGResult(Module1.connection(), entries(), ViewingMode_, Module1.CurrentUser->employeecode());
+    });
     if (!failure.isEmpty()) {
         ui::MsgBox(failure, ui::vbCritical);
         return false;
@@ -98,45 +92,29 @@ void frmECG::cmdSavePrint_Click() {
 }
 
 void frmECG::cmdExit_Click() {
-    if (ui::MsgBox(QStringLiteral("Changes will be ignored! Do you wish to exit?"), ui::vbYesNo + ui::vbExclamation,
-                   QStringLiteral("Warning")) != ui::vbNo)
+    if (ecg::controls::confirmExit())
         Unload();
 }
 
 void frmECG::PrintECGReport() {
-    report::Report& r = ecg::OpenEcgReport(ReportFile);
-    for (report::ParameterField& p : r.ParameterFields()) {
-        if (p.Name.toUpper() == QLatin1String("ENCODER")) {
-            p.ClearCurrentValueAndRange();
-            p.AddCurrentValue(Module1.CurrentUser->employeecode());
-        }
-    }
-    ecg::ShowEcgReport(ReportCaption);
+    ecg::ShowEncodedEcgReport(ReportFile, ReportCaption);
 }
 
 // --- The doctor pickers --------------------------------------------------------------------------------
 
-using ecg::controls::pickDoctor;
+using ecg::controls::NameForm;
+using ecg::controls::pickDoctorInto;
 
 void frmECG::cmdDoctor_Click() {
-    if (const Vistrel::clsDoctor* d = pickDoctor(txtDoctor->text(), false)) {
-        txtDoctor->setText(ecg::DoctorName(d->FirstName, d->LastName));
-        txtDoctorID->setText(d->ResultCode);
-    }
+    pickDoctorInto(txtDoctorID, txtDoctor, txtDoctor->text(), false, NameForm::Doctor);
 }
 
 void frmECG::cmdReader_Click() {
-    if (const Vistrel::clsDoctor* d = pickDoctor(txtReader->text(), false)) {
-        txtCardiologistID->setText(d->ResultCode);
-        txtReader->setText(ecg::ReaderName(d->FirstName, d->MiddleName, d->LastName));
-    }
+    pickDoctorInto(txtCardiologistID, txtReader, txtReader->text(), false, NameForm::Reader);
 }
 
 void frmECG::cmdResident_Click() {
-    if (const Vistrel::clsDoctor* d = pickDoctor(txtResident->text(), false)) {
-        txtResidentID->setText(d->ResultCode);
-        txtResident->setText(ecg::ResidentName(d->FirstName, d->LastName));
-    }
+    pickDoctorInto(txtResidentID, txtResident, txtResident->text(), false, NameForm::Resident);
 }
 
 // Enter in an ID box looks the doctor up and moves on when one is found; other keys are typed.
@@ -144,22 +122,16 @@ void frmECG::txtDoctorID_KeyPress(int& KeyAscii) {
     if (KeyAscii != ui::vbKeyReturn)
         return;
     KeyAscii = 0;
-    if (const Vistrel::clsDoctor* d = pickDoctor(txtDoctorID->text(), true)) {
-        txtDoctor->setText(ecg::DoctorName(d->FirstName, d->LastName));
-        txtDoctorID->setText(d->ResultCode);
+    if (pickDoctorInto(txtDoctorID, txtDoctor, txtDoctorID->text(), true, NameForm::Doctor))
         focusNextChild();
-    }
 }
 
 void frmECG::txtCardiologistID_KeyPress(int& KeyAscii) {
     if (KeyAscii != ui::vbKeyReturn)
         return;
     KeyAscii = 0;
-    if (const Vistrel::clsDoctor* d = pickDoctor(txtCardiologistID->text(), true)) {
-        txtCardiologistID->setText(d->ResultCode);
-        txtReader->setText(ecg::DoctorName(d->FirstName, d->LastName));
+    if (pickDoctorInto(txtCardiologistID, txtReader, txtCardiologistID->text(), true, NameForm::Doctor))
         focusNextChild();
-    }
 }
 
 void frmECG::txtResidentID_KeyPress(int& KeyAscii) {
@@ -167,9 +139,6 @@ void frmECG::txtResidentID_KeyPress(int& KeyAscii) {
         return;
     KeyAscii = 0;
     // The resident is looked up by the name box, not by the typed ID.
-    if (const Vistrel::clsDoctor* d = pickDoctor(txtResident->text(), false)) {
-        txtResident->setText(ecg::ResidentName(d->FirstName, d->LastName));
-        txtResidentID->setText(d->ResultCode);
+    if (pickDoctorInto(txtResidentID, txtResident, txtResident->text(), false, NameForm::Resident))
         focusNextChild();
-    }
 }

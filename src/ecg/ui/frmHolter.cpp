@@ -217,15 +217,8 @@ bool frmHolter::SaveHolterResult() {
                    ui::vbExclamation);
         return false;
     }
-    QString failure;
-    {
-        ui::WaitCursor wait;
-        try {
-            ecg::SaveHolterResult(component(Module1.CurrentUser), entries(), ViewingMode_);
-        } catch (const std::exception& e) {
-            failure = ui::errorText(e);
-        }
-    }
+    const QString failure =
+        saveFailure([this] { ecg::SaveHolterResult(component(Module1.CurrentUser), entries(), ViewingMode_); });
     if (!failure.isEmpty()) {
         ui::MsgBox(QStringLiteral("Data NOT Saved. Error Message: ") + failure, ui::vbOKOnly, QStringLiteral("Message"));
         return false;
@@ -262,36 +255,22 @@ void frmHolter::cmdSavePrint_Click() {
 }
 
 void frmHolter::PrintHolterReport() {
-    report::Report& r = ecg::OpenEcgReport(ReportFile);
-    for (report::ParameterField& p : r.ParameterFields()) {
-        if (p.Name.toUpper() == QLatin1String("ENCODER")) {
-            p.ClearCurrentValueAndRange();
-            p.AddCurrentValue(Module1.CurrentUser->employeecode());
-        }
-    }
-    ecg::ShowEcgReport(ReportCaption);
+    ecg::ShowEncodedEcgReport(ReportFile, ReportCaption);
 }
 
 void frmHolter::cmdExit_Click() {
-    if (ui::MsgBox(QStringLiteral("Changes will be ignored! Do you wish to exit?"), ui::vbYesNo + ui::vbExclamation,
-                   QStringLiteral("Warning")) == ui::vbYes)
+    if (confirmExit())
         Unload();
 }
 
 // --- The doctor look-ups -------------------------------------------------------------------------------
 
 void frmHolter::cmdDoctor_Click() {
-    if (const Vistrel::clsDoctor* d = pickDoctor(txtDoctor->text(), false)) {
-        txtDoctor->setText(ecg::DoctorName(d->FirstName, d->LastName));
-        txtDoctorID->setText(d->ResultCode);
-    }
+    pickDoctorInto(txtDoctorID, txtDoctor, txtDoctor->text(), false, NameForm::Doctor);
 }
 
 void frmHolter::cmdReader_Click() {
-    if (const Vistrel::clsDoctor* d = pickDoctor(txtReader->text(), false)) {
-        txtReader->setText(ecg::ReaderName(d->FirstName, d->MiddleName, d->LastName));
-        txtCardiologistID->setText(d->ResultCode);
-    }
+    pickDoctorInto(txtCardiologistID, txtReader, txtReader->text(), false, NameForm::Reader);
 }
 
 // Enter in an ID box looks the doctor up and moves on when one is found; other keys are typed.
@@ -299,11 +278,8 @@ void frmHolter::txtDoctorID_KeyPress(int& KeyAscii) {
     if (KeyAscii != ui::vbKeyReturn)
         return;
     KeyAscii = 0;
-    if (const Vistrel::clsDoctor* d = pickDoctor(txtDoctorID->text(), true)) {
-        txtDoctor->setText(ecg::DoctorName(d->FirstName, d->LastName));
-        txtDoctorID->setText(d->ResultCode);
+    if (pickDoctorInto(txtDoctorID, txtDoctor, txtDoctorID->text(), true, NameForm::Doctor))
         focusNextChild();
-    }
 }
 
 void frmHolter::txtCardiologistID_KeyPress(int& KeyAscii) {
@@ -311,11 +287,8 @@ void frmHolter::txtCardiologistID_KeyPress(int& KeyAscii) {
         return;
     KeyAscii = 0;
     // The cardiologist is looked up by the name box, not by the typed ID.
-    if (const Vistrel::clsDoctor* d = pickDoctor(txtReader->text(), false)) {
-        txtReader->setText(ecg::ReaderName(d->FirstName, d->MiddleName, d->LastName));
-        txtCardiologistID->setText(d->ResultCode);
+    if (pickDoctorInto(txtCardiologistID, txtReader, txtReader->text(), false, NameForm::Reader))
         focusNextChild();
-    }
 }
 
 frmHolter* OpenHolter(const QString& requestNum) {

@@ -232,8 +232,6 @@ class frmReceivableEntry : public ui::Form<frmReceivableEntry>, public ChargeEnt
     bool commitPrice();
     bool commitQuantity();
     bool commitAmount();
-    // A typed value below zero: the message, the cell's earlier text back; whether it was refused.
-    bool refusedNegative(const QString& text, const QString& message);
     // A priced row whose code was refused or found nowhere holds no item: description, price, amount
     // emptied.
     void clearItem(int row);

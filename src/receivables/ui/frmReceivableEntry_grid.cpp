@@ -234,17 +234,9 @@ void frmReceivableEntry::txtEntry_LeaveCell() {
     }
 }
 
-bool frmReceivableEntry::refusedNegative(const QString& text, const QString& message) {
-    if (charging::CellNumber(text) >= 0)
-        return false;
-    ui::MsgBox(message, ui::vbExclamation, QString());
-    txtEntry->putBack();
-    return true;
-}
-
 bool frmReceivableEntry::commitPrice() {
     const int row = grdTable->Row();
-    if (refusedNegative(cell(row, colPrice), QStringLiteral("Can't charge a Negative Price!")))
+    if (charging::RefusedNegative(txtEntry, cell(row, colPrice), QStringLiteral("Can't charge a Negative Price!")))
         return false;
     setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString(QStringLiteral("0.00")));
     const QString quantity = cell(row, colQuantity).isEmpty() ? QStringLiteral("1") : cell(row, colQuantity);
@@ -270,7 +262,7 @@ bool frmReceivableEntry::commitQuantity() {
         txtEntry->place();
         return false;
     }
-    if (refusedNegative(txtEntry->text(), QStringLiteral("Can't charge a Negative Quantity!")))
+    if (charging::RefusedNegative(txtEntry, txtEntry->text(), QStringLiteral("Can't charge a Negative Quantity!")))
         return false;
     ApplyStatRates();
     GetTotalCharges();
@@ -279,7 +271,7 @@ bool frmReceivableEntry::commitQuantity() {
 
 bool frmReceivableEntry::commitAmount() {
     const int row = grdTable->Row();
-    if (refusedNegative(cell(row, colAmount), QStringLiteral("Can't charge a Negative Amount!")))
+    if (charging::RefusedNegative(txtEntry, cell(row, colAmount), QStringLiteral("Can't charge a Negative Amount!")))
         return false;
     setCell(row, colAmount, charging::CellAmount(cell(row, colAmount)).toString(QStringLiteral("0.00")));
     SumGrossAmount();

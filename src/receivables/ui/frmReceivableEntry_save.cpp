@@ -74,17 +74,10 @@ bool frmReceivableEntry::SaveCharges() {
 void frmReceivableEntry::failedAfterSave(const std::exception& e) {
     // The rows are written: none of them is offered again, and the window stays for the user to see why.
     staysAfterSave_ = true;
-    txtEntry->hide();
-    txtEntry->reset();
-    grdTable->setRows(2);
-    for (int c = 1; c < grdTable->Cols(); ++c)
-        setCell(1, c, QString());
-    txtGross->clear();
-    cmdSave->setEnabled(false);
-    cmdPackages->setEnabled(false);
-    charging::ShowSavedThenFailed(QStringLiteral("The charges were saved under Charge Slip No. ") +
-                                      Module1.PrintChargeSlipNo,
-                                  e);
+    charging::EmptyAfterFailedSave(txtEntry, grdTable, txtGross, cmdSave, cmdPackages,
+                                   QStringLiteral("The charges were saved under Charge Slip No. ") +
+                                       Module1.PrintChargeSlipNo,
+                                   e);
 }
 
 void frmReceivableEntry::cmdSave_Click() {

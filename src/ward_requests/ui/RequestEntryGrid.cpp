@@ -1,8 +1,10 @@
 #include "ward_requests/ui/RequestEntryGrid.h"
 
 #include "charging/ChargeWindowHelpers.h"
+#include "charging/ChargingLookups.h"
 #include "core/Module1.h"
 #include "platform/components/KeyPress.h"
+#include "platform/components/clsCodeSearch.h"
 #include "platform/text/Format.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
@@ -311,6 +313,59 @@ void RequestEntryGrid::DeleteRow(int row) {
 void RequestEntryGrid::GetStockOnHand(const QString& itemID) {
     StockOnHand = 0;
     StockOnHand = charging::GetStockOnHand(Module1.connection(), itemID, settings_.StockLocation);
+}
+
+bool RequestEntryGrid::RefusedForStock(const QString& itemID, const QString& name) {
+    charging::LoadHospitalSwitches(Module1.connection(), Module1);
+    if (!Module1.AllowZeroOnHand)
+        return false;
+    GetStockOnHand(itemID);
+    if (StockOnHand > 0)
+        return false;
+    ui::MsgBox(name + QStringLiteral(" has no stocks left. The system can't process the specified item."),
+               ui::vbInformation, QString());
+    EmptyCells(grid_->Row(), colCode, colAmount);
+    return true;
+}
+
+bool RequestEntryGrid::EnterDosage() {
+    Vistrel::clsCodeSearch& search = *Module1.CodeSearch;
+    if (settings_.DosageSearchMode)
+        search.SearchMode = true;
+    if (!search.SearchListing(editor_->text(), Vistrel::csDosage)) {
+        ui::MsgBox(QStringLiteral("Dosage Code Does not Exist !"), ui::vbOKOnly, QString());
+        return false;
+    }
+    const int row = grid_->Row();
+    SetCell(row, colDosage, search.DosageRecord.ResultCode);
+    SetCell(row, colQuantity, search.DosageRecord.Frequency);
+    return true;
+}
+
+bool RequestEntryGrid::EnterQuantity(bool unstocked) {
+    const int row = grid_->Row();
+    const QString typed = editor_->text();
+    const double quantity = fmt::Val(typed);
+    charging::LoadHospitalSwitches(Module1.connection(), Module1);
+    if (Module1.AllowZeroOnHand && !unstocked) {
+        GetStockOnHand(Cell(row, colCode));
+        if (quantity > StockOnHand) {
+            ui::MsgBox(QStringLiteral("Available stockOnhand for this item is : (") + PlainNumber(StockOnHand) +
+                           QStringLiteral(") \r\n Please enter quantity not greater than the stock onhand"),
+                       ui::vbInformation, QString());
+            editor_->clear();
+            return false;
+        }
+    }
+    if (!(quantity > 0)) {
+        ui::MsgBox(QStringLiteral("Quantity should be greater than zero!"), ui::vbOKOnly, QString());
+        return false;
+    }
+    SetCell(row, colQuantity, typed);
+    // Priced from the unit price the look-up found, so that a quantity entered again does not multiply
+    // the amount already in the cell; an item without one (typed by hand) is priced 0.
+    SetCell(row, colAmount, (UnitPrice(row).value_or(Money()) * quantity).toPlain());
+    return true;
 }
 
 void RequestEntryGrid::DeleteButton() {

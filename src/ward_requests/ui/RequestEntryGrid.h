@@ -55,7 +55,19 @@ class RequestEntryGrid : public QObject {
     bool Check_Code(const QString& code) const; // the code stands on another row
     bool QualifiedRow(int row) const;           // the row has an entry
     void GetStockOnHand(const QString& itemID); // StockOnHand at the grid's stock location
+    // The look-up's stock test on the item named `name`: while the hospital tests stock (its switches are
+    // read again first, so that a change applies at once), an item without stock at the grid's location
+    // is refused with a message and the row's Code to Amount emptied. True when it was refused.
+    bool RefusedForStock(const QString& itemID, const QString& name);
     void DeleteButton();                        // the Delete button: asks, then empties or removes the row
+
+    // The Enter steps that both grids take alike; false when the step refused the entry.
+    // The dosage (the supply grid's frequency) code typed in the editor: its code and its frequency as
+    // the quantity; the search mode of the code search is switched on first where the grid says so.
+    bool EnterDosage();
+    // The quantity typed in the editor, tested against the stock (unless the row's item is not stocked:
+    // `unstocked`) and for being above zero; the amount is priced from the row's unit price.
+    bool EnterQuantity(bool unstocked);
 
     // The editor placement that ends every handled key: its length, then PutTextBox on the current cell.
     void PlaceEditor();

@@ -1,41 +1,19 @@
 #pragma once
 
-#include "core/SelectedPatient.h"
-#include "platform/ui/Form.h"
-#include "ward_requests/RequestGridRules.h"
-
-#include <QLabel>
-#include <QPushButton>
-
-#include <array>
-
-namespace ui {
-class CellEditor;
-class FlexGrid;
-} // namespace ui
-
-namespace ward_requests {
-class RequestEntryGrid;
-}
+#include "ward_requests/ui/RequestEntryWindow.h"
 
 // The supply request window: the user types the supplies requested for a patient from the central
 // supply room, one per row; each code, typed or picked from the list of supplies, is looked up (by
 // generic name where the hospital requests so), checked against the stock and the patient's earlier
 // requests, and given a quantity and remarks. "&Save" sends every complete row to the nursing stations'
 // log-book, "&Cancel" sends nothing, "&Delete" removes a row.
-class frmCSEntry : public ui::Form<frmCSEntry> {
+class frmCSEntry : public ward_requests::RequestEntryWindow<frmCSEntry> {
     Q_OBJECT
   public:
     frmCSEntry();
 
     // Opens the window modally, without an owner, for the patient, which is the window's own from then on.
     static void Open(const SelectedPatient& patient);
-    SelectedPatient Patient;
-
-    ui::FlexGrid* mshflexEntry;
-    ui::CellEditor* txtEntry;
-    QLabel* lblMessage;
-    std::array<QPushButton*, 3> cmdMedOption; // 0 Save, 1 Cancel, 2 Delete
 
     // The columns the editor skips. They outlive the window: once a code has been looked up, Item
     // Description, Frequency and Amount are skipped in every later opening too.
@@ -43,32 +21,14 @@ class frmCSEntry : public ui::Form<frmCSEntry> {
     // Whether codes are requested by generic name; taken from the hospital record at every Enter.
     bool UseGeneric = false;
 
-    // The grid's routines.
-    void PutTextBox(int col, int row);
-    bool ExcemptCol(int col) const;
-    bool CompleteRow(int row) const;
-    void AddRow(int row);
-    void DeleteRow(int row);
-    bool Check_Code(const QString& code) const;
-    bool QualifiedRow(int row) const;
-    int RowCount() const;
-    double StockOnHand() const;
-    int MaxLen(int col) const;
-
-    void cmdMedOption_Click(int Index);
-
   protected:
     void Form_Load() override;
 
   private:
-    // The Enter steps by column; false when the step refused the entry.
-    bool EnterStep(int col);
+    bool EnterStep(int col) override;
     bool EnterCode();
-    bool EnterFrequency();
-    bool EnterQuantity();
     // The look-up's steps on the code in `text`; false when one refused it (the key press ends).
     bool Search(const QString& text);
-    bool StockCheck(const QString& text);
     bool InactiveCheck(QString& text);
     bool DuplicateCheck(const QString& text, const QString& message);
     bool EarlierRequestCheck(const QString& text);
@@ -77,7 +37,5 @@ class frmCSEntry : public ui::Form<frmCSEntry> {
     void ItemFill(const QString& text);
     void PrnFill(const QString& text);
     void GenericFill(const QString& text);
-    void Save();
-
-    ward_requests::RequestEntryGrid* grid_;
+    void Save() override;
 };

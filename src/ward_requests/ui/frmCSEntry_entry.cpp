@@ -1,13 +1,11 @@
 // The Enter steps of the supply grid's editor: the supply look-up by code or by generic name at the
-// supply room's location, with its stock, inactive-item, duplicate and earlier-request checks, the
-// frequency, the quantity with its stock check, the amount by patient type, and the free-text cells. The
-// moves between cells are the shared grid's.
+// supply room's location, with its stock, inactive-item, duplicate and earlier-request checks, the amount
+// by patient type, and the free-text cells. The frequency, the quantity and the moves between cells are
+// the shared grid's.
 #include "ward_requests/ui/frmCSEntry.h"
 
-#include "charging/ChargingLookups.h"
 #include "core/Module1.h"
 #include "platform/components/DrugListComponent.h"
-#include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsDrug.h"
 #include "platform/text/Format.h"
 #include "platform/ui/CellEditor.h"
@@ -38,9 +36,10 @@ bool frmCSEntry::EnterStep(int col) {
         grid_->SetCell(row, col, txtEntry->text());
         return true;
     case colDosage:
-        return EnterFrequency();
+        return grid_->EnterDosage();
     case colQuantity:
-        return EnterQuantity();
+        // A generic name is not stocked as such: its quantity has no stock to stay within.
+        return grid_->EnterQuantity(grid_->Cell(row, colMark) == QLatin1String("1"));
     default:
         return true; // no cell is written
     }
@@ -83,7 +82,7 @@ bool frmCSEntry::EnterCode() {
         return true;
     }
     // A typed code is not tested against the patient's open requests, only against today's processed ones.
-    if (!Search(text) || !StockCheck(text) || !InactiveCheck(text) || !DuplicateCheck(text, SameMedicine) ||
+    if (!Search(text) || grid_->RefusedForStock(text, Module1.DrugComponent->Drug.DrugName) || !InactiveCheck(text) || !DuplicateCheck(text, SameMedicine) ||
         (picked && !EarlierRequestCheck(text)) || !PostedTodayCheck(text))
         return false;
     ItemFill(text);
@@ -94,21 +93,6 @@ bool frmCSEntry::Search(const QString& text) {
     if (Module1.DrugComponent->Drug.SearchDrug(text, SupplyRoom))
         return true;
     ui::MsgBox(QStringLiteral("Code Not Exists!"), ui::vbOKOnly, QString());
-    return false;
-}
-
-bool frmCSEntry::StockCheck(const QString& text) {
-    // The switches are read again before each stock test: a change applies at once.
-    charging::LoadHospitalSwitches(Module1.connection(), Module1);
-    if (!Module1.AllowZeroOnHand)
-        return true;
-    grid_->GetStockOnHand(text);
-    if (grid_->StockOnHand > 0)
-        return true;
-    ui::MsgBox(Module1.DrugComponent->Drug.DrugName +
-                   QStringLiteral(" has no stocks left. The system can't process the specified item."),
-               ui::vbInformation, QString());
-    grid_->EmptyCells(mshflexEntry->Row(), colCode, colAmount);
     return false;
 }
 
@@ -184,43 +168,4 @@ void frmCSEntry::GenericFill(const QString& text) {
     grid_->SetCell(row, colOutPatientPrice, QStringLiteral("0"));
     grid_->SetCell(row, colMark, QStringLiteral("1"));
     grid_->SetUnitPrice(row, Money()); // a generic name has no price of its own
-}
-
-bool frmCSEntry::EnterFrequency() {
-    const int row = mshflexEntry->Row();
-    Vistrel::clsCodeSearch& search = *Module1.CodeSearch;
-    if (!search.SearchListing(txtEntry->text(), Vistrel::csDosage)) {
-        ui::MsgBox(QStringLiteral("Dosage Code Does not Exist !"), ui::vbOKOnly, QString());
-        return false;
-    }
-    grid_->SetCell(row, colDosage, search.DosageRecord.ResultCode);
-    grid_->SetCell(row, colQuantity, search.DosageRecord.Frequency);
-    return true;
-}
-
-bool frmCSEntry::EnterQuantity() {
-    const int row = mshflexEntry->Row();
-    const QString typed = txtEntry->text();
-    const double quantity = fmt::Val(typed);
-    charging::LoadHospitalSwitches(Module1.connection(), Module1);
-    // A generic name is not stocked as such: its quantity has no stock to stay within.
-    const bool genericName = grid_->Cell(row, colMark) == QLatin1String("1");
-    if (Module1.AllowZeroOnHand && !genericName) {
-        grid_->GetStockOnHand(grid_->Cell(row, colCode));
-        if (quantity > grid_->StockOnHand) {
-            ui::MsgBox(QStringLiteral("Available stockOnhand for this item is : (") + PlainNumber(grid_->StockOnHand) +
-                           QStringLiteral(") \r\n Please enter quantity not greater than the stock onhand"),
-                       ui::vbInformation, QString());
-            txtEntry->clear();
-            return false;
-        }
-    }
-    if (!(quantity > 0)) {
-        ui::MsgBox(QStringLiteral("Quantity should be greater than zero!"), ui::vbOKOnly, QString());
-        return false;
-    }
-    grid_->SetCell(row, colQuantity, typed);
-    // Priced from the unit price the look-up found, never from the amount already in the cell.
-    grid_->SetCell(row, colAmount, (grid_->UnitPrice(row).value_or(Money()) * quantity).toPlain());
-    return true;
 }
