@@ -21,11 +21,26 @@
 #include <QApplication>
 #include <QPrintPreviewWidget>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
-// Modal windows are shown, drawn and closed at once; messages are answered OK and counted.
+using Clock = std::chrono::steady_clock;
+
+// The processor time of the calling thread.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Modal windows are shown, drawn and closed at once; messages are answered OK and counted. A report's
+// viewer notes when its first page is drawn, then waits for the rest of the report to be laid out before
+// it closes, so that no report is still being laid out while the next one is timed.
 class ShowAndGo : public ui::DialogService {
   public:
     int msgBox(const QString&, int, const QString&) override {
@@ -36,13 +51,19 @@ class ShowAndGo : public ui::DialogService {
     int showModal(QWidget* window, QWidget*) override {
         window->show();
         QApplication::processEvents(); // drawn
-        if (auto* viewer = qobject_cast<frmReportViewer*>(window))
+        if (auto* viewer = qobject_cast<frmReportViewer*>(window)) {
+            shown = Clock::now();
+            shownCpuMs = threadCpuMs();
             pages = viewer->CRViewer1->Preview()->pageCount();
+            viewer->CRViewer1->document();
+        }
         window->close();
         return 0;
     }
     int messages = 0;
     int pages = 0;
+    Clock::time_point shown;
+    double shownCpuMs = 0;
 };
 
 ShowAndGo& signedIn(const QString& employee) {
@@ -88,7 +109,9 @@ void settle() {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The dialog ready for Ok, then Ok to the report's first page shown.
+// The dialog ready for Ok, then Ok to the report's first page shown, timed by hand; the counters give the
+// medians of the wall-clock time (wall_ms) and of the processor time of the thread that shows the report
+// (cpu_ms).
 enum class Period { TypicalDay, Month };
 
 void okToFirstPage(benchmark::State& state, const QString& employee, const QString& settingType,
@@ -96,8 +119,8 @@ void okToFirstPage(benchmark::State& state, const QString& employee, const QStri
     ShowAndGo& service = signedIn(employee);
     const QDate start = period == Period::Month ? monthStart() : typicalDay();
     const QDate end = period == Period::Month ? monthEnd() : typicalDay();
+    std::vector<double> wallMs, cpuMs;
     for (auto _ : state) {
-        state.PauseTiming();
         frmAuditReport& w = frmAuditReport::get();
         w.setSettingType(settingType);
         w.OpenAfresh();
@@ -110,12 +133,21 @@ void okToFirstPage(benchmark::State& state, const QString& employee, const QStri
             w.RevenueSelected(revenue, revenue);
         }
         service.pages = 0;
-        state.ResumeTiming();
+        const Clock::time_point ok = Clock::now();
+        const double okCpuMs = threadCpuMs();
         w.cmdOK_Click();
-        state.PauseTiming();
+        const double seconds = std::chrono::duration<double>(service.shown - ok).count();
+        state.SetIterationTime(seconds);
+        wallMs.push_back(seconds * 1e3);
+        cpuMs.push_back(service.shownCpuMs - okCpuMs);
         settle();
-        state.ResumeTiming();
     }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["wall_ms"] = median(wallMs);
+    state.counters["cpu_ms"] = median(cpuMs);
     state.counters["pages"] = service.pages;
     if (service.messages > 0)
         state.SkipWithError("the report showed a message");
@@ -178,38 +210,38 @@ void BM_DayAuditReport(benchmark::State& state, const char* revenue) {
     okToFirstPage(state, QStringLiteral("1007"), AuditReport::Audit, QString::fromLatin1(revenue),
                   Period::TypicalDay);
 }
-BENCHMARK_CAPTURE(BM_DayAuditReport, PA, "PA")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_DayAuditReport, LB, "LB")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_DayAuditReport, PA, "PA")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_DayAuditReport, LB, "LB")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_DayIncomeSummary(benchmark::State& state) {
     okToFirstPage(state, QStringLiteral("1007"), AuditReport::IncomeSummary, QStringLiteral("LB"),
                   Period::TypicalDay);
 }
-BENCHMARK(BM_DayIncomeSummary)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DayIncomeSummary)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // A month's income report of the charge clerk's pulmonary, detailed and by day.
 void BM_MonthIncomeDetailed(benchmark::State& state) {
     okToFirstPage(state, QStringLiteral("1002"), AuditReport::IncomeDetailed, QStringLiteral("PA"),
                   Period::Month);
 }
-BENCHMARK(BM_MonthIncomeDetailed)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MonthIncomeDetailed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 void BM_MonthIncomeSummary(benchmark::State& state) {
     okToFirstPage(state, QStringLiteral("1002"), AuditReport::IncomeSummary, QStringLiteral("PA"),
                   Period::Month);
 }
-BENCHMARK(BM_MonthIncomeSummary)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MonthIncomeSummary)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // The audit and the summary of every revenue the charge clerk works with, for a month.
 void BM_MonthAuditOfTheClerksRevenues(benchmark::State& state) {
     okToFirstPage(state, QStringLiteral("1002"), AuditReport::Audit, QString(), Period::Month);
 }
-BENCHMARK(BM_MonthAuditOfTheClerksRevenues)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MonthAuditOfTheClerksRevenues)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_MonthSummaryOfTheClerksRevenues(benchmark::State& state) {
     okToFirstPage(state, QStringLiteral("1002"), AuditReport::Summary, QString(), Period::Month);
 }
-BENCHMARK(BM_MonthSummaryOfTheClerksRevenues)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MonthSummaryOfTheClerksRevenues)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

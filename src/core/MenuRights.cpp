@@ -76,3 +76,11 @@ RightsChanges MenuRightChanges(const std::vector<MenuRight>& rows) {
     }
     return changes;
 }
+
+bool HasMenuRight(db::Connection& connection, const QString& employeeID, RightsItem item) {
+    RightsChanges states = InitialMenuStates();
+    for (const auto& [changed, enabled] : MenuRightChanges(ReadMenuRights(connection, employeeID)))
+        states[changed] = enabled;
+    const auto it = states.find(item);
+    return it == states.end() || it->second;
+}

@@ -41,6 +41,10 @@ std::vector<MenuRight> ReadMenuRights(db::Connection& connection, const QString&
 // What the rows change, applied in order (a later row for the same identifier wins).
 RightsChanges MenuRightChanges(const std::vector<MenuRight>& rows);
 
+// Whether the user's stored rights leave a governed item enabled, as the main window shows it after
+// sign-in: its state at start, then the user's rows. An item that rights do not govern is always enabled.
+bool HasMenuRight(db::Connection& connection, const QString& employeeID, RightsItem item);
+
 // What the rights act on: the main window's menus and buttons. The main window registers itself while
 // it exists; without it applying rights changes nothing.
 class RightsTarget {

@@ -1,6 +1,9 @@
 #include "RequestFormFixture.h"
 
 #include "core/ui/frmTransaction_UserValidation.h"
+#include "support/RecordingConnection.h"
+
+#include <functional>
 
 using rftest::Fixture;
 
@@ -132,6 +135,37 @@ TEST_F(History, AReloadThatFailsIsToldInTheCancelsWords) {
     EXPECT_TRUE(dialogs.last().prompt.startsWith("Error While Canceling Request  ")) << dialogs.last().prompt.toStdString();
     EXPECT_TRUE(dialogs.last().prompt.contains("No connection to the database."));
     EXPECT_EQ(dialogs.last().title, "");
+}
+
+// Once the cancel has committed, a reload that fails says the request was cancelled.
+TEST_F(History, AReloadThatFailsAfterTheCancelSaysItWasCancelled) {
+    // The nursing-request component's connection, lost once the request is revoked.
+    struct LostAfterTheRevoke : testsupport::RecordingConnection {
+        using RecordingConnection::RecordingConnection;
+        std::function<bool()> revoked;
+        db::Recordset open(const QString& sql, const db::Params& p) override {
+            if (revoked())
+                throw db::Error(91, "test", "No connection to the database.");
+            return RecordingConnection::open(sql, p);
+        }
+    };
+    logRequest("102", "Fbs", "2024-03-05 09:00:00");
+    const QString number = scalar("SELECT RequestNum FROM STATION..TbNurseLogbook");
+    frmFinal& f = open("H1", "1001");
+    LostAfterTheRevoke lost(*conn);
+    lost.revoked = [this, number] {
+        return scalar("SELECT coalesce(RecordStatus, '') FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?",
+                      {number}) == "R";
+    };
+    Module1.NursingRequests->Connection = &lost;
+    dialogs.answer(ui::vbYes);
+    validation("E200");
+    testsupport::dblClickCell(f.mshflexProcessed[1], 1, 1);
+    Module1.NursingRequests->Connection = conn.get();
+    EXPECT_EQ(dialogs.last().prompt,
+              "Request " + number + " was cancelled, but then this error occurred:\nNo connection to the database.");
+    EXPECT_EQ(scalar("SELECT RecordStatus FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?", {number}), "R");
+    EXPECT_EQ(scalar("SELECT count(*) FROM Clinical_Area..tbGenericAuditTrail"), "1");
 }
 
 // The request cancelled is the one of the row double-clicked, though the form reloads its grids when the

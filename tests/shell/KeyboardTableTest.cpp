@@ -33,6 +33,7 @@
 #include "platform/report/ui/ReportView.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/RichTextBox.h"
 #include "receivables/ui/frmReceivable.h"
 #include "receivables/ui/frmReceivableEntry.h"
 #include "request_dialogs/ui/frmRemarks.h"
@@ -44,6 +45,7 @@
 #include "results/ui/frmEMGResult.h"
 #include "results/ui/frmEarCareResult.h"
 #include "results/ui/frmResultEntry.h"
+#include "results/ui/frmResultEntryTemplate.h"
 #include "results/ui/frmResultTemplates.h"
 #include "results/ui/frmStandardResult.h"
 #include "shell/ui/frmAddMedTech.h"
@@ -54,6 +56,7 @@
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
 #include "ward_requests/ui/frmCSEntry.h"
+#include "ward_requests/ui/frmNursingRequest.h"
 #include "ward_requests/ui/frmPHEntry.h"
 
 #include <QApplication>
@@ -219,7 +222,7 @@ TEST_F(KeyboardTable, EveryWindowOpensWithItsFocusAndTakesEsc) {
         {"Charge Slip", [] { return shown<frmChargeSlipNo>(); }, [] { return frmChargeSlipNo::get().cmdOK; },
          Esc::Closes},
         {"Generic Package", [] { return shown<frmOPDPackage>(); }, [] { return frmOPDPackage::get().mshflexPackage; },
-         Esc::Stays},
+         Esc::Closes},
         {"Department Request",
          [] {
              frmRequest::Department = "XR";
@@ -304,6 +307,8 @@ TEST_F(KeyboardTable, EveryWindowOpensWithItsFocusAndTakesEsc) {
          [] { return frmEEGResult::get().txtReaderId; }, Esc::Closes},
         {"Generic - Standard Result Entry", [] { return result<frmStandardResult>(results::ResultWindow::Standard); },
          [] { return frmStandardResult::get().txtReaderId; }, Esc::Stays},
+        {"Result Entry (template)", [] { return result<frmResultEntryTemplate>(results::ResultWindow::Template); },
+         [] { return static_cast<QWidget*>(frmResultEntryTemplate::get().txtInterpretation); }, Esc::Closes},
         {"CSR Request Entry",
          [] {
              frmCSEntry& w = frmCSEntry::get();
@@ -312,6 +317,8 @@ TEST_F(KeyboardTable, EveryWindowOpensWithItsFocusAndTakesEsc) {
              return static_cast<QWidget*>(&w);
          },
          [] { return frmCSEntry::get().txtEntry; }, Esc::Stays},
+        {"Pending Requests", [] { return shown<frmNursingRequest>(); },
+         [] { return frmNursingRequest::get().grdRequest; }, Esc::Closes},
         {"Audit Report", [] { return reportDialog("Audit"); }, [] { return frmAuditReport::get().dtpPeriod[0]; },
          Esc::Closes},
         {"Income_Detailed Report", [] { return reportDialog("Income_Detailed"); },

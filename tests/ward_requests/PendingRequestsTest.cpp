@@ -69,6 +69,7 @@ INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, Status, 
 INSERT INTO Build_File..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, Status) VALUES
   ('D042', 'SANTOS', 'MARIA', 'LUZ', 'A'), ('D007', 'BAUTISTA', 'JOSE', 'R', 'A');
 INSERT INTO Clinical_Area..tbGenericChargeslip (ChargeSlip) VALUES (57);
+INSERT INTO Clinical_Area..tbGenericUserSetting (employeeid, menuid, Status) VALUES ('E100', '4', 1);
 )SQL";
 
 // One ward request as the ward files it: the communication file and the log-book.
@@ -483,6 +484,35 @@ TEST_F(PendingRequests, ProcessingHandsThePatientsRequestsToPostCharges) {
         }
         frmPostCharges::Unload();
         EXPECT_FALSE(Module1.NurseRequestMode);
+    }
+}
+
+TEST_F(PendingRequests, AUserWithoutThePostChargeRightIsNotHandedTheRequests) {
+    file(kBlood);
+    struct Case {
+        const char* what;
+        const char* rights; // E100's rows of the Post Charge right
+    };
+    const Case cases[] = {
+        {"no row", "DELETE FROM Clinical_Area..tbGenericUserSetting"},
+        {"withdrawn", "UPDATE Clinical_Area..tbGenericUserSetting SET Status = 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        real->execute(c.rights, db::Params{});
+        frmNursingRequest& w = open();
+        testsupport::clickCell(w.grdRequest, 1, 2);
+        testsupport::click(w.cmdProcess);
+        testsupport::pressEnter(w.grdRequest);
+        EXPECT_EQ(dialogs.prompts(), QStringList(2, "You have no access to Post Charge."));
+        dialogs.clear();
+        testsupport::flushDeletes();
+        EXPECT_TRUE(frmNursingRequest::loaded());
+        EXPECT_FALSE(frmPostCharges::loaded());
+        EXPECT_EQ(main->txtIDNum->text(), "5002"); // the patient selected before
+        EXPECT_FALSE(Module1.NurseRequestMode);
+        EXPECT_EQ(status("100"), "/");
+        frmNursingRequest::Unload();
     }
 }
 

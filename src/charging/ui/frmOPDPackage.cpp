@@ -8,6 +8,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
 #include <QFontMetrics>
@@ -176,6 +177,7 @@ frmOPDPackage::frmOPDPackage() {
     cmdOption[0] = new QPushButton("Exit", this);
     cmdOption[0]->setObjectName("cmdExit");
     ui::place(cmdOption[0], 4440, 6480, 1215, 420);
+    ui::setCancel(cmdOption[0]); // Exit writes nothing: Esc chooses it
     cmdOption[1] = new QPushButton("Accept ", this);
     cmdOption[1]->setObjectName("cmdAccept");
     ui::place(cmdOption[1], 5715, 6480, 1215, 420);

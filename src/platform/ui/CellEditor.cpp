@@ -260,6 +260,17 @@ void CellEditor::hideEvent(QHideEvent* e) {
         hasArrived_ = false;
 }
 
+void CellEditor::setVisible(bool visible) {
+    // Hidden by a step while it has the focus, the editor hands the focus to its grid first: the next
+    // control in the Tab order may be a button that the next Enter or Esc would press.
+    if (!visible && hasFocus() && grid_ && grid_->isVisible() && !moving_) {
+        moving_ = true;
+        grid_->setFocus();
+        moving_ = false;
+    }
+    QLineEdit::setVisible(visible);
+}
+
 int CellEditor::nextOpenColumn(int from) const {
     if (!grid_)
         return -1;

@@ -109,6 +109,8 @@ class CellEditor : public QLineEdit {
     bool commitPending();
     // The current cell's text counts as committed: a step rewrote the rows under the editor.
     void markCommitted();
+    // Hidden while it has the focus, the editor leaves the focus in its grid.
+    void setVisible(bool visible) override;
 
   protected:
     void focusInEvent(QFocusEvent* e) override;

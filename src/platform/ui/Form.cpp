@@ -46,6 +46,10 @@ struct Flag {
 
 void setMdiArea(QMdiArea* a) {
     area = a;
+    // A child that closes hands the area back to the one that was active before it (not to the next one
+    // created), so the keys go on where the user was.
+    if (a)
+        a->setActivationOrder(QMdiArea::ActivationHistoryOrder);
 }
 
 QMdiArea* mdiArea() {

@@ -126,8 +126,9 @@ class frmFinal : public ui::Form<frmFinal>, public request_orders::RequestForm {
     void UncheckOtherDepartment();
     void searchButton(int which);
     void openRequestDialog(const QString& caption, const QString& code);
-    // Cancels the pending grid's current request after the question and the access code.
-    void cancelPendingRequest();
+    // The pending request of the current row, cancelled after a question and the access-code box; its
+    // number once the cancel has committed, empty when nothing was cancelled.
+    QString cancelPendingRequest();
     ui::CheckList* listNamed(const QString& name);
 
     bool patientLoaded_ = false;

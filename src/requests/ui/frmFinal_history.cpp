@@ -110,25 +110,32 @@ void frmFinal::Get_CanPenProc() {
 }
 
 void frmFinal::mshflexProcessed_DblClick(int Index) {
-    // Any failure here, the reload after a committed cancel included, is told as the cancel's and leaves
-    // the grids as they were.
+    // A failure before the cancel has committed, or of a reload without a cancel, is told as the cancel's.
+    QString cancelled; // the request number, once its cancel has committed
     try {
         if (Index == 1)
-            cancelPendingRequest();
+            cancelled = cancelPendingRequest();
         Get_CanPenProc();
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error While Canceling Request  ") + ui::errorText(e));
+        if (cancelled.isEmpty()) {
+            ui::MsgBox(QStringLiteral("Error While Canceling Request  ") + ui::errorText(e));
+            return;
+        }
+        // Committed: the request is cancelled whatever failed after, and the message says so.
+        ui::MsgBox(QStringLiteral("Request ") + cancelled + QStringLiteral(" was cancelled, but then this error occurred:\n") +
+                       ui::errorText(e),
+                   ui::vbCritical);
     }
 }
 
-void frmFinal::cancelPendingRequest() {
+QString frmFinal::cancelPendingRequest() {
     // The request of the row double-clicked: the reload when the form is activated again after the
     // access-code box moves the grid back to its first row.
     ui::FlexGrid& pending = *mshflexProcessed[1];
     const QString number = pending.TextMatrix(pending.Row(), pending.Cols() - 1);
     if (ui::MsgBox(QStringLiteral("Are you sure you want to Cancel this request?"), ui::vbYesNo + ui::vbQuestion) !=
         ui::vbYes)
-        return;
+        return {};
     for (;;) {
         frmTransaction_UserValidation::get().Show(ui::vbModal);
         if (!Module1.ValidatedUserID.isEmpty())
@@ -136,8 +143,9 @@ void frmFinal::cancelPendingRequest() {
         if (ui::MsgBox(QStringLiteral("Entered request(s) will not be save! ") + QStringLiteral("\r\n") +
                            QStringLiteral("Do you want to save and send the request(s)?"),
                        ui::vbYesNo + ui::vbInformation, QStringLiteral("Message")) != ui::vbYes)
-            return;
+            return {};
     }
     requests::CancelPendingRequest(Module1.connection(), number, Module1.ValidatedUserID,
                                    Module1.CurrentUser->employeecode(), txtLastName->text(), txtFirstName->text());
+    return number.trimmed();
 }

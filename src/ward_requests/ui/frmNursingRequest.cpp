@@ -3,6 +3,7 @@
 #include "charging/ChargingLookups.h"
 #include "charging/ui/frmPostCharges.h"
 #include "core/MainWindow.h"
+#include "core/MenuRights.h"
 #include "core/Module1.h"
 #include "core/clsGlobal.h"
 #include "core/modFunctions.h"
@@ -269,6 +270,12 @@ void frmNursingRequest::ProcessRequest() {
     const int row = dataRow();
     if (row == 0)
         return;
+    // Handing requests over is posting charges: a user whose rights withhold Post Charge does not get the
+    // charge window this way either.
+    if (!HasMenuRight(Module1.connection(), Module1.CurrentUser->employeecode(), RightsItem::mnuPostCharge)) {
+        ui::MsgBox(QStringLiteral("You have no access to Post Charge."), ui::vbExclamation);
+        return;
+    }
     // Entries not yet saved in Post Charges are never replaced by another patient's requests.
     if (frmPostCharges::loaded() && HasUnsavedEntries(frmPostCharges::get())) {
         ui::MsgBox(QStringLiteral("Post Charges is open with charges not yet saved. Save or close it first."),

@@ -4,6 +4,7 @@
 #include "support/Drive.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using testsupport::cell;
@@ -137,6 +138,19 @@ TEST(CellEditor, UpAndDownMoveBetweenRowsInTheSameColumn) {
     testsupport::pressKey(e.editor, ui::vbKeyUp);
     EXPECT_EQ(e.grid->Row(), 2);
     EXPECT_EQ(e.editor->text(), "20");
+}
+
+TEST(CellEditor, HiddenByAStepItLeavesTheFocusInItsGridNotOnTheNextButton) {
+    Entry e;
+    auto* cancel = new QPushButton("&Cancel", &e.window);
+    cancel->show();
+    e.grid->setCol(3);
+    e.editor->setFocus();
+    ASSERT_TRUE(e.editor->hasFocus());
+    e.editor->hide();
+    fprintf(stderr, "DBG focus=%s\n", QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_TRUE(e.grid->hasFocus());
+    EXPECT_FALSE(e.editor->isVisible());
 }
 
 TEST(CellEditor, TheWindowHearsOnceWhenTheEditorArrives) {

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -153,6 +154,31 @@ TEST_F(FormTest, MdiChildrenLiveInTheMainWindowsArea) {
     testsupport::flushDeletes();
     EXPECT_FALSE(frmSample::loaded());
     EXPECT_TRUE(area.subWindowList().isEmpty());
+    ui::setMdiArea(nullptr);
+}
+
+namespace {
+class frmPicture : public ui::Form<frmPicture> {
+  public:
+    frmPicture() { setCaption("Picture"); }
+};
+} // namespace
+
+TEST_F(FormTest, AClosedMdiChildHandsTheAreaBackToTheChildActiveBeforeIt) {
+    QMdiArea area;
+    area.resize(600, 400);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    ui::setMdiArea(&area);
+    frmPicture::get().ShowAsMdiChild(); // shown first, behind everything
+    frmSample& list = frmSample::get();
+    list.ShowAsMdiChild();
+    frmDialog::get().ShowAsMdiChild();
+    frmDialog::get().mdiSubWindow()->showMaximized();
+    frmDialog::Unload();
+    testsupport::flushDeletes();
+    EXPECT_EQ(area.activeSubWindow(), list.mdiSubWindow());
     ui::setMdiArea(nullptr);
 }
 
