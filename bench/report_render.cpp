@@ -144,6 +144,29 @@ void BM_Preview10000Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_Preview10000Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_Preview10000LinesWhole(benchmark::State& state) {
+    previewToFirstPage(state, [] { return fixture().open("XR"); }, true);
+}
+BENCHMARK(BM_Preview10000LinesWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole 10,000 lines' preview drawn again, as when the whole report arrives or the view is zoomed.
+void BM_RedrawPreview10000Lines(benchmark::State& state) {
+    report::ReportView view;
+    view.resize(1366, 700);
+    view.setReportSource(fixture().open("XR"));
+    view.setZoom(1);
+    view.ViewReport();
+    view.show();
+    view.document();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        view.ViewReport();
+        QApplication::processEvents(); // painted
+    }
+    state.counters["pages"] = view.Preview()->pageCount();
+}
+BENCHMARK(BM_RedrawPreview10000Lines)->Unit(benchmark::kMillisecond);
+
 // The price list of the hospital, as the Reports menu opens it.
 void BM_PreviewPriceList(benchmark::State& state) {
     std::unique_ptr<db::Connection> db = db::Connection::open(bench::hospitalFile());

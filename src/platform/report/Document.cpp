@@ -56,7 +56,8 @@ void keepHeadingsWithTheirLines(QTextDocument& doc) {
         std::vector<double> lineTops;
         for (QTextBlock n = b.next(); n.isValid(); n = n.next()) {
             const QRectF r = layout->blockBoundingRect(n);
-            if (std::none_of(lineTops.begin(), lineTops.end(), [&](double t) { return std::abs(t - r.top()) < 1; })) {
+            if (std::none_of(lineTops.begin(), lineTops.end(),
+                             [&](double t) { return std::abs(t - r.top()) < 1; })) {
                 if (lineTops.size() == 2)
                     break;
                 lineTops.push_back(r.top());
@@ -64,7 +65,8 @@ void keepHeadingsWithTheirLines(QTextDocument& doc) {
             bottom = std::max(bottom, r.bottom());
         }
         const double pageOfHeading = std::floor(heading.top() / pageHeight);
-        if (std::floor((bottom - 1) / pageHeight) == pageOfHeading || heading.top() <= pageOfHeading * pageHeight)
+        if (std::floor((bottom - 1) / pageHeight) == pageOfHeading ||
+            heading.top() <= pageOfHeading * pageHeight)
             continue;
         QTextCursor cursor(b);
         QTextBlockFormat f = b.blockFormat();
@@ -156,6 +158,10 @@ void Document::PaintPage(QPainter& painter, int page, double dpi) const {
 }
 
 void Document::Print(QPagedPaintDevice& device) const {
+    Print(device, 0, PageCount() - 1);
+}
+
+void Document::Print(QPagedPaintDevice& device, int first, int last) const {
     device.setPageLayout(layout_);
     QPainter painter;
     if (!painter.begin(&device))
@@ -164,7 +170,8 @@ void Document::Print(QPagedPaintDevice& device) const {
     for (int page = 0; page < PageCount(); ++page) {
         if (page > 0)
             device.newPage();
-        PaintPage(painter, page, dpi);
+        if (page >= first && page <= last)
+            PaintPage(painter, page, dpi);
     }
     painter.end();
 }

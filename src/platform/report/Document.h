@@ -47,6 +47,9 @@ class Document {
 
     // Paints every page on the device (a printer or a PDF writer), starting a new sheet between pages.
     void Print(QPagedPaintDevice& device) const;
+    // The same with only the pages first to last (0-based) painted and the others left blank, for a
+    // preview that draws the pages in view.
+    void Print(QPagedPaintDevice& device, int first, int last) const;
     // Paints one page (0-based) with the painter already on the sheet, scaled to the device's dpi.
     void PaintPage(QPainter& painter, int page, double dpi) const;
     // Writes the whole report as a PDF file; throws report::Error when the file cannot be written.

@@ -550,16 +550,20 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
         return QString::fromStdString(html);
     };
     out.Body = expand(body_, "body");
-    out.Header = expand(pageHeader_.isEmpty() ? QStringLiteral("<b>{{Title}}</b>") : pageHeader_, "page header");
+    out.Header =
+        expand(pageHeader_.isEmpty() ? QStringLiteral("<b>{{Title}}</b>") : pageHeader_, "page header");
     return out;
 }
 
 std::unique_ptr<Document> Report::layOut(const Rendered& r, const QString& reportName, const QString& title,
-                                         QPageSize::PageSizeId paper, QPageLayout::Orientation orientation) {
+                                         QPageSize::PageSizeId paper, QPageLayout::Orientation orientation,
+                                         const std::atomic<bool>* stop) {
     QPageLayout layout(QPageSize(paper), orientation, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
     const double width = layout.paintRect(QPageLayout::Point).width() * 96.0 / 72.0;
     // The body is laid out once, when the document sets its page size.
     auto bodyDoc = htmlDocument(r.Body, 0);
+    if (stop && *stop)
+        return nullptr;
     auto headerDoc = htmlDocument(r.Header, width);
     return std::make_unique<Document>(reportName, title, layout, std::move(bodyDoc), std::move(headerDoc),
                                       r.Anchors, r.Labels);
@@ -606,8 +610,8 @@ Report::Parts Report::BuildInParts(std::size_t firstRows) const {
         const qsizetype cut = all.lastIndexOf('<', std::min(common, all.size() - 1));
         if (cut <= 0)
             break;
-        auto opening = layOut(Rendered{all.left(cut), more.Header, {}, {}, true}, ReportName(), title_, paper_,
-                              orientation_);
+        auto opening = layOut(Rendered{all.left(cut), more.Header, {}, {}, true}, ReportName(), title_,
+                              paper_, orientation_);
         if (opening->PageCount() < 2) {
             first = std::move(more);
             rows *= 2;
@@ -617,13 +621,20 @@ Report::Parts Report::BuildInParts(std::size_t firstRows) const {
         parts.First = std::move(opening);
         parts.GroupLabels = groupLabels(*results);
         // The worker writes the body from its own copy of the template and the rows read now.
-        parts.Whole = [self = std::shared_ptr<const Report>(new Report(*this)), results] {
-            return layOut(self->render(*results, std::numeric_limits<std::size_t>::max()), self->ReportName(),
-                          self->title_, self->paper_, self->orientation_);
+        parts.Whole = [self = std::shared_ptr<const Report>(new Report(*this)), results,
+                       stop = parts.Stop]() -> std::unique_ptr<Document> {
+            if (*stop)
+                return nullptr;
+            const Rendered whole = self->render(*results, std::numeric_limits<std::size_t>::max());
+            if (*stop)
+                return nullptr;
+            return layOut(whole, self->ReportName(), self->title_, self->paper_, self->orientation_,
+                          stop.get());
         };
         return parts;
     }
-    const Rendered whole = first.Cut ? render(*results, std::numeric_limits<std::size_t>::max()) : std::move(first);
+    const Rendered whole =
+        first.Cut ? render(*results, std::numeric_limits<std::size_t>::max()) : std::move(first);
     parts.GroupLabels = whole.Labels;
     parts.First = layOut(whole, ReportName(), title_, paper_, orientation_);
     return parts;

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "platform/error/Error.h"
 #include "platform/db/Value.h"
+#include "platform/error/Error.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,7 +17,7 @@
 namespace db {
 class Connection;
 class Recordset;
-}
+} // namespace db
 
 namespace report {
 
@@ -128,6 +129,8 @@ class Report {
     struct Parts {
         std::unique_ptr<Document> First;
         std::function<std::unique_ptr<Document>()> Whole;
+        // Set when the whole report is no longer wanted: Whole stops at its next step and returns none.
+        std::shared_ptr<std::atomic<bool>> Stop = std::make_shared<std::atomic<bool>>(false);
         std::vector<QString> GroupLabels; // the whole report's groups, known before their pages
     };
     Parts BuildInParts(std::size_t firstRows) const;
@@ -150,8 +153,10 @@ class Report {
     std::vector<db::Recordset> runQueries() const;
     Rendered render(const std::vector<db::Recordset>& results, std::size_t rowLimit) const;
     std::vector<QString> groupLabels(const std::vector<db::Recordset>& results) const; // of every group
-    static std::unique_ptr<Document> layOut(const Rendered& r, const QString& reportName, const QString& title,
-                                            QPageSize::PageSizeId paper, QPageLayout::Orientation orientation);
+    static std::unique_ptr<Document> layOut(const Rendered& r, const QString& reportName,
+                                            const QString& title, QPageSize::PageSizeId paper,
+                                            QPageLayout::Orientation orientation,
+                                            const std::atomic<bool>* stop = nullptr);
 
     Report() = default;
     void parse(const QString& text);

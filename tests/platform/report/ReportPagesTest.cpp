@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGraphicsView>
+#include <QImage>
 #include <QPrintPreviewWidget>
 #include <QTreeWidget>
 
@@ -130,6 +132,11 @@ TEST(ReportPages, OpeningPagesAreTheWholeReportsFirstPages) {
     EXPECT_EQ(parts.GroupLabels, labels);
     EXPECT_EQ(labels.size(), 12u);
 
+    // A whole report no longer wanted (its viewer closed) is not laid out.
+    auto dropped = r->BuildInParts(10);
+    *dropped.Stop = true;
+    EXPECT_EQ(dropped.Whole(), nullptr);
+
     // A report whose queries fit in the first lines is laid out whole at once.
     auto small = r->BuildInParts(1000);
     EXPECT_FALSE(small.Whole);
@@ -166,7 +173,8 @@ TEST(ReportPages, ViewerShowsTheWholeReportOnceLaidOut) {
     EXPECT_EQ(view.Preview()->pageCount(), built->PageCount());
     ASSERT_EQ(view.GroupTree()->topLevelItemCount(), 12);
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(view.GroupTree()->topLevelItem(i)->data(0, Qt::UserRole).toInt(), built->Groups()[i].Page) << i;
+        EXPECT_EQ(view.GroupTree()->topLevelItem(i)->data(0, Qt::UserRole).toInt(), built->Groups()[i].Page)
+            << i;
 
     // A report handed over while the last is still being laid out, and a viewer closed before its report
     // is laid out, leave the viewer with the report it was given last.
@@ -176,5 +184,54 @@ TEST(ReportPages, ViewerShowsTheWholeReportOnceLaidOut) {
     {
         report::ReportView closed;
         closed.setReportSource(open());
+    }
+}
+
+// A long report's preview draws the pages in view as they are scrolled to: the last page shows its lines
+// once the view stands on it, and the page count is the report's from the start.
+TEST(ReportPages, PreviewDrawsThePagesScrolledTo) {
+    QString rows;
+    for (int i = 1; i <= 600; ++i)
+        rows += QStringLiteral("<tr><td>ITEM%1</td><td>Line %1</td></tr>\n").arg(i, 3, 10, QChar('0'));
+    reporttest::TemplateDir dir;
+    const QString path = dir.write("Long.rpt", QStringLiteral("title: Long List\n---\n<table border=\"1\">") +
+                                                   rows + "</table>\n");
+    auto r = report::Report::open(path);
+    const int pages = r->Build()->PageCount();
+    ASSERT_GE(pages, 10);
+
+    report::ReportView view;
+    view.resize(1000, 700);
+    view.setReportSource(report::Report::open(path));
+    view.setZoom(1);
+    view.ViewReport();
+    view.show();
+    view.document();
+    // The dark pixels of the preview's view: a drawn page's lines, beside a blank sheet's frame alone.
+    auto inkInView = [&] {
+        QWidget* viewport = view.Preview()->findChild<QGraphicsView*>()->viewport();
+        const QImage img = viewport->grab().toImage();
+        int ink = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                ink += qGray(img.pixel(x, y)) < 60;
+        return ink;
+    };
+    auto settle = [] {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 300)
+            QCoreApplication::processEvents();
+    };
+    settle();
+    EXPECT_EQ(view.Preview()->pageCount(), pages);
+    const int firstPage = inkInView();
+
+    for (int page : {pages, pages / 2}) {
+        SCOPED_TRACE(page);
+        view.Preview()->setCurrentPage(page);
+        settle();
+        EXPECT_EQ(view.CurrentPage(), page) << "the view stays where it was scrolled to";
+        EXPECT_GT(inkInView(), firstPage / 2) << "the page in view drawn";
     }
 }

@@ -1,18 +1,24 @@
 #include "platform/report/ui/ReportView.h"
 
 #include "platform/report/Document.h"
-#include "platform/report/ui/Printing.h"
 #include "platform/report/Report.h"
+#include "platform/report/ui/Printing.h"
 
 #include <QCoreApplication>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -23,6 +29,9 @@ namespace {
 // A long report shows its opening pages, laid out from about this many rows of each query (more when
 // they do not fill two pages), while the whole report is laid out on another thread.
 constexpr std::size_t OpeningRows = 64;
+// The preview draws the pages in view and this many on either side; the others are drawn when they are
+// scrolled to, so a report of hundreds of pages opens as fast as one of a few.
+constexpr int PagesAround = 2;
 } // namespace
 
 struct ReportView::Pending {
@@ -32,10 +41,13 @@ struct ReportView::Pending {
     std::unique_ptr<Document> document;
     std::exception_ptr fault;
     ReportView* view = nullptr; // told when the document is ready; null once the view no longer waits
+    std::shared_ptr<std::atomic<bool>> stop; // set when the view no longer waits: the layout stops
 
-    static std::shared_ptr<Pending> start(std::function<std::unique_ptr<Document>()> whole, ReportView* view) {
+    static std::shared_ptr<Pending> start(std::function<std::unique_ptr<Document>()> whole,
+                                          std::shared_ptr<std::atomic<bool>> stop, ReportView* view) {
         auto p = std::make_shared<Pending>();
         p->view = view;
+        p->stop = std::move(stop);
         QThreadPool::globalInstance()->start([p, whole = std::move(whole)] {
             std::unique_ptr<Document> d;
             std::exception_ptr fault;
@@ -55,7 +67,8 @@ struct ReportView::Pending {
             p->document = std::move(d);
             p->fault = fault;
             p->done.notify_all();
-            QMetaObject::invokeMethod(p->view, [view = p->view, p] { view->takeWhole(p); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                p->view, [view = p->view, p] { view->takeWhole(p); }, Qt::QueuedConnection);
         });
         return p;
     }
@@ -78,12 +91,20 @@ ReportView::ReportView(QWidget* parent)
     splitter_->setSizes({220, 800});
     layout->addWidget(splitter_);
 
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-        if (document_)
-            document_->Print(*printer);
-        else if (opening_)
-            opening_->Print(*printer);
-    });
+    connect(preview_, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter* printer) { paintPreview(printer); });
+    // Scrolling, zooming or resizing brings other pages into view: they are drawn once the view settles.
+    viewMoved_ = new QTimer(this);
+    viewMoved_->setSingleShot(true);
+    viewMoved_->setInterval(30);
+    connect(viewMoved_, &QTimer::timeout, this, [this] { drawPagesInView(); });
+    connect(preview_, &QPrintPreviewWidget::previewChanged, viewMoved_, qOverload<>(&QTimer::start));
+    if (auto* view = preview_->findChild<QGraphicsView*>()) {
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, viewMoved_,
+                qOverload<>(&QTimer::start));
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, viewMoved_,
+                qOverload<>(&QTimer::start));
+    }
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { showGroup(item); });
     connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { showGroup(item); });
 }
@@ -97,6 +118,7 @@ void ReportView::dropPending() {
         return;
     std::lock_guard<std::mutex> hold(pending_->lock);
     pending_->view = nullptr;
+    *pending_->stop = true;
     pending_.reset();
 }
 
@@ -116,12 +138,54 @@ void ReportView::setReportSource(std::shared_ptr<Report> report) {
             new QTreeWidgetItem(tree_, {label});
         document_.reset();
         opening_ = std::move(parts.First);
-        pending_ = Pending::start(std::move(parts.Whole), this);
+        pending_ = Pending::start(std::move(parts.Whole), parts.Stop, this);
         return;
     }
     opening_.reset();
     document_ = std::move(parts.First);
     fillGroupTree();
+}
+
+void ReportView::paintPreview(QPrinter* printer) {
+    const Document* shown = document_ ? document_.get() : opening_.get();
+    if (!shown)
+        return;
+    const auto [first, last] = pagesInView();
+    paintedFirst_ = std::max(0, first - PagesAround);
+    paintedLast_ = last + PagesAround;
+    shown->Print(*printer, paintedFirst_, paintedLast_);
+}
+
+// The first and last page (0-based) in the preview's view; the page it stands on while it shows none.
+std::pair<int, int> ReportView::pagesInView() const {
+    auto* view = preview_->findChild<QGraphicsView*>();
+    if (!view || !view->scene() || view->scene()->items().isEmpty())
+        return {0, 0};
+    // The preview's scene holds one item per page, in reading order from the top left.
+    QList<QGraphicsItem*> pages = view->scene()->items();
+    std::sort(pages.begin(), pages.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) {
+        return a->pos().y() != b->pos().y() ? a->pos().y() < b->pos().y() : a->pos().x() < b->pos().x();
+    });
+    int first = -1, last = -1;
+    for (QGraphicsItem* item : view->items(view->viewport()->rect())) {
+        const int page = static_cast<int>(std::find(pages.begin(), pages.end(), item) - pages.begin());
+        if (page >= pages.size())
+            continue;
+        first = first < 0 ? page : std::min(first, page);
+        last = std::max(last, page);
+    }
+    if (first < 0) // nothing in view yet: the page the preview stands on
+        first = last = std::max(0, preview_->currentPage() - 1);
+    return {first, last};
+}
+
+// Draws the pages that came into view undrawn.
+void ReportView::drawPagesInView() {
+    if (preview_->isHidden())
+        return;
+    const auto [first, last] = pagesInView();
+    if (first < paintedFirst_ || last > paintedLast_)
+        preview_->updatePreview();
 }
 
 // Lists the groups with their pages, or gives the groups already listed their pages.

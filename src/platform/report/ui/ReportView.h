@@ -4,10 +4,12 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 class QPrintPreviewWidget;
 class QPrinter;
 class QSplitter;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -50,16 +52,21 @@ class ReportView : public QWidget {
     void takeWhole(const std::shared_ptr<Pending>& pending);
     void dropPending();
     void fillGroupTree();
+    void paintPreview(QPrinter* printer);
+    std::pair<int, int> pagesInView() const;
+    void drawPagesInView();
 
     std::shared_ptr<Report> report_;
     std::unique_ptr<Document> document_;
-    std::unique_ptr<Document> opening_;  // shown while the whole report is laid out
-    std::shared_ptr<Pending> pending_;   // the whole report being laid out on another thread
-    std::exception_ptr fault_;           // why the whole report could not be laid out
+    std::unique_ptr<Document> opening_; // shown while the whole report is laid out
+    std::shared_ptr<Pending> pending_;  // the whole report being laid out on another thread
+    std::exception_ptr fault_;          // why the whole report could not be laid out
     std::unique_ptr<QPrinter> printer_;
     QSplitter* splitter_ = nullptr;
     QTreeWidget* tree_ = nullptr;
     QPrintPreviewWidget* preview_ = nullptr;
+    QTimer* viewMoved_ = nullptr;
+    int paintedFirst_ = 0, paintedLast_ = -1; // the pages the preview holds drawn, 0-based
 };
 
 } // namespace report
