@@ -46,8 +46,13 @@ void FillPostedList(ui::FlexGrid* list, QWidget* noChargesNote, const db::Record
     std::vector<std::vector<db::Value>> rows = charges.rows();
     for (std::vector<db::Value>& r : rows)
         if (r.size() > amount)
-            if (const QString text = r[amount].toString(); !text.trimmed().isEmpty())
-                r[amount] = db::Value(fmt::FormatText(text, QStringLiteral("0.00")));
+            if (const QString text = r[amount].toString(); !text.trimmed().isEmpty()) {
+                // A number's text is plain decimal: it needs none of the checks a typed text does.
+                const bool number = r[amount].type() == db::Value::Type::Int ||
+                                    r[amount].type() == db::Value::Type::Double;
+                r[amount] = db::Value(number ? fmt::FormatDecimal(text, QStringLiteral("0.00"))
+                                             : fmt::FormatText(text, QStringLiteral("0.00")));
+            }
     list->bind(db::Recordset(std::move(names), std::move(rows)));
     if (list->Rows() <= 1) {
         noChargesNote->show();
@@ -55,7 +60,8 @@ void FillPostedList(ui::FlexGrid* list, QWidget* noChargesNote, const db::Record
     } else {
         noChargesNote->hide();
         list->setEnabled(true);
-        list->setRow(1);
+        if (list->Row() != 1) // a bind leaves its first row current
+            list->setRow(1);
     }
 }
 

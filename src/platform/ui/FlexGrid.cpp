@@ -210,6 +210,8 @@ void FlexGrid::alignCell(QTableWidgetItem* it, int col) const {
 }
 
 void FlexGrid::syncHeaders() {
+    if (holding_)
+        return;
     horizontalHeader()->setVisible(fixedRows_ > 0);
     if (fixedCols_ == 0)
         verticalHeader()->setVisible(false);
@@ -453,6 +455,8 @@ void FlexGrid::setFormatString(const QString& format) {
 }
 
 void FlexGrid::syncView() {
+    if (holding_)
+        return;
     syncing_ = true;
     const int vr = row_ - hr(), vc = col_ - hc();
     if (vr >= 0 && vc >= 0 && vr < rowCount() && vc < columnCount()) {
@@ -711,13 +715,25 @@ void FlexGrid::bind(const db::Recordset& rs) {
     const int records = static_cast<int>(rs.RecordCount());
     // The old rows go in one removal and the new ones come in one insertion; every cell is made whole
     // before it joins the grid, with the model's signals held, and the grid hears of them once. Told of
-    // each cell, it measured its titles again and moved the current cell for every one.
+    // each cell, it measured its titles again and moved the current cell for every one. The titles,
+    // widths and the current cell are settled once, at the end.
+    QAbstractItemModel* m = model();
+    holding_ = true;
     setRows(fixedRows_);
     setCols(fixedCols_ + fields);
-    Clear();
+    if (rowCount() > 0)
+        clearContents(); // fixed rows standing in the body
+    {
+        const QSignalBlocker held(m);
+        corner_.reset();
+        for (int c = 0; c < columnCount(); ++c)
+            setHorizontalHeaderItem(c, nullptr);
+        for (int r = 0; r < rowCount(); ++r)
+            setVerticalHeaderItem(r, nullptr);
+    }
     rows_ = fixedRows_ + records;
     QTableWidget::setRowCount(rows_ - hr());
-    QAbstractItemModel* m = model();
+    holding_ = false;
     {
         const QSignalBlocker held(m);
         if (fixedCols_ > 0) { // the row titles, all alike and empty

@@ -203,6 +203,7 @@ class FlexGrid : public QTableWidget {
     bool clickFollowsKeys_ = false;
     bool redraw_ = true;
     bool syncing_ = false;
+    bool holding_ = false; // a bind under way: titles, widths and the current cell wait for its end
     QString formatString_;
     std::vector<int> widths_;                  // twips per column, -1: default width
     std::vector<int> alignments_;              // per column
