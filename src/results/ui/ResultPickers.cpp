@@ -1,6 +1,7 @@
 #include "results/ui/ResultPickers.h"
 
 #include "core/Module1.h"
+#include "results/TemplateResult.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
@@ -52,6 +53,26 @@ void FormatStaffGrid(ui::FlexGrid* grdAudio) {
     grdAudio->setColWidth(0, 400);
     grdAudio->setColWidth(1, 1000);
     grdAudio->setColWidth(2, 2500);
+}
+
+void ShowResultForms(ui::FlexGrid* grid, const std::vector<ResultForm>& forms, int descriptionWidth,
+                     int interpretationWidth) {
+    grid->Clear();
+    grid->setCols(4);
+    grid->setRows(static_cast<int>(forms.size()) + 1);
+    grid->setFixedRows(1);
+    grid->setFixedCols(1);
+    grid->setTextMatrix(0, 1, QStringLiteral("Format"));
+    grid->setTextMatrix(0, 2, QStringLiteral("Description"));
+    grid->setTextMatrix(0, 3, QStringLiteral("InterPretation"));
+    for (int i = 0; i < static_cast<int>(forms.size()); ++i) {
+        grid->setTextMatrix(i + 1, 1, forms[i].FormatID);
+        grid->setTextMatrix(i + 1, 2, forms[i].Description);
+        grid->setTextMatrix(i + 1, 3, forms[i].InterPretation);
+    }
+    const int widths[] = {100, descriptionWidth, interpretationWidth, 0};
+    for (int c = 0; c < 4; ++c)
+        grid->setColWidth(c, widths[c]);
 }
 
 } // namespace results

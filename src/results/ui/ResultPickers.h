@@ -2,10 +2,15 @@
 
 #include <QString>
 
+#include <vector>
+
 class QLineEdit;
 class QWidget;
 namespace ui {
 class FlexGrid;
+}
+namespace results {
+struct ResultForm;
 }
 
 // Pieces that every result window's design shares: locked boxes with their captions, the verifying
@@ -27,5 +32,10 @@ bool FindReader(const QString& search, QLineEdit* txtReaderId, QLineEdit* txtRea
 
 // The staff list's columns: none, "Userid " and "AudioMetrist", widths 400, 1000 and 2500.
 void FormatStaffGrid(ui::FlexGrid* grdAudio);
+
+// The result forms of a revenue code in a forms list: a fixed first column and "Format", "Description",
+// "InterPretation", one row a form; each window gives its own widths of the last two.
+void ShowResultForms(ui::FlexGrid* grid, const std::vector<ResultForm>& forms, int descriptionWidth,
+                     int interpretationWidth);
 
 } // namespace results

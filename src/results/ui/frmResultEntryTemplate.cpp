@@ -393,24 +393,8 @@ void frmResultEntryTemplate::LoadDefaultInterpretation(const QString& revenueID,
 void frmResultEntryTemplate::LoadResultForms() {
     const std::vector<results::ResultForm> forms =
         results::LoadResultForms(Module1.connection(), lblAreaSection->text());
-    if (!forms.empty()) {
-        Grid1->Clear();
-        Grid1->setRows(static_cast<int>(forms.size()) + 1);
-        Grid1->setCols(4);
-        Grid1->setFixedRows(1);
-        Grid1->setFixedCols(1);
-        Grid1->setTextMatrix(0, 1, QStringLiteral("Format"));
-        Grid1->setTextMatrix(0, 2, QStringLiteral("Description"));
-        Grid1->setTextMatrix(0, 3, QStringLiteral("InterPretation"));
-        for (int i = 0; i < static_cast<int>(forms.size()); ++i) {
-            Grid1->setTextMatrix(i + 1, 1, forms[i].FormatID);
-            Grid1->setTextMatrix(i + 1, 2, forms[i].Description);
-            Grid1->setTextMatrix(i + 1, 3, forms[i].InterPretation);
-        }
-        const int widths[] = {100, 800, 3000, 0};
-        for (int c = 0; c < 4; ++c)
-            Grid1->setColWidth(c, widths[c]);
-    }
+    if (!forms.empty())
+        results::ShowResultForms(Grid1, forms, 800, 3000);
     MarkFormsWithResult();
 }
 

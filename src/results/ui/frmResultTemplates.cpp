@@ -1,6 +1,7 @@
 #include "results/ui/frmResultTemplates.h"
 
 #include "core/Module1.h"
+#include "results/ui/ResultPickers.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/error/Error.h"
@@ -260,23 +261,7 @@ void frmResultTemplates::Reset() {
 }
 
 void frmResultTemplates::LoadTemplateList() {
-    const auto forms = results::LoadResultForms(Module1.connection(), revenueID_);
-    Grid1->Clear();
-    Grid1->setCols(4);
-    Grid1->setRows(static_cast<int>(forms.size()) + 1);
-    Grid1->setFixedRows(1);
-    Grid1->setFixedCols(1);
-    Grid1->setTextMatrix(0, 1, QStringLiteral("Format"));
-    Grid1->setTextMatrix(0, 2, QStringLiteral("Description"));
-    Grid1->setTextMatrix(0, 3, QStringLiteral("InterPretation"));
-    for (int i = 0; i < static_cast<int>(forms.size()); ++i) {
-        Grid1->setTextMatrix(i + 1, 1, forms[i].FormatID);
-        Grid1->setTextMatrix(i + 1, 2, forms[i].Description);
-        Grid1->setTextMatrix(i + 1, 3, forms[i].InterPretation);
-    }
-    const int widths[] = {100, 600, 2300, 0};
-    for (int c = 0; c < 4; ++c)
-        Grid1->setColWidth(c, widths[c]);
+    results::ShowResultForms(Grid1, results::LoadResultForms(Module1.connection(), revenueID_), 600, 2300);
 }
 
 void frmResultTemplates::InitGrid1() {
