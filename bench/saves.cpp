@@ -150,6 +150,7 @@ using RawValue = std::variant<std::monostate, sqlite3_int64, double, QString, QB
 struct RawStatement {
     QByteArray sql;
     std::vector<std::pair<int, RawValue>> values; // marker index, value
+    bool writtenIn = false;                        // the values written into the text instead
 };
 
 // The value that SQLite wrote into an expanded statement at `at` (NULL, a number, 'text' or x'bytes');
@@ -285,7 +286,7 @@ std::vector<RawStatement> recordedStatements(sqlite3* db, const std::function<vo
             sqlite3_free(text);
             RawStatement s{sql, {}};
             if (!boundValues(st, sql, expanded, s.values)) // replayed with its values written in
-                s = {expanded, {}};
+                s = {expanded, {}, true};
             r->statements.push_back(std::move(s));
             return 0;
         },
@@ -349,9 +350,9 @@ class RawReplay {
         sqlite3_reset(rollback_);
     }
     size_t statements() const { return steps_.size(); }
-    size_t bound() const {
-        return static_cast<size_t>(std::count_if(statements_.begin(), statements_.end(),
-                                                 [](const RawStatement& s) { return !s.values.empty(); }));
+    size_t writtenIn() const {
+        return static_cast<size_t>(
+            std::count_if(statements_.begin(), statements_.end(), [](const RawStatement& s) { return s.writtenIn; }));
     }
 
   private:
@@ -381,7 +382,7 @@ void saveBesideRaw(benchmark::State& state, std::function<void()> save) {
     bench::layerBesideRaw(state, [&] { runSave(save); }, [&] { raw->run(); });
     state.counters["statements"] = static_cast<double>(raw->statements());
     // Statements whose values could not be told apart from their text are replayed with them written in.
-    state.counters["written_in"] = static_cast<double>(raw->statements() - raw->bound());
+    state.counters["written_in"] = static_cast<double>(raw->writtenIn());
 }
 
 void BM_ChargeSave(benchmark::State& state) {
