@@ -57,7 +57,7 @@ void BM_PostedList(benchmark::State& state) {
     // An admission from the middle of the bill, in the department of that line.
     const db::Recordset pick = conn->open(
         QStringLiteral("SELECT HospNum, IDNum, RevenueID FROM Billing..tbBillDailyBill WHERE LineID >= "
-                       "(SELECT MAX(LineID) / 2 FROM Billing..tbBillDailyBill) ORDER BY LineID"),
+                       "(SELECT MAX(LineID) / 2 FROM Billing..tbBillDailyBill) ORDER BY LineID LIMIT 1"),
         db::Params{});
     const QString hospNum = pick.Fields(0).toString(), idNum = pick.Fields(1).toString(),
                   revenue = pick.Fields(2).toString();

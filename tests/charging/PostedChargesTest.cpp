@@ -1,5 +1,6 @@
 // The charge window's list of posted charges, their cancel and reprint, the package button and the
 // deletion of an entry row.
+#include "charging/ui/EntryWindowParts.h"
 #include "charging/ui/frmOPDPackage.h"
 #include "charging/ui/frmPostCharges.h"
 #include "core/CoreFixture.h"
@@ -17,6 +18,7 @@
 #include "platform/components/clsCurrentUser.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -482,4 +484,26 @@ TEST_F(PostedCharges, ArrowsInTheListOfferTheLinesButtons) {
     testsupport::pressKey(w.mshflexList, Qt::Key_Down);
     EXPECT_TRUE(w.cmdCancelCharge->isEnabled());
     EXPECT_TRUE(w.cmdReprint->isEnabled());
+}
+
+// Amounts show with two decimals, rounded half away from zero, whether the database gave them as whole
+// numbers or with decimals.
+TEST(PostedList, AmountsShowWithTwoDecimals) {
+    const std::vector<std::pair<db::Value, QString>> cases = {
+        {db::Value(std::int64_t{260}), "260.00"}, {db::Value(std::int64_t{-300}), "-300.00"},
+        {db::Value(std::int64_t{0}), "0.00"},     {db::Value(57.5), "57.50"},
+        {db::Value(12.345), "12.35"},             {db::Value(-0.125), "-0.13"},
+        {db::Value(0.1 + 0.2), "0.30"},           {db::Value(1234.5678), "1234.57"},
+        {db::Value(-7.25), "-7.25"},              {db::Value(), ""}};
+    std::vector<std::vector<db::Value>> lines;
+    for (const auto& [amount, shown] : cases)
+        lines.push_back({"LB", "1001", "COMPLETE BLOOD COUNT", 1, amount, "G100C"});
+    ui::FlexGrid list;
+    QLabel note;
+    charging::FillPostedList(&list, &note,
+                             db::Recordset({"RevenueID", "ItemID", "Description", "Quantity", "Amount", "ChargeSlip"},
+                                           std::move(lines)));
+    ASSERT_EQ(list.Rows(), static_cast<int>(cases.size()) + 1);
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(list.TextMatrix(static_cast<int>(i) + 1, 5), cases[i].second) << i;
 }

@@ -22,6 +22,27 @@ const int ListWidths[] = {1, 800, 800, 3900, 600, 1000, 800, 1600};
 const QString AlreadyCancelled = QStringLiteral("You have already Cancelled this item!");
 const QString NothingLeft = QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!");
 
+// An amount that came as a number, with two decimals. A whole number or one of one or two decimals only
+// needs its zeros; any other is rounded by the number pattern.
+QString WithTwoDecimals(const db::Value& amount) {
+    QString text = amount.toString();
+    const qsizetype point = text.indexOf(u'.');
+    const qsizetype whole = point < 0 ? text.size() : point, decimals = point < 0 ? 0 : text.size() - point - 1;
+    const qsizetype first = text.startsWith(u'-') ? 1 : 0;
+    bool digits = whole > first && decimals <= 2 && (point < 0 || decimals > 0), zero = true;
+    for (qsizetype i = first; digits && i < text.size(); ++i)
+        if (i != point) {
+            digits = text[i] >= u'0' && text[i] <= u'9';
+            zero = zero && text[i] == u'0';
+        }
+    if (!digits || (first == 1 && zero)) // an exponent, more decimals, or a negative zero
+        return fmt::FormatDecimal(text, QStringLiteral("0.00"));
+    if (point < 0)
+        text += u'.';
+    text.append(QString(2 - decimals, u'0'));
+    return text;
+}
+
 } // namespace
 
 void FillPostedList(ui::FlexGrid* list, QWidget* noChargesNote, const db::Recordset& charges) {
@@ -50,8 +71,7 @@ void FillPostedList(ui::FlexGrid* list, QWidget* noChargesNote, const db::Record
                 // A number's text is plain decimal: it needs none of the checks a typed text does.
                 const bool number = r[amount].type() == db::Value::Type::Int ||
                                     r[amount].type() == db::Value::Type::Double;
-                r[amount] = db::Value(number ? fmt::FormatDecimal(text, QStringLiteral("0.00"))
-                                             : fmt::FormatText(text, QStringLiteral("0.00")));
+                r[amount] = db::Value(number ? WithTwoDecimals(r[amount]) : fmt::FormatText(text, QStringLiteral("0.00")));
             }
     list->bind(db::Recordset(std::move(names), std::move(rows)));
     if (list->Rows() <= 1) {

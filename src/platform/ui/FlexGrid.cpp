@@ -5,6 +5,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -38,10 +39,47 @@ bool mayBeNumber(const QString& text) {
     return false;
 }
 
+// Whether a text that may be a number is one, told from its characters where they settle it: plain
+// digits with a sign and a point are one, and a date, a time or a code holds a character no number has.
+// Anything else is read as a number would be. Commas do not count.
+enum class NumberShape { Number, Text, Unsure };
+NumberShape numberShape(QStringView text) {
+    const QStringView t = text.trimmed();
+    qsizetype i = 0;
+    bool digits = false, point = false, plain = true;
+    if (i < t.size() && t[i] == u'-')
+        ++i;
+    for (; i < t.size(); ++i) {
+        const char16_t u = t[i].unicode();
+        if (u == u',')
+            continue;
+        if (u >= u'0' && u <= u'9') {
+            digits = true;
+            continue;
+        }
+        if (u == u'.' && !point) {
+            point = true;
+            continue;
+        }
+        plain = false;
+        if (t[i].isSpace()) // beside a comma, a blank may still end up at either end
+            return NumberShape::Unsure;
+        // Signs, points, exponents, "inf", "infinity" and "nan" are all a number can hold besides digits.
+        if (!QStringView(u"+-.eEiInNfFaAtTyY").contains(QChar(u)))
+            return NumberShape::Text;
+    }
+    if (plain)
+        return digits && (!point || t.back() != u'.') && t.front() != u'.' ? NumberShape::Number
+                                                                             : NumberShape::Unsure;
+    return NumberShape::Unsure;
+}
+
 Qt::Alignment qtAlignment(int a, const QString& text) {
     if (a == flexAlignGeneral || a < 0 || a > flexAlignGeneral) {
         if (!mayBeNumber(text))
             return Qt::AlignLeft | Qt::AlignVCenter;
+        if (const NumberShape shape = numberShape(text); shape != NumberShape::Unsure)
+            return (shape == NumberShape::Number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         QString t = text.trimmed();
         t.remove(QLatin1Char(','));
         bool number = false;
@@ -54,9 +92,47 @@ Qt::Alignment qtAlignment(int a, const QString& text) {
     return h[a / 3] | v[a % 3];
 }
 
+// A title row or column that measures a title once: the view asks for the titles' sizes whenever the
+// rows change, and measuring the text is most of a refill's work. A title is measured again when its
+// text or font is new; pictures and given sizes are measured as they come.
+class TitleHeader : public QHeaderView {
+  public:
+    TitleHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {
+        setSectionsClickable(true);
+    }
+
+  protected:
+    QSize sectionSizeFromContents(int logical) const override {
+        ensurePolished();
+        const QAbstractItemModel* m = model();
+        if (!m || m->headerData(logical, orientation(), Qt::DecorationRole).isValid() ||
+            m->headerData(logical, orientation(), Qt::SizeHintRole).isValid())
+            return QHeaderView::sectionSizeFromContents(logical);
+        QString key = m->headerData(logical, orientation(), Qt::DisplayRole).toString();
+        if (const QVariant font = m->headerData(logical, orientation(), Qt::FontRole); font.isValid())
+            key += QChar(0) + font.value<QFont>().toString();
+        if (const auto known = sizes_.constFind(key); known != sizes_.cend())
+            return *known;
+        if (sizes_.size() > 512)
+            sizes_.clear();
+        const QSize size = QHeaderView::sectionSizeFromContents(logical);
+        sizes_.insert(key, size);
+        return size;
+    }
+    void changeEvent(QEvent* e) override {
+        sizes_.clear(); // a new font or style measures differently
+        QHeaderView::changeEvent(e);
+    }
+
+  private:
+    mutable QHash<QString, QSize> sizes_;
+};
+
 } // namespace
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+    setHorizontalHeader(new TitleHeader(Qt::Horizontal, this));
+    setVerticalHeader(new TitleHeader(Qt::Vertical, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setCornerButtonEnabled(false);

@@ -185,6 +185,47 @@ TEST(FlexGrid, GeneralAlignmentPutsNumbersRight) {
     EXPECT_TRUE(g.item(0, 2)->textAlignment() & Qt::AlignHCenter);
 }
 
+// A column of general alignment puts what reads as a number to the right and anything else to the
+// left, whether the cell was typed or bound.
+TEST(FlexGrid, GeneralAlignmentTellsNumbersFromText) {
+    const std::vector<std::pair<QString, bool>> cases = {
+        {"12", true},           {"-3.5", true},        {"1,250.00", true}, {",5", true},     {"5.", true},
+        {" 2 ,", true},         {"1e3", true},         {"inf", true},      {"-.5", true},    {"01/02/2026", false},
+        {"10:30:00 AM", false}, {"A-1", false},        {"12.5.1", false},  {"-", false},     {"1 000", false},
+        {"- 5", false},         {"G100C", false},      {"1002", true},     {"3-4", false},   {"12a", false}};
+    std::vector<std::vector<db::Value>> records;
+    for (const auto& c : cases)
+        records.push_back({c.first});
+    FlexGrid bound;
+    bound.bind(db::Recordset({"Value"}, std::move(records)));
+    FlexGrid typed;
+    typed.setRows(static_cast<int>(cases.size()) + 1);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const int row = static_cast<int>(i);
+        typed.setTextMatrix(row + 1, 1, cases[i].first);
+        const Qt::Alignment side = cases[i].second ? Qt::AlignRight : Qt::AlignLeft;
+        EXPECT_TRUE(bound.item(row, 0)->textAlignment() & side) << cases[i].first.toStdString();
+        EXPECT_TRUE(typed.item(row, 0)->textAlignment() & side) << cases[i].first.toStdString();
+    }
+}
+
+// The title row is as tall as its tallest title, measured again when a title changes.
+TEST(FlexGrid, TitleRowFollowsItsTitles) {
+    FlexGrid g;
+    g.resize(600, 300);
+    g.show();
+    g.bind(db::Recordset({"Code", "Name"}, {{"1", "A"}}));
+    const int oneLine = g.horizontalHeader()->sizeHint().height();
+    g.setTextMatrix(0, 2, "Patient\nName");
+    EXPECT_GT(g.horizontalHeader()->sizeHint().height(), oneLine);
+    g.bind(db::Recordset({"Code", "Name"}, {{"2", "B"}}));
+    EXPECT_EQ(g.horizontalHeader()->sizeHint().height(), oneLine);
+    QFont big = g.font();
+    big.setPointSize(big.pointSize() * 3);
+    g.horizontalHeaderItem(0)->setFont(big); // a title in a larger font
+    EXPECT_GT(g.horizontalHeader()->sizeHint().height(), oneLine);
+}
+
 TEST(FlexGrid, BindShowsFieldNamesAndOneRowPerRecord) {
     db::Recordset rs({"HospNum", "IDNum", "Name"},
                      {{"000123", "A-1", "DELA CRUZ, JUAN"}, {"000124", db::Value(), 42}});
