@@ -1,6 +1,6 @@
 // Rendering reports: a report of 2,000 lines (the size of a month's income report) and of 10,000 lines
 // built, written to PDF and opened in the viewer to its first page; the price list of the hospital
-// (GC_BENCH_DB) opened in the viewer as the Reports menu opens it.
+// (GC_BENCH_DB) opened in the viewer as the Reports menu opens it, and laid out whole.
 #include "BenchHospital.h"
 #include "BenchMain.h"
 #include "platform/db/Connection.h"
@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPrintPreviewWidget>
+#include <QTextBlock>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -168,18 +169,43 @@ void BM_RedrawPreview10000Lines(benchmark::State& state) {
 BENCHMARK(BM_RedrawPreview10000Lines)->Unit(benchmark::kMillisecond);
 
 // The price list of the hospital, as the Reports menu opens it.
+std::shared_ptr<report::Report> openPriceList(db::Connection& db) {
+    auto r = report::Report::open(QStringLiteral(GC_SOURCE_DIR "/Reports/PriceList.rpt"));
+    r->HospitalName = QStringLiteral("SAN LORENZO GENERAL HOSPITAL");
+    r->HospitalAddress = QStringLiteral("1 Hospital Road");
+    r->LogOnTables(db, QStringLiteral("Clinical_Area"));
+    r->SetParameterValues({r->HospitalName, r->HospitalAddress});
+    return r;
+}
+
 void BM_PreviewPriceList(benchmark::State& state) {
     std::unique_ptr<db::Connection> db = db::Connection::open(bench::hospitalFile());
-    previewToFirstPage(state, [&] {
-        auto r = report::Report::open(QStringLiteral(GC_SOURCE_DIR "/Reports/PriceList.rpt"));
-        r->HospitalName = QStringLiteral("SAN LORENZO GENERAL HOSPITAL");
-        r->HospitalAddress = QStringLiteral("1 Hospital Road");
-        r->LogOnTables(*db, QStringLiteral("Clinical_Area"));
-        r->SetParameterValues({r->HospitalName, r->HospitalAddress});
-        return r;
-    });
+    previewToFirstPage(state, [&] { return openPriceList(*db); });
 }
 BENCHMARK(BM_PreviewPriceList)->Unit(benchmark::kMillisecond);
+
+// The whole price list laid out, as the printer, the PDF and the viewer's whole report have it: the query,
+// the body, its pages and every department's heading kept with its first rows (`moved` counts the
+// headings that start a page of their own).
+void BM_PriceListWholeLayout(benchmark::State& state) {
+    std::unique_ptr<db::Connection> db = db::Connection::open(bench::hospitalFile());
+    auto r = openPriceList(*db);
+    int pages = 0, moved = 0;
+    for (auto _ : state) {
+        auto doc = r->Build();
+        pages = doc->PageCount();
+        state.PauseTiming();
+        moved = 0;
+        for (QTextBlock b = doc->Body().begin(); b.isValid(); b = b.next())
+            moved += b.blockFormat().headingLevel() != 0 &&
+                     b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+        doc.reset(); // freed outside the timing
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = pages;
+    state.counters["moved"] = moved;
+}
+BENCHMARK(BM_PriceListWholeLayout)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/report/Document.h"
 
+#include "platform/report/Headings.h"
 #include "platform/report/Report.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -40,43 +41,6 @@ std::map<QString, double> anchorPositions(const QTextDocument& doc) {
     return found;
 }
 
-// A heading that would end a page with its first lines on the next one starts the next page instead:
-// a heading keeps at least the two lines after it.
-void keepHeadingsWithTheirLines(QTextDocument& doc) {
-    const double pageHeight = doc.pageSize().height();
-    if (pageHeight <= 0)
-        return;
-    auto* layout = doc.documentLayout();
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        if (b.blockFormat().headingLevel() == 0)
-            continue;
-        const QRectF heading = layout->blockBoundingRect(b);
-        // The two lines after it: a table row is several blocks (its cells) at one height.
-        double bottom = heading.bottom();
-        std::vector<double> lineTops;
-        for (QTextBlock n = b.next(); n.isValid(); n = n.next()) {
-            const QRectF r = layout->blockBoundingRect(n);
-            if (std::none_of(lineTops.begin(), lineTops.end(),
-                             [&](double t) { return std::abs(t - r.top()) < 1; })) {
-                if (lineTops.size() == 2)
-                    break;
-                lineTops.push_back(r.top());
-            }
-            bottom = std::max(bottom, r.bottom());
-        }
-        const double pageOfHeading = std::floor(heading.top() / pageHeight);
-        if (std::floor((bottom - 1) / pageHeight) == pageOfHeading ||
-            heading.top() <= pageOfHeading * pageHeight)
-            continue;
-        QTextCursor cursor(b);
-        QTextBlockFormat f = b.blockFormat();
-        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        cursor.setBlockFormat(f);
-        // The layout takes the new break for this block alone: the blocks after it between the tables are
-        // left without lines (never painted) and the next headings are judged where they no longer are.
-        doc.markContentsDirty(b.position(), doc.characterCount() - b.position());
-    }
-}
 } // namespace
 
 Document::Document(QString reportName, QString title, QPageLayout layout, std::unique_ptr<QTextDocument> body,
@@ -84,9 +48,11 @@ Document::Document(QString reportName, QString title, QPageLayout layout, std::u
                    std::vector<QString> groupLabels)
     : reportName_(std::move(reportName)), title_(std::move(title)), layout_(std::move(layout)),
       body_(std::move(body)), header_(std::move(pageHeader)) {
-    const QSizeF area = contentSize();
     headerHeight_ = header_->size().height() + HeaderGap;
-    body_->setPageSize(QSizeF(area.width(), area.height() - headerHeight_ - FooterHeight));
+    // A body read at its page size is laid out already; setting the size again would lay it out afresh.
+    const QSizeF page = BodyPageSize(layout_, *header_);
+    if (body_->pageSize() != page)
+        body_->setPageSize(page);
     keepHeadingsWithTheirLines(*body_);
 
     const auto positions = anchorPositions(*body_);
@@ -106,8 +72,13 @@ Document::Document(QString reportName, QString title, QPageLayout layout, std::u
 
 Document::~Document() = default;
 
-QSizeF Document::contentSize() const {
-    return layout_.paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
+QSizeF Document::ContentSize(const QPageLayout& layout) {
+    return layout.paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
+}
+
+QSizeF Document::BodyPageSize(const QPageLayout& layout, const QTextDocument& pageHeader) {
+    const QSizeF area = ContentSize(layout);
+    return QSizeF(area.width(), area.height() - (pageHeader.size().height() + HeaderGap) - FooterHeight);
 }
 
 int Document::PageCount() const {
