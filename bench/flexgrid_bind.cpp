@@ -1,6 +1,6 @@
-// Filling a grid: a patient list's worth of rows bound, the same rows added one by one, and the charge
-// window's posted-charges list of a patient on the hospital, its database call and its fill together
-// beside the database call alone.
+// Filling a grid: a patient list's worth of rows bound again to the grid that shows them and to a grid
+// without rows, the same rows added one by one, and the charge window's posted-charges list of a patient
+// on the hospital, its database call and its fill together beside the database call alone.
 
 #include "BenchHospital.h"
 #include "BenchMain.h"
@@ -37,6 +37,21 @@ void BM_Bind(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Bind)->Arg(100)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The same rows bound to a grid that holds none (its former rows emptied outside the timing).
+void BM_BindEmptyGrid(benchmark::State& state) {
+    const db::Recordset rs = patients(static_cast<int>(state.range(0)));
+    ui::FlexGrid g;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.setRows(1);
+        state.ResumeTiming();
+        g.bind(rs);
+        benchmark::DoNotOptimize(g.Rows());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BindEmptyGrid)->Arg(100)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_AddItem(benchmark::State& state) {
     for (auto _ : state) {

@@ -281,6 +281,11 @@ TEST(FlexGrid, RefillKeepsNothingOfTheFormerRows) {
     many[1][2] = "REYES, BEN";
     g.bind(db::Recordset({"Code", "Qty", "Name"}, many));
     EXPECT_EQ(g.Rows(), 31);
+    ASSERT_EQ(g.selectedRanges().size(), 1); // the first cell shows selected
+    EXPECT_EQ(g.selectedRanges().first().topRow(), 0);
+    EXPECT_EQ(g.selectedRanges().first().leftColumn(), 0);
+    EXPECT_EQ(g.selectedRanges().first().rowCount(), 1);
+    EXPECT_EQ(g.selectedRanges().first().columnCount(), 1);
     EXPECT_EQ(gridRow(&g, 2), (QStringList{"", "C1", "", "REYES, BEN"}));
     FlexGrid fresh; // the same records bound to a new grid
     fresh.bind(db::Recordset({"Code", "Qty", "Name"}, many));
