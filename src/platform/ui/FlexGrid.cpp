@@ -14,6 +14,7 @@
 #include <QStylePainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -149,7 +150,11 @@ class BoundCell : public QTableWidgetItem {
             plain_ = false;
         QTableWidgetItem::setData(role, value);
     }
-    QTableWidgetItem* clone() const override { return new BoundCell(*this); }
+    QTableWidgetItem* clone() const override { // an item's copy is of the plain kind: assign instead
+        auto* copy = new BoundCell(QString(), alignment_);
+        *copy = *this;
+        return copy;
+    }
 
     // Whether the cell is still as a bind made it, with only its text.
     bool plain() const { return plain_ && flags() == Flags; }
@@ -162,6 +167,38 @@ class BoundCell : public QTableWidgetItem {
     static constexpr Qt::ItemFlags Flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     Qt::Alignment alignment_;
     bool plain_ = true;
+};
+
+// A title cell (the fixed row's or column's). A refill keeps a title that holds only its text and
+// alignment, and tells the view of its titles only when one changed: told, it lays itself out again.
+class TitleCell : public QTableWidgetItem {
+  public:
+    static constexpr int Kind = QTableWidgetItem::UserType + 2;
+    TitleCell() : QTableWidgetItem(Kind) {}
+    void setData(int role, const QVariant& value) override {
+        const bool own = role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::TextAlignmentRole;
+        if (!own)
+            plain_ = false;
+        if (!own || QTableWidgetItem::data(role) != value)
+            changed_ = true;
+        QTableWidgetItem::setData(role, value);
+    }
+    QTableWidgetItem* clone() const override { // an item's copy is of the plain kind: assign instead
+        auto* copy = new TitleCell;
+        *copy = *this;
+        return copy;
+    }
+
+    static TitleCell* plain(QTableWidgetItem* it) {
+        return it && it->type() == Kind && static_cast<TitleCell*>(it)->plain_ ? static_cast<TitleCell*>(it) : nullptr;
+    }
+    // Whether the title changed since it was made or last asked.
+    static bool takeChanged(QTableWidgetItem* it) {
+        return !it || it->type() != Kind || std::exchange(static_cast<TitleCell*>(it)->changed_, false);
+    }
+
+  private:
+    bool plain_ = true, changed_ = true;
 };
 
 } // namespace
@@ -292,7 +329,7 @@ QTableWidgetItem* FlexGrid::cell(int row, int col) const {
 QTableWidgetItem* FlexGrid::makeCell(int row, int col) {
     if (QTableWidgetItem* it = cell(row, col))
         return it;
-    auto* it = new QTableWidgetItem;
+    QTableWidgetItem* it = row < hr() || col < hc() ? new TitleCell : new QTableWidgetItem;
     if (row < hr() && col < hc())
         corner_.reset(it);
     else if (row < hr())
@@ -840,19 +877,23 @@ void FlexGrid::bind(const db::Recordset& rs) {
         selectionModel()->clearCurrentIndex();
     else
         setRows(fixedRows_);
+    const int columnsBefore = columnCount();
     setCols(fixedCols_ + fields);
     if (!keepRows && rowCount() > 0)
         clearContents(); // fixed rows standing in the body
+    const int kept = keepRows ? std::min(rowCount(), records + fixedRows_ - hr()) : 0;
     {
         const QSignalBlocker held(m);
         corner_.reset();
         for (int c = 0; c < columnCount(); ++c)
-            setHorizontalHeaderItem(c, nullptr);
+            if (!keepRows || !TitleCell::plain(horizontalHeaderItem(c)))
+                setHorizontalHeaderItem(c, nullptr);
         for (int r = 0; r < rowCount(); ++r)
-            setVerticalHeaderItem(r, nullptr);
+            if (const TitleCell* title = TitleCell::plain(verticalHeaderItem(r));
+                r >= kept || !title || !title->text().isEmpty())
+                setVerticalHeaderItem(r, nullptr);
     }
     rows_ = fixedRows_ + records;
-    const int kept = keepRows ? std::min(rowCount(), rows_ - hr()) : 0;
     QTableWidget::setRowCount(rows_ - hr());
     for (int r = 0; r < kept; ++r) { // shown, and as high as a new row
         if (isRowHidden(r))
@@ -864,10 +905,13 @@ void FlexGrid::bind(const db::Recordset& rs) {
     {
         const QSignalBlocker held(m);
         if (fixedCols_ > 0) { // the row titles, all alike and empty
-            QTableWidgetItem title;
+            TitleCell title;
             styleCell(&title, hr(), 0);
             for (int r = 0; r < rowCount(); ++r)
-                setVerticalHeaderItem(r, title.clone());
+                if (QTableWidgetItem* keptTitle = verticalHeaderItem(r))
+                    styleCell(keptTitle, r + hr(), 0);
+                else
+                    setVerticalHeaderItem(r, title.clone());
         }
         syncHeaders();
         if (fixedRows_ > 0)
@@ -875,12 +919,20 @@ void FlexGrid::bind(const db::Recordset& rs) {
                 setTextMatrix(0, fixedCols_ + f, rs.FieldNames().at(f));
         fillRecords(fixedRows_, rs.rows());
     }
+    bool rowTitlesChanged = false, titlesChanged = columnCount() != columnsBefore;
+    for (int r = 0; r < kept; ++r)
+        rowTitlesChanged = TitleCell::takeChanged(verticalHeaderItem(r)) || rowTitlesChanged;
+    for (int c = 0; c < columnCount(); ++c)
+        titlesChanged = TitleCell::takeChanged(horizontalHeaderItem(c)) || titlesChanged;
+    for (int r = kept; r < rowCount(); ++r)
+        TitleCell::takeChanged(verticalHeaderItem(r)); // told below with their rows
     if (rowCount() > 0) {
-        emit m->headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+        if (rowTitlesChanged || kept < rowCount())
+            emit m->headerDataChanged(Qt::Vertical, rowTitlesChanged ? 0 : kept, rowCount() - 1);
         if (columnCount() > 0)
             emit m->dataChanged(m->index(0, 0), m->index(rowCount() - 1, columnCount() - 1));
     }
-    if (columnCount() > 0)
+    if (columnCount() > 0 && titlesChanged)
         emit m->headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     row_ = rowSel_ = std::min(fixedRows_, std::max(rows_ - 1, 0));
     col_ = colSel_ = std::min(fixedCols_, std::max(cols_ - 1, 0));
@@ -926,7 +978,7 @@ void FlexGrid::appendRecords(const std::vector<std::vector<db::Value>>& records)
     {
         const QSignalBlocker held(m);
         if (fixedCols_ > 0) { // the row titles, all alike and empty
-            QTableWidgetItem title;
+            TitleCell title;
             styleCell(&title, hr(), 0);
             for (int r = firstView; r < rowCount(); ++r)
                 setVerticalHeaderItem(r, title.clone());

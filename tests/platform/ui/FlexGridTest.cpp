@@ -3,6 +3,7 @@
 #include "platform/ui/Twips.h"
 #include "support/Drive.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <gtest/gtest.h>
 
@@ -224,6 +225,28 @@ TEST(FlexGrid, TitleRowFollowsItsTitles) {
     big.setPointSize(big.pointSize() * 3);
     g.horizontalHeaderItem(0)->setFont(big); // a title in a larger font
     EXPECT_GT(g.horizontalHeader()->sizeHint().height(), oneLine);
+    g.bind(db::Recordset({"Code", "Name"}, {{"3", "C"}})); // titles as a bind makes them
+    EXPECT_EQ(g.horizontalHeader()->sizeHint().height(), oneLine);
+    EXPECT_EQ(gridRow(&g, 0), (QStringList{"", "Code", "Name"}));
+}
+
+// A refill with new titles draws them: the title row on the screen is the one a new grid draws.
+TEST(FlexGrid, RefilledTitlesAreDrawn) {
+    auto titleRow = [](FlexGrid& g) {
+        QApplication::processEvents();
+        return g.horizontalHeader()->viewport()->grab().toImage();
+    };
+    FlexGrid g;
+    g.resize(400, 200);
+    g.show();
+    g.bind(db::Recordset({"Code", "Name"}, {{"1", "A"}}));
+    titleRow(g);
+    g.bind(db::Recordset({"Item", "Description"}, {{"1", "A"}}));
+    FlexGrid fresh;
+    fresh.resize(400, 200);
+    fresh.show();
+    fresh.bind(db::Recordset({"Item", "Description"}, {{"1", "A"}}));
+    EXPECT_EQ(titleRow(g), titleRow(fresh));
 }
 
 TEST(FlexGrid, BindShowsFieldNamesAndOneRowPerRecord) {
@@ -273,6 +296,7 @@ TEST(FlexGrid, RefillKeepsNothingOfTheFormerRows) {
     g.setRow(1);
     g.setCol(1);
     g.setTopRow(20); // scrolled down, the first cell still current
+    g.setTextMatrix(2, 0, "*"); // a row title
     int events = 0;
     QObject::connect(&g, &FlexGrid::EnterCell, [&] { ++events; });
     QObject::connect(&g, &FlexGrid::LeaveCell, [&] { ++events; });
@@ -287,6 +311,7 @@ TEST(FlexGrid, RefillKeepsNothingOfTheFormerRows) {
     EXPECT_EQ(g.selectedRanges().first().rowCount(), 1);
     EXPECT_EQ(g.selectedRanges().first().columnCount(), 1);
     EXPECT_EQ(gridRow(&g, 2), (QStringList{"", "C1", "", "REYES, BEN"}));
+    EXPECT_EQ(g.model()->headerData(1, Qt::Vertical).toString(), "");
     FlexGrid fresh; // the same records bound to a new grid
     fresh.bind(db::Recordset({"Code", "Qty", "Name"}, many));
     for (int r = 1; r < g.Rows(); ++r)
