@@ -6,6 +6,7 @@
 // The hospital is the file GC_BENCH_DB names (the large one, built with gc-demo-db); without it a
 // hospital of 100,000 patients is generated into the temporary folder once and reused.
 
+#include "platform/db/Connection.h"
 #include "platform/db/Procedure.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/StandIn.h"
@@ -157,6 +158,32 @@ inline std::vector<sqlite3_stmt*> prepareAll(sqlite3* db, const std::vector<QByt
     }
     return prepared;
 }
+
+// The program's connection, except that a commit rolls back instead: the save runs as the program runs
+// it, as the outermost transaction, to its end, and leaves the hospital as it was. (Refusing the commit
+// with an error would time the error's unwinding, which a save that commits never pays.)
+class RollingBack final : public db::Connection {
+  public:
+    explicit RollingBack(db::Connection& c) : c_(c) {}
+    long execute(const QString& sql, const db::Params& p) override { return c_.execute(sql, p); }
+    long execute(const QString& sql, const db::NamedParams& p) override { return c_.execute(sql, p); }
+    db::Recordset open(const QString& sql, const db::Params& p) override { return c_.open(sql, p); }
+    db::Recordset openNamed(const QString& sql, const db::NamedParams& p) override { return c_.openNamed(sql, p); }
+    db::Recordset exec(const QString& procedure, const db::Params& p) override { return c_.exec(procedure, p); }
+    void BeginTrans() override { c_.BeginTrans(); }
+    void CommitTrans() override { c_.RollbackTrans(); }
+    void RollbackTrans() override { c_.RollbackTrans(); }
+    int TransactionLevel() const override { return c_.TransactionLevel(); }
+    const std::vector<db::ErrorInfo>& Errors() const override { return c_.Errors(); }
+    int CommandTimeout() const override { return c_.CommandTimeout(); }
+    void setCommandTimeout(int s) override { c_.setCommandTimeout(s); }
+    QString ConnectionString() const override { return c_.ConnectionString(); }
+    QString DefaultDatabase() const override { return c_.DefaultDatabase(); }
+    void setDefaultDatabase(const QString& n) override { c_.setDefaultDatabase(n); }
+
+  private:
+    db::Connection& c_;
+};
 
 inline double median(std::vector<double> v) {
     if (v.empty())

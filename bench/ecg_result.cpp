@@ -108,32 +108,6 @@ void BM_OpenResultedRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenResultedRequest)->Unit(benchmark::kMillisecond);
 
-// The program's connection, except that a commit rolls back instead: the save runs as the program runs
-// it, as the outermost transaction, to its end, and leaves the hospital as it was. (Refusing the commit
-// with an error would time the error's unwinding, which a save that commits never pays.)
-class RollingBack final : public db::Connection {
-  public:
-    explicit RollingBack(db::Connection& c) : c_(c) {}
-    long execute(const QString& sql, const db::Params& p) override { return c_.execute(sql, p); }
-    long execute(const QString& sql, const db::NamedParams& p) override { return c_.execute(sql, p); }
-    db::Recordset open(const QString& sql, const db::Params& p) override { return c_.open(sql, p); }
-    db::Recordset openNamed(const QString& sql, const db::NamedParams& p) override { return c_.openNamed(sql, p); }
-    db::Recordset exec(const QString& procedure, const db::Params& p) override { return c_.exec(procedure, p); }
-    void BeginTrans() override { c_.BeginTrans(); }
-    void CommitTrans() override { c_.RollbackTrans(); }
-    void RollbackTrans() override { c_.RollbackTrans(); }
-    int TransactionLevel() const override { return c_.TransactionLevel(); }
-    const std::vector<db::ErrorInfo>& Errors() const override { return c_.Errors(); }
-    int CommandTimeout() const override { return c_.CommandTimeout(); }
-    void setCommandTimeout(int s) override { c_.setCommandTimeout(s); }
-    QString ConnectionString() const override { return c_.ConnectionString(); }
-    QString DefaultDatabase() const override { return c_.DefaultDatabase(); }
-    void setDefaultDatabase(const QString& n) override { c_.setDefaultDatabase(n); }
-
-  private:
-    db::Connection& c_;
-};
-
 // The five procedures of a first save, with their values as the window passes them, and the same values
 // as raw SQLite binds them (dates as the database stores them).
 struct Step {
@@ -256,7 +230,7 @@ void BM_SaveResult(benchmark::State& state) {
     for (Step& step : firstResultSteps(e))
         steps.push_back(std::move(step));
     RawSave raw(h.file, steps);
-    RollingBack rollingBack(*h.conn);
+    bench::RollingBack rollingBack(*h.conn);
     std::optional<QString> failure;
     bench::layerBesideRaw(
         state,
@@ -352,7 +326,7 @@ void BM_SaveHolter(benchmark::State& state) {
     RawSave raw(h.file, steps);
     // The sign-in component of the program on a connection whose commit rolls back.
     Varnex_User::clsCurrentUser saver;
-    saver.UseSession(std::make_shared<RollingBack>(*h.conn), QStringLiteral("1005"));
+    saver.UseSession(std::make_shared<bench::RollingBack>(*h.conn), QStringLiteral("1005"));
     std::optional<QString> failure;
     bench::layerBesideRaw(
         state,

@@ -6,9 +6,11 @@
 // pharmacy request of eight medicines, a supply request of eight supplies, and the revoke of a ward's
 // pending request with its audit line.
 //
-// Nothing is written to the hospital: a commit hook refuses every commit, which SQLite turns into a
-// rollback, so each save does all of its work up to the commit and leaves the file as it was. The raw
-// replay ends the same way.
+// Nothing is written to the hospital: each save runs as the outermost transaction on a connection whose
+// commit rolls back, so it does all of its work and leaves the file as it was (refusing the commit with
+// an error would time the error's unwinding, which a save that commits never pays); a commit hook
+// refuses any other commit. The raw replay prepares each statement once and binds the values the save
+// bound, as a program on raw SQLite does, and ends with a rollback too.
 //
 // GC_BENCH_DB names the hospital to measure (the large one); without it a hospital of 100,000 patients
 // is generated once into the temporary folder.
@@ -34,8 +36,15 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -89,7 +98,8 @@ struct Hospital {
                              "50.00", "20"});
         items.push_back({"MD", doctor, "(PF) DR. BENCH", "", "1", "500.00", {}});
 
-        // From here on nothing the benchmarks write stays written.
+        // A commit that reaches the file anyway (a save that ends its work outside its transaction) is
+        // refused and fails the benchmark: nothing the benchmarks write stays written.
         sqlite3_commit_hook(sqlite->handle(), [](void*) { return 1; }, nullptr);
     }
 
@@ -102,6 +112,7 @@ struct Hospital {
 
     std::shared_ptr<db::Connection> conn{db::Connection::open(bench::hospitalFile())};
     db::SqliteConnection* sqlite = nullptr;
+    bench::RollingBack save{*conn}; // the connection the saves are handed: their commit rolls back
     Varnex_User::clsCurrentUser& user = signIn(conn);
     Tolmera::clsDrug drug{user};
     QString idNum, hospNum, room, doctor;
@@ -113,52 +124,170 @@ Hospital& hospital() {
     return h;
 }
 
-// Runs a save up to its refused commit; false when it stopped on anything else.
+// Runs a save to its end, where its commit rolls back; false when it stopped on an error.
 template <class Save> bool runSave(Save& save, QString* failure = nullptr) {
     try {
         save();
+        return true;
     } catch (const db::Error& e) {
-        // The refused commit is the end every save is meant to reach.
-        if (e.Description.contains(QLatin1String("constraint failed")))
-            return true;
         if (failure)
             *failure = e.Description;
         return false;
     }
-    if (failure)
-        *failure = QStringLiteral("the save committed");
-    return false;
 }
 
-bool isBookkeeping(const QByteArray& sql) {
+bool isBookkeeping(const char* sql) {
     for (const char* word : {"BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE", "--"})
-        if (sql.startsWith(word))
+        if (std::strncmp(sql, word, std::strlen(word)) == 0)
             return true;
     return false;
 }
 
-// The statements of one save as SQLite ran them (values written in), without the transactions and
-// savepoints around them and without those that the stand-in's functions run inside another statement.
-std::vector<QByteArray> recordedStatements(sqlite3* db, const std::function<void()>& save) {
+// A value as a program hands it to SQLite: null, integer, double, text or bytes.
+using RawValue = std::variant<std::monostate, sqlite3_int64, double, QString, QByteArray>;
+
+// One statement of a save as it ran: its text as it was prepared and the value bound to each marker.
+struct RawStatement {
+    QByteArray sql;
+    std::vector<std::pair<int, RawValue>> values; // marker index, value
+    bool writtenIn = false;                        // the values written into the text instead
+};
+
+// The value that SQLite wrote into an expanded statement at `at` (NULL, a number, 'text' or x'bytes');
+// `at` moves past it. False when there is none.
+bool readLiteral(const QByteArray& text, qsizetype& at, RawValue& out) {
+    const char* p = text.constData() + at;
+    if (std::strncmp(p, "NULL", 4) == 0) {
+        out = std::monostate{};
+        at += 4;
+        return true;
+    }
+    if (*p == '\'' || ((*p == 'x' || *p == 'X') && p[1] == '\'')) {
+        const bool bytes = *p != '\'';
+        qsizetype k = at + (bytes ? 2 : 1);
+        QByteArray body;
+        for (; k < text.size(); ++k) {
+            if (text[k] == '\'') {
+                if (k + 1 < text.size() && text[k + 1] == '\'') {
+                    body += '\'';
+                    ++k;
+                    continue;
+                }
+                break;
+            }
+            body += text[k];
+        }
+        if (k >= text.size())
+            return false;
+        at = k + 1;
+        if (bytes)
+            out = QByteArray::fromHex(body);
+        else
+            out = QString::fromUtf8(body);
+        return true;
+    }
+    char* end = nullptr;
+    const long long n = std::strtoll(p, &end, 10);
+    char* dend = nullptr;
+    const double d = std::strtod(p, &dend);
+    if (dend == p)
+        return false;
+    if (dend > end)
+        out = d;
+    else
+        out = static_cast<sqlite3_int64>(n);
+    at += dend - p;
+    return true;
+}
+
+// Pairs the text a statement was prepared from with its expanded form, marker by marker, to find the
+// values that were bound; false when the two do not line up.
+bool boundValues(sqlite3_stmt* st, const QByteArray& sql, const QByteArray& expanded,
+                 std::vector<std::pair<int, RawValue>>& values) {
+    auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    qsizetype i = 0, j = 0;
+    int last = 0; // the highest marker index so far: a bare ? takes the next
+    char quote = 0;
+    while (i < sql.size()) {
+        const char c = sql[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '\'' || c == '"' || c == '`') {
+            quote = c;
+        } else if (c == '[') {
+            quote = ']';
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            const qsizetype e = sql.indexOf('\n', i);
+            const qsizetype n = (e < 0 ? sql.size() : e) - i;
+            if (expanded.mid(j, n) != sql.mid(i, n))
+                return false;
+            i += n;
+            j += n;
+            continue;
+        } else if (c == '?' || c == '@' || c == ':' || c == '$') {
+            qsizetype e = i + 1;
+            while (e < sql.size() && isName(sql[e]))
+                ++e;
+            const QByteArray marker = sql.mid(i, e - i);
+            int index = 0;
+            if (marker == "?")
+                index = last + 1;
+            else if (c == '?')
+                index = marker.mid(1).toInt();
+            else
+                index = sqlite3_bind_parameter_index(st, marker.constData());
+            if (index <= 0)
+                return false;
+            last = std::max(last, index);
+            RawValue v;
+            if (!readLiteral(expanded, j, v))
+                return false;
+            values.emplace_back(index, std::move(v));
+            i = e;
+            continue;
+        }
+        if (j >= expanded.size() || expanded[j] != c)
+            return false;
+        ++i;
+        ++j;
+    }
+    return j == expanded.size();
+}
+
+// The statements of one save as SQLite ran them, with the values bound to them, without the
+// transactions and savepoints around them and without those that the stand-in's functions run inside
+// another statement.
+std::vector<RawStatement> recordedStatements(sqlite3* db, const std::function<void()>& save) {
     struct Recording {
         sqlite3* db;
-        std::vector<QByteArray> statements;
+        std::vector<RawStatement> statements;
     } rec{db, {}};
     sqlite3_trace_v2(
         db, SQLITE_TRACE_STMT,
-        [](unsigned, void* ctx, void* p, void*) {
+        [](unsigned, void* ctx, void* p, void* x) {
+            // A trigger's program is reported as "-- name" under the statement that fired it: the replay
+            // runs that statement once, and the trigger fires again by itself.
+            if (x && std::strncmp(static_cast<const char*>(x), "--", 2) == 0)
+                return 0;
             auto* r = static_cast<Recording*>(ctx);
             auto* st = static_cast<sqlite3_stmt*>(p);
             for (sqlite3_stmt* other = sqlite3_next_stmt(r->db, nullptr); other;
                  other = sqlite3_next_stmt(r->db, other))
                 if (other != st && sqlite3_stmt_busy(other))
                     return 0; // inside another statement
-            if (char* sql = sqlite3_expanded_sql(st)) {
-                const QByteArray text = QByteArray(sql).trimmed();
-                sqlite3_free(sql);
-                if (!isBookkeeping(text))
-                    r->statements.push_back(text);
-            }
+            const QByteArray sql = QByteArray(sqlite3_sql(st)).trimmed();
+            if (isBookkeeping(sql.constData()))
+                return 0;
+            char* text = sqlite3_expanded_sql(st);
+            if (!text)
+                return 0;
+            const QByteArray expanded = QByteArray(text).trimmed();
+            sqlite3_free(text);
+            RawStatement s{sql, {}};
+            if (!boundValues(st, sql, expanded, s.values)) // replayed with its values written in
+                s = {expanded, {}, true};
+            r->statements.push_back(std::move(s));
             return 0;
         },
         &rec);
@@ -168,6 +297,74 @@ std::vector<QByteArray> recordedStatements(sqlite3* db, const std::function<void
     return rec.statements;
 }
 
+// The save's statements as a program on raw SQLite runs them: each text prepared once, its values
+// bound anew for every run (texts encoded from QStrings), every row read.
+class RawReplay {
+  public:
+    RawReplay(sqlite3* db, std::vector<RawStatement> statements) : db_(db), statements_(std::move(statements)) {
+        for (const RawStatement& s : statements_) {
+            sqlite3_stmt*& st = prepared_[s.sql];
+            if (!st && sqlite3_prepare_v3(db, s.sql.constData(), static_cast<int>(s.sql.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+                throw std::runtime_error(sqlite3_errmsg(db));
+            steps_.push_back(st);
+        }
+        sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin_, nullptr);
+        sqlite3_prepare_v2(db, "ROLLBACK", -1, &rollback_, nullptr);
+    }
+    ~RawReplay() {
+        for (auto& [sql, st] : prepared_)
+            sqlite3_finalize(st);
+        sqlite3_finalize(begin_);
+        sqlite3_finalize(rollback_);
+    }
+    RawReplay(const RawReplay&) = delete;
+    RawReplay& operator=(const RawReplay&) = delete;
+
+    void run() {
+        sqlite3_step(begin_);
+        sqlite3_reset(begin_);
+        for (size_t k = 0; k < steps_.size(); ++k) {
+            sqlite3_stmt* st = steps_[k];
+            const auto& values = statements_[k].values;
+            buffers_.resize(std::max(buffers_.size(), values.size()));
+            for (size_t m = 0; m < values.size(); ++m) {
+                const auto& [index, v] = values[m];
+                if (const auto* n = std::get_if<sqlite3_int64>(&v)) {
+                    sqlite3_bind_int64(st, index, *n);
+                } else if (const auto* d = std::get_if<double>(&v)) {
+                    sqlite3_bind_double(st, index, *d);
+                } else if (const auto* t = std::get_if<QString>(&v)) {
+                    buffers_[m] = t->toUtf8();
+                    sqlite3_bind_text(st, index, buffers_[m].constData(), static_cast<int>(buffers_[m].size()),
+                                      SQLITE_STATIC);
+                } else if (const auto* b = std::get_if<QByteArray>(&v)) {
+                    sqlite3_bind_blob(st, index, b->constData(), static_cast<int>(b->size()), SQLITE_STATIC);
+                } else {
+                    sqlite3_bind_null(st, index);
+                }
+            }
+            bench::readAll(st);
+        }
+        sqlite3_step(rollback_);
+        sqlite3_reset(rollback_);
+    }
+    size_t statements() const { return steps_.size(); }
+    size_t writtenIn() const {
+        return static_cast<size_t>(
+            std::count_if(statements_.begin(), statements_.end(), [](const RawStatement& s) { return s.writtenIn; }));
+    }
+
+  private:
+    sqlite3* db_;
+    std::vector<RawStatement> statements_;
+    std::map<QByteArray, sqlite3_stmt*> prepared_;
+    std::vector<sqlite3_stmt*> steps_;
+    std::vector<QByteArray> buffers_;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+};
+
 void saveBesideRaw(benchmark::State& state, std::function<void()> save) {
     Hospital& h = hospital();
     QString failure;
@@ -175,36 +372,17 @@ void saveBesideRaw(benchmark::State& state, std::function<void()> save) {
         state.SkipWithError(failure.toStdString().c_str());
         return;
     }
-    sqlite3* db = h.sqlite->handle();
-    std::vector<sqlite3_stmt*> prepared;
-    for (const QByteArray& s : recordedStatements(db, save)) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v3(db, s.constData(), static_cast<int>(s.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                               nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(db));
-            return;
-        }
-        prepared.push_back(st);
+    std::optional<RawReplay> raw;
+    try {
+        raw.emplace(h.sqlite->handle(), recordedStatements(h.sqlite->handle(), save));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
     }
-    sqlite3_stmt* begin = nullptr;
-    sqlite3_stmt* commit = nullptr;
-    sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin, nullptr);
-    sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
-    bench::layerBesideRaw(
-        state, [&] { runSave(save); },
-        [&] {
-            sqlite3_step(begin);
-            sqlite3_reset(begin);
-            for (sqlite3_stmt* st : prepared)
-                bench::readAll(st);
-            sqlite3_step(commit); // refused: rolled back
-            sqlite3_reset(commit);
-        });
-    state.counters["statements"] = static_cast<double>(prepared.size());
-    for (sqlite3_stmt* st : prepared)
-        sqlite3_finalize(st);
-    sqlite3_finalize(begin);
-    sqlite3_finalize(commit);
+    bench::layerBesideRaw(state, [&] { runSave(save); }, [&] { raw->run(); });
+    state.counters["statements"] = static_cast<double>(raw->statements());
+    // Statements whose values could not be told apart from their text are replayed with them written in.
+    state.counters["written_in"] = static_cast<double>(raw->writtenIn());
 }
 
 void BM_ChargeSave(benchmark::State& state) {
@@ -232,7 +410,7 @@ void BM_ChargeSave(benchmark::State& state) {
         in.rows.push_back(r);
     }
     in.rows.push_back(charging::ChargeEntryRow{}); // the empty entry row
-    saveBesideRaw(state, [&] { charging::ChargeSave(*h.conn, h.drug.Drug).run(in); });
+    saveBesideRaw(state, [&] { charging::ChargeSave(h.save, h.drug.Drug).run(in); });
 }
 
 void BM_AssessmentSave(benchmark::State& state) {
@@ -242,7 +420,7 @@ void BM_AssessmentSave(benchmark::State& state) {
     for (const Item& it : h.items)
         if (it.department != QLatin1String("MD"))
             rows.push_back({it.department, it.code, it.description, it.price, it.quantity, it.amount, {}});
-    saveBesideRaw(state, [&] { assessment::SaveAssessment(*h.conn, header, rows, QStringLiteral("1001"), {}); });
+    saveBesideRaw(state, [&] { assessment::SaveAssessment(h.save, header, rows, QStringLiteral("1001"), {}); });
 }
 
 void BM_ReceivableSave(benchmark::State& state) {
@@ -263,7 +441,7 @@ void BM_ReceivableSave(benchmark::State& state) {
         in.rows.push_back({"", it.department, it.code, it.description, it.price, it.quantity, it.amount, "", "N", "N",
                            it.location, "N", "", "", "", ""});
     in.rows.push_back(QStringList(16)); // the empty entry row
-    saveBesideRaw(state, [&] { receivables::SaveCharges(*h.conn, h.drug.Drug, in); });
+    saveBesideRaw(state, [&] { receivables::SaveCharges(h.save, h.drug.Drug, in); });
 }
 
 void BM_RequestSave(benchmark::State& state) {
@@ -294,7 +472,7 @@ void BM_RequestSave(benchmark::State& state) {
     c.FirstName = QStringLiteral("PATIENT");
     c.TransplantID = c.DialysisID = QStringLiteral("0");
     c.RequestDate = h.now();
-    saveBesideRaw(state, [&] { requests::SaveRequests(*h.conn, orders, c); });
+    saveBesideRaw(state, [&] { requests::SaveRequests(h.save, orders, c); });
 }
 
 void BM_CancelSave(benchmark::State& state) {
@@ -316,7 +494,7 @@ void BM_CancelSave(benchmark::State& state) {
     line.Amount = pick.Fields("Amount").toString();
     line.ChargeSlip = pick.Fields("RefNum").toString();
     saveBesideRaw(state, [&] {
-        if (charging::CancelPostedLine(*h.conn, h.drug.Drug, context, line) != charging::CancelResult::Cancelled)
+        if (charging::CancelPostedLine(h.save, h.drug.Drug, context, line) != charging::CancelResult::Cancelled)
             throw db::Error(0, "bench", "the line was not cancelled");
     });
 }
@@ -341,7 +519,7 @@ void BM_PharmacySave(benchmark::State& state) {
     c.RevenueCode = QStringLiteral("PH");
     c.Now = [&h] { return h.now(); };
     state.counters["rows"] = static_cast<double>(rows.size());
-    saveBesideRaw(state, [&] { ward_requests::SavePharmacyRequest(*h.conn, rows, c); });
+    saveBesideRaw(state, [&] { ward_requests::SavePharmacyRequest(h.save, rows, c); });
 }
 
 void BM_SupplySave(benchmark::State& state) {
@@ -364,7 +542,7 @@ void BM_SupplySave(benchmark::State& state) {
     c.DeptCode = QStringLiteral("GC");
     c.ServerNow = [] { return Module1.GetServerDate(); };
     state.counters["rows"] = static_cast<double>(rows.size());
-    saveBesideRaw(state, [&] { ward_requests::SaveSupplyRequest(*h.conn, rows, c); });
+    saveBesideRaw(state, [&] { ward_requests::SaveSupplyRequest(h.save, rows, c); });
 }
 
 void BM_RevokeSave(benchmark::State& state) {
@@ -379,7 +557,7 @@ void BM_RevokeSave(benchmark::State& state) {
     const QString requestNum = first[0][ward_requests::pcRequestNum - 1].toString();
     const QString itemId = first[0][ward_requests::pcItemID - 1].toString();
     saveBesideRaw(state, [&] {
-        if (ward_requests::RevokeRequest(*h.conn, requestNum, itemId, QStringLiteral("1001")) !=
+        if (ward_requests::RevokeRequest(h.save, requestNum, itemId, QStringLiteral("1001")) !=
             ward_requests::RevokeResult::Revoked)
             throw db::Error(0, "bench", "the request was not revoked");
     });

@@ -32,7 +32,15 @@ double strictNumber(const QString& cell) {
 } // namespace
 
 QString SaveWriters::dateTime() const {
-    return fmt::Format(v_.serverDate, "MM/DD/YYYY hh:mm:ss AM/PM");
+    // Compared by its parts: comparing two date-times would look the time-zone rules up.
+    const QDate date = v_.serverDate.date();
+    const QTime time = v_.serverDate.time();
+    if (written_.isNull() || date != writtenDate_ || time != writtenTime_) {
+        written_ = fmt::Format(v_.serverDate, "MM/DD/YYYY hh:mm:ss AM/PM");
+        writtenDate_ = date;
+        writtenTime_ = time;
+    }
+    return written_;
 }
 
 void SaveWriters::checkErrors() const {

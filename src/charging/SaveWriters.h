@@ -35,7 +35,7 @@ class SaveWriters {
     SaveWriters(db::Connection& c, Tolmera::clsDrugItem& drug, const SaveValues& values)
         : c_(c), drug_(drug), v_(values) {}
 
-    // The date-time every row is written with, "MM/DD/YYYY hh:mm:ss AM/PM".
+    // The date-time every row is written with, "MM/DD/YYYY hh:mm:ss AM/PM" (written out once per date).
     QString dateTime() const;
 
     // Runs a procedure, then raises the first entry of the connection's error list, if any.
@@ -80,6 +80,9 @@ class SaveWriters {
     db::Connection& c_;
     Tolmera::clsDrugItem& drug_;
     const SaveValues& v_;
+    mutable QDate writtenDate_; // the date-time that written_ holds
+    mutable QTime writtenTime_;
+    mutable QString written_;
 };
 
 } // namespace charging

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 namespace db::sqlfunctions {
 
@@ -81,8 +82,18 @@ bool anyNull(int argc, sqlite3_value** argv) {
     return false;
 }
 
+// The local time to the second. A save writes GETDATE() in many of its statements: the reading of a
+// second is made once, instead of looking the time-zone rules up again (and the zone file with them)
+// for every statement of the same second.
 void getdate(sqlite3_context* ctx, int, sqlite3_value**) {
-    setResult(ctx, QDateTime::currentDateTime().toString(Iso));
+    thread_local qint64 second = std::numeric_limits<qint64>::min();
+    thread_local QByteArray reading;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        reading = QDateTime::fromSecsSinceEpoch(now).toString(Iso).toUtf8();
+        second = now;
+    }
+    sqlite3_result_text(ctx, reading.constData(), static_cast<int>(reading.size()), SQLITE_TRANSIENT);
 }
 
 // LEN counts characters without the trailing blanks.

@@ -48,9 +48,11 @@ Document::Document(QString reportName, QString title, QPageLayout layout, std::u
                    std::vector<QString> groupLabels)
     : reportName_(std::move(reportName)), title_(std::move(title)), layout_(std::move(layout)),
       body_(std::move(body)), header_(std::move(pageHeader)) {
-    const QSizeF area = contentSize();
     headerHeight_ = header_->size().height() + HeaderGap;
-    body_->setPageSize(QSizeF(area.width(), area.height() - headerHeight_ - FooterHeight));
+    // A body read at its page size is laid out already; setting the size again would lay it out afresh.
+    const QSizeF page = BodyPageSize(layout_, *header_);
+    if (body_->pageSize() != page)
+        body_->setPageSize(page);
     keepHeadingsWithTheirLines(*body_);
 
     const auto positions = anchorPositions(*body_);
@@ -70,8 +72,13 @@ Document::Document(QString reportName, QString title, QPageLayout layout, std::u
 
 Document::~Document() = default;
 
-QSizeF Document::contentSize() const {
-    return layout_.paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
+QSizeF Document::ContentSize(const QPageLayout& layout) {
+    return layout.paintRect(QPageLayout::Point).size() * (96.0 / 72.0);
+}
+
+QSizeF Document::BodyPageSize(const QPageLayout& layout, const QTextDocument& pageHeader) {
+    const QSizeF area = ContentSize(layout);
+    return QSizeF(area.width(), area.height() - (pageHeader.size().height() + HeaderGap) - FooterHeight);
 }
 
 int Document::PageCount() const {

@@ -29,6 +29,11 @@ class Document {
              std::vector<QString> groupLabels);
     ~Document();
 
+    // The printable area of a page at 96 dpi, and the part of it the body fills under the page header
+    // and above the footer: the body is laid out in pages of that size.
+    static QSizeF ContentSize(const QPageLayout& layout);
+    static QSizeF BodyPageSize(const QPageLayout& layout, const QTextDocument& pageHeader);
+
     // Laid out from the first rows of a longer report: only the pages that the rows after them cannot
     // change are kept (all but the last), and the footer says "Page N" until the page count is known.
     void KeepOpeningPages();
@@ -56,7 +61,7 @@ class Document {
     void WritePdf(const QString& path) const;
 
   private:
-    QSizeF contentSize() const; // printable area at 96 dpi
+    QSizeF contentSize() const { return ContentSize(layout_); }
 
     QString reportName_;
     QString title_;

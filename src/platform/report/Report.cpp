@@ -161,14 +161,15 @@ QString rtfHtml(const db::Value& v) {
            QStringLiteral("</div>");
 }
 
-std::unique_ptr<QTextDocument> htmlDocument(const QString& html, double width) {
+// A document of the HTML laid out at the width, or in pages of the page size: the size is set before the
+// HTML is read, so that reading it lays the document out once, at its own size.
+std::unique_ptr<QTextDocument> htmlDocument(const QString& html, const QSizeF& pageSize) {
     auto doc = std::make_unique<QTextDocument>();
     doc->documentLayout()->setPaintDevice(layoutDevice());
     doc->setDefaultFont(reportFont());
     doc->setDocumentMargin(0);
+    doc->setPageSize(pageSize);
     doc->setHtml(html);
-    if (width > 0)
-        doc->setTextWidth(width);
     return doc;
 }
 
@@ -559,12 +560,10 @@ std::unique_ptr<Document> Report::layOut(const Rendered& r, const QString& repor
                                          QPageSize::PageSizeId paper, QPageLayout::Orientation orientation,
                                          const std::atomic<bool>* stop) {
     QPageLayout layout(QPageSize(paper), orientation, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
-    const double width = layout.paintRect(QPageLayout::Point).width() * 96.0 / 72.0;
-    // The body is laid out once, when the document sets its page size.
-    auto bodyDoc = htmlDocument(r.Body, 0);
+    auto headerDoc = htmlDocument(r.Header, QSizeF(Document::ContentSize(layout).width(), -1));
+    auto bodyDoc = htmlDocument(r.Body, Document::BodyPageSize(layout, *headerDoc));
     if (stop && *stop)
         return nullptr;
-    auto headerDoc = htmlDocument(r.Header, width);
     return std::make_unique<Document>(reportName, title, layout, std::move(bodyDoc), std::move(headerDoc),
                                       r.Anchors, r.Labels);
 }

@@ -760,8 +760,19 @@ QDateTime parseDateTime(const QString& text) {
     return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second, p.msec));
 }
 
+bool holdsDecimals(double value, int decimals) {
+    static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals < 0 || decimals > 15)
+        return false;
+    // k and the power are exact, so k / p is the double nearest the decimal k / 10^decimals.
+    const double p = Powers[decimals];
+    const double k = value * p;
+    return value != 0 && std::fabs(k) < 1e15 && k == std::trunc(k) && k / p == value;
+}
+
 double roundHalfAway(double value, int decimals) {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value) || holdsDecimals(value, std::max(0, decimals)))
         return value;
     Decimal d = fromDouble(value);
     roundTo(d, std::max(0, decimals));

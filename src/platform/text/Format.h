@@ -53,5 +53,9 @@ bool parseDateParts(QStringView text, DateParts& parts);
 // Rounds half away from zero to the given number of decimals, on the value's shortest decimal form
 // (so 1.005 rounds to 1.01, as it is written, not as the binary double holds it).
 double roundHalfAway(double value, int decimals);
+// Whether a non-zero double is the nearest one to a decimal of at most `decimals` decimals and 15
+// digits (an amount of whole cents): its shortest decimal form is that decimal, and rounding it to
+// `decimals` gives it back unchanged, so it needs no decimal work.
+bool holdsDecimals(double value, int decimals);
 
 } // namespace fmt

@@ -59,8 +59,11 @@ void Money::overflow() {
 Money Money::fromDouble(double value) {
     if (!std::isfinite(value))
         overflow();
-    // The value as it is written (its shortest decimal form), rounded exactly: no product of doubles,
-    // which would lose the last units of large amounts.
+    // An amount of whole units, as most are, is already exact.
+    if (fmt::holdsDecimals(value, 4))
+        return fromUnits(static_cast<std::int64_t>(value * Scale));
+    // Else the value as it is written (its shortest decimal form), rounded exactly: no product of
+    // doubles, which would lose the last units of large amounts.
     std::int64_t units = 0;
     unitsFromDecimal(fmt::Format(value, QString()), units);
     return fromUnits(units);

@@ -537,6 +537,22 @@ TEST(Connection, ServerFunctionsAnswerAsTheServerDoes) {
               "Error converting data type varchar to datetime.");
 }
 
+TEST(Connection, GetdateIsTheLocalTimeAndMovesWithTheClock) {
+    auto c = tinyDb();
+    auto now = [&] { return c->open("SELECT GETDATE()", {}).Fields(0).toDateTime(); };
+    auto second = [](const QDateTime& d) { return QDateTime::fromSecsSinceEpoch(d.toSecsSinceEpoch()); };
+    const QDateTime before = second(QDateTime::currentDateTime());
+    const QDateTime first = now();
+    EXPECT_GE(first, before);
+    EXPECT_LE(first, second(QDateTime::currentDateTime()));
+    // Every row of one statement reads the same second.
+    const db::Recordset rows = c->open("SELECT GETDATE() FROM (SELECT 1 UNION ALL SELECT 2)", {});
+    EXPECT_EQ(rows.rows().at(0).at(0), rows.rows().at(1).at(0));
+    // A reading made once for a second is not handed out after it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_GT(now(), first);
+}
+
 TEST(StandIn, ABadFileIsNamedAndLeavesNothingBuilt) {
     db::SqliteConnection c(":memory:");
     EXPECT_FALSE(db::isStandInBuilt(c));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using db::Value;
 
 TEST(Format, NumbersAsTheClassicFormatterShowsThem) {
@@ -110,6 +112,36 @@ TEST(Format, DateTimesAreReadInTheProgramsForms) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(fmt::parseDateTime(c.text), c.expected) << c.text;
+}
+
+TEST(Format, RoundingWorksOnTheNumberAsWritten) {
+    struct Case {
+        double value;
+        int decimals;
+        double rounded;
+    } cases[] = {
+        {12.5, 2, 12.5},
+        {123456789012.34, 2, 123456789012.34},
+        {0.1 + 0.2, 2, 0.3},
+        {1.005, 2, 1.01},
+        {-2.675, 2, -2.68},
+        {2.5, 0, 3},
+        // times a hundred it is a whole 5, yet it is not the double nearest 0.05: rounded, it becomes that one
+        {0.049999999999999996, 2, 0.05},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fmt::roundHalfAway(c.value, c.decimals), c.rounded) << c.value << " to " << c.decimals;
+    EXPECT_FALSE(std::signbit(fmt::roundHalfAway(-0.0, 2)));
+
+    struct Amount {
+        double value;
+        const char* plain;
+    } amounts[] = {
+        {12.5, "12.5"}, {-7.25, "-7.25"}, {0.0001, "0.0001"}, {0.1 + 0.2, "0.3"}, {99999999999.9999, "99999999999.9999"},
+        {0.00005, "0.0001"}, {-1.23456, "-1.2346"},
+    };
+    for (const auto& a : amounts)
+        EXPECT_EQ(Money::fromDouble(a.value).toPlain(), a.plain) << a.value;
 }
 
 TEST(Money, IsExactAndRoundsHalfAwayFromZeroWhenShown) {
