@@ -37,9 +37,11 @@ QString WithTwoDecimals(const db::Value& amount) {
         }
     if (!digits || (first == 1 && zero)) // an exponent, more decimals, or a negative zero
         return fmt::FormatDecimal(text, QStringLiteral("0.00"));
+    text.reserve(text.size() + 3);
     if (point < 0)
         text += u'.';
-    text.append(QString(2 - decimals, u'0'));
+    for (qsizetype i = decimals; i < 2; ++i)
+        text += u'0';
     return text;
 }
 

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 
@@ -161,15 +162,22 @@ QString rtfHtml(const db::Value& v) {
            QStringLiteral("</div>");
 }
 
-// A document of the HTML laid out at the width, or in pages of the page size: the size is set before the
-// HTML is read, so that reading it lays the document out once, at its own size.
+// A document of the HTML laid out at the width, or in pages of the page size, once. The size is set
+// before the HTML is read. The HTML is read in one edit block that also touches the empty document's
+// block, so the layout takes the reading as a change of the document and lays it all out at once: a
+// document read afresh is laid out in steps, and the step after a long table lays the table out again.
 std::unique_ptr<QTextDocument> htmlDocument(const QString& html, const QSizeF& pageSize) {
     auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
     doc->documentLayout()->setPaintDevice(layoutDevice());
     doc->setDefaultFont(reportFont());
     doc->setDocumentMargin(0);
     doc->setPageSize(pageSize);
+    QTextCursor edit(doc.get());
+    edit.beginEditBlock();
+    edit.setBlockFormat(edit.blockFormat());
     doc->setHtml(html);
+    edit.endEditBlock();
     return doc;
 }
 

@@ -128,6 +128,42 @@ class TitleHeader : public QHeaderView {
     mutable QHash<QString, QSize> sizes_;
 };
 
+// A bound cell: its text and the alignment it was shown with when it was made. The alignment is kept
+// beside the item's data, which costs a bound cell no second entry; an alignment set later overrides it.
+// A refill puts its texts into the cells of the same place that nothing else was set on (colours, fonts,
+// an alignment of their own), instead of making them again.
+class BoundCell : public QTableWidgetItem {
+  public:
+    static constexpr int Kind = QTableWidgetItem::UserType + 1;
+    BoundCell(QString text, Qt::Alignment alignment) : QTableWidgetItem(std::move(text), Kind), alignment_(alignment) {
+        setFlags(Flags);
+    }
+    QVariant data(int role) const override {
+        if (role == Qt::TextAlignmentRole)
+            if (const QVariant own = QTableWidgetItem::data(role); !own.isValid())
+                return QVariant::fromValue(alignment_);
+        return QTableWidgetItem::data(role);
+    }
+    void setData(int role, const QVariant& value) override {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            plain_ = false;
+        QTableWidgetItem::setData(role, value);
+    }
+    QTableWidgetItem* clone() const override { return new BoundCell(*this); }
+
+    // Whether the cell is still as a bind made it, with only its text.
+    bool plain() const { return plain_ && flags() == Flags; }
+    void refill(QString text, Qt::Alignment alignment) {
+        alignment_ = alignment;
+        QTableWidgetItem::setData(Qt::DisplayRole, std::move(text));
+    }
+
+  private:
+    static constexpr Qt::ItemFlags Flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::Alignment alignment_;
+    bool plain_ = true;
+};
+
 } // namespace
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
@@ -789,15 +825,23 @@ void FlexGrid::bind(const db::Recordset& rs) {
     setUpdatesEnabled(false);
     const int fields = rs.FieldCount();
     const int records = static_cast<int>(rs.RecordCount());
-    // The old rows go in one removal and the new ones come in one insertion; every cell is made whole
-    // before it joins the grid, with the model's signals held, and the grid hears of them once. Told of
-    // each cell, it measured its titles again and moved the current cell for every one. The titles,
-    // widths and the current cell are settled once, at the end.
+    // Rows go and come in one removal or insertion; every cell is made whole before it joins the grid,
+    // with the model's signals held, and the grid hears of them once. Told of each cell, it measured its
+    // titles again and moved the current cell for every one. The titles, widths and the current cell are
+    // settled once, at the end.
     QAbstractItemModel* m = model();
     holding_ = true;
-    setRows(fixedRows_);
+    syncing_ = true; // rows going and coming move no current cell of the grid's
+    // A grid whose body holds data cells only keeps the rows both fills have, and the cells in them
+    // that hold nothing of their own; the others are made again. Either way the view ends at the top
+    // with the first cell current, as after a fill of new rows.
+    const bool keepRows = fixedRows_ <= 1 && fixedCols_ <= 1;
+    if (keepRows)
+        selectionModel()->clearCurrentIndex();
+    else
+        setRows(fixedRows_);
     setCols(fixedCols_ + fields);
-    if (rowCount() > 0)
+    if (!keepRows && rowCount() > 0)
         clearContents(); // fixed rows standing in the body
     {
         const QSignalBlocker held(m);
@@ -808,7 +852,14 @@ void FlexGrid::bind(const db::Recordset& rs) {
             setVerticalHeaderItem(r, nullptr);
     }
     rows_ = fixedRows_ + records;
+    const int kept = keepRows ? std::min(rowCount(), rows_ - hr()) : 0;
     QTableWidget::setRowCount(rows_ - hr());
+    for (int r = 0; r < kept; ++r) { // shown, and as high as a new row
+        if (isRowHidden(r))
+            setRowHidden(r, false);
+        if (rowHeight(r) != verticalHeader()->defaultSectionSize())
+            QTableWidget::setRowHeight(r, verticalHeader()->defaultSectionSize());
+    }
     holding_ = false;
     {
         const QSignalBlocker held(m);
@@ -833,6 +884,7 @@ void FlexGrid::bind(const db::Recordset& rs) {
         emit m->headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     row_ = rowSel_ = std::min(fixedRows_, std::max(rows_ - 1, 0));
     col_ = colSel_ = std::min(fixedCols_, std::max(cols_ - 1, 0));
+    syncing_ = false;
     syncView();
     setUpdatesEnabled(wasDrawing && redraw_);
 }
@@ -841,18 +893,22 @@ void FlexGrid::fillRecords(int firstRow, const std::vector<std::vector<db::Value
     const int fields = cols_ - fixedCols_;
     for (size_t i = 0; i < records.size(); ++i) {
         const auto& values = records[i];
-        const int row = firstRow + static_cast<int>(i);
-        for (int f = 0; f < fields && f < static_cast<int>(values.size()); ++f) {
-            QString text = values[static_cast<size_t>(f)].toString();
-            if (text.isEmpty())
-                continue;
+        const int row = firstRow + static_cast<int>(i) - hr();
+        for (int f = 0; f < fields; ++f) {
             const int col = fixedCols_ + f;
+            QString text = f < static_cast<int>(values.size()) ? values[static_cast<size_t>(f)].toString() : QString();
+            QTableWidgetItem* was = item(row, col - hc()); // a kept row's cell
+            if (text.isEmpty()) {
+                if (was)
+                    delete takeItem(row, col - hc());
+                continue;
+            }
             // As styleCell leaves a new data cell: selectable, aligned as its column.
             const Qt::Alignment alignment = qtAlignment(alignments_[col], text);
-            auto* it = new QTableWidgetItem(std::move(text));
-            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            it->setTextAlignment(alignment);
-            setItem(row - hr(), col - hc(), it);
+            if (was && was->type() == BoundCell::Kind && static_cast<BoundCell*>(was)->plain())
+                static_cast<BoundCell*>(was)->refill(std::move(text), alignment);
+            else
+                setItem(row, col - hc(), new BoundCell(std::move(text), alignment));
         }
     }
 }

@@ -187,7 +187,8 @@ class FlexGrid : public QTableWidget {
     void styleCell(QTableWidgetItem* it, int row, int col) const;
     void alignCell(QTableWidgetItem* it, int col) const;
     void restructure(int rows, int cols, int fixedRows, int fixedCols);
-    // Makes the cells of records shown from `firstRow`, with the model's signals held by the caller.
+    // Fills the cells of records shown from `firstRow` (a kept row's cells are refilled or emptied), with
+    // the model's signals held by the caller.
     void fillRecords(int firstRow, const std::vector<std::vector<db::Value>>& records);
     void syncView();
     void syncHeaders();

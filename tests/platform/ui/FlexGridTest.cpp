@@ -252,6 +252,63 @@ TEST(FlexGrid, BindShowsFieldNamesAndOneRowPerRecord) {
     EXPECT_EQ(gridRow(&plain, 0), (QStringList{"Code", "Name"}));
 }
 
+// A grid bound again keeps nothing of its former rows: their colours, fonts and own alignments, their
+// heights and hidden rows, cells the new records leave empty; the view is back at the top with the first
+// cell current, and no cell event was raised.
+TEST(FlexGrid, RefillKeepsNothingOfTheFormerRows) {
+    FlexGrid g;
+    g.resize(400, 200);
+    g.show();
+    std::vector<std::vector<db::Value>> many;
+    for (int i = 0; i < 30; ++i)
+        many.push_back({QString("C%1").arg(i), QString::number(i), "SANTOS, ANA"});
+    g.bind(db::Recordset({"Code", "Qty", "Name"}, many));
+    g.setRow(3);
+    g.setCol(3);
+    g.setCellBackColor(ui::vbRed);
+    g.setCellFontBold(true);
+    g.setCellAlignment(ui::flexAlignCenterCenter);
+    g.setRowHeight(3, 0);
+    g.setRowHeight(4, 600);
+    g.setRow(1);
+    g.setCol(1);
+    g.setTopRow(20); // scrolled down, the first cell still current
+    int events = 0;
+    QObject::connect(&g, &FlexGrid::EnterCell, [&] { ++events; });
+    QObject::connect(&g, &FlexGrid::LeaveCell, [&] { ++events; });
+
+    many[1][1] = db::Value(); // 2nd row: quantity now empty
+    many[1][2] = "REYES, BEN";
+    g.bind(db::Recordset({"Code", "Qty", "Name"}, many));
+    EXPECT_EQ(g.Rows(), 31);
+    EXPECT_EQ(gridRow(&g, 2), (QStringList{"", "C1", "", "REYES, BEN"}));
+    FlexGrid fresh; // the same records bound to a new grid
+    fresh.bind(db::Recordset({"Code", "Qty", "Name"}, many));
+    for (int r = 1; r < g.Rows(); ++r)
+        for (int c = 1; c < g.Cols(); ++c) {
+            g.restoreCell(r, c);
+            fresh.restoreCell(r, c);
+            EXPECT_EQ(g.TextMatrix(r, c), fresh.TextMatrix(r, c)) << r << "," << c;
+            EXPECT_EQ(g.CellBackColor(), fresh.CellBackColor()) << r << "," << c;
+            EXPECT_EQ(g.CellFontBold(), fresh.CellFontBold()) << r << "," << c;
+            EXPECT_EQ(g.CellAlignment(), fresh.CellAlignment()) << r << "," << c;
+            EXPECT_EQ(g.item(r - 1, c - 1) ? g.item(r - 1, c - 1)->textAlignment() : 0,
+                      fresh.item(r - 1, c - 1) ? fresh.item(r - 1, c - 1)->textAlignment() : 0)
+                << r << "," << c;
+            EXPECT_EQ(g.RowHeight(r), fresh.RowHeight(r)) << r;
+        }
+    g.restoreCell(1, 1);
+    EXPECT_EQ(g.item(1, 1), nullptr); // the emptied cell holds nothing
+    EXPECT_EQ(g.RowHeight(3), g.RowHeight(1));
+    EXPECT_EQ(g.RowHeight(4), g.RowHeight(1));
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), 1);
+    EXPECT_EQ(g.TopRow(), 1);
+    EXPECT_EQ(g.currentRow(), 0);
+    EXPECT_EQ(g.currentColumn(), 0);
+}
+
 // A grid bound again shows the new rows only, with the row titles empty (never the view's row numbers),
 // numbers to the right and names to the left, as a cell set by hand would be.
 TEST(FlexGrid, BindingAgainShowsTheNewRowsAlignedAsTyped) {
