@@ -15,6 +15,10 @@ void keepHeadingsWithTheirLines(QTextDocument& doc) {
     const double pageHeight = doc.pageSize().height();
     if (pageHeight <= 0)
         return;
+    // The headings are judged in order, each on the layout that the breaks before it make. The layout is
+    // made as far as the blocks are read, so a break set here lays out again only what has been laid out
+    // past it, provided the layout hears of the break once: its format and the rest marked for layout go
+    // in one edit. Told of the two apart, the layout lays the whole rest out for each.
     auto* layout = doc.documentLayout();
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         if (b.blockFormat().headingLevel() == 0)
@@ -38,12 +42,14 @@ void keepHeadingsWithTheirLines(QTextDocument& doc) {
             heading.top() <= pageOfHeading * pageHeight)
             continue;
         QTextCursor cursor(b);
+        cursor.beginEditBlock();
         QTextBlockFormat f = b.blockFormat();
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         cursor.setBlockFormat(f);
-        // The layout takes the new break for this block alone: the blocks after it between the tables are
-        // left without lines (never painted) and the next headings are judged where they no longer are.
+        // The layout takes a new break for its own block alone: the blocks after it between the tables would
+        // be left without lines and the next headings judged where they no longer are.
         doc.markContentsDirty(b.position(), doc.characterCount() - b.position());
+        cursor.endEditBlock();
     }
 }
 
