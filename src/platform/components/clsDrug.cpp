@@ -80,8 +80,10 @@ void clsDrugItem::AppendStockCard(const db::Value& HospNum, const db::Value& IDN
     if (text(ItemID).isEmpty()) cannotWrite("no item code.");
     if (text(LocationID).isEmpty()) cannotWrite("no stock location.");
     if (text(RefNum).isEmpty()) cannotWrite("no reference number.");
-    const QDateTime when = TransDate.toDateTime();
-    if (!when.isValid()) cannotWrite("the date \"" + TransDate.toString() + "\" is not a date.");
+    // The date and time as given, without the time-zone work of making a date-time of them.
+    const QDate date = TransDate.datePart();
+    if (!date.isValid()) cannotWrite("the date \"" + TransDate.toString() + "\" is not a date.");
+    const db::Value when(date, TransDate.timePart());
 
     const Money amount = Money::fromDouble(Amount.toDouble());
     double quantity = Quantity.toDouble();

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -587,7 +588,50 @@ QString FormatDecimal(const QString& decimalText, const QString& pattern) {
     return formatNumber(d, pattern);
 }
 
+namespace {
+
+// "[blanks][-]digits[.digits][blanks]" of at most 15 digits, as amounts and quantities are typed, read
+// straight from its characters; false for anything else (and for zero, whose sign the general reading
+// settles).
+bool plainNumber(const QString& text, double& out) {
+    char buf[20];
+    int n = 0, digitCount = 0;
+    bool dot = false;
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    auto blank = [&](qsizetype k) {
+        const char16_t c = text[k].unicode();
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+    };
+    while (i < size && blank(i))
+        ++i;
+    if (i < size && text[i] == u'-')
+        buf[n++] = '-', ++i;
+    for (; i < size && !blank(i); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digitCount > 15)
+                return false;
+        } else if (c != u'.' || dot) {
+            return false;
+        } else {
+            dot = true;
+        }
+        buf[n++] = static_cast<char>(c);
+    }
+    while (i < size && blank(i))
+        ++i;
+    if (i != size || digitCount == 0)
+        return false;
+    const auto [end, ec] = std::from_chars(buf, buf + n, out);
+    return ec == std::errc() && end == buf + n && out != 0;
+}
+
+} // namespace
+
 double Val(const QString& text) {
+    if (double v = 0; plainNumber(text, v))
+        return v;
     QString num;
     bool seenDot = false, seenDigit = false, seenExp = false;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -87,6 +87,7 @@ TEST(Format, ValAndIsNumericReadTypedNumbers) {
         {"1,234", 1, true},   {".5", 0.5, true},  {"abc", 0, false},     {"1.2.3", 1.2, false},
         {"1e3", 1000, true},  {"  7  ", 7, true}, {"+4", 4, true},       {"-", 0, false},
         {"12-", 12, false},   {"0x1", 0, false},  {"2 e 2", 200, false}, {".", 0, false},
+        {"\t-1250.75\r\n", -1250.75, true}, {"1.", 1, true}, {"12345678901234567", 12345678901234567.0, true},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(fmt::Val(c.text), c.val) << c.text;
