@@ -15,10 +15,9 @@ void keepHeadingsWithTheirLines(QTextDocument& doc) {
     const double pageHeight = doc.pageSize().height();
     if (pageHeight <= 0)
         return;
-    // The headings are judged in order, each on the layout that the breaks before it make. The layout is
-    // made as far as the blocks are read, so a break set here lays out again only what has been laid out
-    // past it, provided the layout hears of the break once: its format and the rest marked for layout go
-    // in one edit. Told of the two apart, the layout lays the whole rest out for each.
+    // The headings are judged in order, each on the layout that the breaks before it make. A break costs
+    // one layout of the document after it: its format and the rest marked for layout go in one edit, so
+    // the layout hears of the break once. Told of the two apart, it lays the whole rest out twice.
     auto* layout = doc.documentLayout();
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         if (b.blockFormat().headingLevel() == 0)
