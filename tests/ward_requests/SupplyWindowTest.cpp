@@ -2,6 +2,7 @@
 // messages answered from a script; what the grid shows and what the log-book receives.
 #include "WardRequestsFixture.h"
 
+#include "demo/DemoHospital.h"
 #include "platform/components/ui/frmPickList.h"
 #include "platform/db/StandIn.h"
 #include "platform/ui/CellEditor.h"
@@ -588,4 +589,46 @@ TEST(SupplyWindowShared, TheConfirmationComesAfterTheCommit) {
     testsupport::closeAllWindows();
     frmCSEntry::SkippedCols = {};
     Module1 = {};
+}
+
+namespace {
+
+// The demo hospital as the program builds it on first start (a small one), dated a month back so that
+// nothing of it was charged today.
+class SupplyWindowInTheDemo : public wrtest::WindowFixture<frmCSEntry> {
+  protected:
+    QString hospitalSql() const override { return {}; }
+    void SetUp() override {
+        WindowFixture::SetUp();
+        demo::Options o;
+        o.patients = 200;
+        o.today = QDate::currentDate().addDays(-30);
+        demo::generate(*conn, o);
+        Module1.DrugList = std::make_unique<Pemboral::clsListDrugs>(*Module1.CurrentUser);
+        Module1.DrugList->InitConnection(conn->ConnectionString());
+    }
+};
+
+} // namespace
+
+// Every supply of the demo hospital can be typed by its code in the Code column.
+TEST_F(SupplyWindowInTheDemo, ASupplyIsTypedByItsCode) {
+    EXPECT_EQ(
+        query("SELECT COUNT(*), MAX(length(ItemID)) FROM Inventory..tbInvMaster WHERE RevenueID = 'CS'"),
+        (Rows{{"40", "5"}}));
+    const Rows supply =
+        query("SELECT m.ItemID, m.DrugName FROM Inventory..tbInvMaster m "
+              "JOIN Inventory..tbinvent i ON i.ItemID = m.ItemID AND i.LocationID = '21' "
+              "WHERE m.RevenueID = 'CS' AND m.Status = 'A' AND i.OnHand > 0 ORDER BY m.ItemID");
+    const Rows patient =
+        query("SELECT HospNum, IdNum FROM Patient_Data..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum");
+    ASSERT_FALSE(supply.empty());
+    ASSERT_FALSE(patient.empty());
+    open({patient[0][0], patient[0][1], "DEMO PATIENT", "I"}, [&](frmCSEntry& w) {
+        type(w.txtEntry, supply[0][0] + "\r");
+        EXPECT_TRUE(boxes().empty()) << dialogs.prompts().join('|').toStdString();
+        EXPECT_EQ(cells(w, 1).mid(0, 2), (QStringList{supply[0][0], supply[0][1]}));
+        EXPECT_EQ(at(w), (Cell{1, 4}));
+        click(w.cmdMedOption[1]);
+    });
 }
