@@ -114,6 +114,13 @@ TEST_F(SupplyWindow, OpensWithOneNumberedRowAndTheEditorOnItsCode) {
 
             // The first Enter on a code skips Item Description, Frequency and Amount from then on, also in
             // the next opening: Code leads to Quantity.
+            if (opening == 2) {
+                EXPECT_EQ(frmCSEntry::SkippedCols, (ward_requests::SkippedColumns{0, 2, 3, 5, 0, 0}));
+                pressKey(w.txtEntry, ui::vbKeyEnd);
+                EXPECT_EQ(at(w), (Cell{1, 4}));
+                pressKey(w.txtEntry, ui::vbKeyHome);
+                EXPECT_EQ(at(w), (Cell{1, 1}));
+            }
             type(w.txtEntry, "502\r");
             EXPECT_EQ(at(w), (Cell{1, 4}));
             EXPECT_EQ(frmCSEntry::SkippedCols, (ward_requests::SkippedColumns{0, 2, 3, 5, 0, 0}));
@@ -183,7 +190,7 @@ const char* const SameMedicine = "Can't Request the Same Medicine!";
 const char* const SameSupply = "Can't Request the Same Supply!";
 
 const QStringList Item501 = row8("501", "GAUZE PAD 4X4", "", "", "12.5", "", "0", "7.5");
-const QStringList Generic501 = row8("501", "GAUZE(DRESSINGSUPPLIES)", "", "", "0", "", "1", "0");
+const QStringList Generic501 = row8("501", "GAUZE(DRESSING SUPPLIES)", "", "", "0", "", "1", "0");
 const QStringList Prn503 = row8("503", "SYRINGE 3ML", "PRN", "1", "8", "", "", "6");
 const QStringList Both = {CheckOpen, CheckPosted};
 
@@ -488,13 +495,46 @@ TEST_F(SupplyWindow, SaveRequestsEveryCompleteRowConfirmsAndCloses) {
               (Rows{{"E100", "GC", "SAVE PHARMACY REQUEST 2001B"}}));
 }
 
-// Save with no complete row confirms, writes the user-activity line and closes.
+// Save with no complete row writes the user-activity line and closes, without claiming a saved request.
 TEST_F(SupplyWindow, SaveWithoutCompleteRows) {
     open(wrtest::inPatient(), [&](frmCSEntry& w) { click(w.cmdMedOption[0]); });
     EXPECT_FALSE(frmCSEntry::loaded());
-    EXPECT_EQ(dialogs.prompts(), (QStringList{"Transaction successfully saved ."}));
+    EXPECT_EQ(dialogs.prompts(), QStringList{});
     EXPECT_EQ(logBook(), Rows{});
     EXPECT_EQ(query("SELECT Remarks FROM Build_File..tbBuildUserLog"), (Rows{{"SAVE PHARMACY REQUEST 1001"}}));
+}
+
+// A quantity typed and left by a click on Save is entered first: the row is requested and confirmed;
+// a quantity its checks refuse shows their message, and nothing is saved or confirmed.
+TEST_F(SupplyWindow, SaveEntersTheQuantityTypedFirst) {
+    const struct {
+        const char* typed;
+        const char* message;
+        Rows written;
+    } cases[] = {
+        {"2",
+         "Transaction successfully saved .",
+         {{"1001", "I", "501", "GAUZE PAD 4X4", "", "2", "25", "", "0", "CS", "GC", "D1"}}},
+        {"0", "Quantity should be greater than zero!", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        conn->execute("DELETE FROM STATION..TbNurseLogbook", db::Params{});
+        open(wrtest::inPatient(), [&](frmCSEntry& w) {
+            type(w.txtEntry, "501\r" + QString::fromLatin1(c.typed)); // not entered
+            click(w.cmdMedOption[0]);
+            if (c.written.empty()) {
+                ASSERT_TRUE(frmCSEntry::loaded());
+                EXPECT_EQ(cells(w, 1), Item501);
+                click(w.cmdMedOption[1]);
+            }
+        });
+        EXPECT_FALSE(frmCSEntry::loaded());
+        EXPECT_EQ(dialogs.prompts(), QStringList{c.message});
+        EXPECT_EQ(logBook(), c.written);
+    }
+    EXPECT_EQ(query("SELECT COUNT(*) FROM Build_File..tbBuildUserLog"), (Rows{{"1"}}));
 }
 
 // A failure at any statement of the save, or at its commit, leaves the database as it was, shows no
