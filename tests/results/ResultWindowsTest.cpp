@@ -248,7 +248,9 @@ TEST_F(ResultWindows, AnEmptyListSelectsNothing) {
 }
 
 TEST_F(ResultWindows, ADispatchedRowOpensTheEarCareWindowForItsPatient) {
+    Module1.RoomClassID = "W"; // an earlier patient's
     frmEarCareResult& w = open("Entry", "G10C");
+    EXPECT_EQ(Module1.RoomClassID, "B");
     EXPECT_EQ(Module1.ResultDeptCode, "HC");
     EXPECT_EQ(Module1.ResultItemID, "846");
     EXPECT_EQ(Module1.ResultAmount, "900");
