@@ -191,4 +191,39 @@ TEST(Rtf, TextFromTheDatabaseKeepsItsCharacters) {
     EXPECT_EQ(doc.toPlainText(), QString::fromUtf8("Señor été 日本"));
 }
 
+// Hidden text is neither shown nor printed: its characters, tabs, breaks and list text are dropped, a hidden
+// paragraph mark joins its paragraph to the next, and nothing of it is written back.
+TEST(Rtf, HiddenTextIsDropped) {
+    struct Case {
+        const char* name;
+        const char* body;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"a hidden group among formatted words", "Result: {\\v\\b code 123 }{\\b normal}\\par",
+         R"(left [Arial 10pt]"Result: " [Arial 10pt b]"normal")"},
+        {"switched on and off, escapes and breaks inside",
+         "a \\v secret\\'e9\\u945?\\tab\\line\\~\\emdash\\v0 b\\v1 c\\v0\\par",
+         R"(left [Arial 10pt]"a b")"},
+        {"a hidden paragraph mark", "first {\\v note\\par}second\\par third",
+         R"(left [Arial 10pt]"first second")" "\n" R"(left [Arial 10pt]"third")"},
+        {"plain ends it", "\\v gone\\plain\\f0\\fs20 kept", R"(left [Arial 10pt]"kept")"},
+        {"hidden list text", "{\\pntext\\v 1.\\tab}item", R"(left [Arial 10pt]"item")"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QTextDocument doc;
+        EXPECT_EQ(rtf::read(QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ") + k.body + "}", doc),
+                  QStringList());
+        EXPECT_EQ(describe(doc), k.shown);
+
+        const QByteArray written = rtf::write(doc);
+        for (const char* word : {"code", "secret", "gone", "note", "1.", "\\v"})
+            EXPECT_FALSE(written.contains(word)) << word << " in\n" << written.constData();
+        QTextDocument back;
+        rtf::read(written, back);
+        EXPECT_EQ(describe(back), k.shown);
+    }
+}
+
 } // namespace
