@@ -186,9 +186,16 @@ void Writer::paragraph(const QTextBlock& block) {
         body_ += ' ';
     }
     bool any = false;
+    QByteArray written;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid() || fragment.charFormat().isImageFormat())
+            continue;
+        // A run of nothing but characters that are not written states no format either: the document read
+        // back has no such run, and would be written without it.
+        written.clear();
+        text(fragment.text(), written);
+        if (written.isEmpty())
             continue;
         QByteArray spec = charSpec(fragment.charFormat());
         if (spec != lastSpec_) {
@@ -196,7 +203,7 @@ void Writer::paragraph(const QTextBlock& block) {
             body_ += ' ';
             lastSpec_ = std::move(spec);
         }
-        text(fragment.text(), body_);
+        body_ += written;
         any = true;
     }
     if (!any) {

@@ -191,6 +191,29 @@ TEST(Rtf, TextFromTheDatabaseKeepsItsCharacters) {
     EXPECT_EQ(doc.toPlainText(), QString::fromUtf8("Señor été 日本"));
 }
 
+// A run of nothing but characters the writer leaves out states no format and names no font: the RTF read
+// back writes the same bytes again.
+TEST(Rtf, RunOfUnwrittenCharactersWritesNoFormat) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText("before ", plain());
+    c.insertText(QString(QChar(0xFFFC)), format([](auto& f) {
+                     f.setFontWeight(QFont::Bold);
+                     f.setFontFamilies({QStringLiteral("Courier New")});
+                 }));
+    c.insertText(QString(QChar(0x0001)), format([](auto& f) { f.setFontItalic(true); }));
+    c.insertText("after", plain());
+
+    const QByteArray written = rtf::write(doc);
+    EXPECT_FALSE(written.contains("\\b")) << written.constData();
+    EXPECT_FALSE(written.contains("\\i")) << written.constData();
+    EXPECT_FALSE(written.contains("Courier")) << written.constData();
+    QTextDocument back;
+    rtf::read(written, back);
+    EXPECT_EQ(describe(back), R"(left [Arial 10pt]"before after")");
+    EXPECT_EQ(rtf::write(back), written);
+}
+
 // Hidden text is neither shown nor printed: its characters, tabs, breaks and list text are dropped, a hidden
 // paragraph mark joins its paragraph to the next, and nothing of it is written back.
 TEST(Rtf, HiddenTextIsDropped) {
