@@ -204,6 +204,12 @@ class Reader {
 
 constexpr int MaxListItems = 64;
 
+// The document files each format under a hash, and its hash takes a list of families for any list: formats
+// that differ only in their font would all share one hash, and each new one would be compared with every
+// earlier one. The family as a plain text beside the list gives each font a hash of its own; the document
+// shows the list, and nothing reads this.
+constexpr int FamilyKey = QTextFormat::UserProperty + 0x5246;
+
 long long clampTo(long long v, long long lo, long long hi) {
     return std::clamp(v, lo, hi);
 }
@@ -743,8 +749,10 @@ QTextCharFormat Reader::charFormat(const CharState& cs) {
     QTextCharFormat f;
     const auto font = fonts_.find(cs.font < 0 ? defaultFont_ : cs.font);
     const auto family = font != fonts_.end() ? font : fonts_.find(defaultFont_);
-    if (family != fonts_.end() && !family->second.name.isEmpty())
+    if (family != fonts_.end() && !family->second.name.isEmpty()) {
         f.setFontFamilies(QStringList{family->second.name});
+        f.setProperty(FamilyKey, family->second.name);
+    }
     f.setFontPointSize(cs.halfPoints / 2.0);
     f.setFontWeight(cs.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(cs.italic);
