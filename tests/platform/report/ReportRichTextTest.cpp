@@ -75,9 +75,10 @@ TEST(ReportRichText, MarkupInAFontNameStaysAName) {
 TEST(ReportRichText, PrintsNoHiddenText) {
     reporttest::TemplateDir dir;
     auto r = report::Report::open(dir.write("Result.rpt", Template));
-    r->SetParameterValues({QString::fromLatin1("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Hearing "
-                                               "{\\v SECRETNOTE\\par}normal\\v  HIDDENCODE\\v0  both ears.\\par}"),
-                           QString(), db::Value()});
+    r->SetParameterValues(
+        {QString::fromLatin1("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Hearing "
+                             "{\\v SECRETNOTE\\par}normal\\v  HIDDENCODE\\v0  both ears.\\par}"),
+         QString(), db::Value()});
     const auto doc = r->Build();
     EXPECT_EQ(paragraphs(doc->Body()), QStringList({"Note: ", "Hearing normal both ears.", "[] after "}));
 

@@ -226,10 +226,11 @@ TEST(Rtf, HiddenTextIsDropped) {
         {"a hidden group among formatted words", "Result: {\\v\\b code 123 }{\\b normal}\\par",
          R"(left [Arial 10pt]"Result: " [Arial 10pt b]"normal")"},
         {"switched on and off, escapes and breaks inside",
-         "a \\v secret\\'e9\\u945?\\tab\\line\\~\\emdash\\v0 b\\v1 c\\v0\\par",
-         R"(left [Arial 10pt]"a b")"},
+         "a \\v secret\\'e9\\u945?\\tab\\line\\~\\emdash\\v0 b\\v1 c\\v0\\par", R"(left [Arial 10pt]"a b")"},
         {"a hidden paragraph mark", "first {\\v note\\par}second\\par third",
-         R"(left [Arial 10pt]"first second")" "\n" R"(left [Arial 10pt]"third")"},
+         R"(left [Arial 10pt]"first second")"
+         "\n"
+         R"(left [Arial 10pt]"third")"},
         {"plain ends it", "\\v gone\\plain\\f0\\fs20 kept", R"(left [Arial 10pt]"kept")"},
         {"hidden list text", "{\\pntext\\v 1.\\tab}item", R"(left [Arial 10pt]"item")"},
     };
