@@ -231,9 +231,13 @@ QByteArray Writer::write() {
     for (int i = 0; i < fonts_.size(); ++i) {
         out += "{\\f" + QByteArray::number(i) +
                (fonts_[i] == QLatin1String("Symbol") && bullets ? "\\fnil\\fcharset2 " : "\\fnil\\fcharset0 ");
-        QString name = fonts_[i];
-        name.remove(';');
-        text(name, out);
+        // A bare ';' would end the name: one within it is escaped.
+        const QStringList parts = fonts_[i].split(';');
+        for (qsizetype k = 0; k < parts.size(); ++k) {
+            if (k > 0)
+                out += "\\'3b";
+            text(parts[k], out);
+        }
         out += ";}";
     }
     out += "}";

@@ -84,6 +84,11 @@ const std::vector<Case>& cases() {
          },
          {"{\\f2\\fnil\\fcharset0 Courier New;}", "\\f2\\fs28 Courier", "\\fs21 half",
           "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}", "\\cf1 red", "\\cf2 blue"}},
+        {"a font name holding a semicolon",
+         [](QTextCursor& c) {
+             c.insertText("named", format([](auto& f) { f.setFontFamilies({QStringLiteral("Lab; Mono")}); }));
+         },
+         {"{\\f1\\fnil\\fcharset0 Lab\\'3b Mono;}", "\\f1\\fs20 named"}},
         {"raised and lowered",
          [](QTextCursor& c) {
              c.insertText("H", plain());
