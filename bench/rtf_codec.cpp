@@ -1,6 +1,7 @@
 // Reading and writing a ten-page result (43 lines a page): headings, formatted words, bullets and tabs,
 // as the template result window opens and saves it; the same result set into a rich text box shown on
-// the screen; and the template editor's page counter following the caret through it.
+// the screen; the template editor's page counter following the caret through it; and a document that
+// names many fonts and writes a word in each, read at two sizes, whose times must grow as its size does.
 #include "BenchMain.h"
 #include "core/Module1.h"
 #include "platform/components/clsCurrentUser.h"
@@ -96,6 +97,32 @@ void BM_ReadAndWriteTenPages(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadAndWriteTenPages)->Unit(benchmark::kMillisecond);
+
+// A font table of N fonts, then a word in each font, a paragraph every ten words.
+QByteArray manyFonts(int fonts) {
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+    for (int i = 0; i < fonts; ++i)
+        rtf += "{\\f" + QByteArray::number(i) + "\\fnil Font " + QByteArray::number(i) + ";}";
+    rtf += "}\r\n";
+    for (int i = 0; i < fonts; ++i) {
+        rtf += "\\f" + QByteArray::number(i) + " word ";
+        if (i % 10 == 9)
+            rtf += "\\par\r\n";
+    }
+    rtf += "}";
+    return rtf;
+}
+
+void BM_ReadManyFonts(benchmark::State& state) {
+    const QByteArray rtf = manyFonts(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QTextDocument doc;
+        rtf::read(rtf, doc);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    state.counters["bytes"] = static_cast<double>(rtf.size());
+}
+BENCHMARK(BM_ReadManyFonts)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The box as the window shows it: the result set, laid out to its last line, and taken back for a save.
 void BM_BoxTenPages(benchmark::State& state) {

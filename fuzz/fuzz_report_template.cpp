@@ -5,6 +5,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -14,9 +15,25 @@
 
 namespace {
 
+using report::ParameterField;
+
 QString templatePath() {
     static QTemporaryDir dir;
     return dir.filePath(QStringLiteral("Fuzz.rpt"));
+}
+
+// A value of the field's type, as the printing windows hand them over; a text is rich text as well, for a
+// field printed as rtf, and markup that must print as text for any other.
+db::Value valueFor(const ParameterField& field) {
+    switch (field.Type) {
+    case ParameterField::Kind::Number:
+        return 1234.5;
+    case ParameterField::Kind::Date:
+        return QDateTime(QDate(2026, 12, 14), QTime(13, 5, 9));
+    case ParameterField::Kind::Text:
+        break;
+    }
+    return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b 12} <i>&amp;</i>\\par second}");
 }
 
 } // namespace
@@ -42,13 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         auto r = report::Report::open(templatePath());
-        // Queries would run whatever the input says on a database: only templates without them are built,
-        // and only one in eight, as laying out pages takes a hundred times as long as reading a template.
-        if (r->Tables().empty() && size <= 2048 && data[0] % 8 == 0) {
+        // Queries would run whatever the input says on a database: only templates without them are laid
+        // out, and only short ones, as laying out pages takes a hundred times as long as reading a template.
+        if (r->Tables().empty() && size <= 4096) {
             r->HospitalName = QStringLiteral("San Lorenzo General Hospital");
+            r->HospitalAddress = QStringLiteral("12 Rizal Avenue <Manila> & \"Sons\"");
             std::vector<db::Value> values;
-            for (std::size_t k = 0; k < r->ParameterFields().size(); ++k)
-                values.push_back(db::Value(QStringLiteral("12")));
+            for (const auto& field : r->ParameterFields())
+                values.push_back(valueFor(field));
             r->SetParameterValues(values);
             r->Build();
         }

@@ -21,6 +21,21 @@ db::Recordset run(db::Connection& conn, const QString& procedure, const db::Para
     return rs;
 }
 
+// What became of a cash assessment that no longer awaits its result, in the words of the refusal.
+QString whyNotAwaiting(db::Connection& conn, const QString& refNum, const ResultTransaction& t) {
+    const db::Recordset rs = conn.open(
+        QStringLiteral("SELECT GCResultID, RecordStatus FROM Billing..tbCashAssessment"
+                       " WHERE Refnum = ? AND Idnum = ? AND Revenueid = ? AND itemid = ?"),
+        {refNum, t.IdNum, t.RevenueID, t.ItemID});
+    bool valid = false;
+    for (const std::vector<db::Value>& row : rs.rows()) {
+        if (!row[0].isNull())
+            return AlreadyResulted;
+        valid = valid || row[1].toString().trimmed() == QLatin1String("1");
+    }
+    return valid ? AssessmentNotPaid : AssessmentRevoked;
+}
+
 } // namespace
 
 PatientHeader ReadPatientHeader(db::Connection& conn, const SelectedPatient& patient) {
@@ -76,6 +91,9 @@ db::Recordset LoadAudiometrists(db::Connection& conn) {
 
 QString SaveResult(db::Connection& conn, const ResultTransaction& t, FirstResultID first, const DetailSave& detail,
                    const DetailSave& last) {
+    // A result without a number would be listed nowhere.
+    if (t.ResultID.trimmed().isEmpty())
+        throw db::Error(0, QStringLiteral("Result entry"), NoResultNumber);
     const bool isNew = t.ResultID.trimmed() == QLatin1String("NEW");
     // A cash patient's amount goes into the master row: it is checked before anything is written.
     const bool cash = isNew && t.PatientType == QLatin1String("C");
@@ -87,6 +105,8 @@ QString SaveResult(db::Connection& conn, const ResultTransaction& t, FirstResult
     // this save has given it to a master row.
     db::Transaction transaction(conn);
     const QString resultID = isNew ? GetNextResultID(conn, first) : t.ResultID.trimmed();
+    if (resultID.isEmpty())
+        throw db::Error(0, QStringLiteral("Result entry"), NoResultNumber);
 
     detail(conn, resultID);
     db::ThrowIfErrors(conn);
@@ -102,10 +122,16 @@ QString SaveResult(db::Connection& conn, const ResultTransaction& t, FirstResult
                 {t.HospNum, t.IdNum, t.ItemID, amount.toDouble(),
                  QStringLiteral("1"), fmt::Format(now, QStringLiteral("MM/DD/YYYY hh:mm:ss AM/PM")), t.RevenueID,
                  QStringLiteral("W"), t.UserID, t.PatientType, t.Room, t.ReaderID, refNum});
-            conn.execute(QStringLiteral("UPDATE Billing..tbCashAssessment SET GCResultid = ?"
-                                        " WHERE Refnum = ? AND Idnum = ? AND Revenueid = ? AND itemid = ?"),
-                         {resultID, refNum, t.IdNum, t.RevenueID, t.ItemID});
+            // Linked only while it is still as the list showed it: paid, valid and without a result.
+            const long linked = conn.execute(
+                QStringLiteral("UPDATE Billing..tbCashAssessment SET GCResultid = ?"
+                               " WHERE Refnum = ? AND Idnum = ? AND Revenueid = ? AND itemid = ?"
+                               " AND GCResultID IS NULL AND RecordStatus = '1'"
+                               " AND ORNumber IS NOT NULL AND ORNumber <> ''"),
+                {resultID, refNum, t.IdNum, t.RevenueID, t.ItemID});
             db::ThrowIfErrors(conn);
+            if (linked == 0)
+                throw db::Error(0, QStringLiteral("Result entry"), whyNotAwaiting(conn, refNum, t));
         }
         db::Recordset numbered = run(conn, QStringLiteral("Clinical_Area..spGeneric_UpdateMaster"),
                                      {refNum, t.IdNum, t.RevenueID, t.ItemID, resultID});

@@ -66,8 +66,9 @@ using DetailSave = std::function<void(db::Connection& conn, const QString& resul
 
 // Saves a result in one transaction: the result number (drawn after the write lock is taken, for a new
 // result), the window's detail, then for a new result the master-row steps; the error list is looked at
-// after each statement. A new result whose charge (or cash row) is already numbered is refused and
-// nothing stays written. `last`, when given, runs after them in the same transaction (a window's audit
+// after each statement. A result without a number, a new result whose charge is already numbered, and a
+// new result of a cash assessment that is no longer paid, valid and without a result are refused with
+// nothing written. `last`, when given, runs after them in the same transaction (a window's audit
 // line). Returns the result number. A failure raises db::Error with nothing written.
 QString SaveResult(db::Connection& conn, const ResultTransaction& t, FirstResultID first, const DetailSave& detail,
                    const DetailSave& last = {});
@@ -75,8 +76,14 @@ QString SaveResult(db::Connection& conn, const ResultTransaction& t, FirstResult
 // The message of a new cash patient's result whose amount is no number; nothing is written.
 inline const QString AmountNotANumber = QStringLiteral("The amount \"%1\" is not a number. The result was not saved.");
 
-// The message of a save whose charge was resulted meanwhile elsewhere.
+// The message of a save whose charge or cash assessment was resulted meanwhile elsewhere.
 inline const QString AlreadyResulted =
     QStringLiteral("This examination already has a result. The result was not saved.");
+// The messages of a cash assessment's result that finds it revoked, or no longer paid, since it was listed.
+inline const QString AssessmentRevoked =
+    QStringLiteral("This assessment was revoked. The result was not saved.");
+inline const QString AssessmentNotPaid = QStringLiteral("This assessment is not paid. The result was not saved.");
+// The message of a save without a result number; nothing is written.
+inline const QString NoResultNumber = QStringLiteral("The result has no result number. The result was not saved.");
 
 } // namespace results

@@ -186,6 +186,71 @@ TEST_F(ResultRecords, AChargeResultedMeanwhileRefusesTheSaveWithNothingWritten) 
     EXPECT_EQ(snapshot(), before);
 }
 
+TEST_F(ResultRecords, AResultWithoutANumberIsRefusedWithNothingWritten) {
+    const Rows before = snapshot();
+    for (const results::ResultTransaction& t : {rowOf("", "G10C", "H1", "5001", "HC", "846", "900", "I"),
+                                                 rowOf("  ", "GC500", "H3", "7001B", "HC", "847", "700.5", "C")}) {
+        SCOPED_TRACE(t.RefNum.toStdString());
+        testsupport::RecordingConnection rec(*c);
+        try {
+            save(rec, t);
+            FAIL() << "saved";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.Description, results::NoResultNumber);
+        }
+        EXPECT_EQ(rec.statements, 0);
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST(CashResults, AnAssessmentTakesOneResultWhateverTheWorkstationsListed) {
+    // Two workstations listed GC500; another module revokes it or takes its receipt back meanwhile.
+    const struct {
+        const char* name;
+        const char* meanwhile; // run by the first workstation
+        QString refused;
+    } cases[] = {{"resulted by the other workstation", "", results::AlreadyResulted},
+                 {"revoked", "UPDATE Billing..tbCashAssessment SET RecordStatus = '0' WHERE RefNum = 'GC500'",
+                  results::AssessmentRevoked},
+                 {"receipt taken back", "UPDATE Billing..tbCashAssessment SET ORNumber = '' WHERE RefNum = 'GC500'",
+                  results::AssessmentNotPaid}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        QTemporaryDir dir;
+        const QString file = coretest::hospitalFile(QDir(dir.path()), restest::ListSql);
+        std::unique_ptr<db::Connection> one = db::Connection::open(file), two = db::Connection::open(file);
+        const results::ResultTransaction t = rowOf("NEW", "GC500", "H3", "7001B", "HC", "847", "700.5", "C");
+        auto save = [&t](db::Connection& conn, const QString& comment) {
+            results::EarCareDetail d = ears();
+            d.RefNum = t.RefNum;
+            d.Comments = comment;
+            return results::SaveResult(conn, t, results::FirstResultID::Zero,
+                                       [&d](db::Connection& cn, const QString& id) { results::SaveEarCareDetail(cn, id, d); });
+        };
+        if (*k.meanwhile)
+            one->execute(k.meanwhile);
+        else
+            EXPECT_EQ(save(*one, "FIRST"), "6");
+        auto state = [&one] {
+            return query(*one, "SELECT m.ResultID, m.RecordStatus, c.GCResultID, r.Comments "
+                               "FROM Billing..tbCashAssessment c "
+                               "LEFT JOIN Clinical_Area..tbGenericMaster m ON m.RefNum = c.RefNum "
+                               "LEFT JOIN Clinical_Area..tbGenericOAEResults r ON r.ResultID = m.ResultID "
+                               "WHERE c.RefNum = 'GC500'");
+        };
+        const Rows before = state();
+        try {
+            save(*two, "SECOND");
+            FAIL() << "saved twice";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.Description, k.refused);
+        }
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(query(*one, "SELECT COUNT(*) FROM Clinical_Area..tbGenericOAEResults WHERE Comments = 'SECOND'"),
+                  (Rows{{"0"}}));
+    }
+}
+
 TEST_F(ResultRecords, AFailureAtAnyStatementLeavesTheDatabaseAsItWas) {
     const struct {
         results::ResultTransaction t;

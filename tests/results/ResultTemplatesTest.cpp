@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -371,6 +374,181 @@ TEST_F(TemplateEditor, ToolbarFormatsTheSavedBody) {
     }
     EXPECT_EQ(w.txtInterpretation->TextRTF(), rtf);
     EXPECT_EQ(dialogs.prompts(), QStringList());
+}
+
+namespace {
+
+// The body as shown: each paragraph's format, then its runs of text, each with its character format.
+QStringList shown(const QTextDocument* d) {
+    QStringList out;
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat p = b.blockFormat();
+        out << QString("paragraph align %1 indent %2 left %3 first %4 list %5")
+                   .arg(int(p.alignment()))
+                   .arg(p.indent())
+                   .arg(p.leftMargin())
+                   .arg(p.textIndent())
+                   .arg(b.textList() ? b.textList()->format().indent() : 0);
+        QString format, text;
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            const QString next = QString("bold %1 italic %2 underline %3 size %4 font %5 colour %6")
+                                     .arg(f.fontWeight() >= QFont::Bold)
+                                     .arg(f.fontItalic())
+                                     .arg(f.fontUnderline())
+                                     .arg(f.fontPointSize())
+                                     .arg(f.fontFamilies().toStringList().join(","))
+                                     .arg(f.foreground().color().name());
+            if (next != format && !text.isEmpty()) {
+                out << "  " + format + ": " + text;
+                text.clear();
+            }
+            format = next;
+            text += it.fragment().text();
+        }
+        if (!text.isEmpty())
+            out << "  " + format + ": " + text;
+    }
+    return out;
+}
+
+// The texts of `lines` changed by `change`, their formats kept.
+QStringList withTexts(QStringList lines, QString (QString::*change)() const&) {
+    for (QString& l : lines)
+        if (l.startsWith("  ")) {
+            const qsizetype colon = l.indexOf(": ");
+            l = l.left(colon + 2) + (l.mid(colon + 2).*change)();
+        }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(TemplateEditor, CaseAndBulletsChangeOnlyWhatTheyName) {
+    // A centred bold heading over a plain paragraph with italic words.
+    const QString mixed = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+                          "\\pard\\qc\\b\\f0\\fs28 Head Line\\par"
+                          "\\pard\\plain\\f1\\fs20 plain and {\\i italic Words} then\\par}";
+    auto& w = open();
+    auto begin = [&] {
+        w.cmdAdd_Click();
+        w.txtInterpretation->setTextRTF(mixed);
+        w.txtInterpretation->setSelStart(0);
+        w.txtInterpretation->setSelLength(w.txtInterpretation->document()->characterCount() - 1);
+    };
+    begin();
+    const QStringList before = shown(w.txtInterpretation->document());
+    const QString rtf = w.txtInterpretation->TextRTF();
+    ASSERT_EQ(before.size(), 6) << before.join("\n").toStdString();
+
+    const struct {
+        const char* button;
+        QString (QString::*change)() const&;
+    } cases[] = {{"Uppercase", &QString::toUpper}, {"Lowercase", &QString::toLower}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.button);
+        begin();
+        w.Button(k.button)->trigger();
+        EXPECT_EQ(shown(w.txtInterpretation->document()), withTexts(before, k.change));
+        EXPECT_EQ(w.txtInterpretation->SelStart(), 0); // the whole text stays selected
+        EXPECT_EQ(w.txtInterpretation->SelLength(), w.txtInterpretation->document()->characterCount() - 1);
+    }
+
+    // Bullets on, then off: the paragraphs are as they were, on screen and as saved.
+    begin();
+    w.Button("Bullets")->trigger();
+    EXPECT_EQ(w.txtInterpretation->SelBullet(), true);
+    EXPECT_NE(w.txtInterpretation->TextRTF(), rtf);
+    w.Button("Bullets")->trigger();
+    EXPECT_EQ(w.txtInterpretation->SelBullet(), false);
+    EXPECT_EQ(shown(w.txtInterpretation->document()), before);
+    EXPECT_EQ(w.txtInterpretation->TextRTF(), rtf);
+}
+
+TEST_F(TemplateEditor, TheToolbarsKeysWorkInTheBody) {
+    auto& w = open();
+    writeNew(w, "KEYS", "Head Line");
+    w.txtInterpretation->setFocus();
+    w.txtInterpretation->setSelStart(0);
+    w.txtInterpretation->setSelLength(4);
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool(ui::RichTextBox*)> done;
+    } keys[] = {
+        {Qt::Key_B, Qt::ControlModifier, [](ui::RichTextBox* b) { return b->SelBold() == true; }},
+        {Qt::Key_I, Qt::ControlModifier, [](ui::RichTextBox* b) { return b->SelItalic() == true; }},
+        {Qt::Key_U, Qt::ControlModifier, [](ui::RichTextBox* b) { return b->SelUnderline() == true; }},
+        {Qt::Key_E, Qt::ControlModifier,
+         [](ui::RichTextBox* b) { return b->SelAlignment() == ui::RichTextBox::Alignment::Center; }},
+        {Qt::Key_R, Qt::ControlModifier,
+         [](ui::RichTextBox* b) { return b->SelAlignment() == ui::RichTextBox::Alignment::Right; }},
+        {Qt::Key_L, Qt::ControlModifier,
+         [](ui::RichTextBox* b) { return b->SelAlignment() == ui::RichTextBox::Alignment::Left; }},
+        {Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier, [](ui::RichTextBox* b) { return b->SelBullet() == true; }},
+        {Qt::Key_B, Qt::ControlModifier, [](ui::RichTextBox* b) { return b->SelBold() == false; }},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(QKeySequence(k.key | k.modifiers).toString().toStdString());
+        testsupport::pressKey(w.txtInterpretation, k.key, k.modifiers);
+        EXPECT_TRUE(k.done(w.txtInterpretation));
+        // Nothing is typed or deleted, and the selection stays.
+        EXPECT_EQ(w.txtInterpretation->toPlainText(), "Head Line");
+        EXPECT_EQ(w.txtInterpretation->SelText(), "Head");
+    }
+    EXPECT_FALSE(w.Button("Bold")->isChecked());
+    EXPECT_TRUE(w.Button("Bullets")->isChecked());
+
+    // Ctrl+D is the font dialog.
+    dialogs.onModal([](QWidget* d) {
+        QFont f(QStringLiteral("Arial"));
+        f.setPointSize(16);
+        static_cast<QFontDialog*>(d)->setCurrentFont(f);
+        static_cast<QFontDialog*>(d)->accept();
+    });
+    testsupport::pressKey(w.txtInterpretation, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(w.txtInterpretation->SelFontSize(), 16.0);
+}
+
+TEST_F(TemplateEditor, AFormHoldingAPictureAndATableIsSavedOverOnlyWhenAgreed) {
+    c->execute("INSERT INTO Clinical_Area..tbGenericResultFormats (FormatID, Interpretation, Description, RevenueID) "
+               "VALUES (9, ?, 'AUDIOGRAM', 'NE')",
+               {QString("{\\rtf1\\ansi AUDIOGRAM{\\pict\\pngblip 89504e47}\\par"
+                        "\\trowd\\cellx1000\\cellx2000 250 Hz\\cell 20 dB\\cell\\row\\pard NORMAL\\par}")});
+    auto& w = open();
+    choose(w, "9");
+    dialogs.answer(ui::vbYes);
+    w.Grid1_DblClick();
+    const Rows before = forms(*c);
+    dialogs.clear();
+    dialogs.answer(ui::vbNo);
+    w.cmdSave_Click();
+    ASSERT_EQ(dialogs.prompts().size(), 1);
+    EXPECT_TRUE(dialogs.prompts().first().contains("pictures")) << dialogs.prompts().first().toStdString();
+    EXPECT_TRUE(dialogs.prompts().first().contains("tables")) << dialogs.prompts().first().toStdString();
+    EXPECT_EQ(dialogs.last().buttons, ui::vbYesNo);
+    EXPECT_EQ(forms(*c), before);
+    // No keeps the form open for editing.
+    EXPECT_TRUE(w.cmdSave->isEnabled());
+    EXPECT_FALSE(w.txtInterpretation->Locked());
+
+    dialogs.clear();
+    dialogs.answer(ui::vbYes);
+    escape(w); // Escape saves, asking the same
+    EXPECT_EQ(dialogs.prompts().size(), 1);
+    const Rows stored = query(*c, "SELECT Interpretation FROM Clinical_Area..tbGenericResultFormats WHERE FormatID = 9");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_FALSE(stored[0][0].contains("\\pict"));
+    EXPECT_TRUE(stored[0][0].contains("250 Hz")) << stored[0][0].toStdString();
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+
+    // A form without them is saved without a question.
+    choose(w, "7");
+    dialogs.clear();
+    dialogs.answer(ui::vbYes);
+    w.Grid1_DblClick();
+    w.cmdSave_Click();
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Do You Want To Edit the Template?"});
 }
 
 TEST_F(TemplateEditor, CounterFollowsTheCaretAndReportsABadSettingOnce) {

@@ -150,6 +150,84 @@ TEST_F(ResultWindows, ShownAgainInAnotherModeTheListComesToTheFrontUntilTheNextS
     EXPECT_EQ(refs, (QStringList{"G07C/3", "G08C/4", "G09C/5", "GC499/7"}));
 }
 
+TEST_F(ResultWindows, AfterTheModeIsSwitchedTheRowsShownOpenAsTheyWereListed) {
+    // Ctrl+I over rows awaiting a result, and Ctrl+R over written results, before any new search.
+    const struct {
+        const char *listed, *switchedTo, *ref, *resultID;
+        bool inquiry;
+        Rows master; // the row's master rows after its save
+    } cases[] = {{"Entry", "Inquiry", "G10C", "NEW", false, {{"G10C", "8", "W"}}},
+                 {"Inquiry", "Entry", "G07C", "3", true, {{"G07C", "3", "W"}}}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.ref);
+        frmResultEntry& w = list(k.listed);
+        if (QLatin1String(k.switchedTo) == QLatin1String("Inquiry"))
+            frmGenMain::get().mnuResultInquiry_Click();
+        else
+            frmGenMain::get().mnuResultEntry_Click();
+        EXPECT_EQ(w.Caption(), QString("Result %1 - Select Patient").arg(k.listed));
+        frmEarCareResult& r = open(k.switchedTo, k.ref);
+        EXPECT_EQ(Module1.ResultInquiryMode, k.inquiry);
+        EXPECT_EQ(r.txtResultID->text(), k.resultID);
+        if (k.inquiry)
+            testsupport::click(r.cmdEdit);
+        else
+            pickStaff(r, "D01", 1);
+        testsupport::click(r.cmdSave);
+        EXPECT_EQ(dialogs.prompts(), (QStringList{"Result Successfully saved."}));
+        dialogs.clear();
+        EXPECT_EQ(query(*c, "SELECT RefNum, ResultID, RecordStatus FROM Clinical_Area..tbGenericMaster "
+                            "WHERE RefNum = ?", {QString(k.ref)}),
+                  k.master);
+        // The next search lists in the mode switched to, and the caption says so.
+        testsupport::click(w.cmdRefresh);
+        EXPECT_EQ(w.Caption(), QString("Result %1 - Select Patient").arg(k.switchedTo));
+        testsupport::flushDeletes();
+    }
+    EXPECT_EQ(query(*c, "SELECT COUNT(*) FROM Clinical_Area..tbGenericOAEResults WHERE ResultID IN (3, 8)"),
+              (Rows{{"2"}}));
+}
+
+TEST_F(ResultWindows, APaidCashAssessmentListedOnceTakesOneResult) {
+    // The list stays on screen after a save; the row is picked again, or the assessment is revoked meanwhile.
+    const struct {
+        const char* name;
+        bool savedBefore;
+        const char* meanwhile;
+        QString refused;
+    } cases[] = {{"saved in an earlier showing", true, "", results::AlreadyResulted},
+                 {"revoked after it was listed", false,
+                  "UPDATE Billing..tbCashAssessment SET RecordStatus = '0' WHERE RefNum = 'GC500'",
+                  results::AssessmentRevoked}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (&k != cases) { // a fresh hospital for each case
+            TearDown();
+            SetUp();
+        }
+        list("Entry");
+        if (k.savedBefore) {
+            frmEarCareResult& first = open("Entry", "GC500");
+            pickStaff(first, "D01", 1);
+            testsupport::click(first.cmdSave);
+            testsupport::flushDeletes();
+        }
+        if (*k.meanwhile)
+            c->execute(k.meanwhile);
+        const Rows master = masterRows(), oae = oaeRows();
+        const Rows link = query(*c, "SELECT GCResultID FROM Billing..tbCashAssessment WHERE RefNum = 'GC500'");
+        dialogs.clear();
+        frmEarCareResult& again = open("Entry", "GC500");
+        pickStaff(again, "D02", 2);
+        testsupport::click(again.cmdSave);
+        EXPECT_EQ(dialogs.prompts(), (QStringList{k.refused}));
+        EXPECT_TRUE(frmEarCareResult::loaded());
+        EXPECT_EQ(masterRows(), master);
+        EXPECT_EQ(oaeRows(), oae);
+        EXPECT_EQ(query(*c, "SELECT GCResultID FROM Billing..tbCashAssessment WHERE RefNum = 'GC500'"), link);
+    }
+}
+
 TEST_F(ResultWindows, WithoutAWorkingRevenueTheListRefusesAtActivation) {
     Module1.MasterTable.clear();
     frmResultEntry::ShowMode("Entry");
@@ -170,7 +248,9 @@ TEST_F(ResultWindows, AnEmptyListSelectsNothing) {
 }
 
 TEST_F(ResultWindows, ADispatchedRowOpensTheEarCareWindowForItsPatient) {
+    Module1.RoomClassID = "W"; // an earlier patient's
     frmEarCareResult& w = open("Entry", "G10C");
+    EXPECT_EQ(Module1.RoomClassID, "B");
     EXPECT_EQ(Module1.ResultDeptCode, "HC");
     EXPECT_EQ(Module1.ResultItemID, "846");
     EXPECT_EQ(Module1.ResultAmount, "900");

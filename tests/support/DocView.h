@@ -1,6 +1,6 @@
 #pragma once
 // What a reader of a document sees: its paragraphs' texts, and the formats of a piece of text, so that
-// the tests compare documents as they show, whatever properties hold the formats.
+// the tests (and the RTF fuzz target) compare documents as they show, whatever properties hold the formats.
 
 #include "support/Drive.h"
 

@@ -36,6 +36,7 @@ struct CharState {
     bool bold = false, italic = false, underline = false, strike = false;
     Valign valign = Valign::None;
     int raise = 0; // half-points, negative when lowered
+    bool hidden = false; // neither shown nor printed: its characters and breaks are dropped
     bool operator==(const CharState&) const = default;
 };
 
@@ -67,7 +68,7 @@ enum class Word {
     Par, Line, Tab, Cell, Row, Emdash, Endash, Lquote, Rquote, Ldblquote, Rdblquote, Bullet, Emspace,
     Enspace, Qmspace, Zwj, Zwnj, Ltrmark, Rtlmark,
     // character
-    Plain, Fs, Cf, B, I, Ul, UlNone, Strike, Super, Sub, NoSuperSub, Up, Dn,
+    Plain, Fs, Cf, B, I, Ul, UlNone, Strike, Super, Sub, NoSuperSub, Up, Dn, V,
 };
 
 const std::unordered_map<std::string_view, Word>& words() {
@@ -95,7 +96,7 @@ const std::unordered_map<std::string_view, Word>& words() {
             {"plain", Word::Plain}, {"fs", Word::Fs}, {"cf", Word::Cf}, {"b", Word::B}, {"i", Word::I},
             {"ul", Word::Ul}, {"ulnone", Word::UlNone}, {"strike", Word::Strike},
             {"striked", Word::Strike}, {"super", Word::Super}, {"sub", Word::Sub},
-            {"nosupersub", Word::NoSuperSub}, {"up", Word::Up}, {"dn", Word::Dn},
+            {"nosupersub", Word::NoSuperSub}, {"up", Word::Up}, {"dn", Word::Dn}, {"v", Word::V},
         };
         // Destinations whose text is not part of the document.
         for (const char* w : {"stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer",
@@ -202,6 +203,12 @@ class Reader {
 };
 
 constexpr int MaxListItems = 64;
+
+// The document files each format under a hash, and its hash takes a list of families for any list: formats
+// that differ only in their font would all share one hash, and each new one would be compared with every
+// earlier one. The family as a plain text beside the list gives each font a hash of its own; the document
+// shows the list, and nothing reads this.
+constexpr int FamilyKey = QTextFormat::UserProperty + 0x5246;
 
 long long clampTo(long long v, long long lo, long long hi) {
     return std::clamp(v, lo, hi);
@@ -535,7 +542,8 @@ void Reader::word(std::string_view name, bool hasParam, long long param, const c
         lost(Tables);
         break;
     case Word::Par:
-        if (s.dest == Dest::Text)
+        // A hidden paragraph mark is not shown either: its paragraph runs on into the next one.
+        if (s.dest == Dest::Text && !s.ch.hidden)
             endParagraph();
         break;
     case Word::Line:
@@ -546,14 +554,14 @@ void Reader::word(std::string_view name, bool hasParam, long long param, const c
         break;
     case Word::Cell:
         lost(Tables);
-        if (s.dest == Dest::Text) {
+        if (s.dest == Dest::Text && !s.ch.hidden) {
             flushListText();
             ++cellTabs_;
         }
         break;
     case Word::Row:
         lost(Tables);
-        if (s.dest == Dest::Text)
+        if (s.dest == Dest::Text && !s.ch.hidden)
             endParagraph();
         break;
     case Word::Emdash:
@@ -638,6 +646,9 @@ void Reader::word(std::string_view name, bool hasParam, long long param, const c
     case Word::Dn:
         s.ch.raise = -static_cast<int>(clampTo(hasParam ? n : 6, -2 * MaxFontSize, 2 * MaxFontSize));
         break;
+    case Word::V:
+        s.ch.hidden = on;
+        break;
     }
 }
 
@@ -687,6 +698,8 @@ void Reader::flushBytes() {
 void Reader::out(const QString& s) {
     switch (st().dest) {
     case Dest::Text:
+        if (st().ch.hidden)
+            return;
         ensureBlock();
         flushListText();
         if (!(runState_ == st().ch)) {
@@ -700,6 +713,8 @@ void Reader::out(const QString& s) {
         run_ += s;
         break;
     case Dest::ListText:
+        if (st().ch.hidden)
+            return;
         if (listText_.isEmpty())
             listTextState_ = st().ch;
         listText_ += s;
@@ -734,8 +749,10 @@ QTextCharFormat Reader::charFormat(const CharState& cs) {
     QTextCharFormat f;
     const auto font = fonts_.find(cs.font < 0 ? defaultFont_ : cs.font);
     const auto family = font != fonts_.end() ? font : fonts_.find(defaultFont_);
-    if (family != fonts_.end() && !family->second.name.isEmpty())
+    if (family != fonts_.end() && !family->second.name.isEmpty()) {
         f.setFontFamilies(QStringList{family->second.name});
+        f.setProperty(FamilyKey, family->second.name);
+    }
     f.setFontPointSize(cs.halfPoints / 2.0);
     f.setFontWeight(cs.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(cs.italic);

@@ -186,9 +186,16 @@ void Writer::paragraph(const QTextBlock& block) {
         body_ += ' ';
     }
     bool any = false;
+    QByteArray written;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid() || fragment.charFormat().isImageFormat())
+            continue;
+        // A run of nothing but characters that are not written states no format either: the document read
+        // back has no such run, and would be written without it.
+        written.clear();
+        text(fragment.text(), written);
+        if (written.isEmpty())
             continue;
         QByteArray spec = charSpec(fragment.charFormat());
         if (spec != lastSpec_) {
@@ -196,7 +203,7 @@ void Writer::paragraph(const QTextBlock& block) {
             body_ += ' ';
             lastSpec_ = std::move(spec);
         }
-        text(fragment.text(), body_);
+        body_ += written;
         any = true;
     }
     if (!any) {
@@ -224,9 +231,13 @@ QByteArray Writer::write() {
     for (int i = 0; i < fonts_.size(); ++i) {
         out += "{\\f" + QByteArray::number(i) +
                (fonts_[i] == QLatin1String("Symbol") && bullets ? "\\fnil\\fcharset2 " : "\\fnil\\fcharset0 ");
-        QString name = fonts_[i];
-        name.remove(';');
-        text(name, out);
+        // A bare ';' would end the name: one within it is escaped.
+        const QStringList parts = fonts_[i].split(';');
+        for (qsizetype k = 0; k < parts.size(); ++k) {
+            if (k > 0)
+                out += "\\'3b";
+            text(parts[k], out);
+        }
         out += ";}";
     }
     out += "}";

@@ -283,8 +283,16 @@ void RichTextBox::setSelBullet(bool on) {
         c.createList(lf); // every paragraph of the selection becomes an item of the one new list
     } else {
         forEachBlock(document(), c, [](const QTextBlock& b) {
-            if (QTextList* list = b.textList())
-                list->remove(b);
+            QTextList* list = b.textList();
+            if (!list)
+                return;
+            // Taken out of its list, a paragraph would keep the list's indent as its own: it goes back to
+            // the indent it had, as the written document has it.
+            const int indent = b.blockFormat().indent();
+            list->remove(b);
+            QTextBlockFormat f = b.blockFormat();
+            f.setIndent(indent);
+            QTextCursor(b).setBlockFormat(f);
         });
     }
     c.endEditBlock();

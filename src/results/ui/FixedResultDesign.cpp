@@ -223,6 +223,8 @@ void FixedResultDesign::designLoad(const SelectedPatient& patient) {
     }
     Header = ReadPatientHeader(Module1.connection(), patient);
     fillHeader();
+    if (Header.Found) // the patient's room class, as the template window takes it
+        Module1.RoomClassID = Header.RoomClassID;
     InquiryMode = Module1.ResultInquiryMode;
     SelectedResultID = Module1.SelectedResultID;
     RevenueCode = Module1.ResultDeptCode;

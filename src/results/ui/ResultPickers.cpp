@@ -5,6 +5,7 @@
 #include "platform/components/clsCodeSearch.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/RichTextBox.h"
 #include "platform/ui/Twips.h"
 
 #include <QLabel>
@@ -73,6 +74,15 @@ void ShowResultForms(ui::FlexGrid* grid, const std::vector<ResultForm>& forms, i
     const int widths[] = {100, descriptionWidth, interpretationWidth, 0};
     for (int c = 0; c < 4; ++c)
         grid->setColWidth(c, widths[c]);
+}
+
+bool SaveWithoutDroppedContent(const ui::RichTextBox* box, const QString& what) {
+    const QStringList dropped = box->NotKept();
+    return dropped.isEmpty() ||
+           ui::MsgBox(QStringLiteral("This %1 holds %2 that cannot be kept here. Saving writes it without them. "
+                                     "Save anyway?")
+                          .arg(what, dropped.join(QStringLiteral(", "))),
+                      ui::vbYesNo + ui::vbQuestion) == ui::vbYes;
 }
 
 } // namespace results

@@ -8,6 +8,7 @@ class QLineEdit;
 class QWidget;
 namespace ui {
 class FlexGrid;
+class RichTextBox;
 }
 namespace results {
 struct ResultForm;
@@ -37,5 +38,10 @@ void FormatStaffGrid(ui::FlexGrid* grdAudio);
 // "InterPretation", one row a form; each window gives its own widths of the last two.
 void ShowResultForms(ui::FlexGrid* grid, const std::vector<ResultForm>& forms, int descriptionWidth,
                      int interpretationWidth);
+
+// Before a rich text read with content the box cannot keep (pictures, tables) is saved over, the user
+// is asked; `what` names the document ("result", "form"). True when there is nothing to drop or the
+// user agrees to save without it.
+bool SaveWithoutDroppedContent(const ui::RichTextBox* box, const QString& what);
 
 } // namespace results

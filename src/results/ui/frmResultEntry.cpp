@@ -201,6 +201,9 @@ void frmResultEntry::LoadData() {
         ui::MsgBox(e.Description);
         return;
     }
+    // The rows open their windows in the mode they were read in, which the caption names.
+    listMode_ = Mode;
+    setCaption(QStringLiteral("Result ") + listMode_ + QStringLiteral(" - Select Patient"));
     mfgrdPatient->setRedraw(false);
     mfgrdPatient->setCols(results::ListColumnCount);
     mfgrdPatient->setRows(1);
@@ -302,7 +305,7 @@ void frmResultEntry::cmdProcess_Click() {
             texts << mfgrdPatient->TextMatrix(r, c);
         return texts;
     }();
-    results::OpenResultWindow(results::DispatchOf(row, Mode));
+    results::OpenResultWindow(results::DispatchOf(row, listMode_));
 }
 
 void frmResultEntry::mfgrdPatient_DblClick() {

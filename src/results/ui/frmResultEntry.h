@@ -25,7 +25,7 @@ class frmResultEntry : public ui::Form<frmResultEntry> {
     frmResultEntry();
 
     // Sets the mode and shows the list: loaded afresh when it was closed, otherwise brought to the front
-    // as it is (the next Search lists in the new mode).
+    // as it is (the next Search lists in the new mode; until then its rows open as they were listed).
     static void ShowMode(const QString& mode);
 
     QString Mode;
@@ -73,6 +73,7 @@ class frmResultEntry : public ui::Form<frmResultEntry> {
     void readRest();
     std::unique_ptr<results::ListRows> pending_; // the rest of the list, read while the program is idle
     std::vector<results::Revenue> revenues_;
+    QString listMode_; // the mode the rows shown were read in
     QString searchKind_ = QStringLiteral("3");
     bool maximizedOnce_ = false;
     bool refused_ = false;

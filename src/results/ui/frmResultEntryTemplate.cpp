@@ -494,12 +494,7 @@ void frmResultEntryTemplate::dtpVerifiedDate_Change() {
 
 bool frmResultEntryTemplate::SaveResult() {
     // A document read with content the box cannot keep is saved over only when the user agrees.
-    const QStringList dropped = txtInterpretation->NotKept();
-    if (!dropped.isEmpty() &&
-        ui::MsgBox(QStringLiteral("This result holds %1 that cannot be kept here. Saving writes it without them. "
-                                  "Save anyway?")
-                       .arg(dropped.join(QStringLiteral(", "))),
-                   ui::vbYesNo + ui::vbQuestion) != ui::vbYes)
+    if (!results::SaveWithoutDroppedContent(txtInterpretation, QStringLiteral("result")))
         return false;
 
     results::ResultTransaction t;

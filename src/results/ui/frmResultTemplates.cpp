@@ -211,6 +211,12 @@ frmResultTemplates::frmResultTemplates() {
     ui::on(chkSelect, &QCheckBox::clicked, this, &frmResultTemplates::chkSelect_Click);
     ui::on(grdExams, &ui::FlexGrid::Click, this, &frmResultTemplates::grdExams_Click);
     ui::on(txtInterpretation, &ui::RichTextBox::SelChange, this, &frmResultTemplates::txtInterpretation_SelChange);
+    ui::onKeyDown(txtInterpretation, [this](int& KeyCode, int Shift) { txtInterpretation_KeyDown(KeyCode, Shift); });
+    ui::onKeyPress(txtInterpretation, [this](int& KeyAscii) {
+        if (formatKeyTaken_) // the character a formatting key would type
+            KeyAscii = 0;
+        formatKeyTaken_ = false;
+    });
 
     // A new form is written top to bottom: description, New, the body, then the toolbar's buttons (the
     // selection stays in the body while a button has the focus), Save, Cancel; the list comes last, one
@@ -310,6 +316,9 @@ void frmResultTemplates::cmdAdd_Click() {
 }
 
 void frmResultTemplates::cmdSave_Click() {
+    // A form read with a picture or a table is saved over only when the user agrees; No keeps editing.
+    if (!results::SaveWithoutDroppedContent(txtInterpretation, QStringLiteral("form")))
+        return;
     cmdAdd->setEnabled(true);
     txtDescription->setReadOnly(true);
     txtInterpretation->setLocked(true);

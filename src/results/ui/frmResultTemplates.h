@@ -88,6 +88,7 @@ class frmResultTemplates : public ui::Form<frmResultTemplates> {
     void chkSelect_Click();
     void grdExams_Click();
     void txtInterpretation_SelChange();
+    void txtInterpretation_KeyDown(int& KeyCode, int Shift);
 
   protected:
     void Form_Load() override;
@@ -106,6 +107,7 @@ class frmResultTemplates : public ui::Form<frmResultTemplates> {
     void ToggleBullets();
     void MakeLowerCase();
     void MakeUpperCase();
+    void changeSelectionCase(bool upper);
     void SetSubscript();
     void SetSuperscript();
     void ResetAddFormCaption();
@@ -114,4 +116,5 @@ class frmResultTemplates : public ui::Form<frmResultTemplates> {
 
     QString revenueID_;
     bool counterErrorShown_ = false;
+    bool formatKeyTaken_ = false; // the key just pressed a toolbar button
 };

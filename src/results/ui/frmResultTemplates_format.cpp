@@ -4,11 +4,18 @@
 #include "platform/error/Error.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/RichTextBox.h"
 #include "results/ResultTemplates.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -49,6 +56,29 @@ void frmResultTemplates::tbrFormatting_ButtonClick(const QString& key) {
         SelectAlignRight();
     else if (key == QLatin1String("Bullets"))
         ToggleBullets();
+}
+
+// The toolbar from the keyboard: the usual keys of a word processor press its buttons while the body
+// keeps the focus and the selection. Case, colour and the rest are reached with Tab.
+void frmResultTemplates::txtInterpretation_KeyDown(int& KeyCode, int Shift) {
+    formatKeyTaken_ = false;
+    if ((Shift & (ui::vbCtrlMask | ui::vbAltMask)) != ui::vbCtrlMask)
+        return;
+    static const struct {
+        int code;
+        bool shift;
+        const char* button;
+    } keys[] = {{'B', false, "Bold"},        {'I', false, "Italic"},      {'U', false, "Underline"},
+                {'L', false, "AlignLeft"},   {'E', false, "AlignCenter"}, {'R', false, "AlignRight"},
+                {'L', true, "Bullets"},      {'D', false, "Font"}};
+    const bool shift = (Shift & ui::vbShiftMask) != 0;
+    for (const auto& k : keys)
+        if (KeyCode == k.code && shift == k.shift) {
+            KeyCode = 0;
+            formatKeyTaken_ = true;
+            Button(QLatin1String(k.button))->trigger();
+            return;
+        }
 }
 
 void frmResultTemplates::ChooseFont() {
@@ -105,21 +135,49 @@ void frmResultTemplates::ToggleBullets() {
 }
 
 void frmResultTemplates::MakeLowerCase() {
-    if (txtInterpretation->SelLength() == 0)
-        return;
-    const int start = txtInterpretation->SelStart(), length = txtInterpretation->SelLength();
-    txtInterpretation->setSelText(txtInterpretation->SelText().toLower());
-    txtInterpretation->setSelStart(start);
-    txtInterpretation->setSelLength(length);
+    changeSelectionCase(false);
 }
 
 void frmResultTemplates::MakeUpperCase() {
+    changeSelectionCase(true);
+}
+
+// Each run of the selection keeps its own character format and each paragraph its own, so only the
+// letters change; the selection then spans the changed text.
+void frmResultTemplates::changeSelectionCase(bool upper) {
     if (txtInterpretation->SelLength() == 0)
         return;
-    const int start = txtInterpretation->SelStart(), length = txtInterpretation->SelLength();
-    txtInterpretation->setSelText(txtInterpretation->SelText().toUpper());
+    QTextDocument* doc = txtInterpretation->document();
+    const int start = txtInterpretation->SelStart();
+    const int end = start + txtInterpretation->SelLength();
+    struct Run {
+        int from, to;
+        QTextCharFormat format;
+    };
+    std::vector<Run> runs;
+    for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() < end; b = b.next())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int from = std::max(f.position(), start), to = std::min(f.position() + f.length(), end);
+            if (from < to)
+                runs.push_back({from, to, f.charFormat()});
+        }
+    int grown = 0; // a letter may change length (German sharp s)
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    for (auto r = runs.rbegin(); r != runs.rend(); ++r) { // from the end, so earlier positions hold
+        c.setPosition(r->from);
+        c.setPosition(r->to, QTextCursor::KeepAnchor);
+        const QString text = c.selectedText();
+        const QString changed = upper ? text.toUpper() : text.toLower();
+        if (changed == text)
+            continue;
+        c.insertText(changed, r->format);
+        grown += static_cast<int>(changed.size() - text.size());
+    }
+    c.endEditBlock();
     txtInterpretation->setSelStart(start);
-    txtInterpretation->setSelLength(length);
+    txtInterpretation->setSelLength(end - start + grown);
 }
 
 void frmResultTemplates::alignSelection(int alignment, const QString& key) {

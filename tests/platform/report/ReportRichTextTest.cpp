@@ -71,4 +71,23 @@ TEST(ReportRichText, MarkupInAFontNameStaysAName) {
     EXPECT_EQ(formatOf(body, "text").fontWeight(), QFont::Normal); // no <b> took effect
 }
 
+// Hidden text of a result is not printed, nor is its paragraph mark a break on paper.
+TEST(ReportRichText, PrintsNoHiddenText) {
+    reporttest::TemplateDir dir;
+    auto r = report::Report::open(dir.write("Result.rpt", Template));
+    r->SetParameterValues(
+        {QString::fromLatin1("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Hearing "
+                             "{\\v SECRETNOTE\\par}normal\\v  HIDDENCODE\\v0  both ears.\\par}"),
+         QString(), db::Value()});
+    const auto doc = r->Build();
+    EXPECT_EQ(paragraphs(doc->Body()), QStringList({"Note: ", "Hearing normal both ears.", "[] after "}));
+
+    const QString pdf = dir.path("result.pdf");
+    doc->WritePdf(pdf);
+    const QString text = reporttest::squeezed(reporttest::pdfText(pdf));
+    EXPECT_TRUE(text.contains("Hearing normal both ears.")) << text.toStdString();
+    EXPECT_FALSE(text.contains("SECRETNOTE")) << text.toStdString();
+    EXPECT_FALSE(text.contains("HIDDENCODE")) << text.toStdString();
+}
+
 } // namespace

@@ -84,6 +84,11 @@ const std::vector<Case>& cases() {
          },
          {"{\\f2\\fnil\\fcharset0 Courier New;}", "\\f2\\fs28 Courier", "\\fs21 half",
           "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}", "\\cf1 red", "\\cf2 blue"}},
+        {"a font name holding a semicolon",
+         [](QTextCursor& c) {
+             c.insertText("named", format([](auto& f) { f.setFontFamilies({QStringLiteral("Lab; Mono")}); }));
+         },
+         {"{\\f1\\fnil\\fcharset0 Lab\\'3b Mono;}", "\\f1\\fs20 named"}},
         {"raised and lowered",
          [](QTextCursor& c) {
              c.insertText("H", plain());
@@ -189,6 +194,65 @@ TEST(Rtf, TextFromTheDatabaseKeepsItsCharacters) {
     QTextDocument doc;
     rtf::read(QString::fromUtf8("{\\rtf1\\ansi Señor \\'e9t\\'e9 日本}"), doc);
     EXPECT_EQ(doc.toPlainText(), QString::fromUtf8("Señor été 日本"));
+}
+
+// A run of nothing but characters the writer leaves out states no format and names no font: the RTF read
+// back writes the same bytes again.
+TEST(Rtf, RunOfUnwrittenCharactersWritesNoFormat) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText("before ", plain());
+    c.insertText(QString(QChar(0xFFFC)), format([](auto& f) {
+                     f.setFontWeight(QFont::Bold);
+                     f.setFontFamilies({QStringLiteral("Courier New")});
+                 }));
+    c.insertText(QString(QChar(0x0001)), format([](auto& f) { f.setFontItalic(true); }));
+    c.insertText("after", plain());
+
+    const QByteArray written = rtf::write(doc);
+    EXPECT_FALSE(written.contains("\\b")) << written.constData();
+    EXPECT_FALSE(written.contains("\\i")) << written.constData();
+    EXPECT_FALSE(written.contains("Courier")) << written.constData();
+    QTextDocument back;
+    rtf::read(written, back);
+    EXPECT_EQ(describe(back), R"(left [Arial 10pt]"before after")");
+    EXPECT_EQ(rtf::write(back), written);
+}
+
+// Hidden text is neither shown nor printed: its characters, tabs, breaks and list text are dropped, a hidden
+// paragraph mark joins its paragraph to the next, and nothing of it is written back.
+TEST(Rtf, HiddenTextIsDropped) {
+    struct Case {
+        const char* name;
+        const char* body;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"a hidden group among formatted words", "Result: {\\v\\b code 123 }{\\b normal}\\par",
+         R"(left [Arial 10pt]"Result: " [Arial 10pt b]"normal")"},
+        {"switched on and off, escapes and breaks inside",
+         "a \\v secret\\'e9\\u945?\\tab\\line\\~\\emdash\\v0 b\\v1 c\\v0\\par", R"(left [Arial 10pt]"a b")"},
+        {"a hidden paragraph mark", "first {\\v note\\par}second\\par third",
+         R"(left [Arial 10pt]"first second")"
+         "\n"
+         R"(left [Arial 10pt]"third")"},
+        {"plain ends it", "\\v gone\\plain\\f0\\fs20 kept", R"(left [Arial 10pt]"kept")"},
+        {"hidden list text", "{\\pntext\\v 1.\\tab}item", R"(left [Arial 10pt]"item")"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QTextDocument doc;
+        EXPECT_EQ(rtf::read(QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ") + k.body + "}", doc),
+                  QStringList());
+        EXPECT_EQ(describe(doc), k.shown);
+
+        const QByteArray written = rtf::write(doc);
+        for (const char* word : {"code", "secret", "gone", "note", "1.", "\\v"})
+            EXPECT_FALSE(written.contains(word)) << word << " in\n" << written.constData();
+        QTextDocument back;
+        rtf::read(written, back);
+        EXPECT_EQ(describe(back), k.shown);
+    }
 }
 
 } // namespace
