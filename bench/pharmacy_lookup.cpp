@@ -125,8 +125,8 @@ struct SupplyWindow {
     }
     ~SupplyWindow() { frmCSEntry::Unload(); }
 
-    // The editor on row 1's Code, holding the code as typed (the demo's supply codes are one character
-    // longer than the editor takes, so it is widened for them).
+    // The editor on row 1's Code, holding the code as typed (its length is the code's own, so that a
+    // hospital built while the demo's supply codes had six characters is measured the same way).
     void ready() {
         ui::FlexGrid& g = *w->mshflexEntry;
         for (int c = 1; c < g.Cols(); ++c)

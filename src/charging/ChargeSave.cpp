@@ -41,6 +41,14 @@ double strictNumber(const QString& cell) {
     return fmt::Val(cell);
 }
 
+// A request as a refusal names it: its description and its number.
+QString requestName(const ChargeEntryRow& row) {
+    const QString name = row[Description].trimmed().isEmpty()
+                             ? row[Department].trimmed() + QLatin1Char(' ') + row[Code].trimmed()
+                             : row[Description].trimmed();
+    return name + QStringLiteral(" (Request No. ") + row[RequestNum].trimmed() + QLatin1Char(')');
+}
+
 } // namespace
 
 bool ChargeEntryRow::complete() const {
@@ -64,6 +72,11 @@ QString ChargeSave::message(SaveRefusal refusal, const QString& row) {
     case SaveRefusal::DiscountNotBuilt:
         return QStringLiteral("Can't Save with a Discount: the senior citizen discount is not available. Untick "
                               "Discount to save.");
+    case SaveRefusal::NoLongerPending:
+        return QStringLiteral("Can't Save: the request for ") + row +
+               QStringLiteral(
+                   " is no longer pending; it was charged or revoked meanwhile. Nothing was saved. "
+                   "Delete its row, or close this window and process the pending requests again.");
     case SaveRefusal::None: break;
     }
     return {};
@@ -82,8 +95,8 @@ QString ChargeSave::patientClassOf(const QString& idNum) {
 }
 
 SaveRefusal ChargeSave::check(const ChargeSaveInput& in, QString& refusedRow) const {
-    // Every row the total counts is saved or named; a row typed here with no amount is refused, while a
-    // package's or ward request's free item is saved as it is.
+    // Every row the total counts is saved or named; a row typed here or handed over from the pending list
+    // with no amount is refused, while a package's free item is saved as it is.
     bool anyComplete = false;
     for (const ChargeEntryRow& row : in.rows) {
         if (const std::optional<QString> name = amountWithoutPrice(row)) {
@@ -93,7 +106,7 @@ SaveRefusal ChargeSave::check(const ChargeSaveInput& in, QString& refusedRow) co
         if (!row.complete())
             continue;
         anyComplete = true;
-        if (row.typed() && CellAmount(row[Amount]).isZero())
+        if ((row.typed() || row.wardRequest) && CellAmount(row[Amount]).isZero())
             return SaveRefusal::ZeroAmount;
     }
     // One finished row is a charge, wherever the cursor stands; a slip with none is blank.
@@ -171,14 +184,25 @@ ChargeSaveResult ChargeSave::run(const ChargeSaveInput& in) {
         if (in.audit)
             in.audit("Save / Print Charges for Patient: " + in.lastName + "," + in.firstName + " ( " + drawn +
                      " - " + row[Code].trimmed() + " ) ");
-        // A ward request is closed once its own row is written, never for a row left unwritten.
+        // A ward request is closed once its own row is written, never for a row left unwritten. A
+        // handed-over request that is no longer open was charged or revoked meanwhile: nothing is saved.
         if (complete && in.nurseRequestMode) {
-            for (const char* table : {"STATION..tbNurseCommunicationFile", "STATION..TbNurseLogbook"})
-                w.execute(QStringLiteral("UPDATE %1 SET recordstatus = 'X', ReferenceNum = ? "
-                                         "WHERE idnum = ? AND RevenueID = ? AND itemid = ? "
-                                         "AND ISNULL(recordstatus, '') = '' AND RequestNum = ?")
-                              .arg(QLatin1String(table)),
-                          {slip_, in.idNum, row[Department], row[Code], row[RequestNum]});
+            const auto close = [&](const char* table) {
+                return w.execute(QStringLiteral("UPDATE %1 SET recordstatus = 'X', ReferenceNum = ? "
+                                                "WHERE idnum = ? AND RevenueID = ? AND itemid = ? "
+                                                "AND ISNULL(recordstatus, '') = '' AND RequestNum = ?")
+                                     .arg(QLatin1String(table)),
+                                 {slip_, in.idNum, row[Department], row[Code], row[RequestNum]});
+            };
+            // The communication file holds the request the pending list showed.
+            const long closed = close("STATION..tbNurseCommunicationFile");
+            close("STATION..TbNurseLogbook");
+            if (row.wardRequest && closed != 1) {
+                result = {};
+                result.refused = SaveRefusal::NoLongerPending;
+                result.refusedRow = requestName(row);
+                return result; // the transaction rolls back: nothing drawn or written stays
+            }
         }
     }
 

@@ -29,6 +29,9 @@ struct ChargeEntryRow {
     // A row typed in the grid: neither a package's item nor a ward request (they carry their package
     // code or request number in column 15).
     bool typed() const { return (*this)[15].trimmed().isEmpty(); }
+    // A ward request handed over from the pending list: saving it charges and closes the request whose
+    // number stands in column 15.
+    bool wardRequest = false;
 };
 
 // What one save of the charge window writes: the patient, the rows, the boxes.
@@ -65,11 +68,12 @@ struct ChargeSaveInput {
 
 enum class SaveRefusal {
     None,
-    BlankCharge,    // "Can't Save a Blank Charge!! Enter a Charge first....."
-    ZeroAmount,     // "Can't Save Zero/Blank Amount..."
-    NoSlipNumber,   // no number could be drawn
-    AmountNoPrice,  // a row that the total counts has an amount but is not complete (no price)
-    DiscountNotBuilt // the senior-citizen discount box is ticked: its steps are not built
+    BlankCharge,      // "Can't Save a Blank Charge!! Enter a Charge first....."
+    ZeroAmount,       // "Can't Save Zero/Blank Amount..."
+    NoSlipNumber,     // no number could be drawn
+    AmountNoPrice,    // a row that the total counts has an amount but is not complete (no price)
+    DiscountNotBuilt, // the senior-citizen discount box is ticked: its steps are not built
+    NoLongerPending   // a handed-over request was charged or revoked since: nothing is saved
 };
 
 struct ChargeSaveResult {
@@ -85,7 +89,9 @@ struct ChargeSaveResult {
 // The charge save: checks, the slip number, every complete row's department, stock-card or laboratory
 // writes, the charging lines, master records, audit lines, ward-request closings, remarks and the
 // set-up counter, all in one transaction: it commits when every write succeeded and otherwise leaves
-// the database as it was (a number it drew is not used) and throws the error.
+// the database as it was (a number it drew is not used) and throws the error. A handed-over request that
+// its row's closing no longer finds open (charged under another slip or revoked meanwhile) refuses the
+// whole save the same way: a request is charged at most once.
 class ChargeSave {
   public:
     ChargeSave(db::Connection& c, Tolmera::clsDrugItem& drug) : c_(c), drug_(drug) {}

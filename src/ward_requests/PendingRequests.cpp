@@ -14,11 +14,12 @@ namespace {
 // The name's parts come apart and are joined here; the patient's master record is there when its
 // hospital number came back. The open requests are walked newest first by their own index, so the
 // first rows come back without the whole list being read and sorted ("+" keeps the department index
-// from leading instead).
+// from leading instead). An item outside the examination price list (a medicine, a supply) is
+// described as its request describes it.
 const QString PendingStatement = QStringLiteral(
     "SELECT DISTINCT c.IDnum, m.HospNum AS MasterHospNum, m.LastName, m.FirstName, m.MiddleName, c.HospNum, "
-    "c.RevenueID, c.ItemID, x.Description, c.RequestDate, c.RecordStatus, c.UserID, c.RequestNum, "
-    "c.StationID, c.PatientType, c.DoctorID "
+    "c.RevenueID, c.ItemID, coalesce(x.Description, c.Description) AS Description, c.RequestDate, "
+    "c.RecordStatus, c.UserID, c.RequestNum, c.StationID, c.PatientType, c.DoctorID "
     "FROM STATION..tbNurseCommunicationFile c "
     "LEFT JOIN Patient_data..tbMaster m ON m.HospNum = c.HospNum "
     "LEFT JOIN Billing..tbBillexamlisting x ON x.RevenueID = c.RevenueID AND x.ItemID = c.ItemID "

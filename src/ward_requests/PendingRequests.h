@@ -38,7 +38,8 @@ enum PendingColumn : int {
 
 // The open requests (no record status) of the departments whose access is switched on for the
 // user, each once, newest first: the 13 fields of the list's columns 1 to 13, named as the list's
-// headers. The name is "LAST,  FIRST  MIDDLE"; empty when the patient has no master record.
+// headers. The name is "LAST,  FIRST  MIDDLE"; empty when the patient has no master record. The
+// description is the price list's, else the one the request carries.
 db::Recordset LoadPendingRequests(db::Connection& c, const QString& employeeCode);
 
 // The headers of the list's columns 1 to 13, as LoadPendingRequests names its fields.

@@ -267,6 +267,12 @@ INSERT INTO Billing..tbBillOPDailyOut (IDNum, ItemID, RefNum, Amount, Quantity, 
     EXPECT_EQ(
         query(*c, "SELECT RefNum, Amount FROM Billing..tbBillOPDailyOut WHERE ItemID = '' ORDER BY RefNum"),
         (Rows{{"G20C", "-30"}, {"G21C", "-10"}}));
+    // Whole amounts whose share does not divide evenly keep their cents, in either bill.
+    c->execute("INSERT INTO Billing..tbBillDailyBill (IDNum, ItemID, RefNum, Amount, Quantity, DRCR) VALUES "
+               "('5001', 'X1', 'G22C', 200, 1, 'D'), ('5001', 'X2', 'G22C', 100, 1, 'D'), ('5001', '', "
+               "'G22C', -10, -1, 'C')");
+    c->exec("Patient_Data..opd_autorecompute_discount", {"G22C", "5001", "100.00"});
+    EXPECT_EQ(query(*c, "SELECT Amount FROM Billing..tbBillDailyBill WHERE ItemID = ''"), (Rows{{"-6.67"}}));
 }
 
 TEST(Procedures, RepeatChecksSeeOpenRequestsAndTodaysCharges) {

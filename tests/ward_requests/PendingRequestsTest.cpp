@@ -1,21 +1,28 @@
 // The pending-request list driven as a clerk drives it: what it lists, revoking a request, printing its
 // form, and handing a patient's requests to Post Charges, whose save closes them.
+#include "ward_requests/PendingRequests.h"
+#include "charging/ChargeSave.h"
 #include "charging/ui/frmPostCharges.h"
 #include "core/CoreFixture.h"
 #include "core/Module1.h"
 #include "core/ui/frmReportViewer.h"
-#include "platform/report/Report.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/components/clsDrug.h"
 #include "platform/report/PdfText.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportSettings.h"
 #include "platform/report/ui/ReportView.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/FlexGrid.h"
+#include "request_orders/OrderList.h"
+#include "request_orders/ui/RequestRoutines.h"
+#include "requests/RequestSave.h"
 #include "shell/ui/frmGenMain.h"
 #include "support/Drive.h"
 #include "support/RecordingConnection.h"
 #include "support/Rows.h"
 #include "support/ScriptedDialogs.h"
-#include "ward_requests/PendingRequests.h"
+#include "ward_requests/SupplySave.h"
 #include "ward_requests/ui/frmNursingRequest.h"
 
 #include <QApplication>
@@ -70,11 +77,21 @@ INSERT INTO Build_File..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, S
   ('D042', 'SANTOS', 'MARIA', 'LUZ', 'A'), ('D007', 'BAUTISTA', 'JOSE', 'R', 'A');
 INSERT INTO Clinical_Area..tbGenericChargeslip (ChargeSlip) VALUES (57);
 INSERT INTO Clinical_Area..tbGenericUserSetting (employeeid, menuid, Status) VALUES ('E100', '4', 1);
+INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory, LocationID, StockCardRevenueID)
+  VALUES ('CS', 'CENTRAL SUPPLY', 'N', 1, '21', 'CS');
+INSERT INTO Clinical_Area..tbGenericAccess (UserID, RevenueID, RevenueName, RevTransSetting, Status)
+  VALUES ('E100', 'CS', 'CENTRAL SUPPLY', 'Y', 1);
+INSERT INTO Inventory..tbInvMaster (ItemID, DrugName, GenericName, RevenueID, SellingPriceIn, SellingPriceOut, Status)
+  VALUES ('20005', 'IV CANNULA G20', 'IV CANNULA', 'CS', 51.75, 45, 'A');
+INSERT INTO Inventory..tbinvent (ItemID, LocationID, OnHand) VALUES ('20005', '21', 100);
+INSERT INTO Inventory..tbInvGeneric (GenericName, ClassificationName) VALUES ('IV CANNULA', 'IV SUPPLIES');
+INSERT INTO STATION..tbNurseRequestCtr (RequestNum) VALUES (500);
 )SQL";
 
 // One ward request as the ward files it: the communication file and the log-book.
 struct Request {
     QString num, idNum, hospNum, revenue, item, quantity, amount, date, status, station, type, doctor;
+    QString description = {}; // what the request itself names
 };
 
 const Request kBlood{"100", "5001", "H100", "LB", "1001", "1", "260", "2026-12-14 09:00:00", "", "NS1 ", "I", "D042"};
@@ -82,10 +99,13 @@ const Request kChest{"101", "5001", "H100", "XR", "X1", "1", "400", "2026-12-14 
 
 class PendingRequests : public ::testing::Test {
   protected:
+    // The hospital's database as this workstation opens it.
+    virtual std::shared_ptr<db::Connection> openHospital() { return coretest::hospital(Hospital); }
+
     void SetUp() override {
         if (!QPrinterInfo::defaultPrinter().isNull())
             GTEST_SKIP() << "this machine has a printer";
-        real = coretest::hospital(Hospital);
+        real = openHospital();
         recording = std::make_shared<testsupport::RecordingConnection>(*real);
         coretest::signInAs(recording);
         Module1.ClientName = "SLGH";
@@ -104,11 +124,12 @@ class PendingRequests : public ::testing::Test {
     }
 
     void file(const Request& r) {
-        real->execute("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, HospNum, RevenueID, ItemID, "
-                      "Quantity, Amount, RequestDate, RecordStatus, UserID, StationID, PatientType, DoctorID) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULLIF(?, ''), 'N1', ?, ?, ?)",
-                      {r.num, r.idNum, r.hospNum, r.revenue, r.item, r.quantity, r.amount, r.date, r.status,
-                       r.station, r.type, r.doctor});
+        real->execute(
+            "INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, HospNum, RevenueID, ItemID, "
+            "Quantity, Amount, RequestDate, RecordStatus, UserID, StationID, PatientType, DoctorID, "
+            "Description) VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULLIF(?, ''), 'N1', ?, ?, ?, NULLIF(?, ''))",
+            {r.num, r.idNum, r.hospNum, r.revenue, r.item, r.quantity, r.amount, r.date, r.status, r.station,
+             r.type, r.doctor, r.description});
         real->execute("INSERT INTO STATION..TbNurseLogbook (RequestNum, HospNum, idnum, PatientType, itemid, Amount, "
                       "Quantity, Dosage, RequestDate, RevenueID, DoctorID, UserID, Remarks, Stat, recordstatus) "
                       "VALUES (?, ?, ?, ?, ?, ?, ?, 'OD', ?, ?, ?, 'N1', 'FASTING', 'Y', NULLIF(?, ''))",
@@ -142,6 +163,47 @@ class PendingRequests : public ::testing::Test {
         return out;
     }
     QStringList printed() const { return QDir(prints.path()).entryList({"*.pdf"}, QDir::Files); }
+
+    // The list read afresh, with a click on the request's row.
+    frmNursingRequest& select(const QString& requestNum) {
+        frmNursingRequest& w = open();
+        testsupport::click(w.cmdRefresh);
+        for (int r = 1; r < w.grdRequest->Rows(); ++r)
+            if (cell(w.grdRequest, r, ward_requests::pcRequestNum) == requestNum)
+                testsupport::clickCell(w.grdRequest, r, 2);
+        return w;
+    }
+    // The request's row processed: Post Charges opens with the patient's requests.
+    frmPostCharges& process(const QString& requestNum) {
+        testsupport::click(select(requestNum).cmdProcess);
+        testsupport::flushDeletes();
+        EXPECT_TRUE(frmPostCharges::loaded());
+        return frmPostCharges::get();
+    }
+    // Department, code, price, quantity and amount of each row of Post Charges.
+    static std::vector<QStringList> charges(const frmPostCharges& post) {
+        std::vector<QStringList> rows;
+        for (int r = 1; r < post.grdTable->Rows(); ++r) {
+            const QStringList g = gridRow(post.grdTable, r);
+            rows.push_back({g[1], g[2], g[4], g[5], g[6]});
+        }
+        return rows;
+    }
+    // Save/Print, the slip's preview printed when a slip is expected; the slip's text as a reader sees it
+    // (empty when none was printed).
+    QString saveAndPrintSlip(frmPostCharges& post, bool slipExpected = true) {
+        const QStringList before = printed();
+        if (slipExpected)
+            dialogs.onModal([](QWidget* viewer) {
+                testsupport::pressEnter(static_cast<frmReportViewer*>(viewer)->CRViewer1->Preview());
+            });
+        testsupport::click(post.cmdSave);
+        testsupport::flushDeletes();
+        for (const QString& file : printed())
+            if (!before.contains(file))
+                return reporttest::pdfText(QDir(prints.path()).filePath(file)).simplified();
+        return {};
+    }
 
     testsupport::TempSettings settingsFolder; // the print folder is a setting of this test's own
     std::shared_ptr<db::Connection> real;
@@ -609,16 +671,9 @@ TEST_F(PendingRequests, SavingTheHandedOverRowsClosesExactlyThoseRequestsAndStop
     EXPECT_TRUE(main->tmrPending->isActive());
 
     auto processAndSave = [&](const QString& requestNum) {
-        frmNursingRequest& w = open();
-        testsupport::click(w.cmdRefresh);
-        for (int r = 1; r < w.grdRequest->Rows(); ++r)
-            if (cell(w.grdRequest, r, ward_requests::pcRequestNum) == requestNum)
-                testsupport::clickCell(w.grdRequest, r, 2);
-        testsupport::click(w.cmdProcess);
-        testsupport::flushDeletes();
-        ASSERT_TRUE(frmPostCharges::loaded());
+        frmPostCharges& post = process(requestNum);
         dialogs.onModal([](QWidget*) {}); // the charge slip's preview
-        testsupport::click(frmPostCharges::get().cmdSave);
+        testsupport::click(post.cmdSave);
         testsupport::flushDeletes();
         EXPECT_FALSE(frmPostCharges::loaded());
     };
@@ -638,4 +693,236 @@ TEST_F(PendingRequests, SavingTheHandedOverRowsClosesExactlyThoseRequestsAndStop
     processAndSave("100");
     EXPECT_EQ(status("100"), "X/G58C");
     EXPECT_FALSE(main->tmrPending->isActive());
+}
+
+// --- What is charged --------------------------------------------------------------------------------------
+
+// Amounts that do not divide evenly by their quantities reach the slip, the master and the bill as they
+// were requested, and the list shows what each request asks for.
+TEST_F(PendingRequests, HandedOverRequestsAreChargedAtWhatWasRequested) {
+    struct Case {
+        Request request;
+        QStringList row; // in Post Charges: department, code, price, quantity, amount
+    };
+    const Case cases[] = {
+        {{"300", "5001", "H100", "CS", "20005", "4", "161", "2026-12-14 08:00:00", "", "NS1", "I", "D042",
+          "IV CANNULA G20"},
+         {"CS", "20005", "40.25", "4", "161.00"}},
+        {{"301", "5001", "H100", "LB", "1001", "2", "25", "2026-12-14 08:10:00", "", "NS1", "I", "D042"},
+         {"LB", "1001", "12.50", "2", "25.00"}},
+        {{"302", "5001", "H100", "LB", "1002", "3", "99.99", "2026-12-14 08:20:00", "", "NS1", "I", "D042"},
+         {"LB", "1002", "33.33", "3", "99.99"}},
+    };
+    std::vector<QStringList> expected;
+    for (const Case& c : cases) {
+        file(c.request);
+        expected.push_back(c.row);
+    }
+
+    frmNursingRequest& list = open();
+    QStringList described;
+    for (int r = 1; r < list.grdRequest->Rows(); ++r)
+        described << cell(list.grdRequest, r, ward_requests::pcDescription);
+    EXPECT_EQ(described, (QStringList{"URINALYSIS", "COMPLETE BLOOD COUNT", "IV CANNULA G20"}));
+    list.Unload();
+
+    frmPostCharges& post = process("300");
+    EXPECT_EQ(charges(post), expected);
+    const QString slip = saveAndPrintSlip(post);
+    EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+    for (const char* line :
+         {"IV CANNULA G20 4 161.00", "COMPLETE BLOOD COUNT 2 25.00", "URINALYSIS 3 99.99", "285.99"})
+        EXPECT_TRUE(slip.contains(QString::fromLatin1(line))) << line << "\n" << slip.toStdString();
+    EXPECT_EQ(
+        query("SELECT ItemID, Quantity, Amount FROM Clinical_Area..tbGenericMaster WHERE RefNum = 'G57C' "
+              "ORDER BY ItemID"),
+        (Rows{{"1001", "2", "25"}, {"1002", "3", "99.99"}, {"20005", "4", "161"}}));
+    EXPECT_EQ(query("SELECT ItemID, Quantity, Amount FROM Billing..tbBillDailyBill WHERE RefNum = 'G57C' "
+                    "ORDER BY ItemID"),
+              (Rows{{"1001", "2", "25"}, {"1002", "3", "99.99"}}));
+    EXPECT_EQ(query("SELECT ItemID, Quantity, Amount FROM Inventory..tbInvStockCard WHERE RefNum = 'G57C'"),
+              (Rows{{"20005", "4", "161"}}));
+}
+
+// A request that comes without an amount is priced when it is handed over, as its code is priced when
+// typed in Post Charges; one that has no price anywhere is refused at Save, never charged at nothing.
+TEST_F(PendingRequests, ARequestWithoutAnAmountIsPricedWhenHandedOver) {
+    // The order list of the request form, one laboratory examination, as the form saves it.
+    const auto requestForm = [this](const QString& code, const QString& description) {
+        ui::FlexGrid grid;
+        grid.setCols(request_orders::OrderCols);
+        grid.setRows(2);
+        const std::pair<int, QString> cells[] = {{request_orders::ocDept, "LB"},
+                                                 {request_orders::ocCode, code},
+                                                 {request_orders::ocDescription, description},
+                                                 {request_orders::ocQty, "1"},
+                                                 {request_orders::ocAmount, ""},
+                                                 {request_orders::ocStat, "N"}};
+        for (const auto& [col, text] : cells)
+            grid.setTextMatrix(1, col, text);
+        requests::RequestSaveContext c;
+        c.HospNum = "H100";
+        c.IdNum = "5001";
+        c.DoctorCode = "D042";
+        c.ValidatedUserID = "E200";
+        c.EmployeeCode = "E200";
+        c.RequestDate = QDateTime(QDate(2026, 12, 14), QTime(9, 0));
+        requests::SaveRequests(*real, request_orders::FlexTextGrid(grid), c);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> request;
+        QStringList row; // in Post Charges: department, code, price, quantity, amount
+        QString master;  // item, quantity and amount charged; empty when the save is refused
+    };
+    const Case cases[] = {
+        {"a laboratory examination the request form could not price: the room class's rate",
+         [&] { requestForm("1001", "Complete blood count"); },
+         {"LB", "1001", "260.00", "1", "260.00"},
+         "1001 1 260"},
+        {"a supply asked for by its generic name: its selling price",
+         [&] {
+             ward_requests::SupplySaveContext c;
+             c.Patient = {"H100", "5001", "DELA CRUZ, JUAN", "I"};
+             c.DoctorCode = "D042";
+             c.EmployeeCode = "E200";
+             c.ServerNow = [] { return QDateTime(QDate(2026, 12, 14), QTime(9, 0)); };
+             ward_requests::SaveSupplyRequest(
+                 *real, {{"20005", "IV CANNULA(IV SUPPLIES)", "", "2", "0", "", "1"}}, c);
+         },
+         {"CS", "20005", "51.75", "2", "103.50"},
+         "20005 2 103.5"},
+        {"an examination with no price anywhere: refused",
+         [&] { requestForm("1999", "Special stain"); },
+         {"LB", "1999", "0.00", "1", "0.00"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        real->execute("DELETE FROM STATION..tbNurseCommunicationFile; DELETE FROM STATION..TbNurseLogbook; "
+                      "DELETE FROM Clinical_Area..tbGenericMaster",
+                      db::Params{});
+        dialogs.clear();
+        c.request();
+        const QString num = query("SELECT RequestNum FROM STATION..tbNurseCommunicationFile").front().front();
+        frmPostCharges& post = process(num);
+        EXPECT_EQ(charges(post), std::vector<QStringList>{c.row});
+        const QString slip = saveAndPrintSlip(post, !c.master.isEmpty());
+        const Rows master =
+            query("SELECT ItemID || ' ' || Quantity || ' ' || Amount FROM Clinical_Area..tbGenericMaster");
+        if (c.master.isEmpty()) {
+            EXPECT_EQ(dialogs.prompts(), QStringList{"Can't Save Zero/Blank Amount..."});
+            EXPECT_TRUE(slip.isEmpty());
+            EXPECT_EQ(master, Rows{});
+            EXPECT_EQ(status(num), "/");
+            ASSERT_TRUE(frmPostCharges::loaded());
+            EXPECT_EQ(charges(frmPostCharges::get()), std::vector<QStringList>{c.row});
+            frmPostCharges::Unload();
+        } else {
+            EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+            EXPECT_EQ(master, (Rows{{c.master}}));
+            EXPECT_TRUE(slip.contains(c.row[4])) << slip.toStdString();
+            EXPECT_TRUE(status(num).startsWith("X/"));
+        }
+    }
+}
+
+namespace {
+
+// The hospital as a file that a second workstation opens too.
+class PendingRequestsTwoWorkstations : public PendingRequests {
+  protected:
+    std::shared_ptr<db::Connection> openHospital() override {
+        const QString path = coretest::hospitalFile(QDir(folder.path()), Hospital);
+        other = db::Connection::open(path);
+        return db::Connection::open(path);
+    }
+    QTemporaryDir folder;
+    std::shared_ptr<db::Connection> other;
+};
+
+} // namespace
+
+// A request charged under another slip or revoked between the hand-over and Save is never charged again:
+// the whole save is refused, naming it, and nothing of it is written.
+TEST_F(PendingRequestsTwoWorkstations, ARequestTakenMeanwhileIsNotChargedAgain) {
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        QString status; // of request 100 afterwards
+    };
+    const Case cases[] = {
+        {"revoked at another workstation",
+         [&] {
+             other->exec("RADIOLOGY..spRadio_RevokeNurseRequest", {"100", "E200"});
+         },
+         "R/"},
+        {"charged under another slip at another workstation",
+         [&] {
+             Varnex_User::clsCurrentUser session;
+             session.UseSession(other, "E200");
+             Tolmera::clsDrug drug(session);
+             charging::ChargeSaveInput in;
+             in.hospNum = "H100";
+             in.idNum = "5001";
+             in.patientType = "I";
+             in.doctor = "D042";
+             in.employee = "E200";
+             in.nurseRequestMode = true;
+             in.serverDate = QDateTime(QDate(2026, 12, 14), QTime(11, 0));
+             charging::ChargeEntryRow row;
+             const QString cells[] = {"", "LB", "1001", "COMPLETE BLOOD COUNT", "260.00", "1", "260.00"};
+             for (int c = 0; c < 7; ++c)
+                 row[c] = cells[c];
+             row[15] = "100";
+             row.wardRequest = true;
+             in.rows = {row};
+             ASSERT_EQ(charging::ChargeSave(*other, drug.Drug).run(in).slip, "G57C");
+         },
+         "X/G57C"},
+        {"revoked from the list opened again",
+         [&] {
+             frmNursingRequest& list = select("100");
+             dialogs.answer(ui::vbYes);
+             testsupport::click(list.cmdCancel);
+             list.Unload();
+             dialogs.clear();
+         },
+         "R/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        real->execute(
+            "DELETE FROM STATION..tbNurseCommunicationFile; DELETE FROM STATION..TbNurseLogbook; "
+            "DELETE FROM Clinical_Area..tbGenericMaster; DELETE FROM Clinical_Area..tbGenericAuditTrail; "
+            "UPDATE Clinical_Area..tbGenericChargeslip SET ChargeSlip = 57",
+            db::Params{});
+        file(kBlood);
+        file(kChest);
+        dialogs.clear();
+        frmPostCharges& post = process("100");
+        ASSERT_EQ(charges(post).size(), 2u);
+        c.meanwhile();
+        const Rows before = query("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip");
+        const Rows charged = query("SELECT ItemID, RefNum FROM Clinical_Area..tbGenericMaster");
+        EXPECT_TRUE(saveAndPrintSlip(post, false).isEmpty());
+        EXPECT_EQ(
+            dialogs.prompts(),
+            QStringList{
+                "Can't Save: the request for COMPLETE BLOOD COUNT (Request No. 100) is no longer pending; "
+                "it was charged or revoked meanwhile. Nothing was saved. Delete its row, or close this "
+                "window and process the pending requests again."});
+        EXPECT_EQ(dialogs.last().icon, ui::vbExclamation);
+        EXPECT_EQ(status("100"), c.status);
+        EXPECT_EQ(status("101"), "/");
+        EXPECT_EQ(query("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"), before);
+        EXPECT_EQ(query("SELECT ItemID, RefNum FROM Clinical_Area..tbGenericMaster"), charged);
+        EXPECT_EQ(
+            query(
+                "SELECT COUNT(*) FROM Clinical_Area..tbGenericAuditTrail WHERE remarks LIKE 'Save / Print%'"),
+            (Rows{{"0"}}));
+        ASSERT_TRUE(frmPostCharges::loaded());
+        EXPECT_EQ(charges(frmPostCharges::get()).size(), 2u);
+        frmPostCharges::Unload();
+    }
 }

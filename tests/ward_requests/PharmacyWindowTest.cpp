@@ -511,6 +511,41 @@ TEST_F(PharmacyWindow, SaveRequestsEveryCompleteRowAndCloses) {
                     {"Request Medicine : DELA CRUZ, JUAN S.( 12AB ); "}}));
 }
 
+// A quantity typed over the proposed one and left by a click on Save is entered first: taken when it
+// passes its checks; refused with their message otherwise, and then nothing is saved.
+TEST_F(PharmacyWindow, SaveEntersTheQuantityTypedFirst) {
+    const struct {
+        const char* typed;
+        const char* message;
+        Rows written;
+    } cases[] = {
+        {"1", "", {{"1001", "100", "PARACETAMOL 500MG TAB", "TID", "1", "12.5", "", "0", "D1"}}},
+        {"6",
+         "Available stockOnhand for this item is : (5) \r\n Please enter quantity not greater than the stock "
+         "onhand",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        conn->execute("DELETE FROM STATION..TbNurseLogbook", db::Params{});
+        open(wrtest::inPatient(), [&](frmPHEntry& w) {
+            type(w.txtEntry, "100\rtid\r" + QString::fromLatin1(c.typed)); // over the proposed 3, not entered
+            click(w.cmdMedOption[0]);
+            if (!*c.message)
+                return;
+            EXPECT_EQ(dialogs.prompts(), QStringList{c.message});
+            ASSERT_TRUE(frmPHEntry::loaded());
+            EXPECT_EQ(cells(w, 1), row7("100", "PARACETAMOL 500MG TAB", "TID", "3", "12.5", "", "0"));
+            click(w.cmdMedOption[1]);
+        });
+        EXPECT_FALSE(frmPHEntry::loaded());
+        if (!*c.message)
+            EXPECT_TRUE(boxes().empty());
+        EXPECT_EQ(logBook(), c.written);
+    }
+}
+
 // A failure at any statement of the save leaves the database as it was and the window open with its
 // rows, for another try or Cancel.
 TEST_F(PharmacyWindow, AFailedSaveKeepsTheWindowAndItsRows) {

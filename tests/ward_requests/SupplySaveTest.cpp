@@ -32,7 +32,7 @@ SupplySaveContext context() {
 // An item, a generic name and a row filled after a failed generic search.
 const std::vector<SupplyRequestRow> ThreeRows = {
     {"501", "GAUZE PAD 4X4", "", "2", "25", "FOR DRESSING", "0"},
-    {"502", "IVCANNULA(IVSUPPLIES)", "", "1", "0", "", "1"},
+    {"502", "IV CANNULA(IV SUPPLIES)", "", "1", "0", "", "1"},
     {"503", "SYRINGE 3ML", "PRN", "1", "8", "PATIENT'S OWN", ""},
 };
 
@@ -86,7 +86,7 @@ TEST_F(SupplySave, EachRowIsOneRequestAndOneAuditLineThenTheUserActivityLine) {
               (Rows{{"500", "H1", "1001", "I", "501", "25", "2", "", "", "12/14/2026 02:05:09 PM", "CS", "D1", "E100",
                      "FOR DRESSING", "GAUZE PAD 4X4", "GC", "Y", "0", "0", "0", "0", "0"},
                     {"501", "H1", "1001", "I", "502", "0", "1", "", "", "12/14/2026 02:05:09 PM", "CS", "D1", "E100", "",
-                     "IVCANNULA(IVSUPPLIES)", "GC", "Y", "1", "0", "0", "0", "0"},
+                     "IV CANNULA(IV SUPPLIES)", "GC", "Y", "1", "0", "0", "0", "0"},
                     {"502", "H1", "1001", "I", "503", "8", "1", "PRN", "", "12/14/2026 02:05:09 PM", "CS", "D1",
                      "E100", "PATIENT'S OWN", "SYRINGE 3ML", "GC", "Y", "", "0", "0", "0", "0"}}));
     EXPECT_EQ(audit(), (Rows{{"GC", "E100", "Request Supply : DELA CRUZ, JUAN S.( 501 ); "},

@@ -2,6 +2,7 @@
 // messages answered from a script; what the grid shows and what the log-book receives.
 #include "WardRequestsFixture.h"
 
+#include "demo/DemoHospital.h"
 #include "platform/components/ui/frmPickList.h"
 #include "platform/db/StandIn.h"
 #include "platform/ui/CellEditor.h"
@@ -113,6 +114,13 @@ TEST_F(SupplyWindow, OpensWithOneNumberedRowAndTheEditorOnItsCode) {
 
             // The first Enter on a code skips Item Description, Frequency and Amount from then on, also in
             // the next opening: Code leads to Quantity.
+            if (opening == 2) {
+                EXPECT_EQ(frmCSEntry::SkippedCols, (ward_requests::SkippedColumns{0, 2, 3, 5, 0, 0}));
+                pressKey(w.txtEntry, ui::vbKeyEnd);
+                EXPECT_EQ(at(w), (Cell{1, 4}));
+                pressKey(w.txtEntry, ui::vbKeyHome);
+                EXPECT_EQ(at(w), (Cell{1, 1}));
+            }
             type(w.txtEntry, "502\r");
             EXPECT_EQ(at(w), (Cell{1, 4}));
             EXPECT_EQ(frmCSEntry::SkippedCols, (ward_requests::SkippedColumns{0, 2, 3, 5, 0, 0}));
@@ -182,7 +190,7 @@ const char* const SameMedicine = "Can't Request the Same Medicine!";
 const char* const SameSupply = "Can't Request the Same Supply!";
 
 const QStringList Item501 = row8("501", "GAUZE PAD 4X4", "", "", "12.5", "", "0", "7.5");
-const QStringList Generic501 = row8("501", "GAUZE(DRESSINGSUPPLIES)", "", "", "0", "", "1", "0");
+const QStringList Generic501 = row8("501", "GAUZE(DRESSING SUPPLIES)", "", "", "0", "", "1", "0");
 const QStringList Prn503 = row8("503", "SYRINGE 3ML", "PRN", "1", "8", "", "", "6");
 const QStringList Both = {CheckOpen, CheckPosted};
 
@@ -487,13 +495,46 @@ TEST_F(SupplyWindow, SaveRequestsEveryCompleteRowConfirmsAndCloses) {
               (Rows{{"E100", "GC", "SAVE PHARMACY REQUEST 2001B"}}));
 }
 
-// Save with no complete row confirms, writes the user-activity line and closes.
+// Save with no complete row writes the user-activity line and closes, without claiming a saved request.
 TEST_F(SupplyWindow, SaveWithoutCompleteRows) {
     open(wrtest::inPatient(), [&](frmCSEntry& w) { click(w.cmdMedOption[0]); });
     EXPECT_FALSE(frmCSEntry::loaded());
-    EXPECT_EQ(dialogs.prompts(), (QStringList{"Transaction successfully saved ."}));
+    EXPECT_EQ(dialogs.prompts(), QStringList{});
     EXPECT_EQ(logBook(), Rows{});
     EXPECT_EQ(query("SELECT Remarks FROM Build_File..tbBuildUserLog"), (Rows{{"SAVE PHARMACY REQUEST 1001"}}));
+}
+
+// A quantity typed and left by a click on Save is entered first: the row is requested and confirmed;
+// a quantity its checks refuse shows their message, and nothing is saved or confirmed.
+TEST_F(SupplyWindow, SaveEntersTheQuantityTypedFirst) {
+    const struct {
+        const char* typed;
+        const char* message;
+        Rows written;
+    } cases[] = {
+        {"2",
+         "Transaction successfully saved .",
+         {{"1001", "I", "501", "GAUZE PAD 4X4", "", "2", "25", "", "0", "CS", "GC", "D1"}}},
+        {"0", "Quantity should be greater than zero!", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        conn->execute("DELETE FROM STATION..TbNurseLogbook", db::Params{});
+        open(wrtest::inPatient(), [&](frmCSEntry& w) {
+            type(w.txtEntry, "501\r" + QString::fromLatin1(c.typed)); // not entered
+            click(w.cmdMedOption[0]);
+            if (c.written.empty()) {
+                ASSERT_TRUE(frmCSEntry::loaded());
+                EXPECT_EQ(cells(w, 1), Item501);
+                click(w.cmdMedOption[1]);
+            }
+        });
+        EXPECT_FALSE(frmCSEntry::loaded());
+        EXPECT_EQ(dialogs.prompts(), QStringList{c.message});
+        EXPECT_EQ(logBook(), c.written);
+    }
+    EXPECT_EQ(query("SELECT COUNT(*) FROM Build_File..tbBuildUserLog"), (Rows{{"1"}}));
 }
 
 // A failure at any statement of the save, or at its commit, leaves the database as it was, shows no
@@ -588,4 +629,46 @@ TEST(SupplyWindowShared, TheConfirmationComesAfterTheCommit) {
     testsupport::closeAllWindows();
     frmCSEntry::SkippedCols = {};
     Module1 = {};
+}
+
+namespace {
+
+// The demo hospital as the program builds it on first start (a small one), dated a month back so that
+// nothing of it was charged today.
+class SupplyWindowInTheDemo : public wrtest::WindowFixture<frmCSEntry> {
+  protected:
+    QString hospitalSql() const override { return {}; }
+    void SetUp() override {
+        WindowFixture::SetUp();
+        demo::Options o;
+        o.patients = 200;
+        o.today = QDate::currentDate().addDays(-30);
+        demo::generate(*conn, o);
+        Module1.DrugList = std::make_unique<Pemboral::clsListDrugs>(*Module1.CurrentUser);
+        Module1.DrugList->InitConnection(conn->ConnectionString());
+    }
+};
+
+} // namespace
+
+// Every supply of the demo hospital can be typed by its code in the Code column.
+TEST_F(SupplyWindowInTheDemo, ASupplyIsTypedByItsCode) {
+    EXPECT_EQ(
+        query("SELECT COUNT(*), MAX(length(ItemID)) FROM Inventory..tbInvMaster WHERE RevenueID = 'CS'"),
+        (Rows{{"40", "5"}}));
+    const Rows supply =
+        query("SELECT m.ItemID, m.DrugName FROM Inventory..tbInvMaster m "
+              "JOIN Inventory..tbinvent i ON i.ItemID = m.ItemID AND i.LocationID = '21' "
+              "WHERE m.RevenueID = 'CS' AND m.Status = 'A' AND i.OnHand > 0 ORDER BY m.ItemID");
+    const Rows patient =
+        query("SELECT HospNum, IdNum FROM Patient_Data..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum");
+    ASSERT_FALSE(supply.empty());
+    ASSERT_FALSE(patient.empty());
+    open({patient[0][0], patient[0][1], "DEMO PATIENT", "I"}, [&](frmCSEntry& w) {
+        type(w.txtEntry, supply[0][0] + "\r");
+        EXPECT_TRUE(boxes().empty()) << dialogs.prompts().join('|').toStdString();
+        EXPECT_EQ(cells(w, 1).mid(0, 2), (QStringList{supply[0][0], supply[0][1]}));
+        EXPECT_EQ(at(w), (Cell{1, 4}));
+        click(w.cmdMedOption[1]);
+    });
 }

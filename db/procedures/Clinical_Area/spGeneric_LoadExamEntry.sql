@@ -2,6 +2,8 @@
 -- grid: department, code, description, price, quantity, amount, stock location of a medicine
 -- or supply, price flag, inventory flag, location, stat, specimen, section, discount, request
 -- number (which the charge save uses to close the request) and dosage. Oldest request first.
+-- The price of one is divided in decimals, so that a whole amount over a whole quantity keeps
+-- its cents.
 CREATE PROCEDURE Clinical_Area..spGeneric_LoadExamEntry
     @IdNum varchar(20),
     @EmployeeID varchar(20)
@@ -9,7 +11,7 @@ AS
 SELECT c.RevenueID AS RevenueID,
        c.ItemID AS ItemID,
        coalesce(x.Description, coalesce(c.Description, l.Description)) AS Description,
-       printf('%.2f', CASE WHEN coalesce(c.Quantity, 0) <> 0 THEN coalesce(c.Amount, 0) / c.Quantity
+       printf('%.2f', CASE WHEN coalesce(c.Quantity, 0) <> 0 THEN coalesce(c.Amount, 0) * 1.0 / c.Quantity
                            ELSE coalesce(c.Amount, 0) END) AS Price,
        CAST(coalesce(c.Quantity, 0) AS TEXT) AS Quantity,
        printf('%.2f', coalesce(c.Amount, 0)) AS Amount,

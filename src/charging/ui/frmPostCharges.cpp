@@ -247,6 +247,7 @@ void frmPostCharges::Form_Load() {
     Module1.PackageCode.clear(); // a package accepted for an earlier patient never goes with these rows
     SearchDrugWithPatient = charging::GetInventorySwitch89(Module1.connection());
     NurseRequestMode = Module1.NurseRequestMode;
+    WardRequests.clear();
     LoadPatientInfo();
     PatientType = txtInOut->text();
     InitEntryGrid();

@@ -19,6 +19,7 @@ class clsRevenueCode;
 
 namespace charging {
 struct ChargeSaveInput;
+struct FoundItem;
 struct PostedLine;
 struct RateRow;
 } // namespace charging
@@ -133,6 +134,9 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
     bool CompanyAccountRates = false; // the account's company takes item rates
     QString CompanyAccountNum;        // that account
     bool NurseRequestMode = false;    // the window was loaded with ward requests
+    // The numbers of the ward requests handed over from the pending list: their rows, once saved, charge
+    // and close exactly these requests. Emptied by the load steps.
+    QStringList WardRequests;
     bool SearchDrugWithPatient = false;
     std::array<bool, ColumnCount> ColumnLookup{};
     std::array<int, ColumnCount> ColumnKeyFilter{};
@@ -176,6 +180,11 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
     // --- Item look-up and pricing -------------------------------------------------------------------
     bool LookupItem(QString& code);
     void HideCellEditor();
+    // Prices a handed-over row as its code is priced when typed here: a medicine or supply at its selling
+    // price, any other item at the department's rate for the patient (room class, other-revenue rules,
+    // the company's rate where the account takes them, the premium of the hour). A code found nowhere is
+    // priced 0.00, which Save refuses.
+    void PriceAsTyped(int row);
 
     // --- Stat, doctors' fees, duplicates ------------------------------------------------------------
     void ApplyStatRates();
@@ -264,6 +273,9 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
     void leaveAndMoveOn();
     bool lookupItem(QString& code);
     Money departmentPrice(const QString& department, int kind, const QString& itemCode, const charging::RateRow& rates);
+    // A found item's price for this window's patient: the department's price, the company's rate where
+    // the account takes them, then the premium of the hour; `base` gets the price before the premium.
+    Money itemPrice(const QString& department, int kind, const charging::FoundItem& item, Money& base);
     void chooseSpecimen(int row, const QString& itemCode);
     // A priced row whose code was refused or found nowhere holds no item: its description, price,
     // amount and the item's hidden cells are emptied (so it is neither complete nor totalled).

@@ -64,6 +64,41 @@ Money frmPostCharges::departmentPrice(const QString& department, int kind, const
     return charging::OtherRevenuePrice(rates, patient, ask);
 }
 
+Money frmPostCharges::itemPrice(const QString& department, int kind, const charging::FoundItem& item,
+                                Money& base) {
+    db::Connection& c = Module1.connection();
+    base = departmentPrice(department, kind, item.code, item.rates);
+    if (CompanyAccountRates)
+        base = charging::GetItemRate(c, CompanyAccountNum, department, item.code);
+    return Module1.AllowNewStatRate ? charging::ApplyRatePremium(c, base) : base;
+}
+
+void frmPostCharges::PriceAsTyped(int row) {
+    const QString department = cell(row, colDepartment);
+    const QString code = cell(row, colCode).trimmed();
+    Money price;
+    if (const QString location = cell(row, colLocation); !location.isEmpty()) {
+        Tolmera::clsDrugItem& drug = Module1.DrugComponent->Drug;
+        const bool found = SearchDrugWithPatient ? drug.SearchDrug(code, location, db::Value(), txtId->text())
+                                                 : drug.SearchDrug(code, location);
+        if (found)
+            price = txtId->text().endsWith(QLatin1Char('B')) ? drug.Invent.SellingPriceOut
+                                                             : drug.Invent.SellingPriceIn;
+    } else {
+        // The code as it stands, without a pick list: a request names its item exactly.
+        Vistrel::clsCodeSearch& search = *Module1.CodeSearch;
+        search.OtherSectionID = department;
+        Module1.RowRevenueID = department;
+        const int kind = charging::SearchKindOf(department);
+        if (search.Searcher(code, kind)) {
+            Money base;
+            price = itemPrice(department, kind, charging::FoundItemOf(search, kind), base);
+        }
+    }
+    setCell(row, colPrice, price.toString("0.00"));
+    setCell(row, colAmount, charging::RowAmount(cell(row, colPrice), cell(row, colQuantity)));
+}
+
 bool frmPostCharges::lookupItem(QString& code) {
     db::Connection& c = Module1.connection();
     Vistrel::clsCodeSearch& search = *Module1.CodeSearch;
@@ -86,13 +121,10 @@ bool frmPostCharges::lookupItem(QString& code) {
         item = charging::FoundItemOf(search, kind);
         if (kind == Vistrel::csLaboratory)
             Module1.LabSectionID = search.LABExamRecord.LabSectionID;
-        price = departmentPrice(department, kind, item.code, item.rates);
-        if (CompanyAccountRates)
-            price = charging::GetItemRate(c, CompanyAccountNum, department, item.code);
-        zeroPrice = price.isZero();
-        Module1.BasePrice = price.toDouble();
-        if (Module1.AllowNewStatRate)
-            price = charging::ApplyRatePremium(c, price);
+        Money base;
+        price = itemPrice(department, kind, item, base);
+        zeroPrice = base.isZero();
+        Module1.BasePrice = base.toDouble();
     }
 
     // 3. A laboratory code that is not in the list has no specimen and no section.

@@ -95,6 +95,7 @@ charging::ChargeSaveInput frmPostCharges::saveInput() const {
         charging::ChargeEntryRow row;
         for (int c = 0; c < ColumnCount; ++c)
             row[c] = cell(r, c);
+        row.wardRequest = NurseRequestMode && !row.typed() && WardRequests.contains(row[colRequestNum]);
         in.rows.push_back(row);
     }
     if (in.discountBox)

@@ -72,7 +72,9 @@ void RequestEntryGrid::Load() {
     g.setCols(settings_.Cols);
     MaxLen = settings_.MaxLen;
     MaxLen.resize(static_cast<size_t>(settings_.Cols), 0);
-    SkippedCols[static_cast<size_t>(settings_.LoadSkippedEntry)] = colAmount;
+    // Amount is always skipped; what an earlier opening's Enter put into the list stays there.
+    if (std::find(SkippedCols.begin(), SkippedCols.end(), colAmount) == SkippedCols.end())
+        SkippedCols[static_cast<size_t>(settings_.LoadSkippedEntry)] = colAmount;
     NumericCols.assign(static_cast<size_t>(settings_.Cols), false);
     for (int c : settings_.NumericCols)
         NumericCols[static_cast<size_t>(c)] = true;
@@ -422,6 +424,19 @@ void RequestEntryGrid::PlaceEditor() {
 void RequestEntryGrid::PutBack() {
     if (editor_->isVisible())
         editor_->setText(grid_->Text());
+}
+
+bool RequestEntryGrid::CommitTyped() {
+    // Only what the user typed counts: the window's own steps set the editor's text as they place it.
+    if (!editor_->isVisible() || !editor_->isModified() || editor_->text() == grid_->Text())
+        return true;
+    if (!onEnter || onEnter(grid_->Col())) {
+        editor_->setModified(false);
+        return true;
+    }
+    editor_->setFocus();
+    editor_->selectAll();
+    return false;
 }
 
 void RequestEntryGrid::Advance(int c0) {

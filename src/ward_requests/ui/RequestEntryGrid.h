@@ -77,6 +77,10 @@ class RequestEntryGrid : public QObject {
     void MoveTo(int row, int col, bool quiet = false);
     // Puts the editor's text back to what the cell holds (what is typed reaches a cell only with Enter).
     void PutBack();
+    // Before a save: text typed over the current cell and not yet entered goes through the column's Enter
+    // step, its checks and messages included, so that what is saved is what the window shows. False when
+    // the step refused it (the editor keeps the text for the user to correct).
+    bool CommitTyped();
 
     // The cells of the grid, and the unit price a look-up found for a row, kept beside the rows so that
     // a quantity entered again is priced from it, never from the amount already in the cell.

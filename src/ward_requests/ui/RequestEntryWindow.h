@@ -61,7 +61,8 @@ template <class W> class RequestEntryWindow : public ui::Form<W> {
     void cmdMedOption_Click(int Index) {
         switch (Index) {
         case 0:
-            Save();
+            if (grid_->CommitTyped())
+                Save();
             break;
         case 1:
             W::Unload();
@@ -131,7 +132,7 @@ template <class W> class RequestEntryWindow : public ui::Form<W> {
     virtual void Save() = 0;
 
     // The complete rows, in grid order, as the save takes them (Code, Description, Dosage, Quantity,
-    // Amount, Remarks, Mark). Text typed and not entered is not requested: the editor shows the cell again.
+    // Amount, Remarks, Mark). Save has committed what was typed; the editor shows its cell again.
     template <class Row> std::vector<Row> CompleteRows() {
         grid_->PutBack();
         std::vector<Row> rows;

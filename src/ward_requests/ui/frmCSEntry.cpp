@@ -44,8 +44,10 @@ void frmCSEntry::Save() {
     c.DeptCode = Module1.DeptCode;
     c.ServerNow = [] { return Module1.GetServerDate(); };
     // A failure rolls everything back and keeps the window with its rows; the confirmation comes only
-    // once the requests are committed.
+    // once the requests are committed, and only when a request was written.
     SaveSupplyRequest(Module1.connection(), rows, c);
-    ui::MsgBox(QStringLiteral("Transaction successfully saved ."), ui::vbOKOnly, QStringLiteral("message"));
+    if (!rows.empty())
+        ui::MsgBox(QStringLiteral("Transaction successfully saved ."), ui::vbOKOnly,
+                   QStringLiteral("message"));
     Unload();
 }

@@ -162,8 +162,10 @@ void frmCSEntry::GenericFill(const QString& text) {
     const int row = mshflexEntry->Row();
     const Tolmera::clsGeneric& generic = Module1.DrugComponent->Drug.Generic;
     grid_->SetCell(row, colCode, text);
-    QString name = generic.GenericName + QStringLiteral("(") + generic.ClassificationName + QStringLiteral(")");
-    grid_->SetCell(row, colDescription, name.remove(QLatin1Char(' ')));
+    // No blank between the name and its classification; the blanks inside each stay.
+    grid_->SetCell(row, colDescription,
+                   generic.GenericName.trimmed() + QStringLiteral("(") +
+                       generic.ClassificationName.trimmed() + QStringLiteral(")"));
     grid_->SetCell(row, colAmount, QStringLiteral("0"));
     grid_->SetCell(row, colOutPatientPrice, QStringLiteral("0"));
     grid_->SetCell(row, colMark, QStringLiteral("1"));

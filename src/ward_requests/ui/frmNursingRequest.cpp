@@ -1,5 +1,6 @@
 #include "ward_requests/ui/frmNursingRequest.h"
 
+#include "charging/ChargePricing.h"
 #include "charging/ChargingLookups.h"
 #include "charging/ui/frmPostCharges.h"
 #include "core/MainWindow.h"
@@ -329,6 +330,7 @@ void frmNursingRequest::LoadExam(const QString& idNum, const QString& stationID,
         for (const std::vector<db::Value>& values : rs.rows()) {
             for (int f = 0; f < fields; ++f)
                 w.setCell(r, f + 1, values[static_cast<std::size_t>(f)].toString());
+            w.WardRequests << w.cell(r, frmPostCharges::colRequestNum);
             ++r;
         }
         if (w.CompanyAccountRates) {
@@ -343,6 +345,12 @@ void frmNursingRequest::LoadExam(const QString& idNum, const QString& stationID,
                 }
             }
         }
+        // A request that came without an amount (a laboratory request the form could not price, a supply
+        // asked for by its generic name) is priced as its code would be typed here; one still without an
+        // amount is refused at Save rather than charged at nothing.
+        for (int row = 1; row < w.grdTable->Rows(); ++row)
+            if (charging::CellAmount(w.cell(row, frmPostCharges::colAmount)).isZero())
+                w.PriceAsTyped(row);
         w.Get_Charges();
         w.GetTotalCharges();
         w.HideCellEditor();
