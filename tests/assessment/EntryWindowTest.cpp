@@ -71,6 +71,17 @@ TEST_F(EntryWindow, RequestingDoctorOfTheAdmissionOrVisit) {
 }
 
 // A whole keyboard session: an x-ray, a laboratory exam and a medicine typed from the keyboard.
+TEST_F(EntryWindow, EveryPrintableCharacterTypedInACellArrivesWhole) {
+    frmAssessmentEntry& w = open();
+    w.grdTable->setRows(4); // rows above and below: a character taken for Up or Down would move
+    const auto inDepartment = [&] {
+        w.txtEntry->setCurrentCell(2, 1);
+        w.txtEntry->setText(QString());
+    };
+    EXPECT_EQ(testsupport::typedNotWhole(w.txtEntry, inDepartment, [](const QString& t) { return t.toUpper(); }),
+              QStringList{});
+}
+
 TEST_F(EntryWindow, ThreeRowsTypedFromTheKeyboard) {
     frmAssessmentEntry& w = open();
     type(w, "xr\rx1\r1\r");

@@ -5,6 +5,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/PdfText.h"
 #include "platform/report/ReportSettings.h"
+#include "platform/ui/Keys.h"
 #include "platform/report/ui/ReportView.h"
 #include "support/Drive.h"
 
@@ -168,7 +169,7 @@ TEST_F(HolterWindow, TheWindowAsTheClerkSeesIt) {
     EXPECT_EQ(w.size(), QSize(750, 459)); // 11250 x 6885 twips
     EXPECT_TRUE(w.txtLname->isReadOnly());
     EXPECT_FALSE(w.txtBP->isReadOnly());
-    EXPECT_EQ(w.txtFname->maxLength(), 30);
+    EXPECT_EQ(ui::maxLength(w.txtFname), 30);
     EXPECT_FALSE(w.rtfFinalReport->acceptRichText());
     EXPECT_EQ(w.focusWidget(), w.dtpResultDate);
 }

@@ -312,6 +312,17 @@ TEST_F(ReceivableEntryGrid, QuantityAmountAndLimitMessages) {
     EXPECT_EQ(w.txtGross->text(), "1220.00");
 }
 
+TEST_F(ReceivableEntryGrid, EveryPrintableCharacterTypedInACellArrivesWhole) {
+    frmReceivableEntry& w = open();
+    w.grdTable->setRows(4); // rows above and below: a character taken for Up or Down would move
+    const auto inDepartment = [&] {
+        w.txtEntry->setCurrentCell(2, 1);
+        w.txtEntry->setText(QString());
+    };
+    EXPECT_EQ(testsupport::typedNotWhole(w.txtEntry, inDepartment, [](const QString& t) { return t.toUpper(); }),
+              QStringList{});
+}
+
 TEST_F(ReceivableEntryGrid, ArrowKeysMoveWithoutLeavingAnUncommittedEdit) {
     frmReceivableEntry& w = open();
     typeIn(w, "LB\r1001\r1\r");

@@ -4,10 +4,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <ostream>
 #include <vector>
 
 class QAbstractButton;
+class QLineEdit;
 class QWidget;
 
 namespace ui {
@@ -28,6 +30,14 @@ inline void pressEnter(QWidget* w) {
 inline void pressEsc(QWidget* w) {
     pressKey(w, Qt::Key_Escape);
 }
+// Every printable ASCII character, from the space to the tilde.
+QString printableAscii();
+// Types "A", then one printable character, then "B" into the box, for every printable character in
+// turn; `place` puts the box on its place (a grid's cell) empty before each. Returns what the box held
+// for each character whose text did not arrive whole, that is other than `expected` makes of the typed
+// text (the box's own key filters: upper case, say), as "typed -> held".
+QStringList typedNotWhole(QLineEdit* box, const std::function<void()>& place,
+                          const std::function<QString(const QString&)>& expected);
 // Clicks a button as a user would; clicking a disabled button fails the test.
 void click(QAbstractButton* button);
 
