@@ -210,6 +210,61 @@ TEST(GenericSettings, ValidateRatesNamesTheFirstMissingRate) {
     }
 }
 
+TEST(GenericSettings, ValidateRatesRefusesARateTheRowCannotKeepWhateverItsFlag) {
+    const Rates full = {"30", "20", "15", "10", "50", "40", "35", "25", "22", "18"};
+    const Flags off{};
+    struct Case {
+        Rate box;
+        QString text;
+        QString message; // empty: accepted
+    } cases[] = {
+        {AfterFivePmRate, QString(400, QLatin1Char('9')), "Please enter a valid After 5PM rate."},
+        {AfterFivePmRate, "12345678901", "Please enter a valid After 5PM rate."},
+        {AfterFivePmRate, "1234567890", ""},
+        {StatRate, "7.5", ""}, // a stored rate with cents loads and saves as it is
+        {MaximumRate, "inf", "Please enter a valid rate for the maximum rate."},
+        {HolidayWeekend, "1e999", "Please enter a valid rate for a combination of Holiday and Weekend."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        Rates rates = full;
+        rates[c.box] = c.text;
+        const std::optional<Refusal> refusal = ValidateRates(off, rates);
+        if (c.message.isEmpty()) {
+            EXPECT_FALSE(refusal);
+            continue;
+        }
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->message, c.message);
+        EXPECT_EQ(refusal->box, c.box);
+    }
+}
+
+TEST_F(GenericSettingsWindow, StoredRatesShowWholeAndAnUntouchedSaveKeepsThem) {
+    frmGenericSettings& w =
+        open(settingsRow(1, 1, 1, 1) + "UPDATE Clinical_Area..tbGenericModuleSettings SET STATRATE = 100, "
+                                       "HolidayRate = 120, WeekendRate = 7.5, MaxMarkupRate = 250;");
+    const Rows before = storedRow();
+    EXPECT_EQ(texts(w), (QStringList{"100", "120", "15", "7.5", "250", "40", "35", "25", "22", "18"}));
+    ScriptedDialogs dialogs;
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Data was successfully save."});
+    EXPECT_EQ(storedRow(), before);
+}
+
+TEST_F(GenericSettingsWindow, ARateTooLongToStoreIsRefusedWithItsBoxsMessage) {
+    frmGenericSettings& w = open(settingsRow(0, 0, 0, 0));
+    const Rows before = storedRow();
+    w.txtAfterFivePmRate->clear();
+    testsupport::type(w.txtAfterFivePmRate, QString(400, QLatin1Char('9')));
+    ScriptedDialogs dialogs;
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Please enter a valid After 5PM rate."});
+    EXPECT_EQ(w.focusWidget(), w.txtAfterFivePmRate);
+    EXPECT_TRUE(recording_->values(SaveProcedure).isEmpty());
+    EXPECT_EQ(storedRow(), before);
+}
+
 TEST_F(GenericSettingsWindow, ARefusedSaveWarnsFocusesTheBoxAndStoresNothing) {
     frmGenericSettings& w = open(settingsRow(1, 1, 0, 1));
     const Rows before = storedRow();
