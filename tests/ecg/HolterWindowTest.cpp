@@ -330,6 +330,18 @@ TEST_F(HolterWindow, ThePrintShowsTheEncodersOwnData) {
     EXPECT_EQ(rows("SELECT UserID FROM tbECGPrintHolter ORDER BY UserID"), (Rows{{"1005"}, {"1007"}}));
 }
 
+TEST_F(HolterWindow, AGivenNameLongerThanTheBoxIsShownAndPrintedWhole) {
+    const QString given = QStringLiteral("MARIA CONCEPCION DE LOS ANGELES B"); // 33 characters
+    db->execute("UPDATE Patient_Data..tbMaster SET FirstName = ? WHERE HospNum = 'H1001'", {given});
+    frmHolter& w = open("H2");
+    EXPECT_EQ(w.txtFname->text(), given);
+    click(w.cmdSavePrint);
+    const std::vector<frmReportViewer*> shown = viewers();
+    ASSERT_EQ(shown.size(), 1u);
+    const QString text = shown[0]->CRViewer1->document()->Body().toPlainText();
+    EXPECT_TRUE(text.contains("DELA CRUZ, " + given + " SANTOS")) << text.toStdString();
+}
+
 TEST_F(HolterWindow, APrintThatFailsAfterTheSaveSaysSoAndASecondSaveEdits) {
     frmHolter& w = open("H1");
     enter(w);
