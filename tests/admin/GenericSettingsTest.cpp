@@ -165,6 +165,12 @@ TEST(GenericSettings, ValidateRatesNamesTheFirstMissingRate) {
             r[e].clear();
         return r;
     };
+    auto with = [&full](Rate box, const QString& text) {
+        Rates r = full;
+        r[box] = text;
+        return r;
+    };
+    const Flags off{};
     // Flags in the order stat, holiday, after-five, weekend.
     struct Case {
         Flags flags;
@@ -195,41 +201,20 @@ TEST(GenericSettings, ValidateRatesNamesTheFirstMissingRate) {
         {{true, true, false, false}, without({MaximumRate}), "", StatRate},
         // A rate of a flag that is off is not asked for.
         {{false, false, false, false}, without({StatRate, HolidayRate, AfterFivePmRate, WeekendRate}), "", StatRate},
+        // A rate the row could not keep as shown is refused, whatever its flag; a stored rate with cents passes.
+        {off, with(AfterFivePmRate, QString(400, QLatin1Char('9'))), "Please enter a valid After 5PM rate.",
+         AfterFivePmRate},
+        {off, with(AfterFivePmRate, "12345678901"), "Please enter a valid After 5PM rate.", AfterFivePmRate},
+        {off, with(AfterFivePmRate, "1234567890"), "", StatRate},
+        {off, with(StatRate, "7.5"), "", StatRate},
+        {off, with(MaximumRate, "inf"), "Please enter a valid rate for the maximum rate.", MaximumRate},
+        {off, with(HolidayWeekend, "1e999"), "Please enter a valid rate for a combination of Holiday and Weekend.",
+         HolidayWeekend},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString() + " / " + std::to_string(c.flags[0]) + std::to_string(c.flags[1]) +
                      std::to_string(c.flags[2]) + std::to_string(c.flags[3]));
         const std::optional<Refusal> refusal = ValidateRates(c.flags, c.rates);
-        if (c.message.isEmpty()) {
-            EXPECT_FALSE(refusal);
-            continue;
-        }
-        ASSERT_TRUE(refusal);
-        EXPECT_EQ(refusal->message, c.message);
-        EXPECT_EQ(refusal->box, c.box);
-    }
-}
-
-TEST(GenericSettings, ValidateRatesRefusesARateTheRowCannotKeepWhateverItsFlag) {
-    const Rates full = {"30", "20", "15", "10", "50", "40", "35", "25", "22", "18"};
-    const Flags off{};
-    struct Case {
-        Rate box;
-        QString text;
-        QString message; // empty: accepted
-    } cases[] = {
-        {AfterFivePmRate, QString(400, QLatin1Char('9')), "Please enter a valid After 5PM rate."},
-        {AfterFivePmRate, "12345678901", "Please enter a valid After 5PM rate."},
-        {AfterFivePmRate, "1234567890", ""},
-        {StatRate, "7.5", ""}, // a stored rate with cents loads and saves as it is
-        {MaximumRate, "inf", "Please enter a valid rate for the maximum rate."},
-        {HolidayWeekend, "1e999", "Please enter a valid rate for a combination of Holiday and Weekend."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.left(20).toStdString());
-        Rates rates = full;
-        rates[c.box] = c.text;
-        const std::optional<Refusal> refusal = ValidateRates(off, rates);
         if (c.message.isEmpty()) {
             EXPECT_FALSE(refusal);
             continue;

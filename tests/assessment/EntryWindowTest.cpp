@@ -73,13 +73,7 @@ TEST_F(EntryWindow, RequestingDoctorOfTheAdmissionOrVisit) {
 // A whole keyboard session: an x-ray, a laboratory exam and a medicine typed from the keyboard.
 TEST_F(EntryWindow, EveryPrintableCharacterTypedInACellArrivesWhole) {
     frmAssessmentEntry& w = open();
-    w.grdTable->setRows(4); // rows above and below: a character taken for Up or Down would move
-    const auto inDepartment = [&] {
-        w.txtEntry->setCurrentCell(2, 1);
-        w.txtEntry->setText(QString());
-    };
-    EXPECT_EQ(testsupport::typedNotWhole(w.txtEntry, inDepartment, [](const QString& t) { return t.toUpper(); }),
-              QStringList{});
+    EXPECT_EQ(testsupport::typedNotWholeInCell(w.txtEntry, 2, 1), QStringList{}); // the department
 }
 
 TEST_F(EntryWindow, ThreeRowsTypedFromTheKeyboard) {

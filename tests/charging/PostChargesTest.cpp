@@ -173,13 +173,7 @@ TEST_F(PostCharges, KeysAreFilteredByColumn) {
 
 TEST_F(PostCharges, EveryPrintableCharacterTypedInACellArrivesWhole) {
     frmPostCharges& w = open();
-    w.grdTable->setRows(4); // rows above and below: a character taken for Up or Down would move
-    const auto inDepartment = [&] {
-        w.txtEntry->setCurrentCell(2, 1);
-        w.txtEntry->setText(QString());
-    };
-    EXPECT_EQ(testsupport::typedNotWhole(w.txtEntry, inDepartment, [](const QString& t) { return t.toUpper(); }),
-              QStringList{});
+    EXPECT_EQ(testsupport::typedNotWholeInCell(w.txtEntry, 2, 1), QStringList{}); // the department
 }
 
 TEST_F(PostCharges, EnterOnTheDepartmentValidatesAndChoosesTheNextCell) {

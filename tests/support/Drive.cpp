@@ -1,6 +1,7 @@
 #include "Drive.h"
 
 #include "platform/settings/Settings.h"
+#include "platform/ui/CellEditor.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
@@ -118,6 +119,16 @@ QStringList typedNotWhole(QLineEdit* box, const std::function<void()>& place,
             faults << typed + QStringLiteral(" -> ") + box->text();
     }
     return faults;
+}
+
+QStringList typedNotWholeInCell(ui::CellEditor* editor, int row, int col) {
+    if (editor->grid()->Rows() < row + 2)
+        editor->grid()->setRows(row + 2);
+    const auto inCell = [&] {
+        editor->setCurrentCell(row, col);
+        editor->setText(QString());
+    };
+    return typedNotWhole(editor, inCell, [](const QString& t) { return t.toUpper(); });
 }
 
 void click(QAbstractButton* button) {

@@ -13,6 +13,7 @@ class QLineEdit;
 class QWidget;
 
 namespace ui {
+class CellEditor;
 class FlexGrid;
 }
 
@@ -38,6 +39,9 @@ QString printableAscii();
 // text (the box's own key filters: upper case, say), as "typed -> held".
 QStringList typedNotWhole(QLineEdit* box, const std::function<void()>& place,
                           const std::function<QString(const QString&)>& expected);
+// The same in the cell (row, col) of an entry grid's editor, the grid given rows above and below it so
+// that a character taken for Up or Down would move the editor away; the column upper-cases what is typed.
+QStringList typedNotWholeInCell(ui::CellEditor* editor, int row, int col);
 // Clicks a button as a user would; clicking a disabled button fails the test.
 void click(QAbstractButton* button);
 
