@@ -32,6 +32,7 @@ class KeyHooks : public QObject {
     bool enterMoves = false;
     bool keepsEscape = false;
     int maxLength = 0;   // of a text box: what the user may type or paste (0: no limit)
+    bool lengthWatched = false; // the box's edits are followed for the limit (once, whatever the limit)
     QString shownBefore; // the box's text before its last change, and now
     QString shownNow;
     QPointer<QPushButton> defaultButton;
@@ -389,10 +390,10 @@ void setMaxLength(QLineEdit* box, int length) {
     if (!box)
         return;
     KeyHooks& h = hooks(box);
-    const bool watched = h.maxLength > 0;
     h.maxLength = std::max(length, 0);
-    if (watched || h.maxLength == 0)
+    if (h.lengthWatched || h.maxLength == 0)
         return;
+    h.lengthWatched = true;
     h.shownBefore = h.shownNow = box->text();
     QObject::connect(box, &QLineEdit::textChanged, &h, [&h](const QString& text) {
         h.shownBefore = h.shownNow;

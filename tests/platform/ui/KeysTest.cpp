@@ -175,12 +175,17 @@ TEST(Keys, AMaximumLengthLimitsTypingAndPastingNeverTheProgramsText) {
             type(box, c.typed);
         EXPECT_EQ(box->text(), c.shown) << c.name;
     }
+    // A limit changed as the cell editor changes it from column to column.
     QLineEdit box;
     ui::setMaxLength(&box, 5);
     EXPECT_EQ(ui::maxLength(&box), 5);
     ui::setMaxLength(&box, 0); // no limit
     type(&box, "ABCDEFG");
     EXPECT_EQ(box.text(), "ABCDEFG");
+    ui::setMaxLength(&box, 3);
+    box.clear();
+    box.insert("123456");
+    EXPECT_EQ(box.text(), "123");
 }
 
 TEST(Keys, EnterMovesTheFocusLikeTab) {
