@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <cmath>
+
 namespace GenericSettings {
 
 namespace {
@@ -19,6 +21,39 @@ QString timeOfDay(const db::Value& v) {
 
 QString flagText(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// What the checks say of each rate box.
+QString messageOf(Rate r) {
+    switch (r) {
+    case StatRate: return QStringLiteral("Please enter a valid Stat rate.");
+    case HolidayRate: return QStringLiteral("Please enter a valid Holiday rate.");
+    case AfterFivePmRate: return QStringLiteral("Please enter a valid After 5PM rate.");
+    case WeekendRate: return QStringLiteral("Please enter a valid Weekend rate.");
+    case MaximumRate: return QStringLiteral("Please enter a valid rate for the maximum rate.");
+    case StatAfterFive: return QStringLiteral("Please enter a valid rate for a combination of Stat and After 5PM.");
+    case StatWeekend: return QStringLiteral("Please enter a valid rate for a combination of Stat and Weekend.");
+    case HolidayWeekend: return QStringLiteral("Please enter a valid rate for a combination of Holiday and Weekend.");
+    case HolidayAfterFive:
+        return QStringLiteral("Please enter a valid rate for a combination of Holiday and After 5PM.");
+    case AfterFiveWeekend:
+        return QStringLiteral("Please enter a valid rate for a combination of Weekend and After 5PM.");
+    case RateCount: break;
+    }
+    return {};
+}
+
+// The save procedure takes each rate as a text of at most this many characters.
+constexpr int RateTextLength = 10;
+
+// A rate text the settings row keeps as the number it shows: empty (stored as 0), or a finite number
+// short enough for the save's argument. Digits past that would reach the row cut or as an infinite rate.
+bool storable(const QString& rate) {
+    if (rate.isEmpty())
+        return true;
+    bool ok = false;
+    const double value = rate.toDouble(&ok);
+    return ok && std::isfinite(value) && rate.size() <= RateTextLength;
 }
 
 } // namespace
@@ -89,36 +124,38 @@ SwitchEffect Switched(Flag box, const Flags& checked) {
 }
 
 std::optional<Refusal> ValidateRates(const Flags& flags, const Rates& rates) {
+    // Every rate is saved, whatever its flag: one that the row could not keep as shown is refused first,
+    // in the order the checks below go through the boxes.
+    for (Rate r : {StatRate, HolidayRate, AfterFivePmRate, HolidayAfterFive, StatAfterFive, WeekendRate, StatWeekend,
+                   HolidayWeekend, AfterFiveWeekend, MaximumRate})
+        if (!storable(rates[r]))
+            return Refusal{messageOf(r), r};
     auto missing = [&rates](Rate r) { return rates[r].isEmpty(); };
+    auto refuse = [](Rate r) { return Refusal{messageOf(r), r}; };
     if (flags[Stat] && missing(StatRate))
-        return Refusal{QStringLiteral("Please enter a valid Stat rate."), StatRate};
+        return refuse(StatRate);
     if (flags[Holiday] && missing(HolidayRate))
-        return Refusal{QStringLiteral("Please enter a valid Holiday rate."), HolidayRate};
+        return refuse(HolidayRate);
     if (flags[AfterFive]) {
         if (missing(AfterFivePmRate))
-            return Refusal{QStringLiteral("Please enter a valid After 5PM rate."), AfterFivePmRate};
+            return refuse(AfterFivePmRate);
         if (flags[Holiday] && missing(HolidayAfterFive))
-            return Refusal{QStringLiteral("Please enter a valid rate for a combination of Holiday and After 5PM."),
-                           HolidayAfterFive};
+            return refuse(HolidayAfterFive);
         if (flags[Stat] && missing(StatAfterFive))
-            return Refusal{QStringLiteral("Please enter a valid rate for a combination of Stat and After 5PM."),
-                           StatAfterFive};
+            return refuse(StatAfterFive);
     }
     if (flags[Weekend]) {
         if (missing(WeekendRate))
-            return Refusal{QStringLiteral("Please enter a valid Weekend rate."), WeekendRate};
+            return refuse(WeekendRate);
         if (flags[Stat] && missing(StatWeekend))
-            return Refusal{QStringLiteral("Please enter a valid rate for a combination of Stat and Weekend."),
-                           StatWeekend};
+            return refuse(StatWeekend);
         if (flags[Holiday] && missing(HolidayWeekend))
-            return Refusal{QStringLiteral("Please enter a valid rate for a combination of Holiday and Weekend."),
-                           HolidayWeekend};
+            return refuse(HolidayWeekend);
         if (flags[AfterFive] && missing(AfterFiveWeekend))
-            return Refusal{QStringLiteral("Please enter a valid rate for a combination of Weekend and After 5PM."),
-                           AfterFiveWeekend};
+            return refuse(AfterFiveWeekend);
     }
     if (flags[Stat] && flags[Holiday] && (flags[Weekend] || flags[AfterFive]) && missing(MaximumRate))
-        return Refusal{QStringLiteral("Please enter a valid rate for the maximum rate."), MaximumRate};
+        return refuse(MaximumRate);
     return std::nullopt;
 }
 

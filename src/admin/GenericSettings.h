@@ -63,7 +63,8 @@ struct SwitchEffect {
 };
 SwitchEffect Switched(Flag box, const Flags& checked);
 
-// The first rate that is missing for the flags in force, with its message and the box that gets the
+// The first rate that is missing for the flags in force, or that the settings row could not keep as the
+// number it shows (not a number, or too long for the save), with its message and the box that gets the
 // focus; none when the rates may be saved.
 struct Refusal {
     QString message;

@@ -165,6 +165,12 @@ TEST(GenericSettings, ValidateRatesNamesTheFirstMissingRate) {
             r[e].clear();
         return r;
     };
+    auto with = [&full](Rate box, const QString& text) {
+        Rates r = full;
+        r[box] = text;
+        return r;
+    };
+    const Flags off{};
     // Flags in the order stat, holiday, after-five, weekend.
     struct Case {
         Flags flags;
@@ -195,6 +201,15 @@ TEST(GenericSettings, ValidateRatesNamesTheFirstMissingRate) {
         {{true, true, false, false}, without({MaximumRate}), "", StatRate},
         // A rate of a flag that is off is not asked for.
         {{false, false, false, false}, without({StatRate, HolidayRate, AfterFivePmRate, WeekendRate}), "", StatRate},
+        // A rate the row could not keep as shown is refused, whatever its flag; a stored rate with cents passes.
+        {off, with(AfterFivePmRate, QString(400, QLatin1Char('9'))), "Please enter a valid After 5PM rate.",
+         AfterFivePmRate},
+        {off, with(AfterFivePmRate, "12345678901"), "Please enter a valid After 5PM rate.", AfterFivePmRate},
+        {off, with(AfterFivePmRate, "1234567890"), "", StatRate},
+        {off, with(StatRate, "7.5"), "", StatRate},
+        {off, with(MaximumRate, "inf"), "Please enter a valid rate for the maximum rate.", MaximumRate},
+        {off, with(HolidayWeekend, "1e999"), "Please enter a valid rate for a combination of Holiday and Weekend.",
+         HolidayWeekend},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString() + " / " + std::to_string(c.flags[0]) + std::to_string(c.flags[1]) +
@@ -208,6 +223,31 @@ TEST(GenericSettings, ValidateRatesNamesTheFirstMissingRate) {
         EXPECT_EQ(refusal->message, c.message);
         EXPECT_EQ(refusal->box, c.box);
     }
+}
+
+TEST_F(GenericSettingsWindow, StoredRatesShowWholeAndAnUntouchedSaveKeepsThem) {
+    frmGenericSettings& w =
+        open(settingsRow(1, 1, 1, 1) + "UPDATE Clinical_Area..tbGenericModuleSettings SET STATRATE = 100, "
+                                       "HolidayRate = 120, WeekendRate = 7.5, MaxMarkupRate = 250;");
+    const Rows before = storedRow();
+    EXPECT_EQ(texts(w), (QStringList{"100", "120", "15", "7.5", "250", "40", "35", "25", "22", "18"}));
+    ScriptedDialogs dialogs;
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Data was successfully save."});
+    EXPECT_EQ(storedRow(), before);
+}
+
+TEST_F(GenericSettingsWindow, ARateTooLongToStoreIsRefusedWithItsBoxsMessage) {
+    frmGenericSettings& w = open(settingsRow(0, 0, 0, 0));
+    const Rows before = storedRow();
+    w.txtAfterFivePmRate->clear();
+    testsupport::type(w.txtAfterFivePmRate, QString(400, QLatin1Char('9')));
+    ScriptedDialogs dialogs;
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Please enter a valid After 5PM rate."});
+    EXPECT_EQ(w.focusWidget(), w.txtAfterFivePmRate);
+    EXPECT_TRUE(recording_->values(SaveProcedure).isEmpty());
+    EXPECT_EQ(storedRow(), before);
 }
 
 TEST_F(GenericSettingsWindow, ARefusedSaveWarnsFocusesTheBoxAndStoresNothing) {

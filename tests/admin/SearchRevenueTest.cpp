@@ -53,6 +53,25 @@ TEST(SearchRevenueList, CodesOfTheUserWithAccessOn) {
             << "text \"" << k.text << "\"";
 }
 
+// The code typed exactly first, then by name: Enter takes the top row.
+TEST(SearchRevenueList, TheExactCodeFirstThenByName) {
+    auto c = coretest::hospital(RevenuesSql + R"SQL(
+INSERT INTO Clinical_Area..tbGenericAccess (UserID, RevenueID, RevenueName, RevTransSetting, Status) VALUES
+  ('E100', 'EC', 'EYE CARE', 'Y', 1), ('E100', 'EY', 'ENDOSCOPY', 'Y', 1), ('E100', 'EA', 'EYE ANNEX', 'Y', 1);
+)SQL");
+    struct Case {
+        const char* text;
+        Rows listed;
+    } cases[] = {
+        {"EY", {{"EY", "ENDOSCOPY"}, {"EA", "EYE ANNEX"}, {"EC", "EYE CARE"}}},
+        {"E", {{"EY", "ENDOSCOPY"}, {"EA", "EYE ANNEX"}, {"EC", "EYE CARE"}}},
+        {"LB", {{"LB", "LABORATORY"}, {"DS", "LB_SPECIAL"}, {"DT", "LBXSPECIAL"}}},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(testsupport::rowsOf(SearchRevenue::LoadRevenueList(*c, "E100", k.text)), k.listed)
+            << "text \"" << k.text << "\"";
+}
+
 class SearchRevenueWindow : public ::testing::Test {
   protected:
     void SetUp() override {

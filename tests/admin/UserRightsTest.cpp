@@ -95,6 +95,17 @@ TEST_F(UserRightsWindow, SetAsDefaultStoresTheNameOfTheCurrentRow) {
     }
 }
 
+TEST_F(UserRightsWindow, SetAsDefaultHasOneAccessKeyAltD) {
+    frmUserRights& w = open();
+    EXPECT_EQ(w.cmdSetDefault->text().count('&'), 1);
+    EXPECT_EQ(QKeySequence::mnemonic(w.cmdSetDefault->text()), QKeySequence(Qt::ALT | Qt::Key_D));
+    testsupport::clickCell(w.grdUserRights, 2, 1);
+    ScriptedDialogs dialogs;
+    testsupport::pressKey(w.grdUserRights, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Done."});
+    EXPECT_EQ(stored(), (Rows{{"E100", "Laboratory", "U1"}, {"E200", "Laboratory", "U1"}}));
+}
+
 TEST_F(UserRightsWindow, TheHeaderRowEnterAndDoubleClickStoreNothing) {
     struct Case {
         const char* what;

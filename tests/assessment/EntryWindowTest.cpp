@@ -71,6 +71,11 @@ TEST_F(EntryWindow, RequestingDoctorOfTheAdmissionOrVisit) {
 }
 
 // A whole keyboard session: an x-ray, a laboratory exam and a medicine typed from the keyboard.
+TEST_F(EntryWindow, EveryPrintableCharacterTypedInACellArrivesWhole) {
+    frmAssessmentEntry& w = open();
+    EXPECT_EQ(testsupport::typedNotWholeInCell(w.txtEntry, 2, 1), QStringList{}); // the department
+}
+
 TEST_F(EntryWindow, ThreeRowsTypedFromTheKeyboard) {
     frmAssessmentEntry& w = open();
     type(w, "xr\rx1\r1\r");

@@ -171,6 +171,11 @@ TEST_F(PostCharges, KeysAreFilteredByColumn) {
     }
 }
 
+TEST_F(PostCharges, EveryPrintableCharacterTypedInACellArrivesWhole) {
+    frmPostCharges& w = open();
+    EXPECT_EQ(testsupport::typedNotWholeInCell(w.txtEntry, 2, 1), QStringList{}); // the department
+}
+
 TEST_F(PostCharges, EnterOnTheDepartmentValidatesAndChoosesTheNextCell) {
     frmPostCharges& w = open();
     struct Case {

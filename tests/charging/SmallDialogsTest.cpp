@@ -154,6 +154,30 @@ TEST_F(SmallDialogsTest, TypingSearchesAndADoubleClickFillsTheOpenersBoxes) {
     EXPECT_FALSE(frmDiscountType::loaded());
 }
 
+// Enter on a row of either list picks it as a double-click does.
+TEST_F(SmallDialogsTest, EnterOnARowPicksItAsADoubleClickDoes) {
+    dialogs.onModal([](QWidget* w) {
+        auto* f = qobject_cast<frmSpecimenEntry*>(w);
+        f->grdSpecimen->setRow(1);
+        testsupport::pressEnter(f->grdSpecimen);
+        EXPECT_EQ(f->txtSpecimen->text(), "STOOL");
+        EXPECT_FALSE(f->grdSpecimen->isVisible());
+        testsupport::click(f->cmdEnter);
+    });
+    settleSpecimen("1011");
+    EXPECT_EQ(Module1.ChargeSpecimenID, "03");
+
+    TestOpener receivable(16);
+    dialogs.onModal([](QWidget* w) {
+        auto* f = qobject_cast<frmDiscountType*>(w);
+        f->grdDiscount->setRow(3);
+        testsupport::pressEnter(f->grdDiscount);
+    });
+    openDiscountType(receivable, "x");
+    EXPECT_EQ(receivable.txtDiscType->text(), "SC");
+    EXPECT_FALSE(frmDiscountType::loaded());
+}
+
 // --- Slip number --------------------------------------------------------------------------------------
 
 TEST_F(SmallDialogsTest, TheSlipNumberIsShownLargeAndClosesWithEnterEscOrOK) {

@@ -253,6 +253,16 @@ TEST_F(ECGWindow, SaveAndPrintShowsTheReportModallyThenCloses) {
               (testsupport::Rows{{"1005", "DELA CRUZ, JUAN SANTOS"}}));
 }
 
+TEST_F(ECGWindow, AGivenNameLongerThanTheBoxIsShownAndPrintedWhole) {
+    const QString given = QStringLiteral("MARIA CONCEPCION DE LOS ANGELES B"); // 33 characters
+    db->execute("UPDATE Patient_Data..tbMaster SET FirstName = ? WHERE HospNum = 'H1001'", {given});
+    frmECG& w = open("E1");
+    EXPECT_EQ(w.txtFname->text(), given);
+    dialogs.onModal([](QWidget*) {});
+    click(w.cmdSavePrint);
+    EXPECT_EQ(rows("SELECT PatientName FROM tbECGPrintResult"), (testsupport::Rows{{"DELA CRUZ, " + given + " SANTOS"}}));
+}
+
 TEST_F(ECGWindow, APatientThatWasNotFoundIsNotSaved) {
     frmECG& w = open("E6");
     EXPECT_EQ(w.txtHospNum->text(), "");

@@ -5,6 +5,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/PdfText.h"
 #include "platform/report/ReportSettings.h"
+#include "platform/ui/Keys.h"
 #include "platform/report/ui/ReportView.h"
 #include "support/Drive.h"
 
@@ -168,7 +169,7 @@ TEST_F(HolterWindow, TheWindowAsTheClerkSeesIt) {
     EXPECT_EQ(w.size(), QSize(750, 459)); // 11250 x 6885 twips
     EXPECT_TRUE(w.txtLname->isReadOnly());
     EXPECT_FALSE(w.txtBP->isReadOnly());
-    EXPECT_EQ(w.txtFname->maxLength(), 30);
+    EXPECT_EQ(ui::maxLength(w.txtFname), 30);
     EXPECT_FALSE(w.rtfFinalReport->acceptRichText());
     EXPECT_EQ(w.focusWidget(), w.dtpResultDate);
 }
@@ -327,6 +328,18 @@ TEST_F(HolterWindow, ThePrintShowsTheEncodersOwnData) {
     EXPECT_TRUE(text.contains("DELA CRUZ, JUAN SANTOS")) << text.toStdString();
     EXPECT_FALSE(text.contains("SOMEONE"));
     EXPECT_EQ(rows("SELECT UserID FROM tbECGPrintHolter ORDER BY UserID"), (Rows{{"1005"}, {"1007"}}));
+}
+
+TEST_F(HolterWindow, AGivenNameLongerThanTheBoxIsShownAndPrintedWhole) {
+    const QString given = QStringLiteral("MARIA CONCEPCION DE LOS ANGELES B"); // 33 characters
+    db->execute("UPDATE Patient_Data..tbMaster SET FirstName = ? WHERE HospNum = 'H1001'", {given});
+    frmHolter& w = open("H2");
+    EXPECT_EQ(w.txtFname->text(), given);
+    click(w.cmdSavePrint);
+    const std::vector<frmReportViewer*> shown = viewers();
+    ASSERT_EQ(shown.size(), 1u);
+    const QString text = shown[0]->CRViewer1->document()->Body().toPlainText();
+    EXPECT_TRUE(text.contains("DELA CRUZ, " + given + " SANTOS")) << text.toStdString();
 }
 
 TEST_F(HolterWindow, APrintThatFailsAfterTheSaveSaysSoAndASecondSaveEdits) {

@@ -312,6 +312,11 @@ TEST_F(ReceivableEntryGrid, QuantityAmountAndLimitMessages) {
     EXPECT_EQ(w.txtGross->text(), "1220.00");
 }
 
+TEST_F(ReceivableEntryGrid, EveryPrintableCharacterTypedInACellArrivesWhole) {
+    frmReceivableEntry& w = open();
+    EXPECT_EQ(testsupport::typedNotWholeInCell(w.txtEntry, 2, 1), QStringList{}); // the department
+}
+
 TEST_F(ReceivableEntryGrid, ArrowKeysMoveWithoutLeavingAnUncommittedEdit) {
     frmReceivableEntry& w = open();
     typeIn(w, "LB\r1001\r1\r");

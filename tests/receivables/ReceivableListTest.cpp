@@ -117,6 +117,15 @@ TEST_F(ReceivableListTest, DoubleClickOpensTheEntryWindowForThatPatientOnly) {
     EXPECT_EQ(frmReceivableEntry::get().txtLastName->text(), "DELA PAZ");
 }
 
+TEST_F(ReceivableListTest, EnterOnARowOpensItAsADoubleClickDoes) {
+    frmReceivable& w = search(0, "DELA");
+    w.mshflexList->setRow(2);
+    testsupport::pressEnter(w.mshflexList);
+    EXPECT_EQ(Module1.ReceivableHospNum, "H1002");
+    ASSERT_TRUE(frmReceivableEntry::loaded());
+    EXPECT_EQ(frmReceivableEntry::get().txtLastName->text(), "DELA PAZ");
+}
+
 TEST_F(ReceivableListTest, DoubleClickOnAnEmptyListOpensNothing) {
     frmReceivable& w = search(0, "NOBODY");
     testsupport::dblClickCell(w.mshflexList, 1, 1);

@@ -42,6 +42,26 @@ class RequestGrid : public Fixture {
 
 } // namespace
 
+// Whatever is typed in the remarks arrives whole, upper-cased; the window drops an apostrophe everywhere.
+TEST_F(RequestGrid, EveryPrintableCharacterTypedInACellArrivesWhole) {
+    open("LB", [&](frmRequest& r) {
+        typeWithRemarks(r, "101\r", [](frmRemarks& m) {
+            testsupport::clickCell(m.mshflexSpecimen, 2, 2);
+            click(m.Command1);
+        });
+        type(r.txtEntry, "\r");
+        ASSERT_EQ(r.mshflexEntry->Col(), frmRequest::colRemarks);
+        const auto inRemarks = [&] {
+            testsupport::clickCell(r.mshflexEntry, 1, frmRequest::colRemarks);
+            r.txtEntry->clear();
+        };
+        EXPECT_EQ(testsupport::typedNotWhole(r.txtEntry, inRemarks,
+                                             [](const QString& t) { return t.toUpper().remove(QLatin1Char('\'')); }),
+                  QStringList{});
+        click(r.cmdOption[1]);
+    });
+}
+
 // Two coded rows typed and accepted become two order rows of the request form.
 TEST_F(RequestGrid, TwoCodedRowsBecomeTwoOrderRows) {
     open("LB", [&](frmRequest& r) {

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QApplication>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -469,4 +470,44 @@ SELECT 'H4', '8001', '2026-12-05 08:00:00', 'HC', '846', 1, 'L' || i, 900, 'I', 
     EXPECT_EQ(w.mfgrdPatient->TextMatrix(3, results::colRefNum), "GC500");
     EXPECT_EQ(w.mfgrdPatient->TextMatrix(4, results::colPatientName), "O'BRIEN,  EDNA  FLORES");
     EXPECT_EQ(w.mfgrdPatient->TextMatrix(303, results::colPatientName), "O'BRIEN,  EDNA  FLORES");
+}
+// Tab reaches the chosen option of every ear, the arrows choose within an ear, with no mouse.
+static void keyTo(int k) {
+    testsupport::pressKey(QApplication::focusWidget(), k);
+}
+
+TEST_F(ResultWindows, EveryEarOfTheFirstTestIsChosenFromTheKeyboard) {
+    frmEarCareResult& w = open("Entry", "G10C");
+    pickStaff(w, "d01", 2);
+    QApplication::setActiveWindow(&w);
+    w.optFirstTest->setFocus();
+    keyTo(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.optRight1);
+    keyTo(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.optLeft1);
+    keyTo(Qt::Key_Right);
+    EXPECT_TRUE(w.optLeft2->isChecked());
+    EXPECT_TRUE(w.optRight1->isChecked()); // the other ear keeps its choice
+    EXPECT_TRUE(w.optFirstTest->isChecked());
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(oaeRows().back().mid(7, 4), (QStringList{"1", "1", "0", "1"}));
+}
+
+TEST_F(ResultWindows, EveryEarOfTheSecondTestIsChosenFromTheKeyboardAfterEdit) {
+    frmEarCareResult& w = open("Inquiry", "G07C");
+    QApplication::setActiveWindow(&w);
+    testsupport::pressEnter(w.cmdEdit);
+    w.optFirstTest->setFocus();
+    keyTo(Qt::Key_Right); // the second test
+    EXPECT_TRUE(w.optSecondTest->isChecked());
+    keyTo(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.optRight3);
+    keyTo(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.optLeft3);
+    keyTo(Qt::Key_Right);
+    EXPECT_TRUE(w.optLeft4->isChecked());
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(query(*c, "SELECT FirstRightEar, SecondRightEar, FirstLeftEar, SecondLeftEar "
+                        "FROM Clinical_Area..tbGenericOAEResults WHERE ResultID = 3"),
+              (Rows{{"0", "1", "0", "0"}}));
 }

@@ -124,6 +124,16 @@ TEST_F(DischargeWindowsTest, DoubleClickingAFreePatientChoosesHim) {
     EXPECT_EQ(frmDischargeNotice::IdNum(), "5002");
 }
 
+TEST_F(DischargeWindowsTest, EnterOnAFreePatientChoosesHimAsADoubleClickDoes) {
+    frmDischargeNotice& w = notices();
+    ScriptedDialogs dialogs;
+    w.lvwRequest->setCurrentItem(rowOf(w, "5002"));
+    testsupport::pressEnter(w.lvwRequest);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_FALSE(frmDischargeNotice::loaded());
+    EXPECT_EQ(frmDischargeNotice::IdNum(), "5002");
+}
+
 // State two: an already cleared patient is shown read-only.
 TEST_F(DischargeWindowsTest, AClearedPatientIsShownReadOnly) {
     frmClearPatient& w = clearing("5003");

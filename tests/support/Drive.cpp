@@ -1,12 +1,14 @@
 #include "Drive.h"
 
 #include "platform/settings/Settings.h"
+#include "platform/ui/CellEditor.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -97,6 +99,36 @@ void type(QWidget* w, const QString& text) {
 void pressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers) {
     const int k = qtKey(key);
     send(w, k, modifiers, textOf(k, modifiers));
+}
+
+QString printableAscii() {
+    QString all;
+    for (char16_t c = u' '; c <= u'~'; ++c)
+        all += QChar(c);
+    return all;
+}
+
+QStringList typedNotWhole(QLineEdit* box, const std::function<void()>& place,
+                          const std::function<QString(const QString&)>& expected) {
+    QStringList faults;
+    for (const QChar c : printableAscii()) {
+        place();
+        const QString typed = QStringLiteral("A") + c + QStringLiteral("B");
+        type(box, typed);
+        if (box->text() != expected(typed))
+            faults << typed + QStringLiteral(" -> ") + box->text();
+    }
+    return faults;
+}
+
+QStringList typedNotWholeInCell(ui::CellEditor* editor, int row, int col) {
+    if (editor->grid()->Rows() < row + 2)
+        editor->grid()->setRows(row + 2);
+    const auto inCell = [&] {
+        editor->setCurrentCell(row, col);
+        editor->setText(QString());
+    };
+    return typedNotWhole(editor, inCell, [](const QString& t) { return t.toUpper(); });
 }
 
 void click(QAbstractButton* button) {

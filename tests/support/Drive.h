@@ -4,13 +4,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <ostream>
 #include <vector>
 
 class QAbstractButton;
+class QLineEdit;
 class QWidget;
 
 namespace ui {
+class CellEditor;
 class FlexGrid;
 }
 
@@ -28,6 +31,17 @@ inline void pressEnter(QWidget* w) {
 inline void pressEsc(QWidget* w) {
     pressKey(w, Qt::Key_Escape);
 }
+// Every printable ASCII character, from the space to the tilde.
+QString printableAscii();
+// Types "A", then one printable character, then "B" into the box, for every printable character in
+// turn; `place` puts the box on its place (a grid's cell) empty before each. Returns what the box held
+// for each character whose text did not arrive whole, that is other than `expected` makes of the typed
+// text (the box's own key filters: upper case, say), as "typed -> held".
+QStringList typedNotWhole(QLineEdit* box, const std::function<void()>& place,
+                          const std::function<QString(const QString&)>& expected);
+// The same in the cell (row, col) of an entry grid's editor, the grid given rows above and below it so
+// that a character taken for Up or Down would move the editor away; the column upper-cases what is typed.
+QStringList typedNotWholeInCell(ui::CellEditor* editor, int row, int col);
 // Clicks a button as a user would; clicking a disabled button fails the test.
 void click(QAbstractButton* button);
 

@@ -60,7 +60,7 @@ TEST_F(PharmacyWindow, OpensWithOneNumberedRowAndTheEditorOnItsCode) {
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         EXPECT_EQ(QApplication::focusWidget(), w.txtEntry);
-        EXPECT_EQ(w.txtEntry->maxLength(), 10);
+        EXPECT_EQ(ui::maxLength(w.txtEntry), 10);
         EXPECT_EQ(w.lblMessage->text(), "Type Item Code or first 4 letters of Item Name then Press <Enter>....");
         // The Amount column is out of sight, column 7 one twip wide.
         EXPECT_EQ(g.ColWidth(5), 0);
@@ -77,6 +77,43 @@ TEST_F(PharmacyWindow, OpensWithOneNumberedRowAndTheEditorOnItsCode) {
     EXPECT_EQ(logBook(), Rows{});
 }
 
+TEST_F(PharmacyWindow, EveryPrintableCharacterTypedInACellArrivesWhole) {
+    open(wrtest::inPatient(), [&](frmPHEntry& w) {
+        type(w.txtEntry, "00\r"); // an item typed by hand: every column takes the editor
+        const auto inRemarks = [&] {
+            testsupport::clickCell(w.mshflexEntry, 1, 6);
+            w.txtEntry->clear();
+        };
+        EXPECT_EQ(testsupport::typedNotWhole(w.txtEntry, inRemarks, [](const QString& t) { return t.toUpper(); }),
+                  QStringList{});
+        inRemarks();
+        type(w.txtEntry, "patient's own (prn)\r");
+        EXPECT_EQ(cells(w, 1)[5], "PATIENT'S OWN (PRN)");
+    });
+}
+
+TEST_F(PharmacyWindow, EscLeavesTheCellAndEnterOrAClickOnItBringsTheEditorBack) {
+    open(wrtest::inPatient(), [&](frmPHEntry& w) {
+        type(w.txtEntry, "00\r");
+        testsupport::clickCell(w.mshflexEntry, 1, 6);
+        testsupport::pressEsc(w.txtEntry);
+        EXPECT_FALSE(w.txtEntry->isVisible());
+        EXPECT_TRUE(frmPHEntry::loaded());
+        testsupport::pressEnter(w.mshflexEntry);
+        EXPECT_EQ(at(w), (Cell{1, 6}));
+        ASSERT_TRUE(w.txtEntry->isVisible());
+        type(w.txtEntry, "prn\r");
+        EXPECT_EQ(cells(w, 1)[5], "PRN");
+
+        testsupport::clickCell(w.mshflexEntry, 1, 6);
+        testsupport::pressEsc(w.txtEntry);
+        EXPECT_FALSE(w.txtEntry->isVisible());
+        testsupport::clickCell(w.mshflexEntry, 1, 6);
+        ASSERT_TRUE(w.txtEntry->isVisible());
+        EXPECT_EQ(w.txtEntry->text(), "PRN");
+    });
+}
+
 TEST_F(PharmacyWindow, KeysTypedInEachColumn) {
     open(wrtest::inPatient(), [&](frmPHEntry& w) {
         type(w.txtEntry, "00\r"); // an item typed by hand: every column takes the editor
@@ -89,7 +126,7 @@ TEST_F(PharmacyWindow, KeysTypedInEachColumn) {
             SCOPED_TRACE(c.col);
             testsupport::clickCell(w.mshflexEntry, 1, c.col);
             ASSERT_TRUE(w.txtEntry->isVisible());
-            EXPECT_EQ(w.txtEntry->maxLength(), c.maxLength);
+            EXPECT_EQ(ui::maxLength(w.txtEntry), c.maxLength);
             type(w.txtEntry, "a1./b");
             EXPECT_EQ(w.txtEntry->text(), c.shown);
         }

@@ -99,7 +99,7 @@ TEST_F(SupplyWindow, OpensWithOneNumberedRowAndTheEditorOnItsCode) {
                                                 {"1", "", "", "", "", "", "", "", ""}}));
             EXPECT_EQ(at(w), (Cell{1, 1}));
             EXPECT_TRUE(w.txtEntry->isVisible());
-            EXPECT_EQ(w.txtEntry->maxLength(), 5);
+            EXPECT_EQ(ui::maxLength(w.txtEntry), 5);
             EXPECT_EQ(w.lblMessage->text(), "Type Item Code or first 4 letters of Item Name then Press <Enter>....");
             // Amount and the two marks out of sight; Remarks 500 twips wider than twice Quantity.
             EXPECT_EQ(g.ColWidth(5), 1);
@@ -135,6 +135,18 @@ TEST_F(SupplyWindow, OpensWithOneNumberedRowAndTheEditorOnItsCode) {
     EXPECT_EQ(logBook(), Rows{});
 }
 
+TEST_F(SupplyWindow, EveryPrintableCharacterTypedInACellArrivesWhole) {
+    open(wrtest::inPatient(), [&](frmCSEntry& w) {
+        type(w.txtEntry, "00\r");
+        const auto inRemarks = [&] {
+            testsupport::clickCell(w.mshflexEntry, 1, 6);
+            w.txtEntry->clear();
+        };
+        EXPECT_EQ(testsupport::typedNotWhole(w.txtEntry, inRemarks, [](const QString& t) { return t.toUpper(); }),
+                  QStringList{});
+    });
+}
+
 TEST_F(SupplyWindow, KeysTypedInEachColumn) {
     open(wrtest::inPatient(), [&](frmCSEntry& w) {
         // Before any look-up "00" leads on through the columns without writing a cell.
@@ -150,7 +162,7 @@ TEST_F(SupplyWindow, KeysTypedInEachColumn) {
             SCOPED_TRACE(c.col);
             testsupport::clickCell(w.mshflexEntry, 1, c.col);
             ASSERT_TRUE(w.txtEntry->isVisible());
-            EXPECT_EQ(w.txtEntry->maxLength(), c.maxLength);
+            EXPECT_EQ(ui::maxLength(w.txtEntry), c.maxLength);
             type(w.txtEntry, "a1./b");
             EXPECT_EQ(w.txtEntry->text(), c.shown);
         }

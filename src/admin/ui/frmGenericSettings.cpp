@@ -49,7 +49,7 @@ frmGenericSettings::frmGenericSettings() {
         box->setObjectName(QString::fromUtf8(name));
         // Whole percentages of two figures; the after-five rate alone has no such bound.
         if (qstrcmp(name, "txtAfterFivePmRate") != 0)
-            box->setMaxLength(2);
+            ui::setMaxLength(box, 2);
         ui::place(box, left, top, 495, 315);
         label(parent, QStringLiteral("%"), left + 555, top + 30, 255);
     };
@@ -143,8 +143,10 @@ frmGenericSettings::frmGenericSettings() {
         ui::on(flags_[f], &QCheckBox::toggled, this, [this, f] { checkSwitched(static_cast<Flag>(f)); });
     for (QLineEdit* box : rates_) {
         ui::digitsOnly(box);
-        // Pasted text keeps its digits only, as typed text does.
-        ui::on(box, &QLineEdit::textEdited, this, [box](const QString& text) {
+        // Pasted text keeps its digits only, as typed text does. The box's text is read afresh: the
+        // length limit may have cut the paste already.
+        ui::on(box, &QLineEdit::textEdited, this, [box] {
+            const QString text = box->text();
             const QString digits = DigitsOnly(text);
             if (digits == text)
                 return;

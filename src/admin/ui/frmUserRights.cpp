@@ -35,7 +35,9 @@ frmUserRights::frmUserRights() {
     };
     button(cmdClose, "cmdClose", "&Close", 60);
     button(cmdSelect, "cmdSelect", "&Select", 555);
-    button(cmdSetDefault, "cmdSetDefault", "S&et as &Default", 1050);
+    // One access key, Alt+D, which the caption underlines: a second "&" showed another underlined letter
+    // that did nothing.
+    button(cmdSetDefault, "cmdSetDefault", "Set as &Default", 1050);
     cmdSelect->setEnabled(false);
     ui::setCancel(cmdClose);
     setTabOrder(grdUserRights, cmdClose);

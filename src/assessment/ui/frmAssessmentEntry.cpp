@@ -49,7 +49,7 @@ frmAssessmentEntry::frmAssessmentEntry() {
     lblSname = label(Frame1, "Patient Name", 0, 90, 1230);
     txtSname = box(Frame1, "txtSname", 1260, 60, 4380);
     txtSname->setReadOnly(true);
-    txtSname->setMaxLength(30);
+    ui::setMaxLength(txtSname, 30);
     lblHospNum = label(Frame1, "Hospital No.", 5790, 90, 1050);
     txtHospNum = box(Frame1, "txtHospNum", 6870, 60, 1710);
     txtHospNum->setReadOnly(true);

@@ -36,6 +36,7 @@ frmDiscountType::frmDiscountType() {
     ui::upperCase(txtSearch);
     ui::on(txtSearch, &QLineEdit::textChanged, this, [this] { txtSearch_Change(); });
     ui::on(grdDiscount, &ui::FlexGrid::DblClick, this, [this] { grdDiscount_DblClick(); });
+    grdDiscount->setEnterDblClicks(true); // picked from the keyboard too
 }
 
 void frmDiscountType::setItemName(const QString& text) {

@@ -45,6 +45,7 @@ frmSpecimenEntry::frmSpecimenEntry() {
     ui::place(cmdEnter, 3120, 3150, 1215, 420);
 
     ui::on(grdSpecimen, &ui::FlexGrid::DblClick, this, [this] { grdSpecimen_DblClick(); });
+    grdSpecimen->setEnterDblClicks(true); // picked from the keyboard too
     ui::on(txtSpecimen, &QLineEdit::textChanged, this, [this] { txtSpecimen_Change(); });
     ui::on(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     ui::on(cmdEnter, &QPushButton::clicked, this, [this] { cmdEnter_Click(); });

@@ -5,6 +5,7 @@
 #include "platform/components/clsCodeSearch.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Wait.h"
 
@@ -64,10 +65,10 @@ void HeaderFrames::buildHeaderFrames(QWidget* window, int wider) {
     txtLname = locked(fraPatient, 1380, 300, 3900);
     label(fraPatient, QStringLiteral("Given Name  "), 120, 675, 1200);
     txtFname = locked(fraPatient, 1380, 675, 3900);
-    txtFname->setMaxLength(30);
+    ui::setMaxLength(txtFname, 30);
     label(fraPatient, QStringLiteral("Middle Name "), 120, 1050, 1200);
     txtMname = locked(fraPatient, 1380, 1050, 3900);
-    txtMname->setMaxLength(30);
+    ui::setMaxLength(txtMname, 30);
     label(fraPatient, QStringLiteral("Birth Date"), 120, 1425, 1200);
     txtBdate = locked(fraPatient, 1380, 1425, 1290);
     label(fraPatient, QStringLiteral("Age"), 2790, 1425, 420);

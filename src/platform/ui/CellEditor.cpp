@@ -37,6 +37,11 @@ CellEditor::CellEditor(FlexGrid* grid, QWidget* parent)
     // Raised while the grid's current cell is still the one being left.
     connect(grid, &FlexGrid::LeaveCell, this, [this] { leave(); });
     connect(grid, &FlexGrid::ClickDone, this, [this] { clickDone(); });
+    // Enter on the grid brings back an editor that Esc took off its cell.
+    connect(grid, &FlexGrid::KeyPress, this, [this](int& KeyAscii) {
+        if (KeyAscii == vbKeyReturn && reenterAfterEscape())
+            KeyAscii = 0;
+    });
     keepEscape(this);
     // The grid's scroll bars come and go after a row is added: the editor follows its cell then.
     grid->viewport()->installEventFilter(this);
@@ -150,7 +155,7 @@ bool CellEditor::place() {
     try {
         const int col = grid_->Col();
         const int max = static_cast<size_t>(col) < maxLengths_.size() ? maxLengths_[static_cast<size_t>(col)] : 0;
-        QLineEdit::setMaxLength(max > 0 ? max : 32767);
+        ui::setMaxLength(this, max); // limits typing only: the cell's text is shown whole
         setText(grid_->Text());
         remember();
     } catch (const std::exception&) {
@@ -185,7 +190,22 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* e) {
     return QLineEdit::eventFilter(watched, e);
 }
 
+bool CellEditor::reenterAfterEscape() {
+    if (!grid_ || escapedRow_ < 0 || isVisible())
+        return false;
+    const bool same = grid_->Row() == escapedRow_ && grid_->Col() == escapedCol_;
+    escapedRow_ = escapedCol_ = -1;
+    if (!same)
+        return false;
+    // The grid raises no EnterCell for the cell it is on: the window's steps of entering it run as for
+    // a move onto it.
+    emit grid_->EnterCell();
+    return true;
+}
+
 void CellEditor::clickDone() {
+    if (reenterAfterEscape())
+        return;
     if (!grid_ || !isVisible() || cellRow_ < 0 || !locked(grid_->Col()))
         return;
     if (grid_->Row() == cellRow_ && grid_->Col() == cellCol_)
@@ -268,6 +288,8 @@ void CellEditor::setVisible(bool visible) {
         grid_->setFocus();
         moving_ = false;
     }
+    if (visible)
+        escapedRow_ = escapedCol_ = -1;
     QLineEdit::setVisible(visible);
 }
 
@@ -361,8 +383,11 @@ void CellEditor::keyDown(int& KeyCode, int) {
 void CellEditor::keyPress(int& KeyAscii) {
     if (KeyAscii == vbKeyEscape) {
         KeyAscii = 0;
-        if (grid_)
+        if (grid_) {
+            escapedRow_ = grid_->Row();
+            escapedCol_ = grid_->Col();
             emit grid_->LeaveCell();
+        }
         return;
     }
     if (KeyAscii == vbKeyReturn) {

@@ -21,7 +21,8 @@ class FlexGrid;
 //   it moves on to the next open cell), and moving on past the last open cell of the last row
 //   appends a row, up to a row limit;
 // - Esc only leaves the cell (LeaveCell): the window's cancel button does not take it, and the grid and
-//   the editor stay as they are;
+//   the editor stay as they are; when the window's LeaveCell took the editor away, Enter on the grid or
+//   a click on that same cell enters the cell again (EnterCell), which brings the editor back;
 // - a click on a cell that the editor may not enter leaves the editor where it was, and the grid's
 //   current cell with it, so that the keys typed next go to the editor's cell;
 // - an edit is never left half done: when the editor leaves its cell other than by Enter, the window
@@ -121,6 +122,7 @@ class CellEditor : public QLineEdit {
   private:
     void arrived();
     void clickDone();
+    bool reenterAfterEscape(); // the editor, taken off its cell by Esc, comes back on it
     void remember();                // the current cell is the editor's, with the text it holds now
     bool holdsEdit() const;         // the editor's cell is current and holds another text than on arrival
     bool leave();                   // onLeaveCell for an edit not yet committed; false when it failed
@@ -144,6 +146,7 @@ class CellEditor : public QLineEdit {
                                       // then sets the box's modified flag)
     bool entering_ = false;           // the window's Enter step runs: it commits the cell itself
     bool leaving_ = false;            // onLeaveCell runs
+    int escapedRow_ = -1, escapedCol_ = -1; // the cell that Esc left, while the editor stays off it
 };
 
 } // namespace ui

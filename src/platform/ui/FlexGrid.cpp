@@ -1022,6 +1022,8 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
         return;
     if (ascii != 0) {
         emit KeyPress(ascii);
+        if (ascii == vbKeyReturn && enterDblClicks_ && row_ >= fixedRows_ && row_ < rows_)
+            emit DblClick();
         return;
     }
     switch (e->key()) {

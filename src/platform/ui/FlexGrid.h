@@ -149,6 +149,9 @@ class FlexGrid : public QTableWidget {
     // click on the row would. Off by default: in a grid whose Click marks or edits a cell a walk through
     // the rows must not click each of them.
     void setClickFollowsKeys(bool on) { clickFollowsKeys_ = on; }
+    // Enter on a data row raises DblClick, for a list whose rows a double-click opens and whose window
+    // gives Enter no other step (a KeyPress handler that takes Enter keeps it). Off by default.
+    void setEnterDblClicks(bool on) { enterDblClicks_ = on; }
     // Makes the cell current without LeaveCell and EnterCell (a click that the cell editor refused is
     // taken back).
     void restoreCell(int row, int col) { moveTo(row, col, false); }
@@ -202,6 +205,7 @@ class FlexGrid : public QTableWidget {
     int mouseRow_ = 0, mouseCol_ = 0;
     int selectionMode_ = flexSelectionFree;
     bool clickFollowsKeys_ = false;
+    bool enterDblClicks_ = false;
     bool redraw_ = true;
     bool syncing_ = false;
     bool holding_ = false; // a bind under way: titles, widths and the current cell wait for its end

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <vector>
 
 namespace ui {
@@ -29,6 +31,10 @@ class KeyHooks : public QObject {
     bool preview = false;
     bool enterMoves = false;
     bool keepsEscape = false;
+    int maxLength = 0;   // of a text box: what the user may type or paste (0: no limit)
+    bool lengthWatched = false; // the box's edits are followed for the limit (once, whatever the limit)
+    QString shownBefore; // the box's text before its last change, and now
+    QString shownNow;
     QPointer<QPushButton> defaultButton;
     QPointer<QPushButton> cancelButton;
 };
@@ -71,6 +77,12 @@ class KeyDispatcher : public QObject {
     }
 
   private:
+    // A text box at its maximum length takes no typed character, unless it replaces selected text.
+    static bool refusesTyping(QWidget* w, const KeyHooks& h) {
+        auto* box = qobject_cast<QLineEdit*>(w);
+        return box && h.maxLength > 0 && box->text().size() - box->selectedText().size() >= h.maxLength;
+    }
+
     // Enter on a button with the focus presses it, as Space does, whether or not the window has a
     // default button.
     static bool pressesFocusedButton(QWidget* w, QKeyEvent* e) {
@@ -173,6 +185,8 @@ class KeyDispatcher : public QObject {
             }
             if (ascii == 0)
                 return;
+            if (ascii >= vbKeySpace && own && refusesTyping(w, *own))
+                return;
         }
 
         if (ascii == originalAscii) {
@@ -263,6 +277,50 @@ constexpr KeyRow keyTable[] = {
     {Qt::Key_Alt, vbKeyMenu, typedText},
 };
 
+// The code of the key that types a punctuation character on a US keyboard: a shifted character comes
+// from the key it is typed with ('(' from 9, '"' from the quote key), and the keypad's operators have
+// codes of their own. A character's own code would be another key's: '(' is Down, '\'' Right, '.'
+// Delete.
+int punctuationKeyCode(char c, bool keypad) {
+    if (keypad) {
+        switch (c) {
+        case '*': return 106;
+        case '+': return 107;
+        case '-': return 109;
+        case '.': return 110;
+        case '/': return 111;
+        default: break;
+        }
+    }
+    switch (c) {
+    case ')': return '0';
+    case '!': return '1';
+    case '@': return '2';
+    case '#': return '3';
+    case '$': return '4';
+    case '%': return '5';
+    case '^': return '6';
+    case '&': return '7';
+    case '*': return '8';
+    case '(': return '9';
+    case ';': case ':': return 186;
+    case '=': case '+': return 187;
+    case ',': case '<': return 188;
+    case '-': case '_': return 189;
+    case '.': case '>': return 190;
+    case '/': case '?': return 191;
+    case '`': case '~': return 192;
+    case '[': case '{': return 219;
+    case '\\': case '|': return 220;
+    case ']': case '}': return 221;
+    case '\'': case '"': return 222;
+    default:
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 'A';
+        return c >= '0' && c <= '9' ? c : 0;
+    }
+}
+
 const KeyRow* keyRowOf(int qtKey) {
     for (const KeyRow& r : keyTable)
         if (r.qtKey == qtKey)
@@ -283,7 +341,7 @@ int keyCodeOf(const QKeyEvent* e) {
     if (k >= Qt::Key_A && k <= Qt::Key_Z)
         return k;
     if (k > 32 && k < 127)
-        return k;
+        return punctuationKeyCode(static_cast<char>(k), e->modifiers() & Qt::KeypadModifier);
     return 0;
 }
 
@@ -326,6 +384,42 @@ void setKeyPreview(QWidget* window, bool on) {
 void enterMovesFocus(QWidget* w) {
     if (w)
         hooks(w).enterMoves = true;
+}
+
+void setMaxLength(QLineEdit* box, int length) {
+    if (!box)
+        return;
+    KeyHooks& h = hooks(box);
+    h.maxLength = std::max(length, 0);
+    if (h.lengthWatched || h.maxLength == 0)
+        return;
+    h.lengthWatched = true;
+    h.shownBefore = h.shownNow = box->text();
+    QObject::connect(box, &QLineEdit::textChanged, &h, [&h](const QString& text) {
+        h.shownBefore = h.shownNow;
+        h.shownNow = text;
+    });
+    // A paste (or any edit that is not a typed key) keeps what fits: the end of the inserted text, just
+    // before the caret, is cut back to the limit, or to the length the box had when it was already over.
+    QObject::connect(box, &QLineEdit::textEdited, &h, [box, &h](const QString& text) {
+        // Qt raises textEdited before textChanged: what the box held before this edit is what it
+        // shows now, unless textChanged has run already.
+        const QString& before = h.shownNow == text ? h.shownBefore : h.shownNow;
+        const qsizetype allowed = std::max<qsizetype>(h.maxLength, before.size());
+        if (h.maxLength <= 0 || text.size() <= allowed)
+            return;
+        const qsizetype excess = text.size() - allowed;
+        const qsizetype end = std::max<qsizetype>(box->cursorPosition(), excess);
+        QString kept = text;
+        kept.remove(end - excess, excess);
+        box->setText(kept);
+        box->setCursorPosition(static_cast<int>(end - excess));
+    });
+}
+
+int maxLength(const QLineEdit* box) {
+    const KeyHooks* h = box ? hooksOf(box) : nullptr;
+    return h ? h->maxLength : 0;
 }
 
 int upperCaseKey(int KeyAscii) {

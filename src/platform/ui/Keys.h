@@ -5,6 +5,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -51,7 +52,10 @@ enum : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 
 // KeyDown's code of a key event (0 when the key has none), its Shift value, and KeyPress's
 // KeyAscii (0 when the key types no character: Enter is 13, Backspace 8, Esc 27; Tab and Delete
-// give none).
+// give none). KeyDown's code is the key's, never the typed character's: letters and digits are
+// themselves, punctuation is the code of the US keyboard's key that types it ('(' is the 9 key, 57;
+// ''' and '"' the quote key, 222; '-' 189, '.' 190), so a typed character is never taken for an arrow,
+// Home, End or Delete; the character itself arrives through KeyPress.
 int keyCodeOf(const QKeyEvent* e);
 int shiftOf(const QKeyEvent* e);
 int keyAsciiOf(const QKeyEvent* e);
@@ -75,6 +79,13 @@ void setKeyPreview(QWidget* window, bool on = true);
 // Enter in the control moves the focus to the next control, as Tab does; the Enter is not passed on.
 // It runs after the control's other KeyPress handlers, so a handler that drops Enter keeps the focus.
 void enterMovesFocus(QWidget* w);
+
+// The box's maximum length as the original toolkit had it: it limits what the user types or pastes,
+// never the text that the program puts into the box (a stored value longer than the limit is shown and
+// kept whole; the user can shorten it but not lengthen it). 0: no limit. Used in place of
+// QLineEdit::setMaxLength, which cuts the program's own text too.
+void setMaxLength(QLineEdit* box, int length);
+int maxLength(const QLineEdit* box);
 
 // Key filters, usable as KeyPress handlers or inside one.
 int upperCaseKey(int KeyAscii);  // any character to its upper-case form

@@ -267,6 +267,8 @@ void ListView::keyPressEvent(QKeyEvent* e) {
     int ascii = keyAsciiOf(e);
     if (ascii != 0) {
         emit KeyPress(ascii);
+        if (ascii == vbKeyReturn && enterDblClicks_ && SelectedItem())
+            emit DblClick();
         if (ascii == 0 || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
             return;
     }

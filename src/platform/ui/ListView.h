@@ -52,6 +52,9 @@ class ListView : public QTreeWidget {
     void userClick(QTreeWidgetItem* item);
     void userDblClick(QTreeWidgetItem* item);
     void userColumnClick(int column);
+    // Enter on the selected item raises DblClick, for a list whose items a double-click opens and whose
+    // window gives Enter no other step. Off by default.
+    void setEnterDblClicks(bool on) { enterDblClicks_ = on; }
 
   signals:
     void Click();
@@ -75,6 +78,7 @@ class ListView : public QTreeWidget {
     bool sorted_ = false;
     int sortKey_ = 0;
     bool descending_ = false;
+    bool enterDblClicks_ = false;
     std::vector<QStringList> rows_; // setRows' rows in the order shown; the first shown_ are items
     qsizetype shown_ = 0;
     QIcon rowIcon_;

@@ -56,6 +56,7 @@ frmReceivable::frmReceivable() {
     ui::on(cmdSearch, &QPushButton::clicked, this, &frmReceivable::cmdSearch_Click);
     ui::on(cmdMedOption[1], &QPushButton::clicked, this, [this] { cmdMedOption_Click(1); });
     ui::on(mshflexList, &ui::FlexGrid::DblClick, this, &frmReceivable::mshflexList_DblClick);
+    mshflexList->setEnterDblClicks(true); // a patient is opened from the keyboard too
     ui::setCancel(cmdMedOption[1]);
     // The list is empty until the first search.
     layOutList();

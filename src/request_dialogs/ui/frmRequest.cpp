@@ -172,14 +172,7 @@ bool frmRequest::ExcemptCol(int col) const {
 
 void frmRequest::applyMaxLength(int col) {
     const int max = col >= 0 && col <= colRemarks ? MaxLengths[static_cast<size_t>(col)] : 0;
-    const int length = max > 0 ? max : 32767;
-    // Setting the length puts the caret at the end: the cell's text, selected to be typed over, stays so.
-    if (txtEntry->maxLength() == length)
-        return;
-    const bool whole = txtEntry->hasSelectedText() && txtEntry->selectedText() == txtEntry->text();
-    txtEntry->QLineEdit::setMaxLength(length);
-    if (whole)
-        txtEntry->selectAll();
+    ui::setMaxLength(txtEntry, max);
 }
 
 void frmRequest::PutTextBox(int col, int row) {

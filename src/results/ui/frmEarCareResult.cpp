@@ -8,6 +8,7 @@
 #include "results/EarCareResult.h"
 #include "results/ui/MainLink.h"
 
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,9 +22,19 @@ constexpr int OwnHeight = 3420;
 
 // Chooses or clears one option; clearing leaves neither option of its ear chosen.
 void setOption(QRadioButton* option, bool on) {
-    option->setAutoExclusive(false);
+    QButtonGroup* group = option->group();
+    group->setExclusive(false);
     option->setChecked(on);
-    option->setAutoExclusive(true);
+    group->setExclusive(true);
+}
+
+// Each ear of each test, and the two tests, are a group of their own. Left to themselves, options of
+// frames inside one frame count as one group: Tab then reaches only the chosen test, never an ear, and
+// the arrows move between the tests' options alone.
+void groupOptions(QWidget* owner, std::initializer_list<QRadioButton*> options) {
+    auto* group = new QButtonGroup(owner);
+    for (QRadioButton* o : options)
+        group->addButton(o);
 }
 
 QRadioButton* option(const char* caption, QWidget* parent, int left) {
@@ -83,6 +94,11 @@ frmEarCareResult::frmEarCareResult() {
     optRight4 = option("** REFER", Frame7, 1920);
     optLeft3 = option("* PASS", Frame6, 240);
     optLeft4 = option("** REFER", Frame6, 1920);
+    groupOptions(this, {optFirstTest, optSecondTest});
+    groupOptions(this, {optRight1, optRight2});
+    groupOptions(this, {optLeft1, optLeft2});
+    groupOptions(this, {optRight3, optRight4});
+    groupOptions(this, {optLeft3, optLeft4});
     for (QRadioButton* pass : {optRight1, optLeft1, optRight3, optLeft3})
         pass->setChecked(true);
 

@@ -59,7 +59,7 @@ frmResultTemplates::frmResultTemplates() {
     Label1 = new QLabel(QStringLiteral("Desciption:"), this);
     ui::place(Label1, 3840, 585, 855, 255);
     txtDescription = new QLineEdit(this);
-    txtDescription->setMaxLength(100); // the column holds 100 characters
+    ui::setMaxLength(txtDescription, 100); // the column holds 100 characters
     txtDescription->setReadOnly(true);
     ui::place(txtDescription, 4695, 540, 5400, 315);
     cmdAdd = button(QStringLiteral("&New"), this, 10215, 510, 1200, 375);

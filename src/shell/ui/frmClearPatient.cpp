@@ -2,6 +2,7 @@
 
 #include "core/Module1.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Wait.h"
 #include "platform/components/clsCurrentUser.h"
@@ -42,7 +43,7 @@ frmClearPatient::frmClearPatient() {
     QGroupBox* name = frame(this, "Patient's Name", 120, 480, 4920, 1500);
     txtSname = field<QLineEdit>(name, "Last Name ", 300, 3120);
     txtSname->setReadOnly(false);
-    txtSname->setMaxLength(30);
+    ui::setMaxLength(txtSname, 30);
     txtFname = field<QLineEdit>(name, "First Name  ", 690, 3120);
     txtMname = field<QLineEdit>(name, "Middle Name ", 1080, 3120);
 

@@ -73,6 +73,7 @@ frmDischargeNotice::frmDischargeNotice() {
     ui::on(cmdSelect, &QPushButton::clicked, this, &frmDischargeNotice::cmdSelect_Click);
     ui::on(cmdClose, &QPushButton::clicked, this, &frmDischargeNotice::cmdClose_Click);
     ui::on(lvwRequest, &ui::ListView::DblClick, this, &frmDischargeNotice::lvwRequest_DblClick);
+    lvwRequest->setEnterDblClicks(true); // a patient is chosen from the keyboard too
 }
 
 void frmDischargeNotice::Form_Load() {

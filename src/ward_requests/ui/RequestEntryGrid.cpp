@@ -113,15 +113,7 @@ bool RequestEntryGrid::TakesEditor(int col) const {
 
 void RequestEntryGrid::SetEditorLength(int col) {
     const int max = col >= 0 && static_cast<size_t>(col) < MaxLen.size() ? MaxLen[static_cast<size_t>(col)] : 0;
-    const int length = max > 0 ? max : 32767;
-    // Setting the length puts the caret at the end: the cell's text, selected to be typed over (also
-    // when the editor takes the focus back from a pick list), stays so.
-    if (editor_->maxLength() == length)
-        return;
-    const bool whole = editor_->hasSelectedText() && editor_->selectedText() == editor_->text();
-    editor_->QLineEdit::setMaxLength(length);
-    if (whole)
-        editor_->selectAll();
+    ui::setMaxLength(editor_, max);
 }
 
 void RequestEntryGrid::PutTextBox(int col, int row) {

@@ -90,6 +90,55 @@ TEST(CellEditor, FiltersKeysByColumn) {
     }
 }
 
+TEST(CellEditor, AColumnsMaximumLengthLimitsTypingNeverTheCellsText) {
+    Entry e;
+    e.editor->setMaxLength(4, 5);
+    e.grid->setTextMatrix(1, 4, "PATIENT'S OWN");
+    e.grid->setCol(4);
+    EXPECT_EQ(e.editor->text(), "PATIENT'S OWN"); // shown whole, and the cell keeps it
+    EXPECT_EQ(cell(e.grid, 1, 4), "PATIENT'S OWN");
+    e.editor->end(false);
+    testsupport::type(e.editor, "x");
+    EXPECT_EQ(cell(e.grid, 1, 4), "PATIENT'S OWN");
+    testsupport::type(e.editor, "\b\b\b\b\b\b\b\b\b\b");
+    testsupport::type(e.editor, "xyz");
+    EXPECT_EQ(cell(e.grid, 1, 4), "PATXY"); // shortened, it takes typing up to the limit
+}
+
+TEST(CellEditor, AfterEscTookItOffItsCellEnterOrAClickOnThatCellBringsItBack) {
+    struct Case {
+        const char* name;
+        std::function<void(Entry&)> back;
+        bool comesBack;
+    };
+    const std::vector<Case> cases = {
+        {"Enter on the grid", [](Entry& e) { testsupport::pressEnter(e.grid); }, true},
+        {"a click on the cell", [](Entry& e) { testsupport::clickCell(e.grid, 1, 3); }, true},
+        {"another key on the grid", [](Entry& e) { testsupport::pressKey(e.grid, ui::vbKeyF2); }, false},
+    };
+    for (const auto& c : cases) {
+        Entry e;
+        int entered = 0;
+        // The window's own steps: leaving the cell takes the editor away, entering it places it.
+        QObject::connect(e.grid, &FlexGrid::LeaveCell, e.editor, [&] { e.editor->hide(); });
+        QObject::connect(e.grid, &FlexGrid::EnterCell, e.editor, [&] {
+            ++entered;
+            e.editor->showOnCell();
+        });
+        e.grid->setTextMatrix(1, 3, "5");
+        e.grid->setCol(3);
+        entered = 0;
+        testsupport::pressEsc(e.editor);
+        ASSERT_FALSE(e.editor->isVisible()) << c.name;
+        c.back(e);
+        EXPECT_EQ(e.editor->isVisible(), c.comesBack) << c.name;
+        EXPECT_EQ(entered, c.comesBack ? 1 : 0) << c.name;
+        EXPECT_EQ(std::make_pair(e.grid->Row(), e.grid->Col()), std::make_pair(1, 3)) << c.name;
+        if (c.comesBack)
+            EXPECT_EQ(e.editor->text(), "5") << c.name;
+    }
+}
+
 TEST(CellEditor, EnterMovesToTheNextOpenCellAndGrowsTheGridUpToItsLimit) {
     Entry e;
     int limitSeen = 0;

@@ -100,7 +100,15 @@ TEST(Keys, EachKeyGivesItsCodeAndCharacter) {
         {Qt::Key_A, Qt::NoModifier, "a", 65, 97},
         {Qt::Key_A, Qt::ShiftModifier, "A", 65, 65},
         {Qt::Key_A, Qt::ControlModifier, "\x01", 65, 1},
-        {Qt::Key_Minus, Qt::NoModifier, "-", 45, 45},
+        // Punctuation gives the code of its key, never that of an arrow, Home, End or Delete.
+        {Qt::Key_Minus, Qt::NoModifier, "-", 189, 45},
+        {Qt::Key_Minus, Qt::KeypadModifier, "-", 109, 45},
+        {Qt::Key_Period, Qt::NoModifier, ".", 190, 46},
+        {Qt::Key_Apostrophe, Qt::NoModifier, "'", 222, 39},
+        {Qt::Key_QuoteDbl, Qt::ShiftModifier, "\"", 222, 34},
+        {Qt::Key_ParenLeft, Qt::ShiftModifier, "(", 57, 40},
+        {Qt::Key_Percent, Qt::ShiftModifier, "%", 53, 37},
+        {Qt::Key_BraceLeft, Qt::ShiftModifier, "{", 219, 123},
         {Qt::Key_Eacute, Qt::NoModifier, "\u00e9", 0, 0xe9},
         {Qt::Key_CapsLock, Qt::NoModifier, "", 0, 0},
     };
@@ -109,6 +117,75 @@ TEST(Keys, EachKeyGivesItsCodeAndCharacter) {
         EXPECT_EQ(ui::keyCodeOf(&e), c.code) << "key " << c.key;
         EXPECT_EQ(ui::keyAsciiOf(&e), c.ascii) << "key " << c.key;
     }
+}
+
+TEST(Keys, ATextBoxWithKeyDownStepsTakesEveryPrintableCharacterWhole) {
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    // Steps of the kind the windows have: the navigation keys act, the rest pass.
+    QList<int> acted;
+    ui::onKeyDown(box, [&](int& code, int) {
+        switch (code) {
+        case ui::vbKeyPageUp: case ui::vbKeyPageDown: case ui::vbKeyEnd: case ui::vbKeyHome:
+        case ui::vbKeyLeft: case ui::vbKeyUp: case ui::vbKeyRight: case ui::vbKeyDown:
+        case ui::vbKeyInsert: case ui::vbKeyDelete: case ui::vbKeyF12:
+            acted << code;
+            box->clear();
+            code = 0;
+            break;
+        default:
+            break;
+        }
+    });
+    const QStringList faults =
+        testsupport::typedNotWhole(box, [box] { box->clear(); }, [](const QString& t) { return t; });
+    EXPECT_EQ(faults, QStringList{});
+    EXPECT_EQ(acted, QList<int>{});
+    testsupport::pressKey(box, ui::vbKeyDown);
+    EXPECT_EQ(acted, QList<int>{ui::vbKeyDown});
+}
+
+TEST(Keys, AMaximumLengthLimitsTypingAndPastingNeverTheProgramsText) {
+    struct Case {
+        const char* name;
+        QString set;       // what the program puts in the box
+        QString selection; // selected before typing: "all", or none
+        QString typed;     // keys typed ("\b" Backspace), or "paste:TEXT"
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"the program's text stays whole", "HENDERSON-WILLIAMSON", "", "", "HENDERSON-WILLIAMSON"},
+        {"typing stops at the limit", "", "", "ABCDEFG", "ABCDE"},
+        {"a text over the limit takes no more typing", "ABCDEFG", "", "H", "ABCDEFG"},
+        {"but Backspace shortens it", "ABCDEFG", "", "\b\b\b\bX", "ABCX"},
+        {"a selection typed over is replaced", "ABCDEFG", "all", "XY", "XY"},
+        {"a paste keeps what fits", "AB", "", "paste:123456", "AB123"},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        auto* box = new QLineEdit(&window);
+        ui::setMaxLength(box, 5);
+        box->setText(c.set);
+        box->end(false);
+        if (c.selection == "all")
+            box->selectAll();
+        if (c.typed.startsWith("paste:"))
+            box->insert(c.typed.mid(6)); // as a paste inserts
+        else
+            type(box, c.typed);
+        EXPECT_EQ(box->text(), c.shown) << c.name;
+    }
+    // A limit changed as the cell editor changes it from column to column.
+    QLineEdit box;
+    ui::setMaxLength(&box, 5);
+    EXPECT_EQ(ui::maxLength(&box), 5);
+    ui::setMaxLength(&box, 0); // no limit
+    type(&box, "ABCDEFG");
+    EXPECT_EQ(box.text(), "ABCDEFG");
+    ui::setMaxLength(&box, 3);
+    box.clear();
+    box.insert("123456");
+    EXPECT_EQ(box.text(), "123");
 }
 
 TEST(Keys, EnterMovesTheFocusLikeTab) {
