@@ -89,7 +89,8 @@ void Document::KeepOpeningPages() {
     opening_ = true;
 }
 
-void Document::MoveToThread(QThread* thread) {
+void Document::MoveToThread(QThread* thread, std::shared_ptr<void> layoutThread) {
+    layoutThread_ = std::move(layoutThread);
     body_->moveToThread(thread);
     header_->moveToThread(thread);
 }

@@ -40,8 +40,9 @@ class Document {
     bool IsOpeningPages() const { return opening_; }
 
     // Hands a document laid out on another thread to the thread that shows it; called on the thread
-    // that laid it out.
-    void MoveToThread(QThread* thread);
+    // that laid it out. The document holds what it is given until it goes: the thread that laid it out
+    // stays while its text layouts may be drawn.
+    void MoveToThread(QThread* thread, std::shared_ptr<void> layoutThread);
 
     const QString& ReportName() const { return reportName_; }
     const QString& Title() const { return title_; }
@@ -66,6 +67,7 @@ class Document {
     QString reportName_;
     QString title_;
     QPageLayout layout_;
+    std::shared_ptr<void> layoutThread_; // goes after the documents below
     std::unique_ptr<QTextDocument> body_;
     std::unique_ptr<QTextDocument> header_;
     std::vector<GroupEntry> groups_;

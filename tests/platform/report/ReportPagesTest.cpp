@@ -9,10 +9,14 @@
 #include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QImage>
+#include <QPainter>
 #include <QPrintPreviewWidget>
+#include <QThreadPool>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 
 using reporttest::pdfText;
 using reporttest::squeezed;
@@ -234,4 +238,69 @@ TEST(ReportPages, PreviewDrawsThePagesScrolledTo) {
         EXPECT_EQ(view.CurrentPage(), page) << "the view stays where it was scrolled to";
         EXPECT_GT(inkInView(), firstPage / 2) << "the page in view drawn";
     }
+}
+
+// The rest of a long report is laid out beside the viewer. Pages drawn long after that, when the threads
+// that did the work have been idle past their limit, are drawn whole, on the screen and in a PDF.
+TEST(ReportPages, PagesDrawnLongAfterTheLayout) {
+    QString rows;
+    for (int i = 1; i <= 600; ++i)
+        rows += QStringLiteral(
+                    "<tr><td>ITEM%1</td><td><i>Line</i> %1</td><td align=\"right\"><b>%2.50</b></td></tr>\n")
+                    .arg(i, 3, 10, QChar('0'))
+                    .arg(i * 7);
+    reporttest::TemplateDir dir;
+    const QString path =
+        dir.write("Long.rpt", QStringLiteral("title: Long List\n---\n<h2>LONG LIST</h2><table width=\"100%\" "
+                                             "style=\"font-size: 8pt;\"><thead><tr><th>Code</th><th>Name</th>"
+                                             "<th>Amount</th></tr></thead>") +
+                                  rows + "</table>\n");
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int idleLimit = pool->expiryTimeout();
+    pool->setExpiryTimeout(20);
+    // Memory given back is overwritten, so whatever the ended threads left behind cannot be used unseen.
+    mallopt(M_PERTURB, 0x5a);
+
+    report::ReportView view;
+    view.resize(1000, 700);
+    view.setReportSource(report::Report::open(path));
+    view.setZoom(1);
+    view.ViewReport();
+    view.show();
+    const report::Document* doc = view.document();
+    ASSERT_NE(doc, nullptr);
+    const int pages = doc->PageCount();
+    ASSERT_GE(pages, 10);
+    auto wait = [](int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms)
+            QCoreApplication::processEvents();
+    };
+    wait(300); // the threads' idle limit passed many times over
+    pool->setExpiryTimeout(idleLimit);
+
+    // Each page as a report laid out on this thread draws it.
+    const auto here = report::Report::open(path)->Build();
+    ASSERT_EQ(here->PageCount(), pages);
+    auto drawn = [](const report::Document& d, int page) {
+        QImage sheet(report::Document::ContentSize(d.PageLayout()).toSize(), QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        d.PaintPage(painter, page, 96);
+        return sheet;
+    };
+    for (int page : {0, pages / 2, pages - 1})
+        EXPECT_TRUE(drawn(*doc, page) == drawn(*here, page)) << "page " << page + 1;
+    view.Preview()->setCurrentPage(pages);
+    wait(200);
+    EXPECT_EQ(view.CurrentPage(), pages);
+    const QString pdf = dir.path("late.pdf");
+    doc->WritePdf(pdf);
+    const QString last = squeezed(pdfText(pdf, pages, pages));
+    EXPECT_TRUE(last.contains("ITEM600 Line 600 4200.50")) << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("Page %1 of %1").arg(pages)));
+    const QString first = squeezed(pdfText(pdf, 1, 1));
+    EXPECT_TRUE(first.contains("ITEM001 Line 001 7.50")) << first.toStdString();
+    mallopt(M_PERTURB, 0);
 }
