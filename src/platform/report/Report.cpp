@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/report/Document.h"
+#include "platform/report/Pages.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/text/Format.h"
 
@@ -128,25 +129,6 @@ int sectionDepth(const std::string& text) {
     return deepest;
 }
 
-// A device that reports 96 dots an inch, so a report lays out the same on every screen; printing scales
-// the layout to the printer's resolution.
-QPaintDevice* layoutDevice() {
-    static QImage device = [] {
-        QImage img(1, 1, QImage::Format_RGB32);
-        img.setDotsPerMeterX(3780);
-        img.setDotsPerMeterY(3780);
-        return img;
-    }();
-    return &device;
-}
-
-QFont reportFont() {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(9);
-    return f;
-}
-
 // The HTML of an RTF value's document: the inside of its body, in a block that keeps blanks and tabs as
 // the document's own style sheet would.
 QString rtfHtml(const db::Value& v) {
@@ -160,25 +142,6 @@ QString rtfHtml(const db::Value& v) {
         return {};
     return QStringLiteral("<div style=\"white-space:pre-wrap\">") + html.mid(start + 1, end - start - 1) +
            QStringLiteral("</div>");
-}
-
-// A document of the HTML laid out at the width, or in pages of the page size, once. The size is set
-// before the HTML is read. The HTML is read in one edit block that also touches the empty document's
-// block, so the layout takes the reading as a change of the document and lays it all out at once: a
-// document read afresh is laid out in steps, and the step after a long table lays the table out again.
-std::unique_ptr<QTextDocument> htmlDocument(const QString& html, const QSizeF& pageSize) {
-    auto doc = std::make_unique<QTextDocument>();
-    doc->setUndoRedoEnabled(false);
-    doc->documentLayout()->setPaintDevice(layoutDevice());
-    doc->setDefaultFont(reportFont());
-    doc->setDocumentMargin(0);
-    doc->setPageSize(pageSize);
-    QTextCursor edit(doc.get());
-    edit.beginEditBlock();
-    edit.setBlockFormat(edit.blockFormat());
-    doc->setHtml(html);
-    edit.endEditBlock();
-    return doc;
 }
 
 } // namespace
@@ -566,19 +529,19 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
 
 std::unique_ptr<Document> Report::layOut(const Rendered& r, const QString& reportName, const QString& title,
                                          QPageSize::PageSizeId paper, QPageLayout::Orientation orientation,
-                                         const std::atomic<bool>* stop) {
+                                         const std::atomic<bool>* stop, std::size_t rowsAtATime) {
     QPageLayout layout(QPageSize(paper), orientation, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
     auto headerDoc = htmlDocument(r.Header, QSizeF(Document::ContentSize(layout).width(), -1));
-    auto bodyDoc = htmlDocument(r.Body, Document::BodyPageSize(layout, *headerDoc));
-    if (stop && *stop)
+    auto body = BodyPages::cut(r.Body, Document::BodyPageSize(layout, *headerDoc), rowsAtATime, stop);
+    if (!body)
         return nullptr;
-    return std::make_unique<Document>(reportName, title, layout, std::move(bodyDoc), std::move(headerDoc),
-                                      r.Anchors, r.Labels);
+    return std::make_unique<Document>(reportName, title, layout, std::move(body), r.Header,
+                                      headerDoc->size().height(), r.Anchors, r.Labels);
 }
 
-std::unique_ptr<Document> Report::Build() const {
+std::unique_ptr<Document> Report::Build(std::size_t rowsAtATime) const {
     return layOut(render(runQueries(), std::numeric_limits<std::size_t>::max()), ReportName(), title_, paper_,
-                  orientation_);
+                  orientation_, nullptr, rowsAtATime);
 }
 
 std::vector<QString> Report::groupLabels(const std::vector<db::Recordset>& results) const {

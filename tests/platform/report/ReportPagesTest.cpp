@@ -304,3 +304,63 @@ TEST(ReportPages, PagesDrawnLongAfterTheLayout) {
     EXPECT_TRUE(first.contains("ITEM001 Line 001 7.50")) << first.toStdString();
     mallopt(M_PERTURB, 0);
 }
+
+namespace {
+
+// Every page of a document drawn at 96 dpi.
+std::vector<QImage> drawnPages(const report::Document& d) {
+    std::vector<QImage> pages;
+    for (int page = 0; page < d.PageCount(); ++page) {
+        QImage sheet(report::Document::ContentSize(d.PageLayout()).toSize(), QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        d.PaintPage(painter, page, 96);
+        painter.end();
+        pages.push_back(sheet);
+    }
+    return pages;
+}
+
+} // namespace
+
+// A long body is laid out a few pages at a time: each page is the very page of the body laid out whole,
+// pixel for pixel: tables whose columns take their widths from every row (a long word far down widens
+// one), headings kept with their lines, rows that wrap, groups on their pages.
+TEST(ReportPages, PiecesDrawTheWholeBodysPages) {
+    QString rows;
+    for (int i = 1; i <= 700; ++i)
+        rows += QStringLiteral("<tr><td>GC%1</td><td>%2</td><td align=\"right\">%3.25</td></tr>\n")
+                    .arg(100000 + i)
+                    .arg(i == 650 ? QStringLiteral("A WORD THAT IS LONGER THAN ANY OTHER OF ITS COLUMN")
+                         : i % 9 == 0
+                             ? QStringLiteral("A NAME OF MANY SHORT WORDS THAT RUNS OVER TWO LINES OR THREE")
+                             : QStringLiteral("LINE %1").arg(i))
+                    .arg(i * 3);
+    reporttest::TemplateDir dir;
+    const QString wide = dir.write(
+        "Wide.rpt",
+        QStringLiteral("title: Wide\n---\n<html><head><style>td { padding: 1px 3px; }</style></head>"
+                       "<body><p>OPENING</p><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">"
+                       "<thead><tr><th>Slip</th><th>Description</th><th>Amount</th></tr></thead>\n") +
+            rows + "</table><p>CLOSING</p></body></html>\n");
+    auto db = testsupport::freshDb(
+        departmentLines() + "INSERT INTO RptLines SELECT 'D99', 'DEPARTMENT 99', Code || 'X', Name, Amount "
+                            "FROM RptLines; INSERT INTO RptLines SELECT 'D98', 'DEPARTMENT 98', Code || "
+                            "'Y', Name, Amount FROM RptLines;");
+    const QString lines = dir.write("Lines.rpt", DepartmentLines);
+    for (const QString& path : {wide, lines}) {
+        SCOPED_TRACE(path.toStdString());
+        auto r = report::Report::open(path);
+        r->LogOnTables(*db, "Clinical_Area");
+        const auto whole = r->Build(1000000);
+        const auto pieces = r->Build(20);
+        ASSERT_GE(whole->PageCount(), 8);
+        ASSERT_EQ(pieces->PageCount(), whole->PageCount());
+        ASSERT_EQ(pieces->Groups().size(), whole->Groups().size());
+        for (std::size_t g = 0; g < whole->Groups().size(); ++g)
+            EXPECT_EQ(pieces->Groups()[g].Page, whole->Groups()[g].Page) << g;
+        const auto expected = drawnPages(*whole), drawn = drawnPages(*pieces);
+        for (std::size_t page = 0; page < expected.size(); ++page)
+            EXPECT_TRUE(drawn[page] == expected[page]) << "page " << page + 1;
+    }
+}

@@ -1,7 +1,6 @@
 #include "platform/report/ui/ReportView.h"
 
 #include "platform/report/Document.h"
-#include "platform/report/LayoutThread.h"
 #include "platform/report/Report.h"
 #include "platform/report/ui/Printing.h"
 
@@ -15,6 +14,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -42,16 +42,13 @@ struct ReportView::Pending {
     std::exception_ptr fault;
     ReportView* view = nullptr; // told when the document is ready; null once the view no longer waits
     std::shared_ptr<std::atomic<bool>> stop; // set when the view no longer waits: the layout stops
-    std::shared_ptr<LayoutThread> thread;    // handed to the document it lays out
 
     static std::shared_ptr<Pending> start(std::function<std::unique_ptr<Document>()> whole,
                                           std::shared_ptr<std::atomic<bool>> stop, ReportView* view) {
         auto p = std::make_shared<Pending>();
         p->view = view;
         p->stop = std::move(stop);
-        // The thread's work waits for the lock before it hands its document over, so it finds its thread.
-        std::lock_guard<std::mutex> starting(p->lock);
-        p->thread = LayoutThread::start([p, whole = std::move(whole)] {
+        QThreadPool::globalInstance()->start([p, whole = std::move(whole)] {
             std::unique_ptr<Document> d;
             std::exception_ptr fault;
             try {
@@ -63,11 +60,10 @@ struct ReportView::Pending {
             }
             std::lock_guard<std::mutex> hold(p->lock);
             p->finished = true;
-            std::shared_ptr<LayoutThread> thread = std::move(p->thread);
             if (!p->view)
                 return; // nobody waits: the document goes with this thread
             if (d)
-                d->MoveToThread(p->view->thread(), std::move(thread));
+                d->MoveToThread(p->view->thread());
             p->document = std::move(d);
             p->fault = fault;
             p->done.notify_all();
