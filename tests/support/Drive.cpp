@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -54,13 +56,19 @@ int qtKey(int key) {
 
 QString textOf(int key, Qt::KeyboardModifiers mods) {
     switch (key) {
-    case Qt::Key_Backspace: return QStringLiteral("\b");
-    case Qt::Key_Tab: return QStringLiteral("\t");
+    case Qt::Key_Backspace:
+        return QStringLiteral("\b");
+    case Qt::Key_Tab:
+        return QStringLiteral("\t");
     case Qt::Key_Return:
-    case Qt::Key_Enter: return QStringLiteral("\r");
-    case Qt::Key_Escape: return QStringLiteral("\x1b");
-    case Qt::Key_Space: return QStringLiteral(" ");
-    default: break;
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
+    case Qt::Key_Space:
+        return QStringLiteral(" ");
+    default:
+        break;
     }
     if (key >= Qt::Key_A && key <= Qt::Key_Z && (mods & Qt::ControlModifier))
         return QString(QChar(key - Qt::Key_A + 1)); // Ctrl+A types character 1
@@ -140,7 +148,8 @@ void flushDeletes() {
 
 void closeAllWindows() {
     ui::UnloadAll();
-    for (ui::FormBase* f : ui::Forms()) delete f; // refused its unload
+    for (ui::FormBase* f : ui::Forms())
+        delete f; // refused its unload
     flushDeletes();
 }
 
@@ -152,7 +161,8 @@ class WindowCleanup : public ::testing::EmptyTestEventListener {
 
 void installWindowCleanup() {
     static bool installed = false;
-    if (installed) return;
+    if (installed)
+        return;
     installed = true;
     ::testing::UnitTest::GetInstance()->listeners().Append(new WindowCleanup); // gtest owns it
 }
@@ -178,4 +188,12 @@ void PrintTo(const QStringList& list, std::ostream* os) {
         PrintTo(list[i], os);
     }
     *os << '}';
+}
+
+bool testsupport::waitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
 }

@@ -384,12 +384,17 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         const int pages = doc->pageCount();
         auto* layout = doc->documentLayout();
 
-        // The last page that a row of a table begins, the row before it on the page above: the piece
-        // keeps the pages before it, which what follows cannot change (the rows after it can still change
-        // the window's last page). It is drawn as laid out here, the rows after its last page included,
-        // so its last page ends as a table going on to the next one does.
-        int cutPage = -1, cutTable = -1, cutRow = -1;
-        if (last + 1 < stops.size() && pages >= 2) {
+        // The pages that a row of a table begins, the row before it on the page above: a piece can start
+        // there. The window keeps the pages before the last such page, which what follows cannot change
+        // (the rows after them can still change the window's last page), in pieces of a page where it
+        // can. Each piece is laid out with the first row after its pages, so its last page ends as a table
+        // going on to the next page does.
+        struct Cut {
+            int page, table, row;
+        };
+        std::vector<Cut> cuts;
+        const bool ends = last + 1 >= stops.size();
+        if (pages >= 2 && !b.tables_.empty()) {
             int t = window.firstTable;
             for (QTextTable* table : tablesOf(*doc)) {
                 const int titles = table->format().headerRowCount();
@@ -401,31 +406,29 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                     if (top && above && r > titles) {
                         const int page = static_cast<int>(std::floor(*top / pageHeight));
                         if (page > static_cast<int>(std::floor(*above / pageHeight)) && page >= 1 &&
-                            page <= pages - 1 && page > cutPage &&
-                            rowBottom(*table, *layout, r - 1) <= page * pageHeight) {
-                            cutPage = page;
-                            cutTable = t;
-                            cutRow = firstRow + (r - titles);
-                        }
+                            page <= pages - 1 && rowBottom(*table, *layout, r - 1) <= page * pageHeight)
+                            cuts.push_back({page, t, firstRow + (r - titles)});
                     }
                     above = top;
                 }
                 ++t;
             }
         }
-        const bool ends = last + 1 >= stops.size();
-        if (!ends && cutPage < 0) {
+        if (!ends && cuts.empty()) {
             rows *= 2;
             continue;
         }
-        if (!ends && cutTable >= 0 && b.tables_[cutTable].widths.empty()) {
-            // A table cut for the first time: laid out again with the widths of the whole table.
-            b.fixWidths(cutTable);
-            if (!b.tables_[cutTable].widths.empty())
-                continue;
-        }
-        // The anchors on the pages the piece keeps.
-        const int kept = ends ? pages : cutPage;
+        // A table cut for the first time: the window laid out again with the widths of the whole table.
+        bool widened = false;
+        for (const Cut& c : cuts)
+            if (b.tables_[c.table].widths.empty()) {
+                b.fixWidths(c.table);
+                widened = widened || !b.tables_[c.table].widths.empty();
+            }
+        if (widened)
+            continue;
+        // The anchors on the pages the window keeps.
+        const int kept = ends ? pages : cuts.back().page;
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextCharFormat f = it.fragment().charFormat();
@@ -438,23 +441,51 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                         b.anchors_.emplace(n, piece.firstPage + page);
             }
         }
+        // The window's pieces: from its start and from each cut before the pages it leaves.
+        Piece next = piece;
+        int startPage = 0;
+        for (std::size_t i = 0; i <= cuts.size(); ++i) {
+            const bool closing = i == cuts.size();
+            if (closing && !ends)
+                break;
+            Piece done = next;
+            done.pages = (closing ? pages : cuts[i].page) - startPage;
+            if (closing) {
+                done.to = window.to;
+                done.inTable = window.inTable;
+            } else {
+                const Table& table = b.tables_[cuts[i].table];
+                const std::size_t after = static_cast<std::size_t>(cuts[i].row) + 1;
+                done.to = after < table.rows.size() ? table.rows[after] : window.to;
+                done.inTable = after < table.rows.size() ? true : window.inTable;
+                if (done.to > window.to) {
+                    done.to = window.to;
+                    done.inTable = window.inTable;
+                }
+            }
+            b.pieces_.push_back(done);
+            if (closing)
+                break;
+            startPage = cuts[i].page;
+            next = Piece{b.tables_[cuts[i].table].rows[cuts[i].row],
+                         0,
+                         cuts[i].table,
+                         cuts[i].table,
+                         false,
+                         piece.firstPage + startPage,
+                         0};
+        }
         if (ends) {
-            window.pages = pages;
-            b.pieces_.push_back(window);
-            b.pages_ = window.firstPage + pages;
+            b.pages_ = piece.firstPage + pages;
             break;
         }
-        const qsizetype at = b.tables_[cutTable].rows[cutRow];
-        Piece done = window;
-        done.pages = cutPage;
-        b.pieces_.push_back(done);
-        piece = Piece{at, 0, cutTable, cutTable, false, done.firstPage + cutPage, 0};
+        piece = next;
+        carriedRow = cuts.back().row;
         first =
-            static_cast<std::size_t>(std::lower_bound(stops.begin(), stops.end(), at,
+            static_cast<std::size_t>(std::lower_bound(stops.begin(), stops.end(), piece.from,
                                                       [](const Stop& s, qsizetype a) { return s.at < a; }) -
                                      stops.begin()) +
             1;
-        carriedRow = cutRow;
         rows = std::max<std::size_t>(rowsAtATime, 1);
     }
     return pages;

@@ -144,6 +144,13 @@ QString rtfHtml(const db::Value& v) {
            QStringLiteral("</div>");
 }
 
+// Mustache's data takes what it is given by copy: a new list is put in place empty and filled where it
+// lies, so no row of a long report is copied on its way. The data reached is the root's own, not constant.
+mus::list& listIn(mus::data& object, const std::string& name) {
+    object.set(name, mus::data(mus::data::type::list));
+    return const_cast<mus::list&>(object.get(name)->list_value());
+}
+
 } // namespace
 
 void ParameterField::AddCurrentValue(const db::Value& v) {
@@ -425,6 +432,13 @@ std::vector<db::Recordset> Report::runQueries() const {
     return results;
 }
 
+// Whether the body or the page header opens a section of that name: {{#Name}} or {{^Name}}.
+bool Report::listsQuery(const QString& name) const {
+    const QRegularExpression section(
+        QStringLiteral("\\{\\{\\s*[#^]\\s*%1\\s*\\}\\}").arg(QRegularExpression::escape(name)));
+    return body_.contains(section) || pageHeader_.contains(section);
+}
+
 Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::size_t rowLimit) const {
     Rendered out;
     // The pattern that prints a field or parameter, by its name in any letter case.
@@ -460,7 +474,6 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
         const DatabaseTable& q = tables_[t];
         const db::Recordset& rs = results[t];
         const QStringList names = rs.FieldNames();
-        mus::data rows(mus::data::type::list);
         const bool grouped = q.Name.compare(groupQuery_, Qt::CaseInsensitive) == 0;
         const int keyIndex = grouped ? rs.indexOf(groupField_) : -1;
         const int labelIndex = grouped ? rs.indexOf(groupLabel_) : -1;
@@ -468,48 +481,43 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
             fault(QStringLiteral("query %1 has no field %2.")
                       .arg(q.Name, keyIndex < 0 ? groupField_ : groupLabel_));
 
-        mus::data groups(mus::data::type::list);
-        mus::data group, groupRows;
-        QString groupKey;
-        bool inGroup = false;
-        auto closeGroup = [&] {
-            if (inGroup) {
-                group.set("Rows", groupRows);
-                groups.push_back(group);
-            }
-        };
         if (rs.rows().size() > rowLimit)
             out.Cut = true;
         const std::size_t count = std::min(rs.rows().size(), rowLimit);
+        // The rows of a grouped query are its groups' own; the query's list of them is written only
+        // for a template that shows it.
+        mus::list* rows = !grouped || listsQuery(q.Name) ? &listIn(root, utf8(q.Name)) : nullptr;
+        if (rows)
+            rows->reserve(count);
+        mus::list* groups = grouped ? &listIn(root, "Groups") : nullptr;
+        mus::list* groupRows = nullptr;
+        QString groupKey;
         for (std::size_t i = 0; i < count; ++i) {
             const auto& row = rs.rows()[i];
             mus::data r(mus::data::type::object);
             for (int c = 0; c < names.size(); ++c)
                 r.set(utf8(names[c]), text(names[c], row[c]));
-            if (grouped) {
-                const QString key = row[keyIndex].toString();
-                if (!inGroup || key != groupKey) {
-                    closeGroup();
-                    inGroup = true;
-                    groupKey = key;
-                    group = mus::data(r);
-                    groupRows = mus::data(mus::data::type::list);
-                    const QString anchor = QStringLiteral("group-%1").arg(out.Anchors.size() + 1);
-                    group.set("Key", utf8(key));
-                    group.set("Label", text(names[labelIndex], row[labelIndex]));
-                    group.set("Anchor", utf8(anchor));
-                    out.Anchors.push_back(anchor);
-                    out.Labels.push_back(row[labelIndex].toString().trimmed());
-                }
-                groupRows.push_back(r);
+            if (!grouped) {
+                rows->push_back(std::move(r));
+                continue;
             }
-            rows.push_back(r);
+            const QString key = row[keyIndex].toString();
+            if (!groupRows || key != groupKey) {
+                groupKey = key;
+                mus::data group(r);
+                const QString anchor = QStringLiteral("group-%1").arg(out.Anchors.size() + 1);
+                group.set("Key", utf8(key));
+                group.set("Label", text(names[labelIndex], row[labelIndex]));
+                group.set("Anchor", utf8(anchor));
+                out.Anchors.push_back(anchor);
+                out.Labels.push_back(row[labelIndex].toString().trimmed());
+                groups->push_back(std::move(group));
+                groupRows = &listIn(groups->back(), "Rows");
+            }
+            if (rows)
+                rows->push_back(r);
+            groupRows->push_back(std::move(r));
         }
-        if (grouped) {
-            closeGroup();
-            root.set("Groups", groups);
-        }
-        root.set(utf8(q.Name), rows);
     }
 
     auto expand = [&](const QString& tmpl, const char* what) {

@@ -153,6 +153,7 @@ class Report {
         bool Cut = false; // a query had more rows than were written
     };
     std::vector<db::Recordset> runQueries() const;
+    bool listsQuery(const QString& name) const;
     Rendered render(const std::vector<db::Recordset>& results, std::size_t rowLimit) const;
     std::vector<QString> groupLabels(const std::vector<db::Recordset>& results) const; // of every group
     static std::unique_ptr<Document> layOut(const Rendered& r, const QString& reportName,
