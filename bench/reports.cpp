@@ -268,19 +268,28 @@ double residentMb() {
     return 0;
 }
 
-// The same report opened as the dialog opens it, for the viewer of the benchmarks below.
-void openMonthAuditOfTheLaboratory() {
+// The same report opened as the dialog opens it, for the viewer of the benchmarks below; with `income`,
+// the detailed income report of the same revenue and month.
+void openMonthOfTheLaboratory(bool income = false) {
     signedIn(QStringLiteral("1001"));
-    modFunctions::OpenReport(QStringLiteral("\\Reports\\PerRevenueTransactions.rpt"),
-                             {AuditReport::PeriodText(monthStart()), AuditReport::PeriodText(monthEnd()),
-                              QStringLiteral("LB"), QStringLiteral("RICARDO SANTOS"), Module1.HospitalCompany,
-                              Module1.HospitalAddress, QStringLiteral("LABORATORY AUDIT REPORT")});
+    const QString start = AuditReport::PeriodText(monthStart()), end = AuditReport::PeriodText(monthEnd());
+    if (income)
+        modFunctions::OpenReport(
+            QStringLiteral("\\Reports\\IncomeReport_Detailed.rpt"),
+            {start, end, QStringLiteral("LB"), Module1.HospitalCompany, Module1.HospitalAddress});
+    else
+        modFunctions::OpenReport(QStringLiteral("\\Reports\\PerRevenueTransactions.rpt"),
+                                 {start, end, QStringLiteral("LB"), QStringLiteral("RICARDO SANTOS"),
+                                  Module1.HospitalCompany, Module1.HospitalAddress,
+                                  QStringLiteral("LABORATORY AUDIT REPORT")});
+}
+void openMonthAuditOfTheLaboratory() {
+    openMonthOfTheLaboratory();
 }
 
 // The whole report in the viewer: from the report handed to the viewer until every page is known
 // (`pages`), and the resident memory while the viewer holds it (`rss_mb`).
-void BM_MonthAuditOfTheLaboratoryWhole(benchmark::State& state) {
-    openMonthAuditOfTheLaboratory();
+void wholeInTheViewer(benchmark::State& state) {
     int pages = 0;
     double rss = 0;
     for (auto _ : state) {
@@ -301,7 +310,20 @@ void BM_MonthAuditOfTheLaboratoryWhole(benchmark::State& state) {
     state.counters["rss_mb"] = rss;
     Module1.CurrentReport.reset();
 }
+
+void BM_MonthAuditOfTheLaboratoryWhole(benchmark::State& state) {
+    openMonthAuditOfTheLaboratory();
+    wholeInTheViewer(state);
+}
 BENCHMARK(BM_MonthAuditOfTheLaboratoryWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The month's detailed income report of the laboratory, whole: its kinds' headings are kept with their
+// first lines.
+void BM_MonthIncomeOfTheLaboratoryWhole(benchmark::State& state) {
+    openMonthOfTheLaboratory(true);
+    wholeInTheViewer(state);
+}
+BENCHMARK(BM_MonthIncomeOfTheLaboratoryWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Pages of the whole report drawn, each for the first time, as a scroll or a print draws them: every
 // iteration draws the next of pages spread over the report.

@@ -20,7 +20,7 @@ namespace {
 constexpr double FooterHeight = 28; // at 96 dpi
 constexpr double HeaderGap = 10;    // between the page header's rule and the body
 // Pieces kept laid out for the pages drawn again (a scroll back, the pages around the one in view).
-constexpr std::size_t PiecesKept = 4;
+constexpr std::size_t PiecesKept = 8;
 } // namespace
 
 // What one thread draws with: the page header laid out, and the pieces of the body it drew last.

@@ -92,13 +92,17 @@ std::vector<QTextTable*> tablesOf(QTextDocument& doc) {
     return tables;
 }
 
-// The width of a cell's column as a fixed width of the table's format: its text's width and paddings.
+// The width of a cell's column as a fixed width of the table's format: its text's width, paddings and
+// borders.
 double columnWidth(const QTextTable& table, const QTextTableCell& cell, QAbstractTextDocumentLayout& layout) {
     const QTextTableCellFormat f = cell.format().toTableCellFormat();
     const double padding = table.format().cellPadding();
     const double left = f.hasProperty(QTextFormat::TableCellLeftPadding) ? f.leftPadding() : padding;
     const double right = f.hasProperty(QTextFormat::TableCellRightPadding) ? f.rightPadding() : padding;
-    return layout.blockBoundingRect(cell.firstCursorPosition().block()).width() + left + right;
+    // A cell's own borders (a style's border-left or border-right) take room of the column as well.
+    const double borders = (f.hasProperty(QTextFormat::TableCellLeftBorder) ? f.leftBorder() : 0) +
+                           (f.hasProperty(QTextFormat::TableCellRightBorder) ? f.rightBorder() : 0);
+    return layout.blockBoundingRect(cell.firstCursorPosition().block()).width() + left + right + borders;
 }
 
 // What a cell's text needs of its column, estimated from its characters: its width on one line and its

@@ -325,11 +325,13 @@ std::vector<QImage> drawnPages(const report::Document& d) {
 
 // A long body is laid out a few pages at a time: each page is the very page of the body laid out whole,
 // pixel for pixel: tables whose columns take their widths from every row (a long word far down widens
-// one), headings kept with their lines, rows that wrap, groups on their pages.
+// one; cells with borders of their own), headings kept with their lines, rows that wrap, groups on their
+// pages.
 TEST(ReportPages, PiecesDrawTheWholeBodysPages) {
     QString rows;
     for (int i = 1; i <= 700; ++i)
-        rows += QStringLiteral("<tr><td>GC%1</td><td>%2</td><td align=\"right\">%3.25</td></tr>\n")
+        rows += QStringLiteral(
+                    "<tr><td class=\"first\">GC%1</td><td>%2</td><td align=\"right\">%3.25</td></tr>\n")
                     .arg(100000 + i)
                     .arg(i == 650 ? QStringLiteral("A WORD THAT IS LONGER THAN ANY OTHER OF ITS COLUMN")
                          : i % 9 == 0
@@ -339,7 +341,8 @@ TEST(ReportPages, PiecesDrawTheWholeBodysPages) {
     reporttest::TemplateDir dir;
     const QString wide = dir.write(
         "Wide.rpt",
-        QStringLiteral("title: Wide\n---\n<html><head><style>td { padding: 1px 3px; }</style></head>"
+        QStringLiteral("title: Wide\n---\n<html><head><style>td { padding: 1px 3px; border-right: 1px solid "
+                       "#808080; } .first { border-left: 1px solid #808080; }</style></head>"
                        "<body><p>OPENING</p><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">"
                        "<thead><tr><th>Slip</th><th>Description</th><th>Amount</th></tr></thead>\n") +
             rows + "</table><p>CLOSING</p></body></html>\n");

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <malloc.h>
 #include <mutex>
 
 namespace report {
@@ -49,11 +50,15 @@ struct ReportView::Pending {
         auto p = std::make_shared<Pending>();
         p->view = view;
         p->stop = std::move(stop);
-        QThreadPool::globalInstance()->start([p, whole = std::move(whole)] {
+        QThreadPool::globalInstance()->start([p, whole = std::move(whole)]() mutable {
             std::unique_ptr<Document> d;
             std::exception_ptr fault;
             try {
                 d = whole();
+                // The rows read and the body written went with the work: the memory they took goes back
+                // to the system, not kept by the heap for a report that is laid out once.
+                whole = nullptr;
+                malloc_trim(0);
                 // The layout's own timers (its size report) run out here, not on the thread that shows it.
                 QCoreApplication::processEvents();
             } catch (...) {
