@@ -1,14 +1,16 @@
 #include "Drive.h"
 
 #include "platform/settings/Settings.h"
+#include "platform/ui/CellEditor.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -56,19 +58,13 @@ int qtKey(int key) {
 
 QString textOf(int key, Qt::KeyboardModifiers mods) {
     switch (key) {
-    case Qt::Key_Backspace:
-        return QStringLiteral("\b");
-    case Qt::Key_Tab:
-        return QStringLiteral("\t");
+    case Qt::Key_Backspace: return QStringLiteral("\b");
+    case Qt::Key_Tab: return QStringLiteral("\t");
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return QStringLiteral("\r");
-    case Qt::Key_Escape:
-        return QStringLiteral("\x1b");
-    case Qt::Key_Space:
-        return QStringLiteral(" ");
-    default:
-        break;
+    case Qt::Key_Enter: return QStringLiteral("\r");
+    case Qt::Key_Escape: return QStringLiteral("\x1b");
+    case Qt::Key_Space: return QStringLiteral(" ");
+    default: break;
     }
     if (key >= Qt::Key_A && key <= Qt::Key_Z && (mods & Qt::ControlModifier))
         return QString(QChar(key - Qt::Key_A + 1)); // Ctrl+A types character 1
@@ -105,6 +101,36 @@ void type(QWidget* w, const QString& text) {
 void pressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers) {
     const int k = qtKey(key);
     send(w, k, modifiers, textOf(k, modifiers));
+}
+
+QString printableAscii() {
+    QString all;
+    for (char16_t c = u' '; c <= u'~'; ++c)
+        all += QChar(c);
+    return all;
+}
+
+QStringList typedNotWhole(QLineEdit* box, const std::function<void()>& place,
+                          const std::function<QString(const QString&)>& expected) {
+    QStringList faults;
+    for (const QChar c : printableAscii()) {
+        place();
+        const QString typed = QStringLiteral("A") + c + QStringLiteral("B");
+        type(box, typed);
+        if (box->text() != expected(typed))
+            faults << typed + QStringLiteral(" -> ") + box->text();
+    }
+    return faults;
+}
+
+QStringList typedNotWholeInCell(ui::CellEditor* editor, int row, int col) {
+    if (editor->grid()->Rows() < row + 2)
+        editor->grid()->setRows(row + 2);
+    const auto inCell = [&] {
+        editor->setCurrentCell(row, col);
+        editor->setText(QString());
+    };
+    return typedNotWhole(editor, inCell, [](const QString& t) { return t.toUpper(); });
 }
 
 void click(QAbstractButton* button) {
@@ -148,8 +174,7 @@ void flushDeletes() {
 
 void closeAllWindows() {
     ui::UnloadAll();
-    for (ui::FormBase* f : ui::Forms())
-        delete f; // refused its unload
+    for (ui::FormBase* f : ui::Forms()) delete f; // refused its unload
     flushDeletes();
 }
 
@@ -161,8 +186,7 @@ class WindowCleanup : public ::testing::EmptyTestEventListener {
 
 void installWindowCleanup() {
     static bool installed = false;
-    if (installed)
-        return;
+    if (installed) return;
     installed = true;
     ::testing::UnitTest::GetInstance()->listeners().Append(new WindowCleanup); // gtest owns it
 }

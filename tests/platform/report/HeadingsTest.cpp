@@ -68,8 +68,7 @@ TEST(Headings, EachIsJudgedWhereTheMovesBeforeItPutIt) {
         const QTextBlock b = doc.findBlockByNumber(e.block);
         EXPECT_EQ(pageOf(doc, e.block), e.page) << e.block;
         EXPECT_EQ(pageOf(doc, e.block + 2), e.page) << "the second line after " << e.block;
-        EXPECT_EQ(bool(b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore),
-                  e.breaksBefore)
+        EXPECT_EQ(bool(b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore), e.breaksBefore)
             << e.block;
     }
     // The lines after a moved heading are laid out again with it: the last one where the three moves put it.
@@ -85,6 +84,5 @@ TEST(Headings, AHeadingWhoseLinesFitStays) {
     for (const auto& [block, page] : std::vector<std::pair<int, int>>{{0, 0}, {5, 1}, {7, 1}})
         EXPECT_EQ(pageOf(doc, block), page) << block;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        EXPECT_FALSE(b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-            << b.text().toStdString();
+        EXPECT_FALSE(b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) << b.text().toStdString();
 }

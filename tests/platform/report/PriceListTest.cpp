@@ -80,13 +80,11 @@ TEST(PriceList, AHeadingStaysWithItsFirstRows) {
     QString sql = PriceFiles;
     // Forty departments of one to seven items, so that headings fall at every height of a page.
     for (int d = 3; d < 43; ++d) {
-        sql += QStringLiteral("INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName) VALUES ('Q%1', "
-                              "'AAC DEPT %1');\n")
+        sql += QStringLiteral("INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName) VALUES ('Q%1', 'AAC DEPT %1');\n")
                    .arg(d);
         for (int i = 0; i < d % 7 + 1; ++i)
-            sql += QStringLiteral(
-                       "INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, RateA) "
-                       "VALUES ('Q%1', 'Q%1-%2', 'ITEM %2', 100);\n")
+            sql += QStringLiteral("INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, RateA) "
+                                  "VALUES ('Q%1', 'Q%1-%2', 'ITEM %2', 100);\n")
                        .arg(d)
                        .arg(i);
     }

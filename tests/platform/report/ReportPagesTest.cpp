@@ -191,6 +191,28 @@ TEST(ReportPages, ViewerShowsTheWholeReportOnceLaidOut) {
     }
 }
 
+namespace {
+
+// The report of the template previewed in the view, fitting the page width.
+void previewed(report::ReportView& view, const QString& path) {
+    view.resize(1000, 700);
+    view.setReportSource(report::Report::open(path));
+    view.setZoom(1);
+    view.ViewReport();
+    view.show();
+}
+
+// A page of a document drawn at 96 dpi.
+QImage drawnPage(const report::Document& d, int page) {
+    QImage sheet(report::Document::ContentSize(d.PageLayout()).toSize(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    d.PaintPage(painter, page, 96);
+    return sheet;
+}
+
+} // namespace
+
 // A long report's preview draws the pages in view as they are scrolled to: the last page shows its lines
 // once the view stands on it, and the page count is the report's from the start.
 TEST(ReportPages, PreviewDrawsThePagesScrolledTo) {
@@ -205,11 +227,7 @@ TEST(ReportPages, PreviewDrawsThePagesScrolledTo) {
     ASSERT_GE(pages, 10);
 
     report::ReportView view;
-    view.resize(1000, 700);
-    view.setReportSource(report::Report::open(path));
-    view.setZoom(1);
-    view.ViewReport();
-    view.show();
+    previewed(view, path);
     view.document();
     // The dark pixels of the preview's view: a drawn page's lines, beside a blank sheet's frame alone.
     auto inkInView = [&] {
@@ -262,11 +280,7 @@ TEST(ReportPages, PagesDrawnLongAfterTheLayout) {
     mallopt(M_PERTURB, 0x5a);
 
     report::ReportView view;
-    view.resize(1000, 700);
-    view.setReportSource(report::Report::open(path));
-    view.setZoom(1);
-    view.ViewReport();
-    view.show();
+    previewed(view, path);
     const report::Document* doc = view.document();
     ASSERT_NE(doc, nullptr);
     const int pages = doc->PageCount();
@@ -283,15 +297,8 @@ TEST(ReportPages, PagesDrawnLongAfterTheLayout) {
     // Each page as a report laid out on this thread draws it.
     const auto here = report::Report::open(path)->Build();
     ASSERT_EQ(here->PageCount(), pages);
-    auto drawn = [](const report::Document& d, int page) {
-        QImage sheet(report::Document::ContentSize(d.PageLayout()).toSize(), QImage::Format_RGB32);
-        sheet.fill(Qt::white);
-        QPainter painter(&sheet);
-        d.PaintPage(painter, page, 96);
-        return sheet;
-    };
     for (int page : {0, pages / 2, pages - 1})
-        EXPECT_TRUE(drawn(*doc, page) == drawn(*here, page)) << "page " << page + 1;
+        EXPECT_TRUE(drawnPage(*doc, page) == drawnPage(*here, page)) << "page " << page + 1;
     view.Preview()->setCurrentPage(pages);
     wait(200);
     EXPECT_EQ(view.CurrentPage(), pages);
@@ -310,14 +317,8 @@ namespace {
 // Every page of a document drawn at 96 dpi.
 std::vector<QImage> drawnPages(const report::Document& d) {
     std::vector<QImage> pages;
-    for (int page = 0; page < d.PageCount(); ++page) {
-        QImage sheet(report::Document::ContentSize(d.PageLayout()).toSize(), QImage::Format_RGB32);
-        sheet.fill(Qt::white);
-        QPainter painter(&sheet);
-        d.PaintPage(painter, page, 96);
-        painter.end();
-        pages.push_back(sheet);
-    }
+    for (int page = 0; page < d.PageCount(); ++page)
+        pages.push_back(drawnPage(d, page));
     return pages;
 }
 

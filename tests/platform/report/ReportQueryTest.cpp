@@ -146,9 +146,9 @@ TEST(ReportQueries, GroupsListedWithTheirPages) {
 TEST(ReportQueries, GroupHeadingWithoutAnchorIsATemplateFault) {
     auto db = testsupport::freshDb(fixture());
     reporttest::TemplateDir dir;
-    auto r = report::Report::open(dir.write("NoAnchor.rpt",
-                                            "group: Items.Dept\nquery Items:\n    SELECT Dept FROM "
-                                            "RptItems\n---\n{{#Groups}}<h2>{{Dept}}</h2>{{/Groups}}"));
+    auto r = report::Report::open(
+        dir.write("NoAnchor.rpt", "group: Items.Dept\nquery Items:\n    SELECT Dept FROM "
+                                  "RptItems\n---\n{{#Groups}}<h2>{{Dept}}</h2>{{/Groups}}"));
     r->LogOnTables(*db, "Clinical_Area");
     try {
         r->Build();

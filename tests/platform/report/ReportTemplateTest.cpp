@@ -82,8 +82,7 @@ TEST(ReportParameters, RefusedValueNamesTheTemplate) {
     auto r = report::Report::open(dir.write("Fields.rpt", ThreeFields));
     for (const std::vector<db::Value>& values :
          {std::vector<db::Value>{"A", "twelve"}, std::vector<db::Value>{"A", 1, "not a date"},
-          std::vector<db::Value>{"A", "inf"}, std::vector<db::Value>{"A", "nan"},
-          std::vector<db::Value>{"A", "1e999"},
+          std::vector<db::Value>{"A", "inf"}, std::vector<db::Value>{"A", "nan"}, std::vector<db::Value>{"A", "1e999"},
           std::vector<db::Value>{"A", std::numeric_limits<double>::infinity()}}) {
         try {
             r->SetParameterValues(values);
