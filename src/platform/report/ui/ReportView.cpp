@@ -133,6 +133,7 @@ void ReportView::setReportSource(std::shared_ptr<Report> report) {
     if (!report)
         throw Error(Error::FileNotFound, QStringLiteral("There is no opened report to show."));
     Report::Parts parts = report->BuildInParts(OpeningRows);
+    job_.reset(); // a print of the report shown before stops: its document goes
     dropPending();
     fault_ = nullptr;
     report_ = std::move(report);
