@@ -12,14 +12,21 @@
 #include "admin/ui/frmSearchRevenue.h"
 #include "admin/ui/frmTrails.h"
 #include "core/Module1.h"
+#include "core/modFunctions.h"
 #include "core/ui/frmReportViewer.h"
 #include "platform/components/clsCurrentUser.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportSettings.h"
 #include "platform/report/ui/ReportView.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPrintPreviewWidget>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -242,6 +249,117 @@ void BM_MonthSummaryOfTheClerksRevenues(benchmark::State& state) {
     okToFirstPage(state, QStringLiteral("1002"), AuditReport::Summary, QString(), Period::Month);
 }
 BENCHMARK(BM_MonthSummaryOfTheClerksRevenues)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// A month's audit of the laboratory, the busiest revenue (about 120,000 lines on the large hospital): Ok to
+// its first page.
+void BM_MonthAuditOfTheLaboratory(benchmark::State& state) {
+    okToFirstPage(state, QStringLiteral("1001"), AuditReport::Audit, QStringLiteral("LB"), Period::Month);
+}
+BENCHMARK(BM_MonthAuditOfTheLaboratory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The resident memory of the process, in MiB.
+double residentMb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// The same report opened as the dialog opens it, for the viewer of the benchmarks below; with `income`,
+// the detailed income report of the same revenue and month.
+void openMonthOfTheLaboratory(bool income = false) {
+    signedIn(QStringLiteral("1001"));
+    const QString start = AuditReport::PeriodText(monthStart()), end = AuditReport::PeriodText(monthEnd());
+    if (income)
+        modFunctions::OpenReport(
+            QStringLiteral("\\Reports\\IncomeReport_Detailed.rpt"),
+            {start, end, QStringLiteral("LB"), Module1.HospitalCompany, Module1.HospitalAddress});
+    else
+        modFunctions::OpenReport(QStringLiteral("\\Reports\\PerRevenueTransactions.rpt"),
+                                 {start, end, QStringLiteral("LB"), QStringLiteral("RICARDO SANTOS"),
+                                  Module1.HospitalCompany, Module1.HospitalAddress,
+                                  QStringLiteral("LABORATORY AUDIT REPORT")});
+}
+void openMonthAuditOfTheLaboratory() {
+    openMonthOfTheLaboratory();
+}
+
+// The whole report in the viewer: from the report handed to the viewer until every page is known
+// (`pages`), and the resident memory while the viewer holds it (`rss_mb`).
+void wholeInTheViewer(benchmark::State& state) {
+    int pages = 0;
+    double rss = 0;
+    for (auto _ : state) {
+        report::ReportView view;
+        view.resize(1366, 700);
+        view.setReportSource(Module1.CurrentReport);
+        view.setZoom(1);
+        view.ViewReport();
+        view.show();
+        QApplication::processEvents();
+        pages = view.document()->PageCount();
+        QApplication::processEvents();
+        state.PauseTiming();
+        rss = residentMb();
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = pages;
+    state.counters["rss_mb"] = rss;
+    Module1.CurrentReport.reset();
+}
+
+void BM_MonthAuditOfTheLaboratoryWhole(benchmark::State& state) {
+    openMonthAuditOfTheLaboratory();
+    wholeInTheViewer(state);
+}
+BENCHMARK(BM_MonthAuditOfTheLaboratoryWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The month's detailed income report of the laboratory, whole: its kinds' headings are kept with their
+// first lines.
+void BM_MonthIncomeOfTheLaboratoryWhole(benchmark::State& state) {
+    openMonthOfTheLaboratory(true);
+    wholeInTheViewer(state);
+}
+BENCHMARK(BM_MonthIncomeOfTheLaboratoryWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Pages of the whole report drawn, each for the first time, as a scroll or a print draws them: every
+// iteration draws the next of pages spread over the report.
+void BM_MonthAuditOfTheLaboratoryPage(benchmark::State& state) {
+    openMonthAuditOfTheLaboratory();
+    report::ReportView view;
+    view.setReportSource(Module1.CurrentReport);
+    const report::Document* doc = view.document();
+    const int pages = doc->PageCount();
+    const QSizeF size = report::Document::ContentSize(doc->PageLayout());
+    QImage sheet(size.toSize(), QImage::Format_RGB32);
+    int page = 0;
+    for (auto _ : state) {
+        page = (page + 97) % pages;
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        doc->PaintPage(painter, page, 96);
+    }
+    state.counters["pages"] = pages;
+    Module1.CurrentReport.reset();
+}
+BENCHMARK(BM_MonthAuditOfTheLaboratoryPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The whole report written as a PDF, as PRINT does on a machine without a printer.
+void BM_MonthAuditOfTheLaboratoryPdf(benchmark::State& state) {
+    openMonthAuditOfTheLaboratory();
+    report::ReportView view;
+    view.setReportSource(Module1.CurrentReport);
+    const report::Document* doc = view.document();
+    QTemporaryDir dir;
+    for (auto _ : state)
+        doc->WritePdf(dir.filePath(QStringLiteral("audit.pdf")));
+    state.counters["pages"] = doc->PageCount();
+    Module1.CurrentReport.reset();
+}
+BENCHMARK(BM_MonthAuditOfTheLaboratoryPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

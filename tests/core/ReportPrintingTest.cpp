@@ -1,14 +1,14 @@
 #include "core/Module1.h"
-#include "core/ui/frmReportViewer.h"
 #include "core/modFunctions.h"
+#include "core/ui/frmReportViewer.h"
 #include "core/ui/modFunctions_ui.h"
+#include "platform/components/clsCurrentUser.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportSettings.h"
 #include "platform/report/ui/ReportView.h"
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
-#include "platform/components/clsCurrentUser.h"
 
 #include <QDir>
 #include <QPrintPreviewWidget>
@@ -75,6 +75,7 @@ TEST_F(ReportPrinting, PriceListPreviewedWithGroupTreeAndPrinted) {
         EXPECT_FALSE(tree->isHidden());
         EXPECT_FALSE(tree->findItems("AAA TEST IMAGING", Qt::MatchExactly).isEmpty());
         testsupport::pressEnter(v->CRViewer1->Preview());
+        testsupport::waitUntil([&] { return !v->CRViewer1->IsPrinting(); }); // the print runs beside
     });
     modFunctions::ShowReportViewer(true, "Price List", false);
     EXPECT_EQ(Module1.CurrentReport, nullptr);

@@ -1,6 +1,6 @@
 #include "core/Module1.h"
-#include "core/ui/frmReportViewer.h"
 #include "core/modFunctions.h"
+#include "core/ui/frmReportViewer.h"
 #include "core/ui/modFunctions_ui.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
@@ -18,7 +18,9 @@
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -124,6 +126,7 @@ TEST_F(ReportViewer, EveryWayOfClosingReleasesTheReport) {
             EXPECT_EQ(v->CRViewer1->Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
             EXPECT_EQ(printed().size(), before) << "nothing printed before the user asks";
             c.close(v);
+            testsupport::waitUntil([&] { return !v->CRViewer1->IsPrinting(); }); // a print runs beside
             EXPECT_FALSE(v->isVisible());
         });
         modFunctions::ShowReportViewer(false, "Department List", false);
@@ -218,6 +221,7 @@ TEST_F(ReportViewer, PrintButtonColourFollowsThePointer) {
 TEST_F(ReportViewer, DirectPrintPrintsAsItOpens) {
     openReport();
     dialogs.onModal([&](QWidget* w) {
+        testsupport::waitUntil([&] { return !static_cast<frmReportViewer*>(w)->CRViewer1->IsPrinting(); });
         EXPECT_EQ(printed().size(), 1);
         testsupport::pressEsc(w);
     });
@@ -263,4 +267,49 @@ TEST_F(ReportViewer, FailedPrintIsReportedAndTheViewerStays) {
     });
     modFunctions::ShowReportViewer(false, "Print", false);
     EXPECT_EQ(Module1.CurrentReport, nullptr);
+}
+
+// PRINT of a long report runs beside the program: the viewer shows which page is being printed of how
+// many, Cancel stops it and leaves no file, and closing the viewer stops it too.
+TEST_F(ReportViewer, LongPrintShowsItsProgressAndStopsWhenCancelled) {
+    QFile f(templates.filePath("Long.rpt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("title: Long\n"
+            "query Lines:\n"
+            "    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000)\n"
+            "    SELECT i AS No, 'LINE ' || i AS Name FROM n\n"
+            "---\n"
+            "<table border=\"1\"><thead><tr><th>No.</th><th>Name</th></tr></thead>\n"
+            "{{#Lines}}<tr><td>{{No}}</td><td>{{Name}}</td></tr>\n{{/Lines}}</table>\n");
+    f.close();
+    for (const bool closeViewer : {false, true}) {
+        SCOPED_TRACE(closeViewer ? "viewer closed" : "Cancel");
+        Module1.CurrentReport = report::Report::open(templates.filePath("Long.rpt"));
+        Module1.CurrentReport->LogOnTables(*db, "Clinical_Area");
+        dialogs.onModal([&](QWidget* w) {
+            auto* v = static_cast<frmReportViewer*>(w);
+            const int pages = v->CRViewer1->document()->PageCount();
+            testsupport::click(v->cmdPrint);
+            ASSERT_TRUE(v->CRViewer1->IsPrinting());
+            QProgressDialog* progress = v->CRViewer1->PrintProgress();
+            ASSERT_TRUE(
+                testsupport::waitUntil([&] { return progress->isVisible() && progress->value() > 0; }));
+            EXPECT_EQ(progress->maximum(), pages);
+            EXPECT_TRUE(progress->labelText().contains(
+                QRegularExpression(QStringLiteral("^Printing page \\d+ of %1$").arg(pages))))
+                << progress->labelText().toStdString();
+            if (closeViewer) {
+                testsupport::pressEsc(v);
+                return;
+            }
+            testsupport::click(progress->findChild<QPushButton*>());
+            EXPECT_TRUE(testsupport::waitUntil([&] { return !v->CRViewer1->IsPrinting(); }));
+            EXPECT_TRUE(v->isVisible()) << "the viewer stays with its report";
+            EXPECT_NE(Module1.CurrentReport, nullptr);
+            testsupport::pressEsc(v);
+        });
+        modFunctions::ShowReportViewer(false, "Print", false);
+        EXPECT_TRUE(printed().isEmpty()) << "a print begun leaves no file";
+        EXPECT_TRUE(dialogs.prompts().empty()) << dialogs.prompts().join('|').toStdString();
+    }
 }

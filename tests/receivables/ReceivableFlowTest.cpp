@@ -84,7 +84,9 @@ TEST_F(ReceivableFlow, LateChargesPostedPrintedAndOneCancelled) {
     QString caption;
     dialogs.onModal([&caption](QWidget* viewer) {
         caption = viewer->windowTitle();
-        testsupport::pressEnter(static_cast<frmReportViewer*>(viewer)->CRViewer1->Preview());
+        auto* v = static_cast<frmReportViewer*>(viewer);
+        testsupport::pressEnter(v->CRViewer1->Preview());
+        testsupport::waitUntil([&] { return !v->CRViewer1->IsPrinting(); }); // the print runs beside
     });
     testsupport::click(w.cmdSave);
     testsupport::flushDeletes();
@@ -111,7 +113,9 @@ TEST_F(ReceivableFlow, LateChargesPostedPrintedAndOneCancelled) {
     EXPECT_EQ(again.lblTotalCharge->text(), "260.00");
     again.mshflexList->userClick(1, 2);
     dialogs.onModal([](QWidget* viewer) {
-        testsupport::pressEnter(static_cast<frmReportViewer*>(viewer)->CRViewer1->Preview());
+        auto* v = static_cast<frmReportViewer*>(viewer);
+        testsupport::pressEnter(v->CRViewer1->Preview());
+        testsupport::waitUntil([&] { return !v->CRViewer1->IsPrinting(); }); // the print runs beside
     });
     testsupport::click(again.cmdReprint);
     ASSERT_EQ(printed().size(), 2);

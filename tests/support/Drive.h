@@ -54,6 +54,10 @@ QStringList gridRow(const ui::FlexGrid* grid, int row);
 // Every row of the grid, titles included.
 std::vector<QStringList> gridRows(const ui::FlexGrid* grid);
 
+// Lets the event loop run until the condition holds (work beside the program, such as a print, has
+// finished) or the time is up; returns the condition.
+bool waitUntil(const std::function<bool()>& done, int ms = 20000);
+
 // Lets windows that were unloaded go away (they are deleted once control is back in the event loop).
 void flushDeletes();
 // Unloads every loaded window (one that refuses is destroyed anyway) and lets them go: a test leaves

@@ -440,6 +440,7 @@ TEST_F(PendingRequests, PrintsTheRequestFormWithItsNineValues) {
         auto* v = static_cast<frmReportViewer*>(viewer);
         groupTree = !v->CRViewer1->GroupTree()->isHidden();
         testsupport::pressEnter(v->CRViewer1->Preview()); // prints the previewed form
+        testsupport::waitUntil([&] { return !v->CRViewer1->IsPrinting(); }); // the print runs beside
     });
     testsupport::click(w.Command1);
     EXPECT_EQ(caption, "Nurse Request Form");

@@ -1,7 +1,7 @@
 #include "core/ui/frmReportViewer.h"
 
-#include "core/Module1.h"
 #include "core/MainWindow.h"
+#include "core/Module1.h"
 #include "platform/report/Report.h"
 #include "platform/report/ui/ReportView.h"
 #include "platform/ui/Dialogs.h"
@@ -28,8 +28,8 @@ constexpr int CloseFromRight = 500;
 void tellWhereWritten(const QString& pdf) {
     if (pdf.isEmpty())
         return;
-    MainWindow::ShowStatus(QStringLiteral("No printer: the report was written to ") + QDir::toNativeSeparators(pdf),
-                           30000);
+    MainWindow::ShowStatus(
+        QStringLiteral("No printer: the report was written to ") + QDir::toNativeSeparators(pdf), 30000);
 }
 
 } // namespace
@@ -73,20 +73,25 @@ void frmReportViewer::Form_Load() {
     CRViewer1->setDisplayGroupTree(ShowGroupTree);
     CRViewer1->setEnableGroupTree(ShowGroupTree);
     if (DirectPrint)
-        tellWhereWritten(CRViewer1->PrintReport());
+        CRViewer1->StartPrint(tellWhereWritten, [](const QString& failure) { ui::MsgBox(failure); });
     else
         CRViewer1->ViewReport();
     ui::maximize(this);
 }
 
+// The report prints beside the program, its progress shown; the window closes once it is printed, and
+// stays when the print is cancelled or fails.
 void frmReportViewer::cmdPrint_Click() {
     try {
-        tellWhereWritten(CRViewer1->PrintReport());
+        CRViewer1->StartPrint(
+            [this](const QString& pdf) {
+                tellWhereWritten(pdf);
+                close();
+            },
+            [](const QString& failure) { ui::MsgBox(failure); });
     } catch (const db::Error& e) {
         ui::MsgBox(e.Description);
-        return;
     }
-    close();
 }
 
 void frmReportViewer::cmdClose_Click() {

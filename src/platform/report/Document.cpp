@@ -1,6 +1,6 @@
 #include "platform/report/Document.h"
 
-#include "platform/report/Headings.h"
+#include "platform/report/Pages.h"
 #include "platform/report/Report.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -8,13 +8,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextBlock>
-#include <QTextFragment>
 #include <QThread>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <vector>
 
 namespace report {
@@ -22,50 +19,53 @@ namespace report {
 namespace {
 constexpr double FooterHeight = 28; // at 96 dpi
 constexpr double HeaderGap = 10;    // between the page header's rule and the body
-
-// Where each anchor of the document begins, in document coordinates.
-std::map<QString, double> anchorPositions(const QTextDocument& doc) {
-    std::map<QString, double> found;
-    auto* layout = doc.documentLayout();
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            if (!f.isAnchor())
-                continue;
-            for (const QString& n : f.anchorNames())
-                if (!found.count(n))
-                    found[n] = layout->blockBoundingRect(b).top();
-        }
-    }
-    return found;
-}
-
+// Pieces kept laid out for the pages drawn again (a scroll back, the pages around the one in view).
+constexpr std::size_t PiecesKept = 8;
 } // namespace
 
-Document::Document(QString reportName, QString title, QPageLayout layout, std::unique_ptr<QTextDocument> body,
-                   std::unique_ptr<QTextDocument> pageHeader, std::vector<QString> groupAnchors,
-                   std::vector<QString> groupLabels)
-    : reportName_(std::move(reportName)), title_(std::move(title)), layout_(std::move(layout)),
-      body_(std::move(body)), header_(std::move(pageHeader)) {
-    headerHeight_ = header_->size().height() + HeaderGap;
-    // A body read at its page size is laid out already; setting the size again would lay it out afresh.
-    const QSizeF page = BodyPageSize(layout_, *header_);
-    if (body_->pageSize() != page)
-        body_->setPageSize(page);
-    keepHeadingsWithTheirLines(*body_);
+// What one thread draws with: the page header laid out, and the pieces of the body it drew last.
+struct Document::Drawer {
+    std::unique_ptr<QTextDocument> header;
+    struct Piece {
+        int index;
+        int firstPage;
+        std::unique_ptr<QTextDocument> doc;
+    };
+    std::vector<Piece> pieces; // the last drawn last
 
-    const auto positions = anchorPositions(*body_);
-    const double pageHeight = body_->pageSize().height();
+    const Piece& pieceOf(const BodyPages& body, int page) {
+        const int index = body.PieceIndexOf(page);
+        auto it =
+            std::find_if(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.index == index; });
+        if (it == pieces.end()) {
+            if (pieces.size() >= PiecesKept)
+                pieces.erase(pieces.begin());
+            Piece p{index, 0, nullptr};
+            p.doc = body.PieceOf(page, p.firstPage);
+            pieces.push_back(std::move(p));
+        } else if (it + 1 != pieces.end()) {
+            std::rotate(it, it + 1, pieces.end());
+        }
+        return pieces.back();
+    }
+};
+
+Document::Document(QString reportName, QString title, QPageLayout layout,
+                   std::shared_ptr<const BodyPages> body, QString pageHeader, double pageHeaderHeight,
+                   std::vector<QString> groupAnchors, std::vector<QString> groupLabels)
+    : reportName_(std::move(reportName)), title_(std::move(title)), layout_(std::move(layout)),
+      body_(std::move(body)), header_(std::move(pageHeader)), headerHeight_(pageHeaderHeight + HeaderGap),
+      home_(QThread::currentThread()) {
+    const auto& anchors = body_->AnchorPages();
     for (std::size_t i = 0; i < groupAnchors.size(); ++i) {
-        const auto it = positions.find(groupAnchors[i]);
-        if (it == positions.end())
+        const auto it = anchors.find(groupAnchors[i]);
+        if (it == anchors.end())
             throw Error(
                 Error::TemplateFault,
                 QStringLiteral("Report \"%1\": the group \"%2\" has no anchor; write <a name=\"{{Anchor}}\"> "
                                "in its heading.")
                     .arg(reportName_, groupLabels[i]));
-        groups_.push_back(
-            GroupEntry{groupLabels[i], static_cast<int>(std::floor(it->second / pageHeight)) + 1});
+        groups_.push_back(GroupEntry{groupLabels[i], it->second + 1});
     }
 }
 
@@ -81,7 +81,7 @@ QSizeF Document::BodyPageSize(const QPageLayout& layout, const QTextDocument& pa
 }
 
 int Document::PageCount() const {
-    const int pages = body_->pageCount();
+    const int pages = body_->PageCount();
     return opening_ ? std::max(1, pages - 1) : pages;
 }
 
@@ -90,24 +90,47 @@ void Document::KeepOpeningPages() {
 }
 
 void Document::MoveToThread(QThread* thread) {
-    body_->moveToThread(thread);
-    header_->moveToThread(thread);
+    home_ = thread;
+    drawer_.reset();
+}
+
+const QTextDocument& Document::Body() const {
+    if (!whole_)
+        whole_ = body_->Whole();
+    return *whole_;
+}
+
+Document::Drawer& Document::drawerHere(std::unique_ptr<Drawer>& local) const {
+    std::unique_ptr<Drawer>& drawer = QThread::currentThread() == home_ ? drawer_ : local;
+    if (!drawer) {
+        drawer = std::make_unique<Drawer>();
+        drawer->header = htmlDocument(header_, QSizeF(contentSize().width(), -1));
+    }
+    return *drawer;
 }
 
 void Document::PaintPage(QPainter& painter, int page, double dpi) const {
+    std::unique_ptr<Drawer> local;
+    paint(drawerHere(local), painter, page, dpi);
+}
+
+void Document::paint(Drawer& drawer, QPainter& painter, int page, double dpi) const {
     const QSizeF area = contentSize();
-    const double pageHeight = body_->pageSize().height();
+    const auto& piece = drawer.pieceOf(*body_, page);
+    const QTextDocument& body = *piece.doc;
+    const double pageHeight = body.pageSize().height();
+    const int at = page - piece.firstPage; // the page of the piece
     painter.save();
     painter.scale(dpi / 96.0, dpi / 96.0);
 
-    header_->drawContents(&painter, QRectF(QPointF(0, 0), header_->size()));
+    drawer.header->drawContents(&painter, QRectF(QPointF(0, 0), drawer.header->size()));
     painter.setPen(QPen(Qt::black, 0.75));
     const double rule = headerHeight_ - HeaderGap / 2;
     painter.drawLine(QPointF(0, rule), QPointF(area.width(), rule));
 
     painter.save();
-    painter.translate(0, headerHeight_ - page * pageHeight);
-    const QRectF pageRect(0, page * pageHeight, area.width(), pageHeight);
+    painter.translate(0, headerHeight_ - at * pageHeight);
+    const QRectF pageRect(0, at * pageHeight, area.width(), pageHeight);
     // The clip keeps the neighbouring pages' lines off this one; a little room at the sides keeps
     // the outer table borders.
     const QRectF clip = pageRect.adjusted(-4, 0, 4, 0);
@@ -115,10 +138,10 @@ void Document::PaintPage(QPainter& painter, int page, double dpi) const {
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.clip = clip;
     ctx.palette.setColor(QPalette::Text, Qt::black);
-    body_->documentLayout()->draw(&painter, ctx);
+    body.documentLayout()->draw(&painter, ctx);
     painter.restore();
 
-    QFont footer = body_->defaultFont();
+    QFont footer = body.defaultFont();
     footer.setPixelSize(11); // 8 points at the layout's 96 dpi; the painter's scale does the rest
     painter.setFont(footer);
     painter.drawText(QRectF(0, area.height() - FooterHeight, area.width(), FooterHeight), Qt::AlignCenter,
@@ -127,36 +150,54 @@ void Document::PaintPage(QPainter& painter, int page, double dpi) const {
     painter.restore();
 }
 
-void Document::Print(QPagedPaintDevice& device) const {
-    Print(device, 0, PageCount() - 1);
+bool Document::Print(QPagedPaintDevice& device, const Progress& progress) const {
+    return print(device, 0, PageCount() - 1, progress);
 }
 
 void Document::Print(QPagedPaintDevice& device, int first, int last) const {
+    print(device, first, last, {});
+}
+
+bool Document::print(QPagedPaintDevice& device, int first, int last, const Progress& progress) const {
     device.setPageLayout(layout_);
     QPainter painter;
     if (!painter.begin(&device))
         throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be printed.").arg(reportName_));
+    std::unique_ptr<Drawer> local;
+    Drawer& drawer = drawerHere(local);
     const double dpi = device.logicalDpiY();
-    for (int page = 0; page < PageCount(); ++page) {
+    const int pages = PageCount();
+    for (int page = 0; page < pages; ++page) {
         if (page > 0)
             device.newPage();
         if (page >= first && page <= last)
-            PaintPage(painter, page, dpi);
+            paint(drawer, painter, page, dpi);
+        if (progress && !progress(page + 1, pages)) {
+            painter.end();
+            return false;
+        }
     }
     painter.end();
+    return true;
 }
 
-void Document::WritePdf(const QString& path) const {
+bool Document::WritePdf(const QString& path, const Progress& progress) const {
     QFile probe(path);
     if (!probe.open(QIODevice::WriteOnly))
         throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
                                              .arg(reportName_, path, probe.errorString()));
     probe.close();
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setTitle(title_);
-    writer.setCreator(QStringLiteral("gc-client"));
-    Print(writer);
+    bool done = false;
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(300);
+        writer.setTitle(title_);
+        writer.setCreator(QStringLiteral("gc-client"));
+        done = Print(writer, progress);
+    }
+    if (!done)
+        QFile::remove(path);
+    return done;
 }
 
 } // namespace report

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTextDocument>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,8 @@ class QThread;
 
 namespace report {
 
+class BodyPages;
+
 // One group of a grouped report, as the viewer's group tree lists it.
 struct GroupEntry {
     QString Label;
@@ -21,11 +24,13 @@ struct GroupEntry {
 };
 
 // A report laid out in pages: the body, the page header drawn on top of every page and the
-// "Page N of M" footer. Layout is done once at 96 dots an inch; every output scales it to its device.
+// "Page N of M" footer. Layout is done at 96 dpi; every output scales it to its device. The body is kept
+// in pieces of a few pages (see BodyPages), each laid out on the thread that draws it when a page of it is
+// drawn, so a page costs the same in a report of any length and a document holds no layout of its own.
 class Document {
   public:
-    Document(QString reportName, QString title, QPageLayout layout, std::unique_ptr<QTextDocument> body,
-             std::unique_ptr<QTextDocument> pageHeader, std::vector<QString> groupAnchors,
+    Document(QString reportName, QString title, QPageLayout layout, std::shared_ptr<const BodyPages> body,
+             QString pageHeader, double pageHeaderHeight, std::vector<QString> groupAnchors,
              std::vector<QString> groupLabels);
     ~Document();
 
@@ -39,8 +44,8 @@ class Document {
     void KeepOpeningPages();
     bool IsOpeningPages() const { return opening_; }
 
-    // Hands a document laid out on another thread to the thread that shows it; called on the thread
-    // that laid it out.
+    // Hands a document made on another thread to the thread that shows it: that thread keeps the pieces
+    // it draws for the pages it draws again; any other thread lays out the pieces it draws for itself.
     void MoveToThread(QThread* thread);
 
     const QString& ReportName() const { return reportName_; }
@@ -48,29 +53,42 @@ class Document {
     const QPageLayout& PageLayout() const { return layout_; }
     int PageCount() const;
     const std::vector<GroupEntry>& Groups() const { return groups_; }
-    const QTextDocument& Body() const { return *body_; }
+    // The whole body as one document laid out in pages, made when first asked for: its text and formats.
+    const QTextDocument& Body() const;
+
+    // Told after each page printed, with the pages done and the pages to do; false stops the printing.
+    using Progress = std::function<bool(int done, int of)>;
 
     // Paints every page on the device (a printer or a PDF writer), starting a new sheet between pages.
-    void Print(QPagedPaintDevice& device) const;
+    // Returns false when the progress stopped it.
+    bool Print(QPagedPaintDevice& device, const Progress& progress = {}) const;
     // The same with only the pages first to last (0-based) painted and the others left blank, for a
     // preview that draws the pages in view.
     void Print(QPagedPaintDevice& device, int first, int last) const;
     // Paints one page (0-based) with the painter already on the sheet, scaled to the device's dpi.
     void PaintPage(QPainter& painter, int page, double dpi) const;
     // Writes the whole report as a PDF file; throws report::Error when the file cannot be written.
-    void WritePdf(const QString& path) const;
+    // Returns false, and leaves no file, when the progress stopped it.
+    bool WritePdf(const QString& path, const Progress& progress = {}) const;
 
   private:
+    struct Drawer;
     QSizeF contentSize() const { return ContentSize(layout_); }
+    Drawer& drawerHere(std::unique_ptr<Drawer>& local) const;
+    bool print(QPagedPaintDevice& device, int first, int last, const Progress& progress) const;
+    void paint(Drawer& drawer, QPainter& painter, int page, double dpi) const;
 
     QString reportName_;
     QString title_;
     QPageLayout layout_;
-    std::unique_ptr<QTextDocument> body_;
-    std::unique_ptr<QTextDocument> header_;
-    std::vector<GroupEntry> groups_;
+    std::shared_ptr<const BodyPages> body_;
+    QString header_;
     double headerHeight_ = 0;
+    std::vector<GroupEntry> groups_;
     bool opening_ = false;
+    QThread* home_ = nullptr;
+    mutable std::unique_ptr<Drawer> drawer_; // the pieces drawn last on the home thread
+    mutable std::unique_ptr<QTextDocument> whole_;
 };
 
 } // namespace report

@@ -2,16 +2,14 @@
 
 #include "platform/db/Connection.h"
 #include "platform/report/Document.h"
+#include "platform/report/Pages.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/text/Format.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QRegularExpression>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 
@@ -128,25 +126,6 @@ int sectionDepth(const std::string& text) {
     return deepest;
 }
 
-// A device that reports 96 dots an inch, so a report lays out the same on every screen; printing scales
-// the layout to the printer's resolution.
-QPaintDevice* layoutDevice() {
-    static QImage device = [] {
-        QImage img(1, 1, QImage::Format_RGB32);
-        img.setDotsPerMeterX(3780);
-        img.setDotsPerMeterY(3780);
-        return img;
-    }();
-    return &device;
-}
-
-QFont reportFont() {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(9);
-    return f;
-}
-
 // The HTML of an RTF value's document: the inside of its body, in a block that keeps blanks and tabs as
 // the document's own style sheet would.
 QString rtfHtml(const db::Value& v) {
@@ -162,23 +141,11 @@ QString rtfHtml(const db::Value& v) {
            QStringLiteral("</div>");
 }
 
-// A document of the HTML laid out at the width, or in pages of the page size, once. The size is set
-// before the HTML is read. The HTML is read in one edit block that also touches the empty document's
-// block, so the layout takes the reading as a change of the document and lays it all out at once: a
-// document read afresh is laid out in steps, and the step after a long table lays the table out again.
-std::unique_ptr<QTextDocument> htmlDocument(const QString& html, const QSizeF& pageSize) {
-    auto doc = std::make_unique<QTextDocument>();
-    doc->setUndoRedoEnabled(false);
-    doc->documentLayout()->setPaintDevice(layoutDevice());
-    doc->setDefaultFont(reportFont());
-    doc->setDocumentMargin(0);
-    doc->setPageSize(pageSize);
-    QTextCursor edit(doc.get());
-    edit.beginEditBlock();
-    edit.setBlockFormat(edit.blockFormat());
-    doc->setHtml(html);
-    edit.endEditBlock();
-    return doc;
+// Mustache's data takes what it is given by copy: a new list is put in place empty and filled where it
+// lies, so no row of a long report is copied on its way. The data reached is the root's own, not constant.
+mus::list& listIn(mus::data& object, const std::string& name) {
+    object.set(name, mus::data(mus::data::type::list));
+    return const_cast<mus::list&>(object.get(name)->list_value());
 }
 
 } // namespace
@@ -462,6 +429,13 @@ std::vector<db::Recordset> Report::runQueries() const {
     return results;
 }
 
+// Whether the body or the page header opens a section of that name: {{#Name}} or {{^Name}}.
+bool Report::listsQuery(const QString& name) const {
+    const QRegularExpression section(
+        QStringLiteral("\\{\\{\\s*[#^]\\s*%1\\s*\\}\\}").arg(QRegularExpression::escape(name)));
+    return body_.contains(section) || pageHeader_.contains(section);
+}
+
 Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::size_t rowLimit) const {
     Rendered out;
     // The pattern that prints a field or parameter, by its name in any letter case.
@@ -497,7 +471,6 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
         const DatabaseTable& q = tables_[t];
         const db::Recordset& rs = results[t];
         const QStringList names = rs.FieldNames();
-        mus::data rows(mus::data::type::list);
         const bool grouped = q.Name.compare(groupQuery_, Qt::CaseInsensitive) == 0;
         const int keyIndex = grouped ? rs.indexOf(groupField_) : -1;
         const int labelIndex = grouped ? rs.indexOf(groupLabel_) : -1;
@@ -505,48 +478,43 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
             fault(QStringLiteral("query %1 has no field %2.")
                       .arg(q.Name, keyIndex < 0 ? groupField_ : groupLabel_));
 
-        mus::data groups(mus::data::type::list);
-        mus::data group, groupRows;
-        QString groupKey;
-        bool inGroup = false;
-        auto closeGroup = [&] {
-            if (inGroup) {
-                group.set("Rows", groupRows);
-                groups.push_back(group);
-            }
-        };
         if (rs.rows().size() > rowLimit)
             out.Cut = true;
         const std::size_t count = std::min(rs.rows().size(), rowLimit);
+        // The rows of a grouped query are its groups' own; the query's list of them is written only
+        // for a template that shows it.
+        mus::list* rows = !grouped || listsQuery(q.Name) ? &listIn(root, utf8(q.Name)) : nullptr;
+        if (rows)
+            rows->reserve(count);
+        mus::list* groups = grouped ? &listIn(root, "Groups") : nullptr;
+        mus::list* groupRows = nullptr;
+        QString groupKey;
         for (std::size_t i = 0; i < count; ++i) {
             const auto& row = rs.rows()[i];
             mus::data r(mus::data::type::object);
             for (int c = 0; c < names.size(); ++c)
                 r.set(utf8(names[c]), text(names[c], row[c]));
-            if (grouped) {
-                const QString key = row[keyIndex].toString();
-                if (!inGroup || key != groupKey) {
-                    closeGroup();
-                    inGroup = true;
-                    groupKey = key;
-                    group = mus::data(r);
-                    groupRows = mus::data(mus::data::type::list);
-                    const QString anchor = QStringLiteral("group-%1").arg(out.Anchors.size() + 1);
-                    group.set("Key", utf8(key));
-                    group.set("Label", text(names[labelIndex], row[labelIndex]));
-                    group.set("Anchor", utf8(anchor));
-                    out.Anchors.push_back(anchor);
-                    out.Labels.push_back(row[labelIndex].toString().trimmed());
-                }
-                groupRows.push_back(r);
+            if (!grouped) {
+                rows->push_back(std::move(r));
+                continue;
             }
-            rows.push_back(r);
+            const QString key = row[keyIndex].toString();
+            if (!groupRows || key != groupKey) {
+                groupKey = key;
+                mus::data group(r);
+                const QString anchor = QStringLiteral("group-%1").arg(out.Anchors.size() + 1);
+                group.set("Key", utf8(key));
+                group.set("Label", text(names[labelIndex], row[labelIndex]));
+                group.set("Anchor", utf8(anchor));
+                out.Anchors.push_back(anchor);
+                out.Labels.push_back(row[labelIndex].toString().trimmed());
+                groups->push_back(std::move(group));
+                groupRows = &listIn(groups->back(), "Rows");
+            }
+            if (rows)
+                rows->push_back(r);
+            groupRows->push_back(std::move(r));
         }
-        if (grouped) {
-            closeGroup();
-            root.set("Groups", groups);
-        }
-        root.set(utf8(q.Name), rows);
     }
 
     auto expand = [&](const QString& tmpl, const char* what) {
@@ -566,19 +534,19 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
 
 std::unique_ptr<Document> Report::layOut(const Rendered& r, const QString& reportName, const QString& title,
                                          QPageSize::PageSizeId paper, QPageLayout::Orientation orientation,
-                                         const std::atomic<bool>* stop) {
+                                         const std::atomic<bool>* stop, std::size_t rowsAtATime) {
     QPageLayout layout(QPageSize(paper), orientation, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
     auto headerDoc = htmlDocument(r.Header, QSizeF(Document::ContentSize(layout).width(), -1));
-    auto bodyDoc = htmlDocument(r.Body, Document::BodyPageSize(layout, *headerDoc));
-    if (stop && *stop)
+    auto body = BodyPages::cut(r.Body, Document::BodyPageSize(layout, *headerDoc), rowsAtATime, stop);
+    if (!body)
         return nullptr;
-    return std::make_unique<Document>(reportName, title, layout, std::move(bodyDoc), std::move(headerDoc),
-                                      r.Anchors, r.Labels);
+    return std::make_unique<Document>(reportName, title, layout, std::move(body), r.Header,
+                                      headerDoc->size().height(), r.Anchors, r.Labels);
 }
 
-std::unique_ptr<Document> Report::Build() const {
+std::unique_ptr<Document> Report::Build(std::size_t rowsAtATime) const {
     return layOut(render(runQueries(), std::numeric_limits<std::size_t>::max()), ReportName(), title_, paper_,
-                  orientation_);
+                  orientation_, nullptr, rowsAtATime);
 }
 
 std::vector<QString> Report::groupLabels(const std::vector<db::Recordset>& results) const {

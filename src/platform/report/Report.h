@@ -116,9 +116,11 @@ class Report {
     // Logs every table on to the connection, with the database its location names.
     void LogOnTables(db::Connection& connection, const QString& database);
 
-    // Runs the queries and lays the report out in pages. Throws report::Error naming the template when
-    // a table is not logged on, a query fails or the body cannot be rendered.
-    std::unique_ptr<Document> Build() const;
+    // Runs the queries and lays the report out in pages, about rowsAtATime rows of its tables at a time
+    // (see BodyPages). Throws report::Error naming the template when a table is not logged on, a query
+    // fails or the body cannot be rendered.
+    static constexpr std::size_t RowsAtATime = 256;
+    std::unique_ptr<Document> Build(std::size_t rowsAtATime = RowsAtATime) const;
 
     // The report in two steps, for a viewer that shows its opening pages at once. The queries run now.
     // When every query has at most firstRows rows, First is the whole report and Whole is empty.
@@ -151,12 +153,14 @@ class Report {
         bool Cut = false; // a query had more rows than were written
     };
     std::vector<db::Recordset> runQueries() const;
+    bool listsQuery(const QString& name) const;
     Rendered render(const std::vector<db::Recordset>& results, std::size_t rowLimit) const;
     std::vector<QString> groupLabels(const std::vector<db::Recordset>& results) const; // of every group
     static std::unique_ptr<Document> layOut(const Rendered& r, const QString& reportName,
                                             const QString& title, QPageSize::PageSizeId paper,
                                             QPageLayout::Orientation orientation,
-                                            const std::atomic<bool>* stop = nullptr);
+                                            const std::atomic<bool>* stop = nullptr,
+                                            std::size_t rowsAtATime = RowsAtATime);
 
     Report() = default;
     void parse(const QString& text);

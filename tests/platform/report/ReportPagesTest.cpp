@@ -9,10 +9,14 @@
 #include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QImage>
+#include <QPainter>
 #include <QPrintPreviewWidget>
+#include <QThreadPool>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 
 using reporttest::pdfText;
 using reporttest::squeezed;
@@ -187,6 +191,28 @@ TEST(ReportPages, ViewerShowsTheWholeReportOnceLaidOut) {
     }
 }
 
+namespace {
+
+// The report of the template previewed in the view, fitting the page width.
+void previewed(report::ReportView& view, const QString& path) {
+    view.resize(1000, 700);
+    view.setReportSource(report::Report::open(path));
+    view.setZoom(1);
+    view.ViewReport();
+    view.show();
+}
+
+// A page of a document drawn at 96 dpi.
+QImage drawnPage(const report::Document& d, int page) {
+    QImage sheet(report::Document::ContentSize(d.PageLayout()).toSize(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    d.PaintPage(painter, page, 96);
+    return sheet;
+}
+
+} // namespace
+
 // A long report's preview draws the pages in view as they are scrolled to: the last page shows its lines
 // once the view stands on it, and the page count is the report's from the start.
 TEST(ReportPages, PreviewDrawsThePagesScrolledTo) {
@@ -201,11 +227,7 @@ TEST(ReportPages, PreviewDrawsThePagesScrolledTo) {
     ASSERT_GE(pages, 10);
 
     report::ReportView view;
-    view.resize(1000, 700);
-    view.setReportSource(report::Report::open(path));
-    view.setZoom(1);
-    view.ViewReport();
-    view.show();
+    previewed(view, path);
     view.document();
     // The dark pixels of the preview's view: a drawn page's lines, beside a blank sheet's frame alone.
     auto inkInView = [&] {
@@ -233,5 +255,116 @@ TEST(ReportPages, PreviewDrawsThePagesScrolledTo) {
         settle();
         EXPECT_EQ(view.CurrentPage(), page) << "the view stays where it was scrolled to";
         EXPECT_GT(inkInView(), firstPage / 2) << "the page in view drawn";
+    }
+}
+
+// The rest of a long report is laid out beside the viewer. Pages drawn long after that, when the threads
+// that did the work have been idle past their limit, are drawn whole, on the screen and in a PDF.
+TEST(ReportPages, PagesDrawnLongAfterTheLayout) {
+    QString rows;
+    for (int i = 1; i <= 600; ++i)
+        rows += QStringLiteral(
+                    "<tr><td>ITEM%1</td><td><i>Line</i> %1</td><td align=\"right\"><b>%2.50</b></td></tr>\n")
+                    .arg(i, 3, 10, QChar('0'))
+                    .arg(i * 7);
+    reporttest::TemplateDir dir;
+    const QString path =
+        dir.write("Long.rpt", QStringLiteral("title: Long List\n---\n<h2>LONG LIST</h2><table width=\"100%\" "
+                                             "style=\"font-size: 8pt;\"><thead><tr><th>Code</th><th>Name</th>"
+                                             "<th>Amount</th></tr></thead>") +
+                                  rows + "</table>\n");
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int idleLimit = pool->expiryTimeout();
+    pool->setExpiryTimeout(20);
+    // Memory given back is overwritten, so whatever the ended threads left behind cannot be used unseen.
+    mallopt(M_PERTURB, 0x5a);
+
+    report::ReportView view;
+    previewed(view, path);
+    const report::Document* doc = view.document();
+    ASSERT_NE(doc, nullptr);
+    const int pages = doc->PageCount();
+    ASSERT_GE(pages, 10);
+    auto wait = [](int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms)
+            QCoreApplication::processEvents();
+    };
+    wait(300); // the threads' idle limit passed many times over
+    pool->setExpiryTimeout(idleLimit);
+
+    // Each page as a report laid out on this thread draws it.
+    const auto here = report::Report::open(path)->Build();
+    ASSERT_EQ(here->PageCount(), pages);
+    for (int page : {0, pages / 2, pages - 1})
+        EXPECT_TRUE(drawnPage(*doc, page) == drawnPage(*here, page)) << "page " << page + 1;
+    view.Preview()->setCurrentPage(pages);
+    wait(200);
+    EXPECT_EQ(view.CurrentPage(), pages);
+    const QString pdf = dir.path("late.pdf");
+    doc->WritePdf(pdf);
+    const QString last = squeezed(pdfText(pdf, pages, pages));
+    EXPECT_TRUE(last.contains("ITEM600 Line 600 4200.50")) << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("Page %1 of %1").arg(pages)));
+    const QString first = squeezed(pdfText(pdf, 1, 1));
+    EXPECT_TRUE(first.contains("ITEM001 Line 001 7.50")) << first.toStdString();
+    mallopt(M_PERTURB, 0);
+}
+
+namespace {
+
+// Every page of a document drawn at 96 dpi.
+std::vector<QImage> drawnPages(const report::Document& d) {
+    std::vector<QImage> pages;
+    for (int page = 0; page < d.PageCount(); ++page)
+        pages.push_back(drawnPage(d, page));
+    return pages;
+}
+
+} // namespace
+
+// A long body is laid out a few pages at a time: each page is the very page of the body laid out whole,
+// pixel for pixel: tables whose columns take their widths from every row (a long word far down widens
+// one; cells with borders of their own), headings kept with their lines, rows that wrap, groups on their
+// pages.
+TEST(ReportPages, PiecesDrawTheWholeBodysPages) {
+    QString rows;
+    for (int i = 1; i <= 700; ++i)
+        rows += QStringLiteral(
+                    "<tr><td class=\"first\">GC%1</td><td>%2</td><td align=\"right\">%3.25</td></tr>\n")
+                    .arg(100000 + i)
+                    .arg(i == 650 ? QStringLiteral("A WORD THAT IS LONGER THAN ANY OTHER OF ITS COLUMN")
+                         : i % 9 == 0
+                             ? QStringLiteral("A NAME OF MANY SHORT WORDS THAT RUNS OVER TWO LINES OR THREE")
+                             : QStringLiteral("LINE %1").arg(i))
+                    .arg(i * 3);
+    reporttest::TemplateDir dir;
+    const QString wide = dir.write(
+        "Wide.rpt",
+        QStringLiteral("title: Wide\n---\n<html><head><style>td { padding: 1px 3px; border-right: 1px solid "
+                       "#808080; } .first { border-left: 1px solid #808080; }</style></head>"
+                       "<body><p>OPENING</p><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">"
+                       "<thead><tr><th>Slip</th><th>Description</th><th>Amount</th></tr></thead>\n") +
+            rows + "</table><p>CLOSING</p></body></html>\n");
+    auto db = testsupport::freshDb(
+        departmentLines() + "INSERT INTO RptLines SELECT 'D99', 'DEPARTMENT 99', Code || 'X', Name, Amount "
+                            "FROM RptLines; INSERT INTO RptLines SELECT 'D98', 'DEPARTMENT 98', Code || "
+                            "'Y', Name, Amount FROM RptLines;");
+    const QString lines = dir.write("Lines.rpt", DepartmentLines);
+    for (const QString& path : {wide, lines}) {
+        SCOPED_TRACE(path.toStdString());
+        auto r = report::Report::open(path);
+        r->LogOnTables(*db, "Clinical_Area");
+        const auto whole = r->Build(1000000);
+        const auto pieces = r->Build(20);
+        ASSERT_GE(whole->PageCount(), 8);
+        ASSERT_EQ(pieces->PageCount(), whole->PageCount());
+        ASSERT_EQ(pieces->Groups().size(), whole->Groups().size());
+        for (std::size_t g = 0; g < whole->Groups().size(); ++g)
+            EXPECT_EQ(pieces->Groups()[g].Page, whole->Groups()[g].Page) << g;
+        const auto expected = drawnPages(*whole), drawn = drawnPages(*pieces);
+        for (std::size_t page = 0; page < expected.size(); ++page)
+            EXPECT_TRUE(drawn[page] == expected[page]) << "page " << page + 1;
     }
 }

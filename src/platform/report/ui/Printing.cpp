@@ -25,23 +25,60 @@ QString freshPdfPath(const QDir& folder, const QString& reportName) {
 }
 } // namespace
 
-QString PrintReport(const Document& document) {
+PrintJob::PrintJob(const Document& document) : pages_(document.PageCount()) {
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    if (!printer.isNull()) {
-        QPrinter device(printer, QPrinter::HighResolution);
-        device.setDocName(document.Title());
-        document.Print(device);
-        return {};
+    if (printer.isNull()) {
+        const QString folderPath = PrintFolder();
+        QDir folder(folderPath);
+        if (!folder.mkpath(QStringLiteral(".")))
+            throw Error(Error::FileNotFound,
+                        QStringLiteral("Report \"%1\" cannot be printed: the folder %2 cannot be made.")
+                            .arg(document.ReportName(), folderPath));
+        pdf_ = freshPdfPath(folder, document.ReportName());
     }
-    const QString folderPath = PrintFolder();
-    QDir folder(folderPath);
-    if (!folder.mkpath(QStringLiteral(".")))
-        throw Error(Error::FileNotFound,
-                    QStringLiteral("Report \"%1\" cannot be printed: the folder %2 cannot be made.")
-                        .arg(document.ReportName(), folderPath));
-    const QString path = freshPdfPath(folder, document.ReportName());
-    document.WritePdf(path);
-    return path;
+    const Document::Progress progress = [this](int done, int) {
+        done_ = done;
+        return !cancel_;
+    };
+    thread_ = std::thread([this, &document, printer, progress] {
+        bool all = false;
+        QString failure;
+        try {
+            if (pdf_.isEmpty()) {
+                QPrinter device(printer, QPrinter::HighResolution);
+                device.setDocName(document.Title());
+                all = document.Print(device, progress);
+            } else {
+                all = document.WritePdf(pdf_, progress);
+            }
+        } catch (const db::Error& e) {
+            failure = e.Description;
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            cancelled_ = failure.isEmpty() && !all;
+            failure_ = failure;
+        }
+        finished_ = true;
+    });
+}
+
+PrintJob::~PrintJob() {
+    cancel_ = true;
+    if (thread_.joinable())
+        thread_.join();
+}
+
+bool PrintJob::Cancelled() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return cancelled_;
+}
+
+QString PrintJob::Failure() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return failure_;
 }
 
 } // namespace report

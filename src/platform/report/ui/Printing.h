@@ -2,13 +2,49 @@
 
 #include <QString>
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+
 namespace report {
 
 class Document;
 
-// Prints the report on the default printer. A machine without a printer prints to a PDF file in
-// PrintFolder(), named after the report and the time ("PriceList 2026-12-14 09.30.12.pdf"); the path of
-// that file is returned (empty when the report went to a printer). Throws report::Error when it fails.
-QString PrintReport(const Document& document);
+// A print of a report beside the program: its pages are drawn on a thread of their own while the program
+// goes on answering, and it stops between two pages when cancelled. It prints on the default printer; a
+// machine without a printer writes a PDF file in PrintFolder(), named after the report and the time
+// ("PriceList 2026-12-14 09.30.12.pdf"). The document must outlive the job.
+class PrintJob {
+  public:
+    // Chooses the printer or the file and starts. Throws report::Error when the file cannot be made.
+    explicit PrintJob(const Document& document);
+    // Cancels the print and waits for its thread, which stops after the page it is drawing.
+    ~PrintJob();
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+
+    int PagesDone() const { return done_; }
+    int PageCount() const { return pages_; }
+    void Cancel() { cancel_ = true; }
+    bool Finished() const { return finished_; }
+
+    // Once finished: whether it was cancelled (a PDF begun is then removed), the failure's description
+    // (empty when every page was printed), and the PDF written (empty for a printer).
+    bool Cancelled() const;
+    QString Failure() const;
+    const QString& PdfPath() const { return pdf_; }
+
+  private:
+    QString pdf_;
+    int pages_ = 0;
+    std::atomic<int> done_{0};
+    std::atomic<bool> cancel_{false};
+    std::atomic<bool> finished_{false};
+    mutable std::mutex lock_;
+    bool cancelled_ = false;
+    QString failure_;
+    std::thread thread_;
+};
 
 } // namespace report

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QThreadPool>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <malloc.h>
 #include <mutex>
 
 namespace report {
@@ -48,11 +50,15 @@ struct ReportView::Pending {
         auto p = std::make_shared<Pending>();
         p->view = view;
         p->stop = std::move(stop);
-        QThreadPool::globalInstance()->start([p, whole = std::move(whole)] {
+        QThreadPool::globalInstance()->start([p, whole = std::move(whole)]() mutable {
             std::unique_ptr<Document> d;
             std::exception_ptr fault;
             try {
                 d = whole();
+                // The rows read and the body written went with the work: the memory they took goes back
+                // to the system, not kept by the heap for a report that is laid out once.
+                whole = nullptr;
+                malloc_trim(0);
                 // The layout's own timers (its size report) run out here, not on the thread that shows it.
                 QCoreApplication::processEvents();
             } catch (...) {
@@ -110,6 +116,7 @@ ReportView::ReportView(QWidget* parent)
 }
 
 ReportView::~ReportView() {
+    job_.reset();
     dropPending();
 }
 
@@ -126,6 +133,7 @@ void ReportView::setReportSource(std::shared_ptr<Report> report) {
     if (!report)
         throw Error(Error::FileNotFound, QStringLiteral("There is no opened report to show."));
     Report::Parts parts = report->BuildInParts(OpeningRows);
+    job_.reset(); // a print of the report shown before stops: its document goes
     dropPending();
     fault_ = nullptr;
     report_ = std::move(report);
@@ -251,9 +259,77 @@ void ReportView::ViewReport() {
         preview_->updatePreview();
 }
 
-QString ReportView::PrintReport() {
+void ReportView::StartPrint(std::function<void(const QString&)> printed,
+                            std::function<void(const QString&)> failed) {
+    if (job_)
+        return;
     const Document* whole = document();
-    return whole ? report::PrintReport(*whole) : QString();
+    if (!whole)
+        return;
+    job_ = std::make_unique<PrintJob>(*whole);
+    printed_ = std::move(printed);
+    printFailed_ = std::move(failed);
+    if (!progress_) {
+        progress_ = new QProgressDialog(this);
+        progress_->setWindowTitle(QStringLiteral("Print"));
+        progress_->setCancelButtonText(QStringLiteral("Cancel"));
+        progress_->setWindowModality(Qt::WindowModal);
+        progress_->setAutoReset(false);
+        progress_->setAutoClose(false);
+        connect(progress_, &QProgressDialog::canceled, this, [this] {
+            if (job_)
+                job_->Cancel();
+        });
+        printWatch_ = new QTimer(this);
+        printWatch_->setInterval(50);
+        connect(printWatch_, &QTimer::timeout, this, [this] { followPrint(); });
+    }
+    progress_->setRange(0, job_->PageCount());
+    progress_->setValue(0);
+    progress_->setLabelText(QStringLiteral("Printing page 1 of %1").arg(job_->PageCount()));
+    // A print of a few pages is done before the progress would show.
+    progress_->setMinimumDuration(400);
+    printWatch_->start();
+}
+
+// Shows how far the print has come and, once it is over, says how it went.
+void ReportView::followPrint() {
+    // The progress dialog lets events through while it shows: the watch's next turn waits for this one.
+    if (following_)
+        return;
+    struct Following {
+        bool& on;
+        explicit Following(bool& f) : on(f) { on = true; }
+        ~Following() { on = false; }
+    } following(following_);
+    if (!job_) {
+        printWatch_->stop();
+        return;
+    }
+    if (progress_->wasCanceled())
+        job_->Cancel();
+    const int done = job_->PagesDone(), pages = job_->PageCount();
+    if (!job_->Finished()) {
+        progress_->setValue(std::min(done, pages - 1));
+        progress_->setLabelText(
+            QStringLiteral("Printing page %1 of %2").arg(std::min(done + 1, pages)).arg(pages));
+        return;
+    }
+    printWatch_->stop();
+    progress_->reset();
+    progress_->hide();
+    const std::unique_ptr<PrintJob> job = std::move(job_);
+    const auto printed = std::move(printed_);
+    const auto failed = std::move(printFailed_);
+    if (job->Cancelled())
+        return;
+    if (!job->Failure().isEmpty()) {
+        if (failed)
+            failed(job->Failure());
+        return;
+    }
+    if (printed)
+        printed(job->PdfPath());
 }
 
 int ReportView::CurrentPage() const {

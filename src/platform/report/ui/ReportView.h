@@ -3,11 +3,13 @@
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <utility>
 
 class QPrintPreviewWidget;
 class QPrinter;
+class QProgressDialog;
 class QSplitter;
 class QTimer;
 class QTreeWidget;
@@ -16,6 +18,7 @@ class QTreeWidgetItem;
 namespace report {
 
 class Document;
+class PrintJob;
 class Report;
 
 // The report viewer control: the laid-out pages in a preview that scrolls and zooms, and beside it the
@@ -39,8 +42,14 @@ class ReportView : public QWidget {
 
     // Shows the pages (preview).
     void ViewReport();
-    // Prints the report (see report::PrintReport); returns the PDF written when there is no printer.
-    QString PrintReport();
+    // Prints the whole report beside the program (see PrintJob), its progress shown with a Cancel
+    // button. Once every page is printed, `printed` is told the PDF written (empty for a printer); a
+    // print that fails tells `failed` why; a cancelled one tells neither. Throws report::Error when the
+    // print cannot start. A print under way goes on; closing the view cancels it.
+    void StartPrint(std::function<void(const QString& pdf)> printed,
+                    std::function<void(const QString& failure)> failed);
+    bool IsPrinting() const { return job_ != nullptr; }
+    QProgressDialog* PrintProgress() const { return progress_; }
 
     QTreeWidget* GroupTree() const { return tree_; }
     QPrintPreviewWidget* Preview() const { return preview_; }
@@ -55,6 +64,7 @@ class ReportView : public QWidget {
     void paintPreview(QPrinter* printer);
     std::pair<int, int> pagesInView() const;
     void drawPagesInView();
+    void followPrint();
 
     std::shared_ptr<Report> report_;
     std::unique_ptr<Document> document_;
@@ -67,6 +77,12 @@ class ReportView : public QWidget {
     QPrintPreviewWidget* preview_ = nullptr;
     QTimer* viewMoved_ = nullptr;
     int paintedFirst_ = 0, paintedLast_ = -1; // the pages the preview holds drawn, 0-based
+    // The print under way, after the document it prints so that it goes first.
+    std::unique_ptr<PrintJob> job_;
+    QProgressDialog* progress_ = nullptr;
+    QTimer* printWatch_ = nullptr;
+    std::function<void(const QString&)> printed_, printFailed_;
+    bool following_ = false;
 };
 
 } // namespace report

@@ -1,0 +1,516 @@
+#include "platform/report/Pages.h"
+
+#include "platform/report/Headings.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
+
+namespace report {
+
+namespace {
+
+// A device that reports 96 dots an inch, so a report lays out the same on every screen; printing scales
+// the layout to the printer's resolution.
+QPaintDevice* layoutDevice() {
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(3780);
+        img.setDotsPerMeterY(3780);
+        return img;
+    }();
+    return &device;
+}
+
+QFont reportFont() {
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(9);
+    return f;
+}
+
+std::unique_ptr<QTextDocument> emptyDocument(const QSizeF& pageSize) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
+    doc->setDefaultFont(reportFont());
+    doc->setDocumentMargin(0);
+    doc->setPageSize(pageSize);
+    return doc;
+}
+
+// Whether the HTML has the tag at i ("<table", "</tr"...): the name followed by a blank, '>' or '/'.
+bool tagAt(const QString& html, qsizetype i, QLatin1StringView name) {
+    if (i + name.size() >= html.size() ||
+        QStringView(html).mid(i, name.size()).compare(name, Qt::CaseInsensitive) != 0)
+        return false;
+    const QChar after = html[i + name.size()];
+    return after == '>' || after == '/' || after.isSpace();
+}
+
+// The end of the tag that starts at i, past its '>'.
+qsizetype tagEnd(const QString& html, qsizetype i) {
+    const qsizetype e = html.indexOf('>', i);
+    return e < 0 ? html.size() : e + 1;
+}
+
+// The top of a table row: its first cell's first line.
+std::optional<double> rowTop(QTextTable& table, QAbstractTextDocumentLayout& layout, int row) {
+    const QTextTableCell cell = table.cellAt(row, 0);
+    if (!cell.isValid() || cell.row() != row) // a cell of a row above reaches into it
+        return std::nullopt;
+    return layout.blockBoundingRect(cell.firstCursorPosition().block()).top();
+}
+
+// The bottom of a table row: the lowest of its cells' last lines. A row taller than the room left on its
+// page runs on to the next one.
+double rowBottom(QTextTable& table, QAbstractTextDocumentLayout& layout, int row) {
+    double bottom = 0;
+    for (int c = 0; c < table.columns(); ++c) {
+        const QTextTableCell cell = table.cellAt(row, c);
+        if (cell.isValid())
+            bottom = std::max(bottom, layout.blockBoundingRect(cell.lastCursorPosition().block()).bottom());
+    }
+    return bottom;
+}
+
+// The top-level tables of a document, in order.
+std::vector<QTextTable*> tablesOf(QTextDocument& doc) {
+    std::vector<QTextTable*> tables;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f))
+            tables.push_back(t);
+    return tables;
+}
+
+// The width of a cell's column as a fixed width of the table's format: its text's width, paddings and
+// borders.
+double columnWidth(const QTextTable& table, const QTextTableCell& cell, QAbstractTextDocumentLayout& layout) {
+    const QTextTableCellFormat f = cell.format().toTableCellFormat();
+    const double padding = table.format().cellPadding();
+    const double left = f.hasProperty(QTextFormat::TableCellLeftPadding) ? f.leftPadding() : padding;
+    const double right = f.hasProperty(QTextFormat::TableCellRightPadding) ? f.rightPadding() : padding;
+    // A cell's own borders (a style's border-left or border-right) take room of the column as well.
+    const double borders = (f.hasProperty(QTextFormat::TableCellLeftBorder) ? f.leftBorder() : 0) +
+                           (f.hasProperty(QTextFormat::TableCellRightBorder) ? f.rightBorder() : 0);
+    return layout.blockBoundingRect(cell.firstCursorPosition().block()).width() + left + right + borders;
+}
+
+// What a cell's text needs of its column, estimated from its characters: its width on one line and its
+// longest word. Only the order matters: the widest cells of a table are laid out to find its widths.
+struct CellNeeds {
+    double line = 0, word = 0;
+};
+
+class Estimator {
+  public:
+    Estimator() : metrics_(reportFont(), layoutDevice()) {}
+    double advance(QChar c) {
+        const char16_t u = c.unicode();
+        if (u < advances_.size()) {
+            double& a = advances_[u];
+            if (a < 0)
+                a = metrics_.horizontalAdvance(c);
+            return a;
+        }
+        return metrics_.averageCharWidth();
+    }
+    // The needs of the cell text between from and to (tags skipped, entities as one character).
+    CellNeeds needs(const QString& html, qsizetype from, qsizetype to) {
+        CellNeeds n;
+        double word = 0;
+        for (qsizetype i = from; i < to; ++i) {
+            QChar c = html[i];
+            if (c == '<') {
+                i = tagEnd(html, i) - 1;
+                continue;
+            }
+            if (c == '&') {
+                const qsizetype semi = html.indexOf(';', i);
+                if (semi > i && semi - i < 10)
+                    i = semi;
+                c = QChar('W');
+            }
+            if (c.isSpace()) {
+                n.word = std::max(n.word, word);
+                word = 0;
+                n.line += advance(QChar(' '));
+                continue;
+            }
+            const double a = advance(c);
+            word += a;
+            n.line += a;
+        }
+        n.word = std::max(n.word, word);
+        return n;
+    }
+
+  private:
+    QFontMetricsF metrics_;
+    std::vector<double> advances_ = std::vector<double>(0x3000, -1);
+};
+
+} // namespace
+
+std::unique_ptr<QTextDocument> htmlDocument(const QString& html, const QSizeF& pageSize) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
+    doc->documentLayout()->setPaintDevice(layoutDevice());
+    doc->setDefaultFont(reportFont());
+    doc->setDocumentMargin(0);
+    doc->setPageSize(pageSize);
+    // The size is set before the HTML is read, in one edit block that also touches the empty document's
+    // block: the layout takes the reading as one change of the document and lays it all out at once. A
+    // document read afresh is laid out in steps, and the step after a long table lays it out again.
+    QTextCursor edit(doc.get());
+    edit.beginEditBlock();
+    edit.setBlockFormat(edit.blockFormat());
+    doc->setHtml(html);
+    edit.endEditBlock();
+    return doc;
+}
+
+QString BodyPages::pieceHtml(const Piece& p) const {
+    QString html;
+    const qsizetype head = p.table >= 0 ? tables_[p.table].headTo - tables_[p.table].headFrom : 0;
+    html.reserve(contentFrom_ + head + (p.to - p.from) + (html_.size() - contentTo_) + 8);
+    html += QStringView(html_).left(contentFrom_);
+    if (p.table >= 0)
+        html += QStringView(html_).mid(tables_[p.table].headFrom, head);
+    html += QStringView(html_).mid(p.from, p.to - p.from);
+    if (p.inTable)
+        html += QLatin1String("</table>");
+    html += QStringView(html_).mid(contentTo_);
+    return html;
+}
+
+std::unique_ptr<QTextDocument> BodyPages::layOut(const Piece& p) const {
+    // Read before the document has a layout, so the tables' widths are set before it is laid out once.
+    auto doc = emptyDocument(pageSize_);
+    doc->setHtml(pieceHtml(p));
+    int t = p.firstTable;
+    for (QTextTable* table : tablesOf(*doc)) {
+        if (t < static_cast<int>(tables_.size()) && !tables_[t].widths.empty() &&
+            static_cast<int>(tables_[t].widths.size()) == table->columns()) {
+            QTextTableFormat f = table->format();
+            QList<QTextLength> widths;
+            for (double w : tables_[t].widths)
+                widths << QTextLength(QTextLength::FixedLength, w);
+            f.setColumnWidthConstraints(widths);
+            table->setFormat(f);
+        }
+        ++t;
+    }
+    doc->documentLayout()->setPaintDevice(layoutDevice());
+    keepHeadingsWithTheirLines(*doc);
+    return doc;
+}
+
+// The widths the whole table gives its columns: the table laid out with its titles and its widest rows,
+// those whose cells need the most room on a line or for their longest word in each column.
+void BodyPages::fixWidths(int t) {
+    Table& table = tables_[t];
+    if (!table.widths.empty() || table.rows.empty())
+        return;
+    Estimator estimate;
+    constexpr std::size_t Keep = 3;
+    // For each column and span: the rows that need the most, by line and by word.
+    std::map<std::pair<int, int>, std::vector<std::pair<double, std::size_t>>> widest;
+    auto keep = [&](std::vector<std::pair<double, std::size_t>>& v, double need, std::size_t row) {
+        if (v.size() < Keep) {
+            v.emplace_back(need, row);
+        } else {
+            auto least = std::min_element(v.begin(), v.end());
+            if (need > least->first)
+                *least = {need, row};
+        }
+    };
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const qsizetype from = table.rows[r];
+        const qsizetype to = r + 1 < table.rows.size() ? table.rows[r + 1] : table.end;
+        int column = 0;
+        int depth = 0;
+        qsizetype i = html_.indexOf('<', from);
+        while (i >= 0 && i < to) {
+            if (tagAt(html_, i, QLatin1StringView("<table")))
+                ++depth;
+            else if (tagAt(html_, i, QLatin1StringView("</table")))
+                --depth;
+            if (depth == 0 &&
+                (tagAt(html_, i, QLatin1StringView("<td")) || tagAt(html_, i, QLatin1StringView("<th")))) {
+                const qsizetype open = tagEnd(html_, i);
+                int span = 1;
+                const QStringView tag = QStringView(html_).mid(i, open - i);
+                const qsizetype at = tag.indexOf(QLatin1StringView("colspan"), 0, Qt::CaseInsensitive);
+                if (at >= 0) {
+                    qsizetype d = at + 7;
+                    while (d < tag.size() && !tag[d].isDigit())
+                        ++d;
+                    qsizetype e = d;
+                    while (e < tag.size() && tag[e].isDigit())
+                        ++e;
+                    span = std::max(1, tag.mid(d, e - d).toInt());
+                }
+                // The cell ends where the next cell of the row begins, or with the row.
+                qsizetype end = open;
+                int inner = 0;
+                for (qsizetype j = html_.indexOf('<', open); j >= 0 && j < to;
+                     j = html_.indexOf('<', j + 1)) {
+                    if (tagAt(html_, j, QLatin1StringView("<table")))
+                        ++inner;
+                    else if (tagAt(html_, j, QLatin1StringView("</table")))
+                        --inner;
+                    else if (inner == 0 && (tagAt(html_, j, QLatin1StringView("<td")) ||
+                                            tagAt(html_, j, QLatin1StringView("<th")) ||
+                                            tagAt(html_, j, QLatin1StringView("</tr"))))
+                        break;
+                    end = j;
+                }
+                if (end == open)
+                    end = std::min(to, html_.indexOf('<', open) < 0 ? to : html_.indexOf('<', open));
+                const CellNeeds n = estimate.needs(html_, open, end);
+                keep(widest[{column * 2, span}], n.line, r);
+                keep(widest[{column * 2 + 1, span}], n.word, r);
+                column += span;
+                i = end;
+                continue;
+            }
+            i = html_.indexOf('<', i + 1);
+        }
+    }
+    std::set<std::size_t> rows;
+    for (const auto& [key, v] : widest)
+        for (const auto& [need, row] : v)
+            rows.insert(row);
+
+    QString probe = QStringView(html_).left(contentFrom_).toString();
+    probe += QStringView(html_).mid(table.headFrom, table.headTo - table.headFrom);
+    for (std::size_t r : rows) {
+        const qsizetype to = r + 1 < table.rows.size() ? table.rows[r + 1] : table.end;
+        probe += QStringView(html_).mid(table.rows[r], to - table.rows[r]);
+    }
+    probe += QLatin1String("</table>");
+    probe += QStringView(html_).mid(contentTo_);
+    auto doc = htmlDocument(probe, QSizeF(pageSize_.width(), -1));
+    const auto tables = tablesOf(*doc);
+    if (tables.empty())
+        return;
+    QTextTable& laid = *tables.front();
+    std::vector<double> widths(laid.columns(), -1);
+    for (int r = 0; r < laid.rows(); ++r)
+        for (int c = 0; c < laid.columns(); ++c) {
+            const QTextTableCell cell = laid.cellAt(r, c);
+            if (widths[c] < 0 && cell.row() == r && cell.column() == c && cell.columnSpan() == 1)
+                widths[c] = columnWidth(laid, cell, *doc->documentLayout());
+        }
+    if (std::none_of(widths.begin(), widths.end(), [](double w) { return w < 0; }))
+        table.widths = std::move(widths);
+}
+
+std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSizeF& pageSize,
+                                                std::size_t rowsAtATime, const std::atomic<bool>* stop) {
+    auto pages = std::make_shared<BodyPages>();
+    BodyPages& b = *pages;
+    b.html_ = html;
+    b.pageSize_ = pageSize;
+    const qsizetype body = html.indexOf(QLatin1StringView("<body"), 0, Qt::CaseInsensitive);
+    b.contentFrom_ = body < 0 ? 0 : tagEnd(html, body);
+    const qsizetype bodyEnd = html.lastIndexOf(QLatin1StringView("</body"), -1, Qt::CaseInsensitive);
+    b.contentTo_ = bodyEnd < b.contentFrom_ ? html.size() : bodyEnd;
+
+    // The tables of the body's top level, their titles and rows.
+    int depth = 0;
+    for (qsizetype i = html.indexOf('<', b.contentFrom_); i >= 0 && i < b.contentTo_;
+         i = html.indexOf('<', i + 1)) {
+        if (tagAt(html, i, QLatin1StringView("<table"))) {
+            if (depth++ > 0)
+                continue;
+            Table t;
+            t.headFrom = i;
+            t.headTo = tagEnd(html, i);
+            qsizetype next = t.headTo;
+            while (next < html.size() && html[next].isSpace())
+                ++next;
+            if (tagAt(html, next, QLatin1StringView("<thead"))) {
+                const qsizetype close = html.indexOf(QLatin1StringView("</thead"), next, Qt::CaseInsensitive);
+                if (close > 0)
+                    t.headTo = tagEnd(html, close);
+            }
+            b.tables_.push_back(t);
+            i = b.tables_.back().headTo - 1;
+        } else if (tagAt(html, i, QLatin1StringView("</table"))) {
+            if (depth > 0 && --depth == 0)
+                b.tables_.back().end = i;
+        } else if (depth == 1 && tagAt(html, i, QLatin1StringView("<tr"))) {
+            b.tables_.back().rows.push_back(i);
+        }
+    }
+    if (depth != 0) // a table left open: the body is laid out as one piece
+        b.tables_.clear();
+
+    // Where a window of the body may end: before a row, or after a table or the body.
+    struct Stop {
+        qsizetype at;
+        int table, row; // row < 0: outside every table
+    };
+    std::vector<Stop> stops;
+    for (int t = 0; t < static_cast<int>(b.tables_.size()); ++t) {
+        const Table& table = b.tables_[t];
+        for (int r = 0; r < static_cast<int>(table.rows.size()); ++r)
+            stops.push_back({table.rows[r], t, r});
+        stops.push_back({tagEnd(html, table.end), -1, -1});
+    }
+    stops.push_back({b.contentTo_, -1, -1});
+    const double pageHeight = pageSize.height();
+    Piece piece{b.contentFrom_, 0, -1, 0, false, 0, 0};
+    std::size_t first = 0; // the first stop after the piece's start
+    int carriedRow = 0;    // the row of the table the piece goes on with
+    std::size_t rows = std::max<std::size_t>(rowsAtATime, 1);
+    while (true) {
+        if (stop && *stop)
+            return nullptr;
+        const std::size_t last = std::min(first + rows, stops.size() - 1);
+        Piece window = piece;
+        window.to = stops[last].at;
+        window.inTable = stops[last].row >= 0;
+        if (window.inTable)
+            b.fixWidths(stops[last].table);
+        auto doc = b.layOut(window);
+        const int pages = doc->pageCount();
+        auto* layout = doc->documentLayout();
+
+        // The pages that a row of a table begins, the row before it on the page above: a piece can start
+        // there. The window keeps the pages before the last such page, which what follows cannot change
+        // (the rows after them can still change the window's last page), in pieces of a page where it
+        // can. Each piece is laid out with the first row after its pages, so its last page ends as a table
+        // going on to the next page does.
+        struct Cut {
+            int page, table, row;
+        };
+        std::vector<Cut> cuts;
+        const bool ends = last + 1 >= stops.size();
+        if (pages >= 2 && !b.tables_.empty()) {
+            int t = window.firstTable;
+            for (QTextTable* table : tablesOf(*doc)) {
+                const int titles = table->format().headerRowCount();
+                // The table's first row of this window: the one it went on with, or its first.
+                const int firstRow = t == piece.table ? carriedRow : 0;
+                std::optional<double> above;
+                for (int r = titles; r < table->rows(); ++r) {
+                    const std::optional<double> top = rowTop(*table, *layout, r);
+                    if (top && above && r > titles) {
+                        const int page = static_cast<int>(std::floor(*top / pageHeight));
+                        if (page > static_cast<int>(std::floor(*above / pageHeight)) && page >= 1 &&
+                            page <= pages - 1 && rowBottom(*table, *layout, r - 1) <= page * pageHeight)
+                            cuts.push_back({page, t, firstRow + (r - titles)});
+                    }
+                    above = top;
+                }
+                ++t;
+            }
+        }
+        if (!ends && cuts.empty()) {
+            rows *= 2;
+            continue;
+        }
+        // A table cut for the first time: the window laid out again with the widths of the whole table.
+        bool widened = false;
+        for (const Cut& c : cuts)
+            if (b.tables_[c.table].widths.empty()) {
+                b.fixWidths(c.table);
+                widened = widened || !b.tables_[c.table].widths.empty();
+            }
+        if (widened)
+            continue;
+        // The anchors on the pages the window keeps.
+        const int kept = ends ? pages : cuts.back().page;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (!f.isAnchor())
+                    continue;
+                const int page =
+                    static_cast<int>(std::floor(layout->blockBoundingRect(block).top() / pageHeight));
+                if (page < kept)
+                    for (const QString& n : f.anchorNames())
+                        b.anchors_.emplace(n, piece.firstPage + page);
+            }
+        }
+        // The window's pieces: from its start and from each cut before the pages it leaves.
+        Piece next = piece;
+        int startPage = 0;
+        for (std::size_t i = 0; i <= cuts.size(); ++i) {
+            const bool closing = i == cuts.size();
+            if (closing && !ends)
+                break;
+            Piece done = next;
+            done.pages = (closing ? pages : cuts[i].page) - startPage;
+            if (closing) {
+                done.to = window.to;
+                done.inTable = window.inTable;
+            } else {
+                const Table& table = b.tables_[cuts[i].table];
+                const std::size_t after = static_cast<std::size_t>(cuts[i].row) + 1;
+                done.to = after < table.rows.size() ? table.rows[after] : window.to;
+                done.inTable = after < table.rows.size() ? true : window.inTable;
+                if (done.to > window.to) {
+                    done.to = window.to;
+                    done.inTable = window.inTable;
+                }
+            }
+            b.pieces_.push_back(done);
+            if (closing)
+                break;
+            startPage = cuts[i].page;
+            next = Piece{b.tables_[cuts[i].table].rows[cuts[i].row],
+                         0,
+                         cuts[i].table,
+                         cuts[i].table,
+                         false,
+                         piece.firstPage + startPage,
+                         0};
+        }
+        if (ends) {
+            b.pages_ = piece.firstPage + pages;
+            break;
+        }
+        piece = next;
+        carriedRow = cuts.back().row;
+        first =
+            static_cast<std::size_t>(std::lower_bound(stops.begin(), stops.end(), piece.from,
+                                                      [](const Stop& s, qsizetype a) { return s.at < a; }) -
+                                     stops.begin()) +
+            1;
+        rows = std::max<std::size_t>(rowsAtATime, 1);
+    }
+    return pages;
+}
+
+int BodyPages::PieceIndexOf(int page) const {
+    const auto it = std::upper_bound(pieces_.begin(), pieces_.end(), page,
+                                     [](int p, const Piece& piece) { return p < piece.firstPage; });
+    return std::max(0, static_cast<int>(it - pieces_.begin()) - 1);
+}
+
+std::unique_ptr<QTextDocument> BodyPages::PieceOf(int page, int& firstPage) const {
+    const Piece& p = pieces_[PieceIndexOf(page)];
+    firstPage = p.firstPage;
+    return layOut(p);
+}
+
+std::unique_ptr<QTextDocument> BodyPages::Whole() const {
+    auto doc = htmlDocument(html_, pageSize_);
+    keepHeadingsWithTheirLines(*doc);
+    return doc;
+}
+
+} // namespace report

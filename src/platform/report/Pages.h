@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QTextDocument;
+
+namespace report {
+
+// A report's body cut into pieces that each lay out as some of its pages. A long table laid out as one
+// document costs minutes and gigabytes, and every page drawn looks its cells up in the whole table; a
+// piece holds a few pages' rows. A piece starts at the top of a page where a table goes on with its next
+// row: laid out alone, from the table's titles, it gives the very page the whole body gives there. A table
+// cut into pieces has its columns' widths fixed once, as the whole table sets them.
+class BodyPages {
+  public:
+    // Cuts the body's HTML into pieces laid out at the page size. A piece is laid out from about
+    // `rowsAtATime` rows (more when they fill no page); a body that never gives a clean cut is one piece.
+    // Returns null when `stop` is set before the end.
+    static std::shared_ptr<const BodyPages> cut(const QString& html, const QSizeF& pageSize,
+                                                std::size_t rowsAtATime = 256,
+                                                const std::atomic<bool>* stop = nullptr);
+
+    int PageCount() const { return pages_; }
+    // The page (0-based) on which each anchor of the body first appears.
+    const std::map<QString, int>& AnchorPages() const { return anchors_; }
+
+    // The piece that holds the page (0-based), laid out on the calling thread; `firstPage` is the page
+    // of the body where the piece's first page falls.
+    std::unique_ptr<QTextDocument> PieceOf(int page, int& firstPage) const;
+    // The whole body as one document, laid out at the page size (for a look at its text and formats).
+    std::unique_ptr<QTextDocument> Whole() const;
+    int PieceCount() const { return static_cast<int>(pieces_.size()); }
+    // The piece's number (0-based) of the page.
+    int PieceIndexOf(int page) const;
+
+    // One piece: a run of the body's HTML, and the table it starts inside of. It runs on past its pages
+    // into the next piece's first rows, and is laid out with them.
+    struct Piece {
+        qsizetype from = 0, to = 0; // of the body's HTML
+        int table = -1;             // the table it goes on with from its first page, or -1
+        int firstTable = 0;         // the number of the first table laid out in it (a carried one included)
+        bool inTable = false;       // stops inside a table, which it closes
+        int firstPage = 0;
+        int pages = 0;
+    };
+    // A table of the body: its opening tag and titles, and the widths its columns take in the whole table
+    // (none while it is never cut).
+    struct Table {
+        qsizetype headFrom = 0, headTo = 0;
+        std::vector<qsizetype> rows; // where each row starts
+        qsizetype end = 0;           // where its closing tag starts
+        std::vector<double> widths;
+    };
+
+  private:
+    QString pieceHtml(const Piece& p) const;
+    std::unique_ptr<QTextDocument> layOut(const Piece& p) const;
+    void fixWidths(int table);
+
+    QString html_;
+    QSizeF pageSize_;
+    qsizetype contentFrom_ = 0, contentTo_ = 0; // inside <body>
+    std::vector<Table> tables_;
+    std::vector<Piece> pieces_;
+    std::map<QString, int> anchors_;
+    int pages_ = 0;
+};
+
+// A document of the HTML laid out in pages of the size, once.
+std::unique_ptr<QTextDocument> htmlDocument(const QString& html, const QSizeF& pageSize);
+
+} // namespace report
