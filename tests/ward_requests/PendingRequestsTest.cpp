@@ -195,7 +195,9 @@ class PendingRequests : public ::testing::Test {
         const QStringList before = printed();
         if (slipExpected)
             dialogs.onModal([](QWidget* viewer) {
-                testsupport::pressEnter(static_cast<frmReportViewer*>(viewer)->CRViewer1->Preview());
+                auto* v = static_cast<frmReportViewer*>(viewer);
+                testsupport::pressEnter(v->CRViewer1->Preview());
+                testsupport::waitUntil([&] { return !v->CRViewer1->IsPrinting(); }); // the print runs beside
             });
         testsupport::click(post.cmdSave);
         testsupport::flushDeletes();
