@@ -164,7 +164,7 @@ void frmFinal::OpenFor(const QString& hospNum, const QString& idNum) {
 }
 
 void frmFinal::Form_Load() {
-    Form_Initialize();
+    setUpLists();
     // The header boxes are read-only: staff start by ticking examinations in the first list.
     lstListLaboratory->setFocus();
 }
@@ -236,6 +236,17 @@ void frmFinal::Form_Initialize() {
         list->setUpdatesEnabled(true);
     }
     CountRequests();
+}
+
+void frmFinal::setUpLists() {
+    // A list source that cannot be read stops the set-up there: the lists filled before it keep their
+    // lines, the later ones stay empty, and the error is told. The form opens, and loads its patient,
+    // all the same.
+    try {
+        Form_Initialize();
+    } catch (...) {
+        ui::showCurrentError();
+    }
 }
 
 void frmFinal::resetOrders() {
