@@ -217,10 +217,14 @@ TEST_F(RequestForm, AnotherPatientStartsWithoutTheFirstPatientsOrders) {
     frmFinal& f = open("H1", "1001");
     clickLine(f.lstListLaboratory, "102", accept);
     ASSERT_TRUE(ticked(f.lstListLaboratory, "102"));
+    ui::CheckList* pt = frmPTFile::get().lstListPT;
+    clickLine(pt, request_orders::LineCheckCode(pt->List(0)), accept);
+    ASSERT_TRUE(pt->Selected(0));
     open("H2", "2001B");
     EXPECT_EQ(f.mshflexOrders->Rows(), 2);
     EXPECT_EQ(f.mshflexOrders->TextMatrix(1, request_orders::ocDept), "");
     EXPECT_FALSE(ticked(f.lstListLaboratory, "102"));
+    EXPECT_FALSE(frmPTFile::get().lstListPT->Selected(0));
     EXPECT_EQ(f.lblTotalRequests->text(), "0");
     // The same patient activated again keeps what was ordered.
     clickLine(f.lstListXray, "201", accept);

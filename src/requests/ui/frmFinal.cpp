@@ -36,6 +36,8 @@ ui::CheckList* examList(QWidget* parent, const QString& caption, int left, int w
     ui::place(label, left, 240, width, 255);
     auto* list = new ui::CheckList(parent);
     list->setSorted(true);
+    // Every line is one line of text in the list's font: the list measures one instead of each.
+    list->setUniformItemSizes(true);
     // The code at the end of each line lies beyond the list's width.
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui::place(list, left, 480, width, height);
