@@ -381,6 +381,9 @@ SqliteConnection::SqliteConnection(const QString& connectionString) : connection
         // Several workstations share one file: readers never block the writer, writers wait their turn.
         setCommandTimeout(timeout_);
         simple("PRAGMA journal_mode=WAL");
+        // A committed save must outlive a power cut: the journal is synced at every commit, whatever
+        // default the installed library was built with (NORMAL would lose the last commits).
+        simple("PRAGMA synchronous=FULL");
         // The hospital's file runs to gigabytes: keep the pages that searches revisit (name indexes, the
         // patients in the hospital now, open requests) in the connection instead of the default 2 MB.
         simple("PRAGMA cache_size=-65536");

@@ -322,6 +322,9 @@ TEST(Connection, TwoWorkstationsNeverDrawTheSameNumber) {
     EXPECT_EQ(early->open("SELECT Clinical_Area..fn_IsHMO(?)", Params{"X1"}).Fields(0).toString(), "N");
     EXPECT_TRUE(db::isStandInBuilt(*early));
     EXPECT_EQ(early->open("PRAGMA journal_mode", {}).Fields(0).toString(), "wal");
+    // Every commit is synced to the disk (FULL), so a committed save survives a power cut.
+    for (auto* c : {early.get(), a.get(), b.get()})
+        EXPECT_EQ(c->open("PRAGMA synchronous", {}).Fields(0).toInt(), 2);
 
     std::vector<long long> drawnA, drawnB;
     auto draw = [](db::Connection& c, std::vector<long long>& out, bool viaProcedure) {
