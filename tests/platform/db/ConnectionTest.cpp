@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -307,6 +309,47 @@ TEST(Connection, AFailingProcedureInsideASaveUndoesAllItWroteAndNothingElse) {
     EXPECT_EQ(rows("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"), "4");
     EXPECT_EQ(rows("SELECT IDNum FROM Clinical_Area..tbGenericCharges ORDER BY IDNum"), "A1,A2,A3");
     EXPECT_EQ(c.TransactionLevel(), 0);
+}
+
+// A save that rolls back whole at its first error runs its procedures without savepoints of their own: a
+// call that fails midway leaves the save fit only for its rollback, which undoes all of it, the half-run
+// call too, whether the save is the outermost transaction or runs inside another.
+TEST(Connection, AProcedureHalfRunInsideAWholeSaveIsNeverCommitted) {
+    auto c = tinyDb();
+    auto ids = [&] {
+        QStringList out;
+        for (auto rs = c->open("SELECT IDNum FROM Clinical_Area..tbGenericCharges ORDER BY IDNum", {}); !rs.Eof();
+             rs.MoveNext())
+            out << rs.Fields(0).toString();
+        return out.join(',');
+    };
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "inside another transaction" : "outermost");
+        std::optional<db::Transaction> outer;
+        if (nested) {
+            outer.emplace(*c);
+            c->exec("Clinical_Area..spGeneric_TwoWrites", Params{"OUTER", "ok"});
+        }
+        {
+            db::Transaction save(*c, db::wholeOrNothing);
+            c->exec("Clinical_Area..spGeneric_TwoWrites", Params{"W1", "ok"});
+            EXPECT_THROW(c->exec("Clinical_Area..spGeneric_TwoWrites", Params{"W2", Value()}), db::Error);
+            // A caller that went on regardless cannot commit the half-run call.
+            EXPECT_EQ(errorOf([&] { save.commit(); }),
+                      "The transaction cannot be committed after a failed procedure; it must be rolled back.");
+            EXPECT_EQ(c->TransactionLevel(), nested ? 2 : 1);
+        }
+        EXPECT_EQ(c->TransactionLevel(), nested ? 1 : 0);
+        if (outer)
+            outer->commit();
+        EXPECT_EQ(ids(), nested ? "OUTER" : "");
+    }
+    {
+        db::Transaction save(*c, db::wholeOrNothing);
+        c->exec("Clinical_Area..spGeneric_TwoWrites", Params{"W3", "ok"});
+        save.commit();
+    }
+    EXPECT_EQ(ids(), "OUTER,W3");
 }
 
 TEST(Connection, TwoWorkstationsNeverDrawTheSameNumber) {
