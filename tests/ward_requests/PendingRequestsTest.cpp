@@ -128,6 +128,18 @@ class PendingRequests : public ::testing::Test {
         return out;
     }
     Rows query(const QString& sql) { return testsupport::query(*real, sql, {}); }
+    // The user's whole list as the grid's rows should show it (an empty text in column 0), read at once.
+    std::vector<QStringList> listTexts() {
+        std::vector<QStringList> out;
+        const db::Recordset all = ward_requests::LoadPendingRequests(*real, "E100");
+        for (const std::vector<db::Value>& r : all.rows()) {
+            QStringList texts{""};
+            for (const db::Value& v : r)
+                texts << v.toString();
+            out.push_back(texts);
+        }
+        return out;
+    }
     QString status(const QString& num) {
         return real->open("SELECT coalesce(RecordStatus, '') || '/' || coalesce(ReferenceNum, '') "
                           "FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?",
@@ -235,14 +247,7 @@ TEST_F(PendingRequests, ALongListShowsItsFirstRowsAtOnceAndTheRestWhileIdle) {
               QStringLiteral("2026-12-%1 %2:%3:00").arg(1 + i / 24, 2, 10, QChar('0')).arg(i % 24, 2, 10, QChar('0'))
                   .arg(i % 60, 2, 10, QChar('0')),
               "", "NS1", "I", "D042"});
-    std::vector<QStringList> whole;
-    const db::Recordset all = ward_requests::LoadPendingRequests(*real, "E100");
-    for (const std::vector<db::Value>& r : all.rows()) {
-        QStringList texts{""};
-        for (const db::Value& v : r)
-            texts << v.toString();
-        whole.push_back(texts);
-    }
+    const std::vector<QStringList> whole = listTexts();
     ASSERT_EQ(whole.size(), 300u);
 
     frmNursingRequest& w = open();
@@ -286,17 +291,6 @@ TEST_F(PendingRequests, RefreshOnALongListEndsAsAFreshList) {
     };
     for (int i = 0; i < 2400; ++i)
         file(request(i));
-    auto whole = [this] {
-        std::vector<QStringList> out;
-        const db::Recordset all = ward_requests::LoadPendingRequests(*real, "E100");
-        for (const std::vector<db::Value>& r : all.rows()) {
-            QStringList texts{""};
-            for (const db::Value& v : r)
-                texts << v.toString();
-            out.push_back(texts);
-        }
-        return out;
-    };
     frmNursingRequest& w = open();
     for (int i = 0; i < 100 && w.readingRows(); ++i)
         QApplication::processEvents();
@@ -305,7 +299,7 @@ TEST_F(PendingRequests, RefreshOnALongListEndsAsAFreshList) {
     // Meanwhile 400 of the older requests are charged and a new one comes.
     real->execute("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X' WHERE RequestNum < '10400'");
     file(request(5000));
-    const std::vector<QStringList> fresh = whole();
+    const std::vector<QStringList> fresh = listTexts();
     ASSERT_EQ(fresh.size(), 2001u);
 
     testsupport::click(w.cmdRefresh);
