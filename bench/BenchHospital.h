@@ -171,6 +171,7 @@ class RollingBack final : public db::Connection {
     db::Recordset openNamed(const QString& sql, const db::NamedParams& p) override { return c_.openNamed(sql, p); }
     db::Recordset exec(const QString& procedure, const db::Params& p) override { return c_.exec(procedure, p); }
     void BeginTrans() override { c_.BeginTrans(); }
+    void BeginTransWhole() override { c_.BeginTransWhole(); }
     void CommitTrans() override { c_.RollbackTrans(); }
     void RollbackTrans() override { c_.RollbackTrans(); }
     int TransactionLevel() const override { return c_.TransactionLevel(); }

@@ -43,7 +43,8 @@ db::Recordset LoadRevenueAccess(db::Connection& connection, const QString& user)
 
 void Save(db::Connection& connection, const QString& user, const UserRights& rights) {
     const QString id = user.trimmed();
-    db::Transaction transaction(connection);
+    // The save stops at the first failing call and rolls back whole, so the calls need no savepoints.
+    db::Transaction transaction(connection, db::wholeOrNothing);
     for (const auto* list : {&rights.menu, &rights.file, &rights.reports}) {
         for (const MenuRight& r : *list) {
             connection.exec("Clinical_Area..spGeneric_SaveUserRights", {id, r.code, r.granted ? 1 : 0});

@@ -4,6 +4,8 @@
 #include "shell/ui/frmSearchPatient.h"
 #include "request_orders/ui/RequestForm.h"
 
+#include <tuple>
+
 using rftest::Fixture;
 using testsupport::click;
 
@@ -215,10 +217,14 @@ TEST_F(RequestForm, AnotherPatientStartsWithoutTheFirstPatientsOrders) {
     frmFinal& f = open("H1", "1001");
     clickLine(f.lstListLaboratory, "102", accept);
     ASSERT_TRUE(ticked(f.lstListLaboratory, "102"));
+    ui::CheckList* pt = frmPTFile::get().lstListPT;
+    clickLine(pt, request_orders::LineCheckCode(pt->List(0)), accept);
+    ASSERT_TRUE(pt->Selected(0));
     open("H2", "2001B");
     EXPECT_EQ(f.mshflexOrders->Rows(), 2);
     EXPECT_EQ(f.mshflexOrders->TextMatrix(1, request_orders::ocDept), "");
     EXPECT_FALSE(ticked(f.lstListLaboratory, "102"));
+    EXPECT_FALSE(frmPTFile::get().lstListPT->Selected(0));
     EXPECT_EQ(f.lblTotalRequests->text(), "0");
     // The same patient activated again keeps what was ordered.
     clickLine(f.lstListXray, "201", accept);
@@ -277,4 +283,31 @@ TEST_F(RequestForm, AFailingListSourceKeepsTheListsBeforeIt) {
     EXPECT_GT(f.lstListUltra->ListCount(), 0);
     EXPECT_EQ(f.lstListOthers->ListCount(), 0);
     EXPECT_EQ(frmPTFile::get().lstListPT->ListCount(), 0);
+}
+
+// A list source that fails at the opening, or when another patient is opened in the form, is told in a
+// message box with its description; the form opens and loads the patient all the same, the lists read
+// before the failing source full, the later ones (the pickers' among them) empty.
+TEST_F(RequestForm, OpensWhenAListSourceFails) {
+    conn->execute("DROP VIEW STATION..OtherExams");
+    for (const auto& [hospNum, idNum, lastName] : {std::tuple{"H1", "1001", "Dela Cruz"}, {"H2", "2001B", "Reyes"}}) {
+        SCOPED_TRACE(idNum);
+        dialogs.clear();
+        frmFinal& f = open(hospNum, idNum);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.PatientLoaded());
+        EXPECT_EQ(f.txtLastName->text(), lastName);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.last().prompt, "no such table: STATION.OtherExams");
+        EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
+        EXPECT_EQ(dialogs.last().title, "");
+        EXPECT_EQ(f.lstListLaboratory->ListCount(), 4);
+        EXPECT_EQ(f.lstListXray->ListCount(), 2);
+        EXPECT_EQ(f.lstListUltra->ListCount(), 1);
+        EXPECT_EQ(f.lstListOthers->ListCount(), 0);
+        for (ui::CheckList* later : {frmPTFile::get().lstListPT, frmCTfile::get().lstListCT, frmRTfile::get().lstListRTS,
+                                     frmAudio::get().lstListAudio, frmHeart::get().lstListHS,
+                                     frmNuclear::get().lstListNuclear, frmNeuRoExams::get().lstListNeuro})
+            EXPECT_EQ(later->ListCount(), 0) << later->objectName().toStdString();
+    }
 }

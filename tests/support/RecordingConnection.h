@@ -48,6 +48,7 @@ class RecordingConnection : public db::Connection {
         return real_.exec(procedure, p);
     }
     void BeginTrans() override { real_.BeginTrans(); }
+    void BeginTransWhole() override { real_.BeginTransWhole(); }
     void CommitTrans() override {
         if (failCommit)
             throw db::Error(-2147217900, "test", "Injected failure at the commit");

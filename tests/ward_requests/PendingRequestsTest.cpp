@@ -149,6 +149,18 @@ class PendingRequests : public ::testing::Test {
         return out;
     }
     Rows query(const QString& sql) { return testsupport::query(*real, sql, {}); }
+    // The user's whole list as the grid's rows should show it (an empty text in column 0), read at once.
+    std::vector<QStringList> listTexts() {
+        std::vector<QStringList> out;
+        const db::Recordset all = ward_requests::LoadPendingRequests(*real, "E100");
+        for (const std::vector<db::Value>& r : all.rows()) {
+            QStringList texts{""};
+            for (const db::Value& v : r)
+                texts << v.toString();
+            out.push_back(texts);
+        }
+        return out;
+    }
     QString status(const QString& num) {
         return real->open("SELECT coalesce(RecordStatus, '') || '/' || coalesce(ReferenceNum, '') "
                           "FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?",
@@ -299,14 +311,7 @@ TEST_F(PendingRequests, ALongListShowsItsFirstRowsAtOnceAndTheRestWhileIdle) {
               QStringLiteral("2026-12-%1 %2:%3:00").arg(1 + i / 24, 2, 10, QChar('0')).arg(i % 24, 2, 10, QChar('0'))
                   .arg(i % 60, 2, 10, QChar('0')),
               "", "NS1", "I", "D042"});
-    std::vector<QStringList> whole;
-    const db::Recordset all = ward_requests::LoadPendingRequests(*real, "E100");
-    for (const std::vector<db::Value>& r : all.rows()) {
-        QStringList texts{""};
-        for (const db::Value& v : r)
-            texts << v.toString();
-        whole.push_back(texts);
-    }
+    const std::vector<QStringList> whole = listTexts();
     ASSERT_EQ(whole.size(), 300u);
 
     frmNursingRequest& w = open();
@@ -336,6 +341,55 @@ TEST_F(PendingRequests, ALongListShowsItsFirstRowsAtOnceAndTheRestWhileIdle) {
         QApplication::processEvents();
     const std::vector<QStringList> again = testsupport::gridRows(w.grdRequest);
     EXPECT_EQ(std::vector<QStringList>(again.begin() + 1, again.end()), whole);
+}
+
+// Refresh on a list of thousands shows its first screen in the rows on the screen and reads the rest afresh
+// into the rows after them while idle; a row not yet read afresh acts as no request, and the list ends as a
+// fresh one, shorter when requests were charged meanwhile.
+TEST_F(PendingRequests, RefreshOnALongListEndsAsAFreshList) {
+    auto request = [](int i) {
+        return Request{QString::number(10000 + i), "5001", "H100", i % 2 ? "LB" : "XR", i % 2 ? "1001" : "X1", "1",
+                       "260",
+                       QDateTime(QDate(2026, 11, 1), QTime(0, 0)).addSecs(60LL * i).toString("yyyy-MM-dd HH:mm:ss"),
+                       "", "NS1", "I", "D042"};
+    };
+    for (int i = 0; i < 2400; ++i)
+        file(request(i));
+    frmNursingRequest& w = open();
+    for (int i = 0; i < 100 && w.readingRows(); ++i)
+        QApplication::processEvents();
+    ASSERT_EQ(w.grdRequest->Rows(), 2401);
+
+    // Meanwhile 400 of the older requests are charged and a new one comes.
+    real->execute("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X' WHERE RequestNum < '10400'");
+    file(request(5000));
+    const std::vector<QStringList> fresh = listTexts();
+    ASSERT_EQ(fresh.size(), 2001u);
+
+    testsupport::click(w.cmdRefresh);
+    ASSERT_TRUE(w.readingRows());
+    const std::vector<QStringList> first = testsupport::gridRows(w.grdRequest);
+    EXPECT_EQ(first[1][ward_requests::pcRequestNum], "15000") << "the new request heads the list";
+    EXPECT_EQ(std::vector<QStringList>(first.begin() + 1, first.begin() + 65),
+              std::vector<QStringList>(fresh.begin(), fresh.begin() + 64));
+    EXPECT_EQ(w.grdRequest->Row(), 1);
+    EXPECT_EQ(w.grdRequest->TopRow(), 1);
+
+    // The last row still holds a request charged meanwhile: it is neither revoked nor handed over.
+    testsupport::clickCell(w.grdRequest, w.grdRequest->Rows() - 1, 2);
+    ASSERT_EQ(w.grdRequest->Row(), 2400);
+    dialogs.clear();
+    testsupport::click(w.cmdCancel);
+    testsupport::pressKey(w.grdRequest, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_FALSE(frmPostCharges::loaded());
+    EXPECT_TRUE(frmNursingRequest::loaded());
+
+    for (int i = 0; i < 100 && w.readingRows(); ++i)
+        QApplication::processEvents();
+    EXPECT_FALSE(w.readingRows());
+    const std::vector<QStringList> rows = testsupport::gridRows(w.grdRequest);
+    EXPECT_EQ(std::vector<QStringList>(rows.begin() + 1, rows.end()), fresh);
 }
 
 TEST_F(PendingRequests, AnEmptyListShowsItsHeadersAndDoesNothing) {

@@ -80,8 +80,14 @@ class Connection {
     // would have given. Dropping the result ends the read.
     virtual std::unique_ptr<PartialResult> execInParts(const QString& procedure, const Params& params);
 
-    // Transactions nest: an inner BeginTrans is a savepoint.
+    // Transactions nest: an inner BeginTrans is a savepoint. Inside one, a procedure of several statements
+    // runs in a savepoint of its own, so that a failing call undoes only itself and the caller may go on.
     virtual void BeginTrans() = 0;
+    // A transaction that its caller rolls back whole at the first error, as a save does: its procedures
+    // need no savepoints of their own. A call that fails midway leaves the transaction fit only for a
+    // rollback: its commit is refused with an error and it stays open until rolled back, so a procedure
+    // half run is never committed. A connection that makes no such difference begins an ordinary one.
+    virtual void BeginTransWhole() { BeginTrans(); }
     virtual void CommitTrans() = 0;
     virtual void RollbackTrans() = 0;
     virtual int TransactionLevel() const = 0;
@@ -141,10 +147,17 @@ Result checked(const Connection& c, Result result) {
     return result;
 }
 
+// Marks a transaction that its caller rolls back whole at the first error (Connection::BeginTransWhole).
+inline constexpr struct WholeOrNothing {
+} wholeOrNothing;
+
 // Begins a transaction; rolls it back when it leaves scope unless commit() was called.
+//   db::Transaction t(c);                    // a failing procedure inside undoes only itself
+//   db::Transaction t(c, db::wholeOrNothing); // the save stops and rolls back at its first error
 class Transaction {
   public:
     explicit Transaction(Connection& c) : c_(c) { c_.BeginTrans(); }
+    Transaction(Connection& c, WholeOrNothing) : c_(c) { c_.BeginTransWhole(); }
     ~Transaction() {
         if (!done_) {
             try {

@@ -381,6 +381,9 @@ SqliteConnection::SqliteConnection(const QString& connectionString) : connection
         // Several workstations share one file: readers never block the writer, writers wait their turn.
         setCommandTimeout(timeout_);
         simple("PRAGMA journal_mode=WAL");
+        // A committed save must outlive a power cut: the journal is synced at every commit, whatever
+        // default the installed library was built with (NORMAL would lose the last commits).
+        simple("PRAGMA synchronous=FULL");
         // The hospital's file runs to gigabytes: keep the pages that searches revisit (name indexes, the
         // patients in the hospital now, open requests) in the connection instead of the default 2 MB.
         simple("PRAGMA cache_size=-65536");
@@ -917,10 +920,12 @@ Recordset SqliteConnection::runProcedure(ProcEntry& proc, const std::vector<Valu
     // statement is atomic by itself, inside a transaction too (SQLite undoes a failed statement alone),
     // and needs neither; while a savepoint is open, every page written is copied to its journal.
     // Savepoints nest under one name: RELEASE and ROLLBACK TO reach the innermost, and the three
-    // statements stay prepared.
+    // statements stay prepared. Inside a transaction that its caller rolls back whole at the first error
+    // the savepoint is not needed either: a call that fails midway dooms that transaction instead.
     const bool single = proc.complete && proc.stmts.size() == 1;
     const bool outer = level_ == 0;
-    const bool guard = !single;
+    const bool inWhole = whole(level_);
+    const bool guard = !single && !inWhole;
     if (!guard) {
     } else if (outer) {
         simple(proc.complete && proc.readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
@@ -960,6 +965,8 @@ Recordset SqliteConnection::runProcedure(ProcEntry& proc, const std::vector<Valu
         }
     } catch (...) {
         if (!guard) {
+            if (!single)
+                doomed_ = level_;
         } else if (outer) {
             if (!sqlite3_get_autocommit(db_)) {
                 try {
@@ -1033,13 +1040,27 @@ void SqliteConnection::storeObject(const ProcedureDef& def, const QString& sourc
 }
 
 void SqliteConnection::BeginTrans() {
+    begin(false);
+}
+
+void SqliteConnection::BeginTransWhole() {
+    begin(true);
+}
+
+void SqliteConnection::begin(bool whole) {
     settlePending();
     errors_.clear();
-    if (level_ == 0)
+    if (level_ == 0) {
         simple("BEGIN IMMEDIATE"); // a save takes the write lock at once, so it never deadlocks
-    else
+        doomed_ = 0;
+    } else {
         simple(("SAVEPOINT gc_level_" + QByteArray::number(level_ + 1)).constData());
+    }
     ++level_;
+    if (level_ < 64) {
+        const std::uint64_t bit = std::uint64_t{1} << level_;
+        wholeLevels_ = whole ? wholeLevels_ | bit : wholeLevels_ & ~bit;
+    }
 }
 
 void SqliteConnection::CommitTrans() {
@@ -1047,6 +1068,13 @@ void SqliteConnection::CommitTrans() {
     errors_.clear();
     if (level_ == 0)
         raise(Error(TransactionError, Source, QStringLiteral("No transaction is active.")));
+    if (doomed_ == level_) {
+        // A procedure failed midway inside it, without a savepoint: nothing of it may be committed. The
+        // transaction stays open for the rollback its caller owes, which undoes it all.
+        raise(Error(TransactionError, Source,
+                    QStringLiteral("The transaction cannot be committed after a failed procedure; it must be "
+                                   "rolled back.")));
+    }
     if (level_ == 1) {
         if (sqlite3_get_autocommit(db_)) { // the database ended it after an error
             level_ = 0;
@@ -1066,12 +1094,15 @@ void SqliteConnection::RollbackTrans() {
         raise(Error(TransactionError, Source, QStringLiteral("No transaction is active.")));
     if (level_ == 1) {
         level_ = 0;
+        doomed_ = 0;
         if (!sqlite3_get_autocommit(db_))
             simple("ROLLBACK");
         return;
     }
     const QByteArray name = "gc_level_" + QByteArray::number(level_);
     --level_;
+    if (doomed_ > level_) // all it wrote is undone now
+        doomed_ = 0;
     if (!sqlite3_get_autocommit(db_))
         simple(("ROLLBACK TO " + name + "; RELEASE " + name).constData());
     else

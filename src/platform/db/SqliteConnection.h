@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <cstdint>
 #include <memory>
 
 struct sqlite3;
@@ -38,6 +39,7 @@ class SqliteConnection final : public Connection {
     std::unique_ptr<PartialResult> openInParts(const QString& sql, const Params& params);
 
     void BeginTrans() override;
+    void BeginTransWhole() override;
     void CommitTrans() override;
     void RollbackTrans() override;
     int TransactionLevel() const override { return level_; }
@@ -83,6 +85,9 @@ class SqliteConnection final : public Connection {
     [[noreturn]] void fail(int rc, const QString& context = {});
     [[noreturn]] void raise(const Error& e);
     void simple(const char* sql);
+    void begin(bool whole);
+    // Whether the transaction (or savepoint) of a level is one that its caller rolls back whole.
+    bool whole(int level) const { return level > 0 && level < 64 && (wholeLevels_ >> level & 1u) != 0; }
     sqlite3_stmt* nextStatement(const QByteArray& text, qsizetype& offset, const QString& context = {});
 
     sqlite3* db_ = nullptr;
@@ -90,6 +95,8 @@ class SqliteConnection final : public Connection {
     QString defaultDatabase_;
     int timeout_ = 30;
     int level_ = 0;
+    std::uint64_t wholeLevels_ = 0; // bit n: level n was begun by BeginTransWhole
+    int doomed_ = 0;                // the level in which a procedure failed midway, without a savepoint
     std::vector<ErrorInfo> errors_;
     sqlite3_stmt* control_[7] = {}; // the fixed statements of transactions and savepoints
     QHash<QString, std::shared_ptr<Compiled>> cache_;

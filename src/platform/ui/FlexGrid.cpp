@@ -965,6 +965,23 @@ void FlexGrid::fillRecords(int firstRow, const std::vector<std::vector<db::Value
     }
 }
 
+void FlexGrid::refillRecords(int firstRow, const std::vector<std::vector<db::Value>>& records) {
+    if (records.empty())
+        return;
+    const int last = firstRow + static_cast<int>(records.size()) - 1;
+    checkRow(firstRow);
+    checkRow(last);
+    if (firstRow < fixedRows_)
+        throw GridError(30009, "Invalid Row value");
+    QAbstractItemModel* m = model();
+    {
+        const QSignalBlocker held(m);
+        fillRecords(firstRow, records);
+    }
+    if (columnCount() > 0)
+        emit m->dataChanged(m->index(firstRow - hr(), 0), m->index(last - hr(), columnCount() - 1));
+}
+
 void FlexGrid::appendRecords(const std::vector<std::vector<db::Value>>& records) {
     if (records.empty())
         return;

@@ -139,6 +139,9 @@ class FlexGrid : public QTableWidget {
     // Adds rows after the last one, one per record, shown as bind shows them in the columns it made; the
     // current cell stays (a grid without data rows gets its first one current, as bind leaves it).
     void appendRecords(const std::vector<std::vector<db::Value>>& records);
+    // Puts records into the data rows from `firstRow` on, which must exist, as bind shows them in the
+    // columns it made; the other rows and the current cell stay.
+    void refillRecords(int firstRow, const std::vector<std::vector<db::Value>>& records);
 
     // What a mouse click or double-click on a cell does (also used by tests): the cell becomes current
     // (a fixed cell only sets MouseRow/MouseCol), then Click (and DblClick).

@@ -36,6 +36,8 @@ ui::CheckList* examList(QWidget* parent, const QString& caption, int left, int w
     ui::place(label, left, 240, width, 255);
     auto* list = new ui::CheckList(parent);
     list->setSorted(true);
+    // Every line is one line of text in the list's font: the list measures one instead of each.
+    list->setUniformItemSizes(true);
     // The code at the end of each line lies beyond the list's width.
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui::place(list, left, 480, width, height);
@@ -164,7 +166,7 @@ void frmFinal::OpenFor(const QString& hospNum, const QString& idNum) {
 }
 
 void frmFinal::Form_Load() {
-    Form_Initialize();
+    setUpLists();
     // The header boxes are read-only: staff start by ticking examinations in the first list.
     lstListLaboratory->setFocus();
 }
@@ -236,6 +238,17 @@ void frmFinal::Form_Initialize() {
         list->setUpdatesEnabled(true);
     }
     CountRequests();
+}
+
+void frmFinal::setUpLists() {
+    // A list source that cannot be read stops the set-up there: the lists filled before it keep their
+    // lines, the later ones stay empty, and the error is told. The form opens, and loads its patient,
+    // all the same.
+    try {
+        Form_Initialize();
+    } catch (...) {
+        ui::showCurrentError();
+    }
 }
 
 void frmFinal::resetOrders() {

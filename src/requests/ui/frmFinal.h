@@ -123,6 +123,8 @@ class frmFinal : public ui::Form<frmFinal>, public request_orders::RequestForm {
     // Empties the order list and every examination list's ticks (the five pickers that hold ticks are
     // unloaded).
     void resetOrders();
+    // The set-up at the form's load and for another patient; a failure is told, not raised.
+    void setUpLists();
     void UncheckOtherDepartment();
     void searchButton(int which);
     void openRequestDialog(const QString& caption, const QString& code);

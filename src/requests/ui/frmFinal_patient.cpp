@@ -16,7 +16,10 @@ void frmFinal::LoadPatientInfo() {
     const QString hospNum = txtPno->text();
     const QString idNum = txtId->text();
     if ((!loadedHospNum_.isEmpty() || !loadedIdNum_.isEmpty()) && (hospNum != loadedHospNum_ || idNum != loadedIdNum_))
-        resetOrders(); // nothing ordered or ticked for one patient is carried over to the next
+        // Nothing ordered or ticked for one patient is carried over to the next. The set-up empties the
+        // order list and fills every list afresh, the pickers' too, so no tick stays; the pickers stay
+        // loaded (building them again is most of an opening's time).
+        setUpLists();
     loadedHospNum_ = hospNum;
     loadedIdNum_ = idNum;
 

@@ -148,6 +148,9 @@ int frmNursingRequest::dataRow() const {
     const int row = grdRequest->Row();
     if (grdRequest->Rows() <= grdRequest->FixedRows() || row < grdRequest->FixedRows())
         return 0;
+    // A row not yet read afresh after a Refresh may hold a request charged or revoked meanwhile.
+    if (row - grdRequest->FixedRows() >= freshRows_)
+        return 0;
     return row;
 }
 
@@ -157,14 +160,26 @@ void frmNursingRequest::LoadPendingRequests() {
     auto list = std::make_unique<PendingRows>(Module1.connection(), Module1.CurrentUser->employeecode());
     std::vector<std::vector<db::Value>> rows;
     const bool more = list->readMore(FirstRows, rows);
-    grdRequest->bind(db::Recordset(PendingHeaders(), std::move(rows)));
-    grdRequest->setTextMatrix(0, 0, QString());
-    for (int c = 0; c < PendingColumnCount; ++c) {
-        grdRequest->setColWidth(c, kWidths[c]);
-        grdRequest->setColAlignment(c, c == pcIdNum || c == pcItemID ? ui::flexAlignCenterCenter
-                                                                       : ui::flexAlignGeneral);
+    const int fixed = grdRequest->FixedRows();
+    const int shown = grdRequest->Rows() - fixed;
+    freshRows_ = static_cast<int>(rows.size());
+    if (shown > freshRows_ + RowsAtATime && grdRequest->Cols() == PendingColumnCount) {
+        // A long list read again: taking its tens of thousands of rows away would cost many times the
+        // reading. The first screen goes into the rows on the screen, and the rows after it are read
+        // afresh into the rows that follow while the program is idle; until then they act as no request.
+        grdRequest->refillRecords(fixed, rows);
+        grdRequest->restoreCell(fixed, grdRequest->FixedCols());
+        grdRequest->setTopRow(fixed);
+    } else {
+        grdRequest->bind(db::Recordset(PendingHeaders(), std::move(rows)));
+        grdRequest->setTextMatrix(0, 0, QString());
+        for (int c = 0; c < PendingColumnCount; ++c) {
+            grdRequest->setColWidth(c, kWidths[c]);
+            grdRequest->setColAlignment(c, c == pcIdNum || c == pcItemID ? ui::flexAlignCenterCenter
+                                                                           : ui::flexAlignGeneral);
+        }
     }
-    if (more) {
+    if (more || freshRows_ < grdRequest->Rows() - fixed) {
         pending_ = std::move(list);
         QTimer::singleShot(0, this, ui::guarded([this] { readRest(); }));
     }
@@ -173,19 +188,36 @@ void frmNursingRequest::LoadPendingRequests() {
 void frmNursingRequest::readRest() {
     if (!pending_)
         return;
+    const int fixed = grdRequest->FixedRows();
     std::vector<std::vector<db::Value>> rows;
     bool more = false;
     try {
         more = pending_->readMore(RowsAtATime, rows);
     } catch (...) {
-        pending_.reset(); // the list keeps what it showed; Refresh reads it again
+        // The list keeps what it read; rows of the list before are taken away. Refresh reads it again.
+        pending_.reset();
+        grdRequest->setRows(fixed + freshRows_);
         throw;
     }
-    grdRequest->appendRecords(rows);
-    if (more)
+    // The rows still holding the list before take the rows read, the others are added after them.
+    const auto stale = static_cast<std::size_t>(std::max(grdRequest->Rows() - fixed - freshRows_, 0));
+    const std::size_t into = std::min(stale, rows.size());
+    if (into > 0) {
+        std::vector<std::vector<db::Value>> head(std::make_move_iterator(rows.begin()),
+                                                 std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(into)));
+        grdRequest->refillRecords(fixed + freshRows_, head);
+    }
+    if (into < rows.size())
+        grdRequest->appendRecords({std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(into)),
+                                   std::make_move_iterator(rows.end())});
+    freshRows_ += static_cast<int>(rows.size());
+    if (more) {
         QTimer::singleShot(0, this, ui::guarded([this] { readRest(); }));
-    else
-        pending_.reset();
+        return;
+    }
+    pending_.reset();
+    if (grdRequest->Rows() - fixed > freshRows_) // the list is shorter than before
+        grdRequest->setRows(fixed + freshRows_);
 }
 
 void frmNursingRequest::grdRequest_Click() {

@@ -37,7 +37,7 @@ class frmNursingRequest : public ui::Form<frmNursingRequest> {
 
     // Fills the list afresh: the first screens at once, the rest of a long list while the program is idle.
     void LoadPendingRequests();
-    // Whether rows of the list are still being read.
+    // Whether rows of the list are still being read (or, after a Refresh, read afresh).
     bool readingRows() const { return pending_ != nullptr; }
     // Hands the patient of the current row, with the patient's pending requests, to Post Charges.
     void ProcessRequest();
@@ -68,4 +68,7 @@ class frmNursingRequest : public ui::Form<frmNursingRequest> {
     bool chargeWindowReplaced_ = false;
     // The rest of the list still being read.
     std::unique_ptr<ward_requests::PendingRows> pending_;
+    // Data rows read by the last load; while it reads the rest after a Refresh, the rows after them
+    // still hold the list before.
+    int freshRows_ = 0;
 };

@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -309,6 +311,47 @@ TEST(Connection, AFailingProcedureInsideASaveUndoesAllItWroteAndNothingElse) {
     EXPECT_EQ(c.TransactionLevel(), 0);
 }
 
+// A save that rolls back whole at its first error runs its procedures without savepoints of their own: a
+// call that fails midway leaves the save fit only for its rollback, which undoes all of it, the half-run
+// call too, whether the save is the outermost transaction or runs inside another.
+TEST(Connection, AProcedureHalfRunInsideAWholeSaveIsNeverCommitted) {
+    auto c = tinyDb();
+    auto ids = [&] {
+        QStringList out;
+        for (auto rs = c->open("SELECT IDNum FROM Clinical_Area..tbGenericCharges ORDER BY IDNum", {}); !rs.Eof();
+             rs.MoveNext())
+            out << rs.Fields(0).toString();
+        return out.join(',');
+    };
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "inside another transaction" : "outermost");
+        std::optional<db::Transaction> outer;
+        if (nested) {
+            outer.emplace(*c);
+            c->exec("Clinical_Area..spGeneric_TwoWrites", Params{"OUTER", "ok"});
+        }
+        {
+            db::Transaction save(*c, db::wholeOrNothing);
+            c->exec("Clinical_Area..spGeneric_TwoWrites", Params{"W1", "ok"});
+            EXPECT_THROW(c->exec("Clinical_Area..spGeneric_TwoWrites", Params{"W2", Value()}), db::Error);
+            // A caller that went on regardless cannot commit the half-run call.
+            EXPECT_EQ(errorOf([&] { save.commit(); }),
+                      "The transaction cannot be committed after a failed procedure; it must be rolled back.");
+            EXPECT_EQ(c->TransactionLevel(), nested ? 2 : 1);
+        }
+        EXPECT_EQ(c->TransactionLevel(), nested ? 1 : 0);
+        if (outer)
+            outer->commit();
+        EXPECT_EQ(ids(), nested ? "OUTER" : "");
+    }
+    {
+        db::Transaction save(*c, db::wholeOrNothing);
+        c->exec("Clinical_Area..spGeneric_TwoWrites", Params{"W3", "ok"});
+        save.commit();
+    }
+    EXPECT_EQ(ids(), "OUTER,W3");
+}
+
 TEST(Connection, TwoWorkstationsNeverDrawTheSameNumber) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -322,6 +365,9 @@ TEST(Connection, TwoWorkstationsNeverDrawTheSameNumber) {
     EXPECT_EQ(early->open("SELECT Clinical_Area..fn_IsHMO(?)", Params{"X1"}).Fields(0).toString(), "N");
     EXPECT_TRUE(db::isStandInBuilt(*early));
     EXPECT_EQ(early->open("PRAGMA journal_mode", {}).Fields(0).toString(), "wal");
+    // Every commit is synced to the disk (FULL), so a committed save survives a power cut.
+    for (auto* c : {early.get(), a.get(), b.get()})
+        EXPECT_EQ(c->open("PRAGMA synchronous", {}).Fields(0).toInt(), 2);
 
     std::vector<long long> drawnA, drawnB;
     auto draw = [](db::Connection& c, std::vector<long long>& out, bool viaProcedure) {
