@@ -37,6 +37,7 @@ class SqliteConnection final : public Connection {
     // statement, run outside a transaction, is stepped as the parts are asked for; any other is read whole
     // first.
     std::unique_ptr<PartialResult> openInParts(const QString& sql, const Params& params);
+    std::unique_ptr<PartialResult> openInParts(const QString& sql, const NamedParams& params);
 
     void BeginTrans() override;
     void BeginTransWhole() override;
@@ -66,6 +67,7 @@ class SqliteConnection final : public Connection {
     Value callFunction(const ProcedureDef& def, const std::vector<Value>& args);
 
   private:
+    std::unique_ptr<PartialResult> openInParts(const QString& sql, const Params* positional, const NamedParams* named);
     struct Prepared;
     struct Compiled;
     struct ProcEntry;
@@ -108,5 +110,6 @@ class SqliteConnection final : public Connection {
 // A query's rows a part at a time on any connection: stepped by the embedded driver, read whole first by
 // any other.
 std::unique_ptr<PartialResult> openInParts(Connection& conn, const QString& sql, const Params& params);
+std::unique_ptr<PartialResult> openInParts(Connection& conn, const QString& sql, const NamedParams& params);
 
 } // namespace db

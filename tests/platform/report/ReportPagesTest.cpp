@@ -114,6 +114,8 @@ TEST(ReportPages, OpeningPagesAreTheWholeReportsFirstPages) {
     auto parts = r->BuildInParts(10);
     ASSERT_TRUE(parts.Whole);
     ASSERT_TRUE(parts.First->IsOpeningPages());
+    while (parts.ReadMore())
+        ;
     const auto whole = parts.Whole();
     const auto built = r->Build();
     EXPECT_EQ(whole->PageCount(), built->PageCount());
@@ -133,11 +135,13 @@ TEST(ReportPages, OpeningPagesAreTheWholeReportsFirstPages) {
     std::vector<QString> labels;
     for (const auto& g : whole->Groups())
         labels.push_back(g.Label);
-    EXPECT_EQ(parts.GroupLabels, labels);
+    EXPECT_EQ(parts.GroupLabels(), labels);
     EXPECT_EQ(labels.size(), 12u);
 
     // A whole report no longer wanted (its viewer closed) is not laid out.
     auto dropped = r->BuildInParts(10);
+    while (dropped.ReadMore())
+        ;
     *dropped.Stop = true;
     EXPECT_EQ(dropped.Whole(), nullptr);
 
