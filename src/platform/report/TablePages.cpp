@@ -35,6 +35,7 @@ struct ColumnLook {
     QString font; // QFont::toString: each thread makes a font of its own from it
     QTextOption option;
     double width = 0;
+    bool empty = false; // taken from an empty cell
 };
 
 using Looks = std::map<std::pair<int, int>, ColumnLook>; // by column and span
@@ -242,12 +243,18 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
             if (block != cell.lastCursorPosition().block() || !block.layout() || block.layout()->lineCount() == 0)
                 return run; // a cell of several paragraphs
             const auto key = std::make_pair(c, cell.columnSpan());
-            if (!looks.count(key) && block.length() > 1) {
+            // A column empty in every row sampled (an OR number of charge lines) is measured in its
+            // cells' own font until a cell with text shows the font of its text.
+            const bool empty = block.length() <= 1;
+            const auto known = looks.find(key);
+            if (known == looks.end() || (known->second.empty && !empty)) {
                 ColumnLook look;
-                look.font = block.begin().fragment().charFormat().font().toString();
+                look.font =
+                    (empty ? block.charFormat() : block.begin().fragment().charFormat()).font().toString();
                 look.option = block.layout()->textOption();
                 look.width = block.layout()->lineAt(0).width();
-                looks.emplace(key, look);
+                look.empty = empty;
+                looks[key] = look;
             }
             c += cell.columnSpan();
         }

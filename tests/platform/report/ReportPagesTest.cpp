@@ -356,7 +356,23 @@ TEST(ReportPages, PiecesDrawTheWholeBodysPages) {
                             "FROM RptLines; INSERT INTO RptLines SELECT 'D98', 'DEPARTMENT 98', Code || "
                             "'Y', Name, Amount FROM RptLines;");
     const QString lines = dir.write("Lines.rpt", DepartmentLines);
-    for (const QString& path : {wide, lines}) {
+    // A column empty in the first rows (charge lines have no OR number; cash lines further down do), and a
+    // total in bold under the rows.
+    QString charges;
+    for (int i = 1; i <= 700; ++i)
+        charges += QStringLiteral("<tr><td>GC%1</td><td>LINE %2</td><td align=\"right\">%3.25</td><td>%4</td></tr>\n")
+                       .arg(100000 + i)
+                       .arg(i)
+                       .arg(i * 3)
+                       .arg(i > 400 ? QStringLiteral("OR%1").arg(i) : QString());
+    const QString emptyColumn = dir.write(
+        "Charges.rpt",
+        QStringLiteral("title: Charges\n---\n<h2>CHARGES</h2><table width=\"100%\" cellspacing=\"0\" "
+                       "style=\"font-size: 8pt;\"><thead><tr><th width=\"20%\">Slip</th><th>Description</th>"
+                       "<th>Amount</th><th width=\"15%\">OR No.</th></tr></thead>\n") +
+            charges + "<tr><td colspan=\"2\" align=\"right\"><b>Total</b></td><td><b>1.00</b></td><td></td></tr>"
+                      "</table>\n");
+    for (const QString& path : {wide, lines, emptyColumn}) {
         SCOPED_TRACE(path.toStdString());
         auto r = report::Report::open(path);
         r->LogOnTables(*db, "Clinical_Area");
