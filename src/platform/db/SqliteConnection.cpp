@@ -450,6 +450,18 @@ void SqliteConnection::setCommandTimeout(int seconds) {
     sqlite3_busy_timeout(db_, seconds <= 0 ? INT_MAX : (seconds > INT_MAX / 1000 ? INT_MAX : seconds * 1000));
 }
 
+// The value named by the statement's i-th parameter marker, as SQL Server refuses a name it is not given.
+const Value& SqliteConnection::namedArgument(sqlite3_stmt* st, int i, const NamedParams& named) {
+    const char* marker = sqlite3_bind_parameter_name(st, i);
+    const QString name = bareName(marker ? QByteArray(marker) : QByteArray());
+    const Value* v = name.isEmpty() ? nullptr : findNamed(named, name);
+    if (!v)
+        raise(Error(137, Source,
+                    QStringLiteral("Must declare the scalar variable \"@%1\".")
+                        .arg(name.isEmpty() ? QStringLiteral("?") : name)));
+    return *v;
+}
+
 void SqliteConnection::raise(const Error& e) {
     errors_.push_back({e.Number, e.Source, e.Description});
     throw e;
@@ -598,18 +610,7 @@ long SqliteConnection::run(const QString& sql, const Params* positional, const N
         const int n = sqlite3_bind_parameter_count(st);
         std::vector<QByteArray>& texts = c.texts[k];
         for (int i = 1; i <= n; ++i) {
-            const char* marker = sqlite3_bind_parameter_name(st, i);
-            const Value* v = nullptr;
-            if (named) {
-                const QString name = bareName(marker ? QByteArray(marker) : QByteArray());
-                v = name.isEmpty() ? nullptr : findNamed(*named, name);
-                if (!v)
-                    raise(Error(137, Source,
-                                QStringLiteral("Must declare the scalar variable \"@%1\".")
-                                    .arg(name.isEmpty() ? QStringLiteral("?") : name)));
-            } else {
-                v = &nextPositional();
-            }
+            const Value* v = named ? &namedArgument(st, i, *named) : &nextPositional();
             const int rc = bindValue(st, i, *v, texts[static_cast<size_t>(i - 1)]);
             if (rc != SQLITE_OK)
                 fail(rc);
@@ -805,15 +806,8 @@ std::unique_ptr<PartialResult> SqliteConnection::openInParts(const QString& sql,
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<size_t>(i - 1);
         const Value* v = positional ? &(*positional)[k] : nullptr;
-        if (named) {
-            const char* marker = sqlite3_bind_parameter_name(st, i);
-            const QString name = bareName(marker ? QByteArray(marker) : QByteArray());
-            v = name.isEmpty() ? nullptr : findNamed(*named, name);
-            if (!v)
-                raise(Error(137, Source,
-                            QStringLiteral("Must declare the scalar variable \"@%1\".")
-                                .arg(name.isEmpty() ? QStringLiteral("?") : name)));
-        }
+        if (named)
+            v = &namedArgument(st, i, *named);
         if (const int rc = bindValue(st, i, *v, c->texts[0][k]); rc != SQLITE_OK)
             fail(rc);
     }

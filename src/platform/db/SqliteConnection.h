@@ -86,6 +86,7 @@ class SqliteConnection final : public Connection {
     Recordset runProcedure(ProcEntry& proc, const std::vector<Value>& args);
     [[noreturn]] void fail(int rc, const QString& context = {});
     [[noreturn]] void raise(const Error& e);
+    const Value& namedArgument(sqlite3_stmt* st, int i, const NamedParams& named);
     void simple(const char* sql);
     void begin(bool whole);
     // Whether the transaction (or savepoint) of a level is one that its caller rolls back whole.
