@@ -1,13 +1,17 @@
 // Rendering reports: a report of 2,000 lines (the size of a month's income report) and of 10,000 lines
 // built, written to PDF and opened in the viewer to its first page; the price list of the hospital
-// (GC_BENCH_DB) opened in the viewer as the Reports menu opens it, and laid out whole.
+// (GC_BENCH_DB) opened in the viewer as the Reports menu opens it, and laid out whole; a heading moved to
+// the next page to stay with its first lines.
 #include "BenchHospital.h"
 #include "BenchMain.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Document.h"
+#include "platform/report/Headings.h"
+#include "platform/report/Pages.h"
 #include "platform/report/Report.h"
 #include "platform/report/ui/ReportView.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFile>
 #include <QPrintPreviewWidget>
@@ -206,6 +210,69 @@ void BM_PriceListWholeLayout(benchmark::State& state) {
     state.counters["moved"] = moved;
 }
 BENCHMARK(BM_PriceListWholeLayout)->Unit(benchmark::kMillisecond);
+
+// A heading moved to the next page to stay with its first lines: a heading at the foot of a page and a
+// table after it, laid out, then the heading moved and what follows it laid out again (`moved` counts the
+// headings moved: one). With 256 rows, the window of rows a long report is laid out at a time, in which
+// its layout meets the heading; with 10,000, a long report laid out as one document.
+void BM_HeadingMovedToTheNextPage(benchmark::State& state) {
+    const QSizeF page(1008, 700); // a landscape Letter page's body at 96 dpi, under the page header
+    QString rows;
+    for (int i = 0; i < state.range(0); ++i)
+        rows += QStringLiteral("<tr><td>11/%1/2026 08:%2 AM</td><td>GC%3</td><td>SANTOS, MARIA %4</td><td>LB%5</td>"
+                               "<td>COMPLETE BLOOD COUNT</td><td align=\"right\">1</td><td align=\"right\">350.00</td></tr>")
+                    .arg(i % 30 + 1)
+                    .arg(i % 60, 2, 10, QChar('0'))
+                    .arg(100000 + i)
+                    .arg(i)
+                    .arg(i % 90);
+    const QString style = QStringLiteral("<html><head><style>h2 { font-size: 10pt; margin-top: 10px; margin-bottom: "
+                                         "3px; } td { padding: 1px 3px; }</style></head><body>");
+    const QString table = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" style=\"font-size: 8pt;\"><thead>"
+                                         "<tr><th>Date</th><th>Slip</th><th>Patient</th><th>Item</th><th>Description</th>"
+                                         "<th>Qty</th><th>Amount</th></tr></thead>") +
+                          rows + QStringLiteral("</table>");
+    // As many lines above the heading as put it at the foot of the first page.
+    auto body = [&](int lines) {
+        QString above;
+        for (int i = 0; i < lines; ++i)
+            above += QStringLiteral("<p>Line %1</p>").arg(i);
+        return style + above + QStringLiteral("<h2>LABORATORY (LB)</h2>") + table + QStringLiteral("</body></html>");
+    };
+    auto headingMoved = [](QTextDocument& doc) {
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            if (b.blockFormat().headingLevel() != 0)
+                return (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+        return false;
+    };
+    QString html;
+    for (int lines = 0; lines < 200 && html.isEmpty(); ++lines) {
+        auto doc = report::htmlDocument(body(lines), page);
+        report::keepHeadingsWithTheirLines(*doc);
+        if (headingMoved(*doc))
+            html = body(lines);
+    }
+    if (html.isEmpty()) {
+        state.SkipWithError("no heading falls at the foot of a page");
+        return;
+    }
+    int moved = 0, pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = report::htmlDocument(html, page);
+        doc->pageCount(); // laid out before the heading is judged, as the window is
+        state.ResumeTiming();
+        report::keepHeadingsWithTheirLines(*doc);
+        pages = doc->pageCount();
+        state.PauseTiming();
+        moved = headingMoved(*doc);
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["moved"] = moved;
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_HeadingMovedToTheNextPage)->Unit(benchmark::kMillisecond)->Arg(256)->Arg(10000);
 
 } // namespace
 

@@ -450,6 +450,18 @@ void SqliteConnection::setCommandTimeout(int seconds) {
     sqlite3_busy_timeout(db_, seconds <= 0 ? INT_MAX : (seconds > INT_MAX / 1000 ? INT_MAX : seconds * 1000));
 }
 
+// The value named by the statement's i-th parameter marker, as SQL Server refuses a name it is not given.
+const Value& SqliteConnection::namedArgument(sqlite3_stmt* st, int i, const NamedParams& named) {
+    const char* marker = sqlite3_bind_parameter_name(st, i);
+    const QString name = bareName(marker ? QByteArray(marker) : QByteArray());
+    const Value* v = name.isEmpty() ? nullptr : findNamed(named, name);
+    if (!v)
+        raise(Error(137, Source,
+                    QStringLiteral("Must declare the scalar variable \"@%1\".")
+                        .arg(name.isEmpty() ? QStringLiteral("?") : name)));
+    return *v;
+}
+
 void SqliteConnection::raise(const Error& e) {
     errors_.push_back({e.Number, e.Source, e.Description});
     throw e;
@@ -598,18 +610,7 @@ long SqliteConnection::run(const QString& sql, const Params* positional, const N
         const int n = sqlite3_bind_parameter_count(st);
         std::vector<QByteArray>& texts = c.texts[k];
         for (int i = 1; i <= n; ++i) {
-            const char* marker = sqlite3_bind_parameter_name(st, i);
-            const Value* v = nullptr;
-            if (named) {
-                const QString name = bareName(marker ? QByteArray(marker) : QByteArray());
-                v = name.isEmpty() ? nullptr : findNamed(*named, name);
-                if (!v)
-                    raise(Error(137, Source,
-                                QStringLiteral("Must declare the scalar variable \"@%1\".")
-                                    .arg(name.isEmpty() ? QStringLiteral("?") : name)));
-            } else {
-                v = &nextPositional();
-            }
+            const Value* v = named ? &namedArgument(st, i, *named) : &nextPositional();
             const int rc = bindValue(st, i, *v, texts[static_cast<size_t>(i - 1)]);
             if (rc != SQLITE_OK)
                 fail(rc);
@@ -762,6 +763,15 @@ std::unique_ptr<PartialResult> SqliteConnection::execInParts(const QString& name
 }
 
 std::unique_ptr<PartialResult> SqliteConnection::openInParts(const QString& sql, const Params& params) {
+    return openInParts(sql, &params, nullptr);
+}
+
+std::unique_ptr<PartialResult> SqliteConnection::openInParts(const QString& sql, const NamedParams& params) {
+    return openInParts(sql, nullptr, &params);
+}
+
+std::unique_ptr<PartialResult> SqliteConnection::openInParts(const QString& sql, const Params* positional,
+                                                             const NamedParams* named) {
     settlePending();
     errors_.clear();
     // As with a procedure: one statement outside a transaction is stepped as the parts are asked for.
@@ -782,20 +792,23 @@ std::unique_ptr<PartialResult> SqliteConnection::openInParts(const QString& sql,
         }
     }
     if (!c || !c->complete || c->stmts.size() != 1 || sqlite3_column_count(c->stmts[0]) == 0)
-        return std::make_unique<RecordsetParts>(open(sql, params));
+        return std::make_unique<RecordsetParts>(named ? openNamed(sql, *named) : open(sql, *positional));
 
     sqlite3_stmt* st = c->stmts[0];
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     const int n = sqlite3_bind_parameter_count(st);
-    if (params.size() < static_cast<size_t>(n))
+    if (positional && positional->size() < static_cast<size_t>(n))
         raise(Error(ParameterError, Source,
                     QStringLiteral("No value given for one or more required parameters.")));
-    if (params.size() > static_cast<size_t>(n))
+    if (positional && positional->size() > static_cast<size_t>(n))
         raise(Error(ParameterError, Source, QStringLiteral("Too many parameters were supplied.")));
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<size_t>(i - 1);
-        if (const int rc = bindValue(st, i, params[k], c->texts[0][k]); rc != SQLITE_OK)
+        const Value* v = positional ? &(*positional)[k] : nullptr;
+        if (named)
+            v = &namedArgument(st, i, *named);
+        if (const int rc = bindValue(st, i, *v, c->texts[0][k]); rc != SQLITE_OK)
             fail(rc);
     }
     auto p = std::make_shared<Pending>();
@@ -814,6 +827,12 @@ std::unique_ptr<PartialResult> openInParts(Connection& conn, const QString& sql,
     if (auto* embedded = dynamic_cast<SqliteConnection*>(&conn))
         return embedded->openInParts(sql, params);
     return std::make_unique<RecordsetParts>(conn.open(sql, params));
+}
+
+std::unique_ptr<PartialResult> openInParts(Connection& conn, const QString& sql, const NamedParams& params) {
+    if (auto* embedded = dynamic_cast<SqliteConnection*>(&conn))
+        return embedded->openInParts(sql, params);
+    return std::make_unique<RecordsetParts>(conn.openNamed(sql, params));
 }
 
 void SqliteConnection::settlePending() {

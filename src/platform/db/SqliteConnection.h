@@ -37,6 +37,7 @@ class SqliteConnection final : public Connection {
     // statement, run outside a transaction, is stepped as the parts are asked for; any other is read whole
     // first.
     std::unique_ptr<PartialResult> openInParts(const QString& sql, const Params& params);
+    std::unique_ptr<PartialResult> openInParts(const QString& sql, const NamedParams& params);
 
     void BeginTrans() override;
     void BeginTransWhole() override;
@@ -66,6 +67,7 @@ class SqliteConnection final : public Connection {
     Value callFunction(const ProcedureDef& def, const std::vector<Value>& args);
 
   private:
+    std::unique_ptr<PartialResult> openInParts(const QString& sql, const Params* positional, const NamedParams* named);
     struct Prepared;
     struct Compiled;
     struct ProcEntry;
@@ -84,6 +86,7 @@ class SqliteConnection final : public Connection {
     Recordset runProcedure(ProcEntry& proc, const std::vector<Value>& args);
     [[noreturn]] void fail(int rc, const QString& context = {});
     [[noreturn]] void raise(const Error& e);
+    const Value& namedArgument(sqlite3_stmt* st, int i, const NamedParams& named);
     void simple(const char* sql);
     void begin(bool whole);
     // Whether the transaction (or savepoint) of a level is one that its caller rolls back whole.
@@ -108,5 +111,6 @@ class SqliteConnection final : public Connection {
 // A query's rows a part at a time on any connection: stepped by the embedded driver, read whole first by
 // any other.
 std::unique_ptr<PartialResult> openInParts(Connection& conn, const QString& sql, const Params& params);
+std::unique_ptr<PartialResult> openInParts(Connection& conn, const QString& sql, const NamedParams& params);
 
 } // namespace db

@@ -1,6 +1,8 @@
 #include "platform/report/Pages.h"
 
 #include "platform/report/Headings.h"
+#include "platform/report/HtmlScan.h"
+#include "platform/report/LayoutTools.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -18,11 +20,16 @@
 
 namespace report {
 
-namespace {
+using html::tagAt;
+using html::tagEnd;
+using layout::reportFont;
+using layout::rowBottom;
+using layout::rowTop;
+using layout::tablesOf;
 
-// A device that reports 96 dots an inch, so a report lays out the same on every screen; printing scales
-// the layout to the printer's resolution.
-QPaintDevice* layoutDevice() {
+namespace layout {
+
+QPaintDevice* device() {
     static QImage device = [] {
         QImage img(1, 1, QImage::Format_RGB32);
         img.setDotsPerMeterX(3780);
@@ -39,31 +46,6 @@ QFont reportFont() {
     return f;
 }
 
-std::unique_ptr<QTextDocument> emptyDocument(const QSizeF& pageSize) {
-    auto doc = std::make_unique<QTextDocument>();
-    doc->setUndoRedoEnabled(false);
-    doc->setDefaultFont(reportFont());
-    doc->setDocumentMargin(0);
-    doc->setPageSize(pageSize);
-    return doc;
-}
-
-// Whether the HTML has the tag at i ("<table", "</tr"...): the name followed by a blank, '>' or '/'.
-bool tagAt(const QString& html, qsizetype i, QLatin1StringView name) {
-    if (i + name.size() >= html.size() ||
-        QStringView(html).mid(i, name.size()).compare(name, Qt::CaseInsensitive) != 0)
-        return false;
-    const QChar after = html[i + name.size()];
-    return after == '>' || after == '/' || after.isSpace();
-}
-
-// The end of the tag that starts at i, past its '>'.
-qsizetype tagEnd(const QString& html, qsizetype i) {
-    const qsizetype e = html.indexOf('>', i);
-    return e < 0 ? html.size() : e + 1;
-}
-
-// The top of a table row: its first cell's first line.
 std::optional<double> rowTop(QTextTable& table, QAbstractTextDocumentLayout& layout, int row) {
     const QTextTableCell cell = table.cellAt(row, 0);
     if (!cell.isValid() || cell.row() != row) // a cell of a row above reaches into it
@@ -71,8 +53,6 @@ std::optional<double> rowTop(QTextTable& table, QAbstractTextDocumentLayout& lay
     return layout.blockBoundingRect(cell.firstCursorPosition().block()).top();
 }
 
-// The bottom of a table row: the lowest of its cells' last lines. A row taller than the room left on its
-// page runs on to the next one.
 double rowBottom(QTextTable& table, QAbstractTextDocumentLayout& layout, int row) {
     double bottom = 0;
     for (int c = 0; c < table.columns(); ++c) {
@@ -83,13 +63,25 @@ double rowBottom(QTextTable& table, QAbstractTextDocumentLayout& layout, int row
     return bottom;
 }
 
-// The top-level tables of a document, in order.
 std::vector<QTextTable*> tablesOf(QTextDocument& doc) {
     std::vector<QTextTable*> tables;
     for (QTextFrame* f : doc.rootFrame()->childFrames())
         if (auto* t = qobject_cast<QTextTable*>(f))
             tables.push_back(t);
     return tables;
+}
+
+} // namespace layout
+
+namespace {
+
+std::unique_ptr<QTextDocument> emptyDocument(const QSizeF& pageSize) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
+    doc->setDefaultFont(reportFont());
+    doc->setDocumentMargin(0);
+    doc->setPageSize(pageSize);
+    return doc;
 }
 
 // The width of a cell's column as a fixed width of the table's format: its text's width, paddings and
@@ -113,7 +105,7 @@ struct CellNeeds {
 
 class Estimator {
   public:
-    Estimator() : metrics_(reportFont(), layoutDevice()) {}
+    Estimator() : metrics_(reportFont(), layout::device()) {}
     double advance(QChar c) {
         const char16_t u = c.unicode();
         if (u < advances_.size()) {
@@ -164,7 +156,7 @@ class Estimator {
 std::unique_ptr<QTextDocument> htmlDocument(const QString& html, const QSizeF& pageSize) {
     auto doc = std::make_unique<QTextDocument>();
     doc->setUndoRedoEnabled(false);
-    doc->documentLayout()->setPaintDevice(layoutDevice());
+    doc->documentLayout()->setPaintDevice(layout::device());
     doc->setDefaultFont(reportFont());
     doc->setDocumentMargin(0);
     doc->setPageSize(pageSize);
@@ -210,7 +202,7 @@ std::unique_ptr<QTextDocument> BodyPages::layOut(const Piece& p) const {
         }
         ++t;
     }
-    doc->documentLayout()->setPaintDevice(layoutDevice());
+    doc->documentLayout()->setPaintDevice(layout::device());
     keepHeadingsWithTheirLines(*doc);
     return doc;
 }
@@ -235,57 +227,12 @@ void BodyPages::fixWidths(int t) {
         }
     };
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        const qsizetype from = table.rows[r];
         const qsizetype to = r + 1 < table.rows.size() ? table.rows[r + 1] : table.end;
-        int column = 0;
-        int depth = 0;
-        qsizetype i = html_.indexOf('<', from);
-        while (i >= 0 && i < to) {
-            if (tagAt(html_, i, QLatin1StringView("<table")))
-                ++depth;
-            else if (tagAt(html_, i, QLatin1StringView("</table")))
-                --depth;
-            if (depth == 0 &&
-                (tagAt(html_, i, QLatin1StringView("<td")) || tagAt(html_, i, QLatin1StringView("<th")))) {
-                const qsizetype open = tagEnd(html_, i);
-                int span = 1;
-                const QStringView tag = QStringView(html_).mid(i, open - i);
-                const qsizetype at = tag.indexOf(QLatin1StringView("colspan"), 0, Qt::CaseInsensitive);
-                if (at >= 0) {
-                    qsizetype d = at + 7;
-                    while (d < tag.size() && !tag[d].isDigit())
-                        ++d;
-                    qsizetype e = d;
-                    while (e < tag.size() && tag[e].isDigit())
-                        ++e;
-                    span = std::max(1, tag.mid(d, e - d).toInt());
-                }
-                // The cell ends where the next cell of the row begins, or with the row.
-                qsizetype end = open;
-                int inner = 0;
-                for (qsizetype j = html_.indexOf('<', open); j >= 0 && j < to;
-                     j = html_.indexOf('<', j + 1)) {
-                    if (tagAt(html_, j, QLatin1StringView("<table")))
-                        ++inner;
-                    else if (tagAt(html_, j, QLatin1StringView("</table")))
-                        --inner;
-                    else if (inner == 0 && (tagAt(html_, j, QLatin1StringView("<td")) ||
-                                            tagAt(html_, j, QLatin1StringView("<th")) ||
-                                            tagAt(html_, j, QLatin1StringView("</tr"))))
-                        break;
-                    end = j;
-                }
-                if (end == open)
-                    end = std::min(to, html_.indexOf('<', open) < 0 ? to : html_.indexOf('<', open));
-                const CellNeeds n = estimate.needs(html_, open, end);
-                keep(widest[{column * 2, span}], n.line, r);
-                keep(widest[{column * 2 + 1, span}], n.word, r);
-                column += span;
-                i = end;
-                continue;
-            }
-            i = html_.indexOf('<', i + 1);
-        }
+        html::forEachCell(html_, table.rows[r], to, [&](int column, int span, qsizetype from, qsizetype end) {
+            const CellNeeds n = estimate.needs(html_, from, end);
+            keep(widest[{column * 2, span}], n.line, r);
+            keep(widest[{column * 2 + 1, span}], n.word, r);
+        });
     }
     std::set<std::size_t> rows;
     for (const auto& [key, v] : widest)
@@ -375,9 +322,48 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
     std::size_t first = 0; // the first stop after the piece's start
     int carriedRow = 0;    // the row of the table the piece goes on with
     std::size_t rows = std::max<std::size_t>(rowsAtATime, 1);
+    auto startAt = [&](qsizetype at) { // the first stop after the piece's start
+        return static_cast<std::size_t>(std::lower_bound(stops.begin(), stops.end(), at,
+                                                         [](const Stop& s, qsizetype a) { return s.at < a; }) -
+                                        stops.begin()) +
+               1;
+    };
+    std::vector<bool> measured(b.tables_.size(), false);
     while (true) {
         if (stop && *stop)
             return nullptr;
+        // A piece that goes on with a long table whose widths are fixed: the table's pages up to its last
+        // windows are found on several threads (see pagesThrough), once.
+        if (piece.table >= 0 && !measured[static_cast<std::size_t>(piece.table)] &&
+            !b.tables_[piece.table].widths.empty()) {
+            const Table& table = b.tables_[piece.table];
+            const int until = static_cast<int>(table.rows.size()) - static_cast<int>(rowsAtATime);
+            if (carriedRow + 4 * static_cast<int>(rowsAtATime) < until) {
+                measured[static_cast<std::size_t>(piece.table)] = true;
+                const TableRun run = b.pagesThrough(piece.table, carriedRow, until, stop);
+                if (stop && *stop)
+                    return nullptr;
+                const int t = piece.table;
+                for (std::size_t i = 0; i < run.pages.size(); ++i) {
+                    Piece done = piece;
+                    done.from = table.rows[static_cast<std::size_t>(run.starts[i])];
+                    done.to = table.rows[static_cast<std::size_t>(run.starts[i + 1]) + 1];
+                    done.inTable = true;
+                    done.pages = run.pages[i];
+                    b.pieces_.push_back(done);
+                    piece.firstPage += done.pages;
+                }
+                if (!run.pages.empty()) {
+                    piece.from = table.rows[static_cast<std::size_t>(run.starts.back())];
+                    piece.to = 0;
+                    piece.table = piece.firstTable = t;
+                    piece.inTable = false;
+                    piece.pages = 0;
+                    carriedRow = run.starts.back();
+                    first = startAt(piece.from);
+                }
+            }
+        }
         const std::size_t last = std::min(first + rows, stops.size() - 1);
         Piece window = piece;
         window.to = stops[last].at;
@@ -485,11 +471,7 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         }
         piece = next;
         carriedRow = cuts.back().row;
-        first =
-            static_cast<std::size_t>(std::lower_bound(stops.begin(), stops.end(), piece.from,
-                                                      [](const Stop& s, qsizetype a) { return s.at < a; }) -
-                                     stops.begin()) +
-            1;
+        first = startAt(piece.from);
         rows = std::max<std::size_t>(rowsAtATime, 1);
     }
     return pages;

@@ -59,6 +59,14 @@ class BodyPages {
     };
 
   private:
+    // The pieces of a long stretch of a table, found by measuring its rows on several threads (see
+    // TablePages.cpp): piece i holds rows starts[i] to starts[i+1]-1 over pages[i] pages, the first
+    // starting at `from`, a row at the top of a page; each is confirmed by the layout of its own piece.
+    // Stops before `until`; holds no piece when the rows cannot be measured so.
+    struct TableRun {
+        std::vector<int> starts, pages;
+    };
+    TableRun pagesThrough(int table, int from, int until, const std::atomic<bool>* stop) const;
     QString pieceHtml(const Piece& p) const;
     std::unique_ptr<QTextDocument> layOut(const Piece& p) const;
     void fixWidths(int table);

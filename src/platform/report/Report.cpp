@@ -1,6 +1,7 @@
 #include "platform/report/Report.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SqliteConnection.h"
 #include "platform/report/Document.h"
 #include "platform/report/Pages.h"
 #include "platform/rtf/Rtf.h"
@@ -404,12 +405,67 @@ void Report::LogOnTables(db::Connection& connection, const QString& database) {
         t.SetLogOnInfo(connection, database);
 }
 
-std::vector<db::Recordset> Report::runQueries() const {
+// The rows of a report's queries; the one read in parts is completed as its rows are asked for.
+struct Report::Rows final : db::RowReader {
+    std::vector<db::Recordset> results;
+    int stepped = -1; // the query read in parts
+    QString failure;  // what names that query in a message
+    QStringList names;
+    std::vector<std::vector<db::Value>> read;
+    std::unique_ptr<db::PartialResult> rest; // none once every row is read
+
+    void columns(const QStringList& n) override { names = n; }
+    void row(std::vector<db::Value>& values) override { read.push_back(std::move(values)); }
+
+    bool complete() const { return !rest; }
+    // Reads up to `count` more rows; false once every row is read, which completes the results.
+    bool readMore(std::size_t count) {
+        if (!rest)
+            return false;
+        bool more = false;
+        try {
+            more = rest->read(static_cast<qsizetype>(count), *this);
+        } catch (const db::Error& e) {
+            rest.reset();
+            throw Error(e.Number, failure + e.Description);
+        }
+        if (!more) {
+            rest.reset();
+            results[static_cast<std::size_t>(stepped)] = db::Recordset(names, std::move(read));
+        }
+        return more;
+    }
+    // At least `count` rows read, or every row.
+    void readUpTo(std::size_t count) {
+        while (rest && read.size() < count)
+            readMore(count - read.size());
+    }
+    // The results with the rows read so far.
+    std::vector<db::Recordset> readSoFar() const {
+        std::vector<db::Recordset> sofar = results;
+        if (rest)
+            sofar[static_cast<std::size_t>(stepped)] = db::Recordset(names, read);
+        return sofar;
+    }
+};
+
+std::shared_ptr<Report::Rows> Report::openQueries(bool inParts) const {
     db::NamedParams bound;
     for (const ParameterField& p : params_)
         bound.emplace_back(p.Name, p.CurrentValue());
-    std::vector<db::Recordset> results;
-    for (const DatabaseTable& q : tables_) {
+    auto rows = std::make_shared<Rows>();
+    rows->results.resize(tables_.size());
+    // The group query is opened after the others: a query run while it is being read reads it whole.
+    std::vector<std::size_t> order;
+    for (std::size_t t = 0; t < tables_.size(); ++t)
+        if (!inParts || tables_[t].Name.compare(groupQuery_, Qt::CaseInsensitive) != 0)
+            order.push_back(t);
+    if (order.size() < tables_.size())
+        for (std::size_t t = 0; t < tables_.size(); ++t)
+            if (tables_[t].Name.compare(groupQuery_, Qt::CaseInsensitive) == 0)
+                order.push_back(t);
+    for (std::size_t t : order) {
+        const DatabaseTable& q = tables_[t];
         if (!q.LoggedOnConnection())
             throw Error(
                 Error::NotLoggedOn,
@@ -419,14 +475,24 @@ std::vector<db::Recordset> Report::runQueries() const {
             for (const auto& [pn, v] : bound)
                 if (pn.compare(n, Qt::CaseInsensitive) == 0)
                     params.emplace_back(n, v);
+        const QString failure = QStringLiteral("Report \"%1\", query %2: ").arg(FileName(), q.Name);
         try {
-            results.push_back(q.LoggedOnConnection()->open(q.Sql, params));
+            if (inParts && q.Name.compare(groupQuery_, Qt::CaseInsensitive) == 0) {
+                rows->stepped = static_cast<int>(t);
+                rows->failure = failure;
+                rows->rest = db::openInParts(*q.LoggedOnConnection(), q.Sql, params);
+            } else {
+                rows->results[t] = q.LoggedOnConnection()->open(q.Sql, params);
+            }
         } catch (const db::Error& e) {
-            throw Error(e.Number,
-                        QStringLiteral("Report \"%1\", query %2: %3").arg(FileName(), q.Name, e.Description));
+            throw Error(e.Number, failure + e.Description);
         }
     }
-    return results;
+    return rows;
+}
+
+std::vector<db::Recordset> Report::runQueries() const {
+    return std::move(openQueries(false)->results);
 }
 
 // Whether the body or the page header opens a section of that name: {{#Name}} or {{^Name}}.
@@ -569,16 +635,18 @@ std::vector<QString> Report::groupLabels(const std::vector<db::Recordset>& resul
 }
 
 Report::Parts Report::BuildInParts(std::size_t firstRows) const {
-    const auto results = std::make_shared<const std::vector<db::Recordset>>(runQueries());
+    const std::shared_ptr<Rows> rows = openQueries(true);
     Parts parts;
-    std::size_t rows = std::max<std::size_t>(firstRows, 1);
-    Rendered first = render(*results, rows);
+    std::size_t count = std::max<std::size_t>(firstRows, 1);
+    rows->readUpTo(count + 1);
+    Rendered first = render(rows->readSoFar(), count);
     while (first.Cut) {
         // The body written with twice the rows agrees with the whole report's body past the end of the
         // first rows' body, so where the two first differ is where the first rows' body leaves the
         // whole one; the opening pages are cut there, at the start of a tag: nothing after the cut can
         // change the pages before the last one. The whole report is written out and laid out later.
-        Rendered more = render(*results, rows * 2);
+        rows->readUpTo(count * 2 + 1);
+        Rendered more = render(rows->readSoFar(), count * 2);
         const QString& all = more.Body;
         const qsizetype common =
             std::mismatch(all.begin(), all.end(), first.Body.begin(), first.Body.end()).first - all.begin();
@@ -589,18 +657,23 @@ Report::Parts Report::BuildInParts(std::size_t firstRows) const {
                               paper_, orientation_);
         if (opening->PageCount() < 2) {
             first = std::move(more);
-            rows *= 2;
+            count *= 2;
             continue;
         }
         opening->KeepOpeningPages();
         parts.First = std::move(opening);
-        parts.GroupLabels = groupLabels(*results);
-        // The worker writes the body from its own copy of the template and the rows read now.
-        parts.Whole = [self = std::shared_ptr<const Report>(new Report(*this)), results,
-                       stop = parts.Stop]() -> std::unique_ptr<Document> {
+        // The rest is read on the program's connection, a step at a time; the worker writes the body
+        // from its own copy of the template and every row read.
+        parts.ReadMore = [rows] { return rows->readMore(RowsReadAtATime); };
+        const auto self = std::shared_ptr<const Report>(new Report(*this));
+        parts.GroupLabels = [self, rows] { return self->groupLabels(rows->results); };
+        parts.Whole = [self, rows, stop = parts.Stop]() -> std::unique_ptr<Document> {
+            if (!rows->complete())
+                throw Error(Error::TemplateFault,
+                            QStringLiteral("Report \"%1\": its rows are not all read.").arg(self->FileName()));
             if (*stop)
                 return nullptr;
-            const Rendered whole = self->render(*results, std::numeric_limits<std::size_t>::max());
+            const Rendered whole = self->render(rows->results, std::numeric_limits<std::size_t>::max());
             if (*stop)
                 return nullptr;
             return layOut(whole, self->ReportName(), self->title_, self->paper_, self->orientation_,
@@ -608,9 +681,11 @@ Report::Parts Report::BuildInParts(std::size_t firstRows) const {
         };
         return parts;
     }
+    rows->readUpTo(std::numeric_limits<std::size_t>::max());
     const Rendered whole =
-        first.Cut ? render(*results, std::numeric_limits<std::size_t>::max()) : std::move(first);
-    parts.GroupLabels = whole.Labels;
+        first.Cut ? render(rows->results, std::numeric_limits<std::size_t>::max()) : std::move(first);
+    const std::vector<QString> labels = whole.Labels;
+    parts.GroupLabels = [labels] { return labels; };
     parts.First = layOut(whole, ReportName(), title_, paper_, orientation_);
     return parts;
 }

@@ -122,19 +122,25 @@ class Report {
     static constexpr std::size_t RowsAtATime = 256;
     std::unique_ptr<Document> Build(std::size_t rowsAtATime = RowsAtATime) const;
 
-    // The report in two steps, for a viewer that shows its opening pages at once. The queries run now.
-    // When every query has at most firstRows rows, First is the whole report and Whole is empty.
-    // Otherwise First holds the opening pages, laid out from the report cut after the first rows (more
-    // when they do not fill two pages), the same page for page as in the whole report, and Whole lays
-    // out the whole report; it touches no database and may run on another thread, where it also writes
-    // the whole body out, so a long report costs the caller only its queries and its opening pages.
+    // The report in two steps, for a viewer that shows its opening pages at once. The queries run now;
+    // a grouped report's group query, its long list, is read a part at a time. When every query has at
+    // most firstRows rows, First is the whole report and Whole is empty. Otherwise First holds the
+    // opening pages, laid out from the report cut after the first rows (more when they do not fill two
+    // pages), the same page for page as in the whole report; ReadMore reads the group query's next rows
+    // on the program's connection (run it to its end, false, on the connection's thread, while the
+    // program is idle); then GroupLabels lists the groups and Whole lays out the whole report. Whole
+    // touches no database and may run on another thread, where it also writes the whole body out, so a
+    // long report costs the caller only its first rows and its opening pages.
     struct Parts {
         std::unique_ptr<Document> First;
+        std::function<bool()> ReadMore;
         std::function<std::unique_ptr<Document>()> Whole;
         // Set when the whole report is no longer wanted: Whole stops at its next step and returns none.
         std::shared_ptr<std::atomic<bool>> Stop = std::make_shared<std::atomic<bool>>(false);
-        std::vector<QString> GroupLabels; // the whole report's groups, known before their pages
+        std::function<std::vector<QString>()> GroupLabels; // the whole report's groups, before their pages
     };
+    // Rows of the group query read by one step of ReadMore.
+    static constexpr std::size_t RowsReadAtATime = 2048;
     Parts BuildInParts(std::size_t firstRows) const;
 
     // Paper of the template.
@@ -152,6 +158,9 @@ class Report {
         std::vector<QString> Anchors, Labels;
         bool Cut = false; // a query had more rows than were written
     };
+    struct Rows;
+    // Runs the queries; with `inParts`, the group query is opened last and read as its rows are asked for.
+    std::shared_ptr<Rows> openQueries(bool inParts) const;
     std::vector<db::Recordset> runQueries() const;
     bool listsQuery(const QString& name) const;
     Rendered render(const std::vector<db::Recordset>& results, std::size_t rowLimit) const;

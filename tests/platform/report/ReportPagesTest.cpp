@@ -6,6 +6,7 @@
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QImage>
@@ -114,6 +115,8 @@ TEST(ReportPages, OpeningPagesAreTheWholeReportsFirstPages) {
     auto parts = r->BuildInParts(10);
     ASSERT_TRUE(parts.Whole);
     ASSERT_TRUE(parts.First->IsOpeningPages());
+    while (parts.ReadMore())
+        ;
     const auto whole = parts.Whole();
     const auto built = r->Build();
     EXPECT_EQ(whole->PageCount(), built->PageCount());
@@ -133,11 +136,13 @@ TEST(ReportPages, OpeningPagesAreTheWholeReportsFirstPages) {
     std::vector<QString> labels;
     for (const auto& g : whole->Groups())
         labels.push_back(g.Label);
-    EXPECT_EQ(parts.GroupLabels, labels);
+    EXPECT_EQ(parts.GroupLabels(), labels);
     EXPECT_EQ(labels.size(), 12u);
 
     // A whole report no longer wanted (its viewer closed) is not laid out.
     auto dropped = r->BuildInParts(10);
+    while (dropped.ReadMore())
+        ;
     *dropped.Stop = true;
     EXPECT_EQ(dropped.Whole(), nullptr);
 
@@ -193,10 +198,10 @@ TEST(ReportPages, ViewerShowsTheWholeReportOnceLaidOut) {
 
 namespace {
 
-// The report of the template previewed in the view, fitting the page width.
-void previewed(report::ReportView& view, const QString& path) {
+// The report previewed in the view, fitting the page width.
+void previewed(report::ReportView& view, std::shared_ptr<report::Report> report) {
     view.resize(1000, 700);
-    view.setReportSource(report::Report::open(path));
+    view.setReportSource(std::move(report));
     view.setZoom(1);
     view.ViewReport();
     view.show();
@@ -227,7 +232,7 @@ TEST(ReportPages, PreviewDrawsThePagesScrolledTo) {
     ASSERT_GE(pages, 10);
 
     report::ReportView view;
-    previewed(view, path);
+    previewed(view, report::Report::open(path));
     view.document();
     // The dark pixels of the preview's view: a drawn page's lines, beside a blank sheet's frame alone.
     auto inkInView = [&] {
@@ -259,20 +264,31 @@ TEST(ReportPages, PreviewDrawsThePagesScrolledTo) {
 }
 
 // The rest of a long report is laid out beside the viewer. Pages drawn long after that, when the threads
-// that did the work have been idle past their limit, are drawn whole, on the screen and in a PDF.
+// that did the work have been idle past their limit and have ended, are drawn whole, on the screen and in
+// a PDF. The rows come from a query, so the viewer shows the opening pages and leaves the rest to another
+// thread.
 TEST(ReportPages, PagesDrawnLongAfterTheLayout) {
-    QString rows;
-    for (int i = 1; i <= 600; ++i)
-        rows += QStringLiteral(
-                    "<tr><td>ITEM%1</td><td><i>Line</i> %1</td><td align=\"right\"><b>%2.50</b></td></tr>\n")
-                    .arg(i, 3, 10, QChar('0'))
-                    .arg(i * 7);
+    auto db =
+        testsupport::freshDb("CREATE TABLE RptLines (Code TEXT, Num TEXT, Amount TEXT);"
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                             "INSERT INTO RptLines SELECT printf('ITEM%03d', i), printf('%03d', i), "
+                             "printf('%d.50', i * 7) FROM n;");
     reporttest::TemplateDir dir;
-    const QString path =
-        dir.write("Long.rpt", QStringLiteral("title: Long List\n---\n<h2>LONG LIST</h2><table width=\"100%\" "
-                                             "style=\"font-size: 8pt;\"><thead><tr><th>Code</th><th>Name</th>"
-                                             "<th>Amount</th></tr></thead>") +
-                                  rows + "</table>\n");
+    const QString path = dir.write(
+        "Long.rpt",
+        "title: Long List\nquery Lines:\n    SELECT Code, Num, Amount FROM RptLines ORDER BY Code\n---\n"
+        "<h2>LONG LIST</h2><table width=\"100%\" style=\"font-size: 8pt;\"><thead><tr><th>Code</th>"
+        "<th>Name</th><th>Amount</th></tr></thead>\n"
+        "{{#Lines}}<tr><td>{{Code}}</td><td><i>Line</i> {{Num}}</td>"
+        "<td align=\"right\"><b>{{Amount}}</b></td></tr>\n{{/Lines}}</table>\n");
+    auto open = [&] {
+        auto r = report::Report::open(path);
+        r->LogOnTables(*db, "Clinical_Area");
+        return r;
+    };
+    // The threads of this program, the pool's among them while they live.
+    auto threads = [] { return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+    const auto threadsBefore = threads();
     QThreadPool* pool = QThreadPool::globalInstance();
     const int idleLimit = pool->expiryTimeout();
     pool->setExpiryTimeout(20);
@@ -280,7 +296,7 @@ TEST(ReportPages, PagesDrawnLongAfterTheLayout) {
     mallopt(M_PERTURB, 0x5a);
 
     report::ReportView view;
-    previewed(view, path);
+    previewed(view, open());
     const report::Document* doc = view.document();
     ASSERT_NE(doc, nullptr);
     const int pages = doc->PageCount();
@@ -292,10 +308,16 @@ TEST(ReportPages, PagesDrawnLongAfterTheLayout) {
             QCoreApplication::processEvents();
     };
     wait(300); // the threads' idle limit passed many times over
+    // The threads that laid out the report have ended, and what they kept for themselves with them.
+    QElapsedTimer ending;
+    ending.start();
+    while (threads() > threadsBefore && ending.elapsed() < 10000)
+        wait(20);
     pool->setExpiryTimeout(idleLimit);
+    ASSERT_LE(threads(), threadsBefore) << "the threads that laid out the report have not ended";
 
     // Each page as a report laid out on this thread draws it.
-    const auto here = report::Report::open(path)->Build();
+    const auto here = open()->Build();
     ASSERT_EQ(here->PageCount(), pages);
     for (int page : {0, pages / 2, pages - 1})
         EXPECT_TRUE(drawnPage(*doc, page) == drawnPage(*here, page)) << "page " << page + 1;
@@ -352,7 +374,23 @@ TEST(ReportPages, PiecesDrawTheWholeBodysPages) {
                             "FROM RptLines; INSERT INTO RptLines SELECT 'D98', 'DEPARTMENT 98', Code || "
                             "'Y', Name, Amount FROM RptLines;");
     const QString lines = dir.write("Lines.rpt", DepartmentLines);
-    for (const QString& path : {wide, lines}) {
+    // A column empty in the first rows (charge lines have no OR number; cash lines further down do), and a
+    // total in bold under the rows.
+    QString charges;
+    for (int i = 1; i <= 700; ++i)
+        charges += QStringLiteral("<tr><td>GC%1</td><td>LINE %2</td><td align=\"right\">%3.25</td><td>%4</td></tr>\n")
+                       .arg(100000 + i)
+                       .arg(i)
+                       .arg(i * 3)
+                       .arg(i > 400 ? QStringLiteral("OR%1").arg(i) : QString());
+    const QString emptyColumn = dir.write(
+        "Charges.rpt",
+        QStringLiteral("title: Charges\n---\n<h2>CHARGES</h2><table width=\"100%\" cellspacing=\"0\" "
+                       "style=\"font-size: 8pt;\"><thead><tr><th width=\"20%\">Slip</th><th>Description</th>"
+                       "<th>Amount</th><th width=\"15%\">OR No.</th></tr></thead>\n") +
+            charges + "<tr><td colspan=\"2\" align=\"right\"><b>Total</b></td><td><b>1.00</b></td><td></td></tr>"
+                      "</table>\n");
+    for (const QString& path : {wide, lines, emptyColumn}) {
         SCOPED_TRACE(path.toStdString());
         auto r = report::Report::open(path);
         r->LogOnTables(*db, "Clinical_Area");

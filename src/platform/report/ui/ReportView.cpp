@@ -111,6 +111,10 @@ ReportView::ReportView(QWidget* parent)
         connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, viewMoved_,
                 qOverload<>(&QTimer::start));
     }
+    reading_ = new QTimer(this);
+    reading_->setSingleShot(true);
+    reading_->setInterval(0);
+    connect(reading_, &QTimer::timeout, this, [this] { readStep(); });
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { showGroup(item); });
     connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { showGroup(item); });
 }
@@ -121,6 +125,7 @@ ReportView::~ReportView() {
 }
 
 void ReportView::dropPending() {
+    dropReading();
     if (!pending_)
         return;
     std::lock_guard<std::mutex> hold(pending_->lock);
@@ -141,17 +146,66 @@ void ReportView::setReportSource(std::shared_ptr<Report> report) {
     printer_->setPageLayout(parts.First->PageLayout());
     printer_->setDocName(parts.First->Title());
     if (parts.Whole) {
-        // The groups are listed at once; their pages are known with the whole report.
-        for (const QString& label : parts.GroupLabels)
-            new QTreeWidgetItem(tree_, {label});
         document_.reset();
         opening_ = std::move(parts.First);
-        pending_ = Pending::start(std::move(parts.Whole), parts.Stop, this);
+        readMore_ = std::move(parts.ReadMore);
+        whole_ = std::move(parts.Whole);
+        groupLabels_ = std::move(parts.GroupLabels);
+        stop_ = parts.Stop;
+        // A step at once: a report whose rows it reads to the end lists its groups at once.
+        readStep();
         return;
     }
     opening_.reset();
     document_ = std::move(parts.First);
     fillGroupTree();
+}
+
+// Reads a step of the report's rows; once every row is read, the whole report is laid out beside the
+// program. A failing read leaves the opening pages; asking for the whole report tells why.
+void ReportView::readStep() {
+    if (!whole_)
+        return;
+    try {
+        if (readMore_ && readMore_()) {
+            reading_->start();
+            return;
+        }
+    } catch (...) {
+        fault_ = std::current_exception();
+        dropReading();
+        return;
+    }
+    startWhole();
+}
+
+void ReportView::readAll() {
+    while (whole_) {
+        reading_->stop();
+        readStep();
+    }
+}
+
+// The groups are listed once every row is read; their pages are known with the whole report.
+void ReportView::startWhole() {
+    reading_->stop();
+    readMore_ = nullptr;
+    if (groupLabels_)
+        for (const QString& label : groupLabels_())
+            new QTreeWidgetItem(tree_, {label});
+    pending_ = Pending::start(std::move(whole_), std::move(stop_), this);
+    whole_ = nullptr;
+    groupLabels_ = nullptr;
+}
+
+void ReportView::dropReading() {
+    reading_->stop();
+    if (stop_)
+        *stop_ = true;
+    readMore_ = nullptr;
+    whole_ = nullptr;
+    groupLabels_ = nullptr;
+    stop_.reset();
 }
 
 void ReportView::paintPreview(QPrinter* printer) {
@@ -229,6 +283,7 @@ void ReportView::takeWhole(const std::shared_ptr<Pending>& pending) {
 }
 
 const Document* ReportView::document() const {
+    const_cast<ReportView*>(this)->readAll();
     const_cast<ReportView*>(this)->takeWhole(pending_);
     if (fault_)
         std::rethrow_exception(fault_);

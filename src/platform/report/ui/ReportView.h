@@ -2,10 +2,13 @@
 
 #include <QWidget>
 
+#include <atomic>
+
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class QPrintPreviewWidget;
 class QPrinter;
@@ -57,6 +60,10 @@ class ReportView : public QWidget {
 
   private:
     struct Pending;
+    void readStep();
+    void readAll();
+    void startWhole();
+    void dropReading();
     void showGroup(QTreeWidgetItem* item);
     void takeWhole(const std::shared_ptr<Pending>& pending);
     void dropPending();
@@ -69,6 +76,13 @@ class ReportView : public QWidget {
     std::shared_ptr<Report> report_;
     std::unique_ptr<Document> document_;
     std::unique_ptr<Document> opening_; // shown while the whole report is laid out
+    // The rest of a long report's rows, read a step at a time while the program is idle, then its whole
+    // layout started.
+    std::function<bool()> readMore_;
+    std::function<std::unique_ptr<Document>()> whole_;
+    std::function<std::vector<QString>()> groupLabels_;
+    std::shared_ptr<std::atomic<bool>> stop_;
+    QTimer* reading_ = nullptr;
     std::shared_ptr<Pending> pending_;  // the whole report being laid out on another thread
     std::exception_ptr fault_;          // why the whole report could not be laid out
     std::unique_ptr<QPrinter> printer_;

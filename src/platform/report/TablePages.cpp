@@ -1,0 +1,423 @@
+// The pages of a long table found on several threads. Once a cut table's columns have fixed widths, a
+// row's height no longer depends on where it falls, and a page of the table is the rows that fit under
+// its titles. Laid out window after window, a table of a hundred thousand rows takes minutes: each window
+// starts where the one before was cut. Here every row is measured apart (its cells' lines at their
+// columns' widths), the pages are foreseen by adding the heights up, and every page foreseen is confirmed
+// by the layout of its own piece, all on several threads: a page is kept only when the toolkit's layout
+// of its piece ends it where it was foreseen, so the pages are the toolkit's own.
+#include "platform/report/HtmlScan.h"
+#include "platform/report/LayoutTools.h"
+#include "platform/report/Pages.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+
+namespace report {
+
+namespace {
+
+constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
+
+// How the cells of a column (and span) lay out their text: the font, the wrapping and the line's width.
+struct ColumnLook {
+    QString font; // QFont::toString: each thread makes a font of its own from it
+    QTextOption option;
+    double width = 0;
+    bool empty = false; // taken from an empty cell
+};
+
+using Looks = std::map<std::pair<int, int>, ColumnLook>; // by column and span
+
+// A cell's text as the toolkit reads plain HTML: entities decoded, runs of blanks one blank, the leading
+// ones dropped. False for a cell with markup, which is not measured.
+bool plainText(const QString& html, qsizetype from, qsizetype to, QString& out) {
+    out.clear();
+    bool blank = true;
+    for (qsizetype i = from; i < to; ++i) {
+        QChar c = html[i];
+        if (c == '<')
+            return false;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+            if (!blank)
+                out += QLatin1Char(' ');
+            blank = true;
+            continue;
+        }
+        if (c == '&') {
+            const qsizetype semi = html.indexOf(';', i);
+            if (semi < 0 || semi - i > 10)
+                return false;
+            const QStringView name = QStringView(html).mid(i + 1, semi - i - 1);
+            if (name == u"amp")
+                c = '&';
+            else if (name == u"lt")
+                c = '<';
+            else if (name == u"gt")
+                c = '>';
+            else if (name == u"quot")
+                c = '"';
+            else if (name == u"apos")
+                c = '\'';
+            else if (name == u"nbsp")
+                c = QChar(QChar::Nbsp);
+            else
+                return false;
+            i = semi;
+        }
+        out += c;
+        blank = false;
+    }
+    while (out.endsWith(QLatin1Char(' ')))
+        out.chop(1);
+    return true;
+}
+
+// Measures cells on one thread, with fonts of its own.
+class CellMeasure {
+  public:
+    explicit CellMeasure(const Looks& looks) {
+        for (const auto& [key, look] : looks) {
+            Column c;
+            c.look = &look;
+            c.font.fromString(look.font);
+            c.metrics = std::make_unique<QFontMetricsF>(c.font, layout::device());
+            c.oneLine = linesHeight(c, QStringLiteral("X"));
+            columns_.emplace(key, std::move(c));
+        }
+    }
+
+    // The height of the row's tallest cell and of one line of it, or Unknown for a row with markup or
+    // cells of another shape.
+    struct Content {
+        double height = Unknown, line = Unknown;
+    };
+    Content rowContent(const QString& html, qsizetype from, qsizetype to, int columns) {
+        double tallest = 0, line = 0;
+        int covered = 0;
+        bool known = true;
+        html::forEachCell(html, from, to, [&](int column, int span, qsizetype a, qsizetype b) {
+            covered = column + span;
+            if (!known)
+                return;
+            const auto it = columns_.find({column, span});
+            if (it == columns_.end() || !plainText(html, a, b, text_)) {
+                known = false;
+                return;
+            }
+            const double h = height(it->second, text_);
+            if (h > tallest || (h == tallest && it->second.oneLine > line)) {
+                tallest = h;
+                line = it->second.oneLine;
+            }
+        });
+        return known && covered == columns ? Content{tallest, line} : Content{};
+    }
+
+  private:
+    struct Column {
+        const ColumnLook* look = nullptr;
+        QFont font;
+        std::unique_ptr<QFontMetricsF> metrics;
+        std::vector<double> advances = std::vector<double>(0x3000, -1);
+        double oneLine = 0;
+    };
+
+    static double linesHeight(const Column& c, const QString& text) {
+        QTextLayout layout(text, c.font, layout::device());
+        layout.setTextOption(c.look->option);
+        double h = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(c.look->width);
+            h += line.height();
+        }
+        layout.endLayout();
+        return h;
+    }
+
+    // A text well within its line is one line; any other is laid out as the toolkit lays it out.
+    double height(Column& c, const QString& text) {
+        double width = 0;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u >= c.advances.size()) {
+                width = std::numeric_limits<double>::infinity();
+                break;
+            }
+            double& a = c.advances[u];
+            if (a < 0)
+                a = c.metrics->horizontalAdvance(ch);
+            width += a;
+        }
+        if (width <= c.look->width * 0.9 - 2)
+            return c.oneLine;
+        return linesHeight(c, text);
+    }
+
+    std::map<std::pair<int, int>, Column> columns_;
+    QString text_;
+};
+
+// Runs the work on every thread of the pool, each taking the next of `count` items.
+template <class Work>
+void onThreads(QThreadPool& pool, int count, Work&& work) {
+    std::atomic<int> next{0};
+    const int threads = std::min(count, pool.maxThreadCount());
+    for (int t = 0; t < threads; ++t)
+        pool.start([&] {
+            for (int i = next++; i < count; i = next++)
+                work(i);
+        });
+    pool.waitForDone();
+}
+
+} // namespace
+
+BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const std::atomic<bool>* stop) const {
+    const Table& table = tables_[t];
+    const double pageHeight = pageSize_.height();
+    TableRun run;
+    run.starts.push_back(from);
+    auto rowEnd = [&](int r) {
+        return r + 1 < static_cast<int>(table.rows.size()) ? table.rows[static_cast<std::size_t>(r) + 1] : table.end;
+    };
+    auto pageOf = [&](double y) { return static_cast<int>(std::floor(y / pageHeight)); };
+
+    // A piece of the table laid out from the top of a page, rows first to last: where each row begins
+    // and where its lines end.
+    struct Laid {
+        std::vector<double> tops, bottoms;
+    };
+    auto laidOut = [&](QTextDocument& doc, int rows) {
+        Laid l;
+        const auto tables = layout::tablesOf(doc);
+        if (tables.empty())
+            return l;
+        QTextTable& laid = *tables.front();
+        auto* layout = doc.documentLayout();
+        const int heads = laid.format().headerRowCount();
+        if (laid.rows() - heads != rows)
+            return l;
+        for (int r = heads; r < laid.rows(); ++r) {
+            const std::optional<double> top = layout::rowTop(laid, *layout, r);
+            if (!top)
+                return Laid{};
+            l.tops.push_back(*top);
+            l.bottoms.push_back(layout::rowBottom(laid, *layout, r));
+        }
+        return l;
+    };
+    auto layOutRows = [&](int first, int last) {
+        auto doc = layOut(Piece{table.rows[static_cast<std::size_t>(first)], rowEnd(last), t, t, true, 0, 0});
+        doc->pageCount();
+        return doc;
+    };
+
+    // The table laid out from `from` for a while: the look of its columns, and what a row's height is
+    // beside the height of its tallest cell.
+    const int sampleEnd = std::min(until, from + 256);
+    auto sample = layOutRows(from, sampleEnd - 1);
+    const Laid sampled = laidOut(*sample, sampleEnd - from);
+    if (sampled.tops.empty())
+        return run;
+    QTextTable& laid = *layout::tablesOf(*sample).front();
+    const int titles = laid.format().headerRowCount();
+    const int columns = laid.columns();
+    Looks looks;
+    for (int r = titles; r < laid.rows(); ++r)
+        for (int c = 0; c < columns;) {
+            const QTextTableCell cell = laid.cellAt(r, c);
+            const QTextBlock block = cell.firstCursorPosition().block();
+            if (block != cell.lastCursorPosition().block() || !block.layout() || block.layout()->lineCount() == 0)
+                return run; // a cell of several paragraphs
+            const auto key = std::make_pair(c, cell.columnSpan());
+            // A column empty in every row sampled (an OR number of charge lines) is measured in its
+            // cells' own font until a cell with text shows the font of its text.
+            const bool empty = block.length() <= 1;
+            const auto known = looks.find(key);
+            if (known == looks.end() || (known->second.empty && !empty)) {
+                ColumnLook look;
+                look.font =
+                    (empty ? block.charFormat() : block.begin().fragment().charFormat()).font().toString();
+                look.option = block.layout()->textOption();
+                look.width = block.layout()->lineAt(0).width();
+                look.empty = empty;
+                looks[key] = look;
+            }
+            c += cell.columnSpan();
+        }
+    // Every row measured, on every thread: its height beside its tallest cell's, and its line's.
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    std::vector<CellMeasure::Content> contents(static_cast<std::size_t>(until - from));
+    constexpr int Block = 2048;
+    onThreads(pool, (until - from + Block - 1) / Block, [&](int block) {
+        CellMeasure measure(looks);
+        const int first = from + block * Block, last = std::min(until, first + Block);
+        for (int r = first; r < last; ++r)
+            contents[static_cast<std::size_t>(r - from)] =
+                measure.rowContent(html_, table.rows[static_cast<std::size_t>(r)], rowEnd(r), columns);
+    });
+    auto lineOf = [&](int r) { return contents[static_cast<std::size_t>(r - from)].line; };
+
+    // Two rows on one page of the sample: what a row takes beside its tallest cell, the same for all.
+    double extra = Unknown;
+    const double titlesEnd = sampled.tops.front(); // where the first row of every piece begins
+    for (std::size_t i = 1; i < sampled.tops.size(); ++i) {
+        if (pageOf(sampled.tops[i]) != pageOf(sampled.tops[i - 1]))
+            continue;
+        const double e = sampled.tops[i] - sampled.tops[i - 1] - contents[i - 1].height;
+        if (std::isnan(e) || (!std::isnan(extra) && std::abs(e - extra) > 1e-6))
+            return run;
+        extra = e;
+    }
+    if (std::isnan(extra))
+        return run;
+    std::vector<double> heights(contents.size());
+    for (std::size_t i = 0; i < contents.size(); ++i)
+        heights[i] = extra + contents[i].height;
+    auto heightOf = [&](int r) { return heights[static_cast<std::size_t>(r - from)]; };
+
+    // Where a page ends. A row stays on a page while its first line fits above a limit; when the rest of
+    // it does not, its lines run on to the next page. The limit is learnt from the layouts on both
+    // sides; between the two the guess is halfway.
+    double fits = -std::numeric_limits<double>::infinity(), fitsNot = std::numeric_limits<double>::infinity();
+    auto learn = [&](const Laid& l, int first) {
+        for (std::size_t i = 0; i < l.tops.size(); ++i) {
+            const int row = first + static_cast<int>(i);
+            if (row < from || row >= until)
+                continue;
+            const int page = pageOf(l.tops[i]);
+            const double top = l.tops[i] - page * pageHeight;
+            // A row below another on its page had its first line fit.
+            if (i > 0 && (pageOf(l.tops[i - 1]) == page || l.bottoms[i - 1] > page * pageHeight))
+                fits = std::max(fits, top + extra + lineOf(row));
+            if (l.bottoms[i] > (page + 1) * pageHeight) { // its lines ran on to the next page
+                fitsNot = std::min(fitsNot, top + heightOf(row));
+            } else if (i + 1 < l.tops.size()) {
+                if (pageOf(l.tops[i + 1]) == page) { // the row below it on the page: its height as laid out
+                    heights[static_cast<std::size_t>(row - from)] = l.tops[i + 1] - l.tops[i];
+                    fits = std::max(fits, l.tops[i + 1] - page * pageHeight);
+                } else if (row + 1 < until) { // the row below it opens the next page
+                    fits = std::max(fits, top + heightOf(row));
+                    fitsNot = std::min(fitsNot, top + heightOf(row) + extra + lineOf(row + 1));
+                }
+            }
+        }
+    };
+    learn(sampled, from);
+    sample.reset();
+    auto fitsAt = [&](double end) {
+        if (end <= fits)
+            return true;
+        if (end >= fitsNot)
+            return false;
+        const double low = std::isinf(fits) ? titlesEnd : fits;
+        const double high = std::isinf(fitsNot) ? pageHeight : fitsNot;
+        return end <= (low + high) / 2;
+    };
+    // The pages from `first`, a row that opens a page, up to the row that opens a page after a clean
+    // cut (the row before it ends on the page above): that row and the pages; none when not foreseen.
+    struct Pages {
+        int next = -1, pages = 0;
+    };
+    auto foresee = [&](int first) {
+        double end = titlesEnd;
+        int page = 0;
+        bool opens = true;
+        for (int r = first; r < until - 1; ++r) {
+            const double h = heightOf(r), line = lineOf(r);
+            if (std::isnan(h) || std::isnan(line) || line <= 0)
+                return Pages{};
+            if (!opens && !fitsAt(end + extra + line))
+                return Pages{r, page + 1};
+            opens = false;
+            if (fitsAt(end + h)) {
+                end += h;
+                continue;
+            }
+            // Its lines that fit stay, the others open the next page.
+            const int lines = static_cast<int>(std::lround((h - extra) / line));
+            int stay = 1;
+            while (stay + 1 < lines && fitsAt(end + extra + (stay + 1) * line))
+                ++stay;
+            ++page;
+            end = titlesEnd + extra + (lines - stay) * line;
+        }
+        return Pages{};
+    };
+    // The first clean cut of a piece laid out: the row that opens its page, and the pages before it.
+    auto firstCut = [&](const Laid& l, int first) {
+        for (std::size_t i = 1; i < l.tops.size(); ++i) {
+            const int page = pageOf(l.tops[i]);
+            if (page > pageOf(l.tops[i - 1]) && l.bottoms[i - 1] <= page * pageHeight)
+                return Pages{first + static_cast<int>(i), page};
+        }
+        return Pages{};
+    };
+
+    // Pages foreseen a wave at a time and confirmed on every thread, each by the layout of its own piece;
+    // a wave keeps its pages up to the first not confirmed, and what the layouts showed sharpens the next
+    // wave's foresight.
+    const int wave = 8 * pool.maxThreadCount();
+    while (!(stop && *stop)) {
+        std::vector<int> foreseen{run.starts.back()};
+        while (static_cast<int>(foreseen.size()) <= wave) {
+            const Pages p = foresee(foreseen.back());
+            if (p.next < 0)
+                break;
+            foreseen.push_back(p.next);
+        }
+        const int count = static_cast<int>(foreseen.size()) - 1;
+        if (count == 0)
+            break;
+        std::vector<Laid> checks(static_cast<std::size_t>(count));
+        onThreads(pool, count, [&](int i) {
+            const int first = foreseen[static_cast<std::size_t>(i)], next = foreseen[static_cast<std::size_t>(i) + 1];
+            auto doc = layOutRows(first, next);
+            checks[static_cast<std::size_t>(i)] = laidOut(*doc, next - first + 1);
+        });
+        for (int i = 0; i < count; ++i)
+            learn(checks[static_cast<std::size_t>(i)], foreseen[static_cast<std::size_t>(i)]);
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            const Pages cut = firstCut(checks[static_cast<std::size_t>(i)], foreseen[static_cast<std::size_t>(i)]);
+            if (cut.next < 0)
+                break;
+            run.starts.push_back(cut.next);
+            run.pages.push_back(cut.pages);
+            ++kept;
+            if (cut.next != foreseen[static_cast<std::size_t>(i) + 1])
+                break; // the pages foreseen after it start elsewhere
+        }
+        if (kept == 0) {
+            // Not one page foreseen: the next pages are found as the layout of a window gives them.
+            const int first = run.starts.back(), last = std::min(until - 1, first + 256);
+            auto doc = layOutRows(first, last);
+            const Laid l = laidOut(*doc, last - first + 1);
+            learn(l, first);
+            const Pages cut = firstCut(l, first);
+            // Pages whose rows are not all measured are left to the windows, which note their anchors.
+            if (cut.next < 0 || std::any_of(contents.begin() + (first - from), contents.begin() + (cut.next - from),
+                                            [](const CellMeasure::Content& c) { return std::isnan(c.height); }))
+                break;
+            run.starts.push_back(cut.next);
+            run.pages.push_back(cut.pages);
+        }
+    }
+    return run;
+}
+
+} // namespace report
