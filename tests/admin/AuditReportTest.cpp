@@ -162,8 +162,9 @@ TEST_F(AuditReportDialog, OpensOnTheServersDateWithTheScopesOfItsFamily) {
         EXPECT_EQ(w.cmdOK->isEnabled(), c.allOffered);
         EXPECT_EQ(w.txtRevenueID->isEnabled(), !c.allOffered);
         EXPECT_EQ(w.cmdRevenueSearch->isEnabled(), !c.allOffered);
-        if (!c.allOffered)
+        if (!c.allOffered) {
             EXPECT_EQ(ui::pxToTwips(w.optSingle->x()), 2070);
+        }
         TearDown();
         SetUp();
     }

@@ -252,8 +252,9 @@ TEST_F(FindingsWindows, EachWindowOpensNewOrWrittenAsItsRowSays) {
             typed << box->toPlainText();
         typed << w->interpretation->toPlainText();
         EXPECT_EQ(typed, k.typed);
-        if (d.dtpVerifiedDate)
+        if (d.dtpVerifiedDate) {
             EXPECT_EQ(d.dtpVerifiedDate->Date(), k.picker);
+        }
         EXPECT_EQ((QStringList{d.txtRefnum->text(), d.txtItemID->text(), d.txtAmount->text(), d.txtPno->text(),
                                d.txtInOut->text()}),
                   (QStringList{k.row.ref, k.row.item, k.row.amount, k.row.hosp, k.row.type}));

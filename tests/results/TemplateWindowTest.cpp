@@ -341,13 +341,15 @@ TEST_F(TemplateWindow, SavesANewOrWrittenResultInOrder) {
                             "Clinical_Area..tbGenericResults WHERE ResultID = ?",
                         {rtf, k.number}),
                   (Rows{{k.row.ref, written ? "9" : "", caseNum, "D01", "1"}}));
-        if (!written)
+        if (!written) {
             EXPECT_EQ(query(*c, "SELECT RecordStatus, Amount FROM Clinical_Area..tbGenericMaster WHERE ResultID = ?",
                             {k.number}),
                       (Rows{{"W", k.row.type == "C" ? "800.46" : "800"}}));
-        if (k.row.type == "C")
+        }
+        if (k.row.type == "C") {
             EXPECT_EQ(query(*c, "SELECT GCResultID FROM Billing..tbCashAssessment WHERE RefNum = 'GC520'"),
                       (Rows{{"6"}}));
+        }
         testsupport::flushDeletes();
         EXPECT_FALSE(frmResultEntryTemplate::loaded());
         close();

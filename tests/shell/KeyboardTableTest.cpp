@@ -351,8 +351,9 @@ TEST_F(KeyboardTable, EveryWindowOpensWithItsFocusAndTakesEsc) {
         testsupport::flushDeletes();
         const bool closed = !w || !w->isVisible();
         EXPECT_EQ(closed, row.esc == Esc::Closes);
-        if (row.asks)
+        if (row.asks) {
             EXPECT_EQ(dialogs.prompts(), QStringList{row.asks});
+        }
         dialogs.clear();
         frmGenMain::get().ProgramEnding = true; // the main window goes too, without its question
         testsupport::closeAllWindows();
