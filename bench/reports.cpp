@@ -22,11 +22,13 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -324,6 +326,41 @@ void BM_MonthIncomeOfTheLaboratoryWhole(benchmark::State& state) {
     wholeInTheViewer(state);
 }
 BENCHMARK(BM_MonthIncomeOfTheLaboratoryWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The viewer while the rest of the report comes in: from the report handed to the viewer until the whole
+// report is in it, the longest time the program was kept from its events (`longest_ms`, measured by a
+// timer of a millisecond) and how many times it was kept more than a frame (`over_16ms`).
+void BM_MonthAuditOfTheLaboratoryAnswering(benchmark::State& state) {
+    openMonthAuditOfTheLaboratory();
+    qint64 longest = 0;
+    int overFrame = 0;
+    for (auto _ : state) {
+        report::ReportView view;
+        view.resize(1366, 700);
+        view.setReportSource(Module1.CurrentReport);
+        view.ViewReport();
+        view.show();
+        const int opening = view.Preview()->pageCount();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            overFrame += now - last > 16;
+            last = now;
+        });
+        tick.start();
+        while (view.Preview()->pageCount() <= opening && clock.elapsed() < 120000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    state.counters["longest_ms"] = static_cast<double>(longest);
+    state.counters["over_16ms"] = overFrame;
+    Module1.CurrentReport.reset();
+}
+BENCHMARK(BM_MonthAuditOfTheLaboratoryAnswering)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Pages of the whole report drawn, each for the first time, as a scroll or a print draws them: every
 // iteration draws the next of pages spread over the report.

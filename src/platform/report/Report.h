@@ -140,7 +140,7 @@ class Report {
         std::function<std::vector<QString>()> GroupLabels; // the whole report's groups, before their pages
     };
     // Rows of the group query read by one step of ReadMore.
-    static constexpr std::size_t RowsReadAtATime = 2048;
+    static constexpr std::size_t RowsReadAtATime = 128;
     Parts BuildInParts(std::size_t firstRows) const;
 
     // Paper of the template.

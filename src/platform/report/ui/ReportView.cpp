@@ -5,6 +5,7 @@
 #include "platform/report/ui/Printing.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -167,7 +168,15 @@ void ReportView::readStep() {
     if (!whole_)
         return;
     try {
-        if (readMore_ && readMore_()) {
+        // A step reads for a few milliseconds, a small part at a time, so the viewer answers while the
+        // rows come in.
+        QElapsedTimer step;
+        step.start();
+        bool more = false;
+        do
+            more = readMore_ && readMore_();
+        while (more && !step.hasExpired(ReadingStepMs));
+        if (more) {
             reading_->start();
             return;
         }

@@ -60,6 +60,8 @@ class ReportView : public QWidget {
 
   private:
     struct Pending;
+    // How long a step of reading a long report's rows may keep the program from its events.
+    static constexpr int ReadingStepMs = 8;
     void readStep();
     void readAll();
     void startWhole();
