@@ -289,6 +289,15 @@ void openMonthAuditOfTheLaboratory() {
     openMonthOfTheLaboratory();
 }
 
+// The report opened in the viewer as the program's viewer window shows it.
+void showInTheViewer(report::ReportView& view) {
+    view.resize(1366, 700);
+    view.setReportSource(Module1.CurrentReport);
+    view.setZoom(1);
+    view.ViewReport();
+    view.show();
+}
+
 // The whole report in the viewer: from the report handed to the viewer until every page is known
 // (`pages`), and the resident memory while the viewer holds it (`rss_mb`).
 void wholeInTheViewer(benchmark::State& state) {
@@ -296,11 +305,7 @@ void wholeInTheViewer(benchmark::State& state) {
     double rss = 0;
     for (auto _ : state) {
         report::ReportView view;
-        view.resize(1366, 700);
-        view.setReportSource(Module1.CurrentReport);
-        view.setZoom(1);
-        view.ViewReport();
-        view.show();
+        showInTheViewer(view);
         QApplication::processEvents();
         pages = view.document()->PageCount();
         QApplication::processEvents();
@@ -336,10 +341,7 @@ void BM_MonthAuditOfTheLaboratoryAnswering(benchmark::State& state) {
     int overFrame = 0;
     for (auto _ : state) {
         report::ReportView view;
-        view.resize(1366, 700);
-        view.setReportSource(Module1.CurrentReport);
-        view.ViewReport();
-        view.show();
+        showInTheViewer(view);
         const int opening = view.Preview()->pageCount();
         QElapsedTimer clock;
         clock.start();
