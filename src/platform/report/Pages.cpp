@@ -75,6 +75,7 @@ std::vector<QTextTable*> tablesOf(QTextDocument& doc) {
 
 namespace {
 
+// A document of the report's font, margin and page size, not yet laid out.
 std::unique_ptr<QTextDocument> emptyDocument(const QSizeF& pageSize) {
     auto doc = std::make_unique<QTextDocument>();
     doc->setUndoRedoEnabled(false);
@@ -154,12 +155,8 @@ class Estimator {
 } // namespace
 
 std::unique_ptr<QTextDocument> htmlDocument(const QString& html, const QSizeF& pageSize) {
-    auto doc = std::make_unique<QTextDocument>();
-    doc->setUndoRedoEnabled(false);
+    auto doc = emptyDocument(pageSize);
     doc->documentLayout()->setPaintDevice(layout::device());
-    doc->setDefaultFont(reportFont());
-    doc->setDocumentMargin(0);
-    doc->setPageSize(pageSize);
     // The size is set before the HTML is read, in one edit block that also touches the empty document's
     // block: the layout takes the reading as one change of the document and lays it all out at once. A
     // document read afresh is laid out in steps, and the step after a long table lays it out again.

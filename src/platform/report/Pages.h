@@ -23,7 +23,7 @@ class BodyPages {
     // `rowsAtATime` rows (more when they fill no page); a body that never gives a clean cut is one piece.
     // Returns null when `stop` is set before the end.
     static std::shared_ptr<const BodyPages> cut(const QString& html, const QSizeF& pageSize,
-                                                std::size_t rowsAtATime = 256,
+                                                std::size_t rowsAtATime,
                                                 const std::atomic<bool>* stop = nullptr);
 
     int PageCount() const { return pages_; }
@@ -35,7 +35,6 @@ class BodyPages {
     std::unique_ptr<QTextDocument> PieceOf(int page, int& firstPage) const;
     // The whole body as one document, laid out at the page size (for a look at its text and formats).
     std::unique_ptr<QTextDocument> Whole() const;
-    int PieceCount() const { return static_cast<int>(pieces_.size()); }
     // The piece's number (0-based) of the page.
     int PieceIndexOf(int page) const;
 

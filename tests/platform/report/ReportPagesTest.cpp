@@ -5,6 +5,7 @@
 #include "platform/report/ui/ReportView.h"
 #include "support/TestDb.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,11 +13,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrintPreviewWidget>
+#include <QTextDocument>
 #include <QThreadPool>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <malloc.h>
 
 using reporttest::pdfText;
@@ -344,6 +347,32 @@ std::vector<QImage> drawnPages(const report::Document& d) {
     return pages;
 }
 
+// The body's part of a page, between the page header and the footer (28 pixels at 96 dpi).
+QRect bodyBand(const report::Document& d) {
+    const QSizeF area = report::Document::ContentSize(d.PageLayout());
+    const double height = d.Body().pageSize().height();
+    return QRect(0, static_cast<int>(std::ceil(area.height() - 28 - height)), static_cast<int>(area.width()),
+                 static_cast<int>(height) - 1);
+}
+
+// A page of the document's body laid out whole as one document, drawn where a page's body is drawn.
+QImage wholeBodyPage(const report::Document& d, int page) {
+    const QTextDocument& body = d.Body();
+    const QSizeF area = report::Document::ContentSize(d.PageLayout());
+    const double height = body.pageSize().height();
+    QImage sheet(area.toSize(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.translate(0, area.height() - 28 - height - page * height);
+    const QRectF clip = QRectF(0, page * height, area.width(), height).adjusted(-4, 0, 4, 0);
+    painter.setClipRect(clip);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = clip;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    body.documentLayout()->draw(&painter, ctx);
+    return sheet;
+}
+
 } // namespace
 
 // A long body is laid out a few pages at a time: each page is the very page of the body laid out whole,
@@ -404,5 +433,11 @@ TEST(ReportPages, PiecesDrawTheWholeBodysPages) {
         const auto expected = drawnPages(*whole), drawn = drawnPages(*pieces);
         for (std::size_t page = 0; page < expected.size(); ++page)
             EXPECT_TRUE(drawn[page] == expected[page]) << "page " << page + 1;
+        // Both are drawn from pieces: each page's body is also the body laid out as one document.
+        ASSERT_EQ(whole->Body().pageCount(), whole->PageCount());
+        const QRect band = bodyBand(*whole);
+        for (int page = 0; page < whole->PageCount(); ++page)
+            EXPECT_TRUE(wholeBodyPage(*whole, page).copy(band) == drawn[static_cast<std::size_t>(page)].copy(band))
+                << "the body laid out whole, page " << page + 1;
     }
 }

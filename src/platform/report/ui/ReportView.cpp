@@ -3,6 +3,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
 #include "platform/report/ui/Printing.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -346,7 +347,8 @@ void ReportView::StartPrint(std::function<void(const QString&)> printed,
         });
         printWatch_ = new QTimer(this);
         printWatch_->setInterval(50);
-        connect(printWatch_, &QTimer::timeout, this, [this] { followPrint(); });
+        // The watch tells the window how the print went: its handlers are guarded as the window's own.
+        ui::on(printWatch_, &QTimer::timeout, this, &ReportView::followPrint);
     }
     progress_->setRange(0, job_->PageCount());
     progress_->setValue(0);
