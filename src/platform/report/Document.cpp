@@ -218,7 +218,9 @@ bool Document::paintOnThreads(QThreadPool& threads, QPagedPaintDevice& device, Q
                 if (from >= to)
                     continue;
                 drawer.pieces.clear();
-                drawer.pieceOf(*body_, from);
+                // Laid out whole here: the toolkit lays a document out as it is first drawn, which would
+                // leave the layout to the one thread that draws.
+                drawer.pieceOf(*body_, from).doc->pageCount();
                 std::unique_lock<std::mutex> hold(lock);
                 turn.wait(hold, [&] { return stopped || drawn == from; });
                 if (stopped)

@@ -413,6 +413,9 @@ struct Report::Rows final : db::RowReader {
     QStringList names;
     std::vector<std::vector<db::Value>> read;
     std::unique_ptr<db::PartialResult> rest; // none once every row is read
+    // The groups' labels, kept when the rows go once the whole report is written.
+    std::optional<std::vector<QString>> labels;
+    bool written = false;
 
     void columns(const QStringList& n) override { names = n; }
     void row(std::vector<db::Value>& values) override { read.push_back(std::move(values)); }
@@ -552,7 +555,17 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
         mus::list* rows = !grouped || listsQuery(q.Name) ? &listIn(root, utf8(q.Name)) : nullptr;
         if (rows)
             rows->reserve(count);
+        // Every list is made as long as it will be at once: a Mustache value is copied, not moved, when
+        // its list grows, and a long report's rows would be held twice meanwhile.
+        std::vector<std::size_t> groupSizes;
+        for (std::size_t i = 0; grouped && i < count; ++i) {
+            if (i == 0 || rs.rows()[i][keyIndex].toString() != rs.rows()[i - 1][keyIndex].toString())
+                groupSizes.push_back(0);
+            ++groupSizes.back();
+        }
         mus::list* groups = grouped ? &listIn(root, "Groups") : nullptr;
+        if (groups)
+            groups->reserve(groupSizes.size());
         mus::list* groupRows = nullptr;
         QString groupKey;
         for (std::size_t i = 0; i < count; ++i) {
@@ -576,6 +589,7 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
                 out.Labels.push_back(row[labelIndex].toString().trimmed());
                 groups->push_back(std::move(group));
                 groupRows = &listIn(groups->back(), "Rows");
+                groupRows->reserve(groupSizes[groups->size() - 1]);
             }
             if (rows)
                 rows->push_back(r);
@@ -586,15 +600,18 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
     auto expand = [&](const QString& tmpl, const char* what) {
         mus::mustache m(utf8(tmpl));
         m.set_custom_escape(escape);
-        const std::string html = m.render(root);
+        std::string html = m.render(root);
         if (!m.is_valid())
             fault(QStringLiteral("the %1 cannot be rendered: %2.")
                       .arg(what, QString::fromStdString(m.error_message())));
-        return QString::fromStdString(html);
+        return html;
     };
-    out.Body = expand(body_, "body");
-    out.Header =
-        expand(pageHeader_.isEmpty() ? QStringLiteral("<b>{{Title}}</b>") : pageHeader_, "page header");
+    std::string body = expand(body_, "body");
+    out.Header = QString::fromStdString(
+        expand(pageHeader_.isEmpty() ? QStringLiteral("<b>{{Title}}</b>") : pageHeader_, "page header"));
+    // The rows' texts go before the body is made the text the layout reads, twice its size.
+    root = mus::data();
+    out.Body = QString::fromStdString(body);
     return out;
 }
 
@@ -666,14 +683,25 @@ Report::Parts Report::BuildInParts(std::size_t firstRows) const {
         // from its own copy of the template and every row read.
         parts.ReadMore = [rows] { return rows->readMore(RowsReadAtATime); };
         const auto self = std::shared_ptr<const Report>(new Report(*this));
-        parts.GroupLabels = [self, rows] { return self->groupLabels(rows->results); };
+        parts.GroupLabels = [self, rows] {
+            if (!rows->labels)
+                rows->labels = self->groupLabels(rows->results);
+            return *rows->labels;
+        };
         parts.Whole = [self, rows, stop = parts.Stop]() -> std::unique_ptr<Document> {
-            if (!rows->complete())
+            if (!rows->complete() || rows->written)
                 throw Error(Error::TemplateFault,
-                            QStringLiteral("Report \"%1\": its rows are not all read.").arg(self->FileName()));
+                            (rows->written ? QStringLiteral("Report \"%1\": its rows were laid out once already.")
+                                           : QStringLiteral("Report \"%1\": its rows are not all read."))
+                                .arg(self->FileName()));
             if (*stop)
                 return nullptr;
             const Rendered whole = self->render(rows->results, std::numeric_limits<std::size_t>::max());
+            // The rows are written: they go before the body is laid out, which takes memory of its own.
+            if (!rows->labels)
+                rows->labels = self->groupLabels(rows->results);
+            rows->results = {};
+            rows->written = true;
             if (*stop)
                 return nullptr;
             return layOut(whole, self->ReportName(), self->title_, self->paper_, self->orientation_,
