@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/text/Money.h"
 
 #include <QDateTime>
 #include <QString>
@@ -17,6 +18,27 @@ class clsDrugItem;
 namespace charging {
 
 class SaveWriters;
+struct ChargeEntryRow;
+
+// A ward request as the pending list handed it over: its number, and what its row showed then (the
+// request's department, item and description, the price, quantity and amount).
+struct HandedOverRequest {
+    QString requestNum;
+    QString department;
+    QString code;
+    QString description;
+    QString price;
+    QString quantity;
+    QString amount;
+
+    // The request of a row as it stands when it is handed over.
+    static HandedOverRequest of(const ChargeEntryRow& row);
+    // Whether the row still charges this request: its department and code are the request's, exactly as
+    // the request holds them (the request is closed by them).
+    bool chargedBy(const ChargeEntryRow& row) const;
+    // "<description> (Request No. N)", as the refusals name a request.
+    QString name() const;
+};
 
 // One row of the charge window's entry grid, its 18 cells as the grid holds them.
 struct ChargeEntryRow {
@@ -30,8 +52,12 @@ struct ChargeEntryRow {
     // code or request number in column 15).
     bool typed() const { return (*this)[15].trimmed().isEmpty(); }
     // A ward request handed over from the pending list: saving it charges and closes the request whose
-    // number stands in column 15.
-    bool wardRequest = false;
+    // number stands in column 15, as long as the row still charges that request.
+    std::optional<HandedOverRequest> handedOver;
+    // The amount a row as handed over keeps: the amount requested, while its department, code, price and
+    // quantity are those handed over (an amount that does not divide by its quantity keeps its cents).
+    // Nothing for any other row, whose amount is price times quantity.
+    std::optional<Money> requestedAmount() const;
 };
 
 // What one save of the charge window writes: the patient, the rows, the boxes.
