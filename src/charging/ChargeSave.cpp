@@ -89,6 +89,11 @@ QString ChargeSave::message(SaveRefusal refusal, const QString& row) {
     case SaveRefusal::DiscountNotBuilt:
         return QStringLiteral("Can't Save with a Discount: the senior citizen discount is not available. Untick "
                               "Discount to save.");
+    case SaveRefusal::RowChanged:
+        return QStringLiteral("Can't Save: the row of ") + row +
+               QStringLiteral(
+                   " no longer matches its request: its department or code was changed. Nothing was "
+                   "saved. Put the row back as it was requested, or delete it.");
     case SaveRefusal::NoLongerPending:
         return QStringLiteral("Can't Save: the request for ") + row +
                QStringLiteral(
@@ -112,6 +117,15 @@ QString ChargeSave::patientClassOf(const QString& idNum) {
 }
 
 SaveRefusal ChargeSave::check(const ChargeSaveInput& in, QString& refusedRow) const {
+    // A handed-over row changed to another department or code charges no request: it is put back or
+    // deleted before anything is saved, and its request stays pending.
+    for (const ChargeEntryRow& row : in.rows)
+        if (row.handedOver && !row.handedOver->chargedBy(row)) {
+            refusedRow = row.handedOver->name() + QStringLiteral(", requested as ") +
+                         row.handedOver->department.trimmed() + QLatin1Char(' ') +
+                         row.handedOver->code.trimmed() + QLatin1Char(',');
+            return SaveRefusal::RowChanged;
+        }
     // Every row the total counts is saved or named; a row typed here or handed over from the pending list
     // with no amount is refused, while a package's free item is saved as it is.
     bool anyComplete = false;

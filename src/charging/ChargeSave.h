@@ -99,7 +99,8 @@ enum class SaveRefusal {
     NoSlipNumber,     // no number could be drawn
     AmountNoPrice,    // a row that the total counts has an amount but is not complete (no price)
     DiscountNotBuilt, // the senior-citizen discount box is ticked: its steps are not built
-    NoLongerPending   // a handed-over request was charged or revoked since: nothing is saved
+    NoLongerPending,  // a handed-over request was charged or revoked since: nothing is saved
+    RowChanged        // a handed-over row's department or code is no longer its request's: nothing is saved
 };
 
 struct ChargeSaveResult {
@@ -117,7 +118,9 @@ struct ChargeSaveResult {
 // set-up counter, all in one transaction: it commits when every write succeeded and otherwise leaves
 // the database as it was (a number it drew is not used) and throws the error. A handed-over request that
 // its row's closing no longer finds open (charged under another slip or revoked meanwhile) refuses the
-// whole save the same way: a request is charged at most once.
+// whole save the same way: a request is charged at most once. A handed-over row whose department or code
+// was changed charges no request: the save is refused before anything is drawn, and the request stays
+// pending.
 class ChargeSave {
   public:
     ChargeSave(db::Connection& c, Tolmera::clsDrugItem& drug) : c_(c), drug_(drug) {}

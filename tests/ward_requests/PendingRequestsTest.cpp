@@ -972,6 +972,84 @@ TEST_F(PendingRequests, AmountsThatDoNotDivideByTheirQuantitiesAreChargedAsReque
     EXPECT_EQ(charges(post), (std::vector<QStringList>{{"LB", "1002", "33.33", "3", "100.00"}}));
 }
 
+// A handed-over row whose department or code is typed over charges no request: Save says so and saves
+// nothing, and the request stays pending; put back as it was requested, the row charges it, once.
+TEST_F(PendingRequests, AHandedOverRowTypedOverChargesNoRequestUntilPutBack) {
+    real->execute(R"SQL(
+        INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory) VALUES ('EC', 'EYE CARE', 'Y', 0);
+        INSERT INTO Clinical_Area..tbGenericAccess (UserID, RevenueID, RevenueName, RevTransSetting, Status)
+          VALUES ('E100', 'EC', 'EYE CARE', 'Y', 1);
+        INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, Status, FixRate, RateA, RateB) VALUES
+          ('EC', '6404', 'SLIT LAMP EXAMINATION', 'A', 'Y', 1200, 1200), ('EC', '6405', 'TONOMETRY', 'A', 'Y', 800, 800);
+        INSERT INTO Clinical_Area..tbEyeCareChargeSlip (ChargeSlip) VALUES (1);
+    )SQL",
+                  db::Params{});
+    const Request slitLamp{"600", "5001", "H100", "EC",  "6404", "1", "1200", "2026-12-14 09:00:00",
+                           "",    "NS1",  "I",    "D042"};
+    struct Case {
+        const char* what;
+        int col;
+        QString typedOver, putBack;
+        QStringList
+            changed; // the row at the refused save: department, code, description, price, quantity, amount
+    };
+    const Case cases[] = {
+        {"the department typed over", 1, "XR", "EC", {"XR", "6404", "X-RAY", "1200.00", "1", "1200.00"}},
+        {"the code typed over", 2, "6405", "6404", {"EC", "6405", "TONOMETRY", "800.00", "1", "800.00"}},
+    };
+    const auto typeInto = [](frmPostCharges& post, int col, const QString& text) {
+        testsupport::clickCell(post.grdTable, 1, col);
+        post.txtEntry->setText(QString());
+        testsupport::type(post.txtEntry, text + "\r");
+    };
+    const auto row = [](const frmPostCharges& post) {
+        const QStringList g = gridRow(post.grdTable, 1);
+        return QStringList{g[1], g[2], g[3], g[4], g[5], g[6]};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        real->execute(
+            "DELETE FROM STATION..tbNurseCommunicationFile; DELETE FROM STATION..TbNurseLogbook; "
+            "DELETE FROM Clinical_Area..tbGenericMaster; DELETE FROM Clinical_Area..tbGenericAuditTrail; "
+            "DELETE FROM Clinical_Area..tbGenericDeptRequest; DELETE FROM Billing..tbBillDailyBill; "
+            "UPDATE Clinical_Area..tbGenericChargeslip SET ChargeSlip = 57",
+            db::Params{});
+        file(slitLamp);
+        dialogs.clear();
+        frmPostCharges& post = process("600");
+        typeInto(post, c.col, c.typedOver);
+        EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+
+        EXPECT_TRUE(saveAndPrintSlip(post, false).isEmpty());
+        EXPECT_EQ(dialogs.prompts(),
+                  QStringList{
+                      "Can't Save: the row of SLIT LAMP EXAMINATION (Request No. 600), requested as EC 6404, "
+                      "no longer matches its request: its department or code was changed. Nothing was saved. "
+                      "Put the row back as it was requested, or delete it."});
+        EXPECT_EQ(dialogs.last().icon, ui::vbExclamation);
+        EXPECT_EQ(status("600"), "/");
+        EXPECT_EQ(query("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"), (Rows{{"57"}}));
+        EXPECT_EQ(query("SELECT COUNT(*) FROM Clinical_Area..tbGenericMaster"), (Rows{{"0"}}));
+        EXPECT_EQ(query("SELECT COUNT(*) FROM Clinical_Area..tbGenericAuditTrail"), (Rows{{"0"}}));
+        ASSERT_TRUE(frmPostCharges::loaded());
+        EXPECT_EQ(row(post), c.changed);
+
+        dialogs.clear();
+        typeInto(post, c.col, c.putBack);
+        EXPECT_NE(saveAndPrintSlip(post), QString());
+        EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+        EXPECT_FALSE(frmPostCharges::loaded());
+        EXPECT_EQ(status("600"), "X/G57C");
+        EXPECT_EQ(
+            query("SELECT RevenueID, ItemID, Quantity, Amount, RefNum FROM Clinical_Area..tbGenericMaster"),
+            (Rows{{"EC", "6404", "1", "1200", "G57C"}}));
+        EXPECT_EQ(query("SELECT ItemID, Amount, ChargeSlip FROM Clinical_Area..tbGenericDeptRequest"),
+                  (Rows{{"6404", "1200", "G57C"}}));
+        EXPECT_EQ(query("SELECT ItemID, Amount, RefNum FROM Billing..tbBillDailyBill"),
+                  (Rows{{"6404", "1200", "G57C"}}));
+    }
+}
+
 namespace {
 
 // The hospital as a file that a second workstation opens too.
