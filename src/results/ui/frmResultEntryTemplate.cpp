@@ -509,6 +509,7 @@ bool frmResultEntryTemplate::SaveResult() {
     t.ReaderID = txtReaderId->text();
     t.RevenueID = txtRevenueid->text();
     t.UserID = Module1.CurrentUser ? Module1.CurrentUser->employeecode() : QString();
+    t.TransNum = TransNum;
 
     results::TemplateDetail d;
     d.RefNum = txtRefnum->text();

@@ -96,6 +96,8 @@ class frmResultEntryTemplate : public ui::Form<frmResultEntryTemplate> {
     // The number under which this showing saved its result, and the form last chosen; both empty at opening.
     QString SavedResultID;
     QString CurrentFormatID;
+    // The cash-assessment line of the row, which a new result is linked to; empty for a charge.
+    QString TransNum;
 
     // What the result list hands over after the load: its own patient query's header (nothing when it
     // found no row), then the row's transaction. The forms list is then filled for that row.
