@@ -19,6 +19,7 @@ class FlexGrid;
 class RichTextBox;
 }
 namespace results {
+struct FormResultKeys;
 struct TemplatePatient;
 }
 
@@ -137,6 +138,8 @@ class frmResultEntryTemplate : public ui::Form<frmResultEntryTemplate> {
 
   private:
     bool ExamInfoTicked() const;
+    // The row whose saved results the forms list marks: its patient, item, reference and result number.
+    results::FormResultKeys formKeys() const;
     void showStarts();
     void RePrint(const QString& resultID);
     QString readerCode_; // the code of the doctor whose name txtReader shows
