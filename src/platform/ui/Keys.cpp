@@ -1,5 +1,6 @@
 #include "platform/ui/Keys.h"
 
+#include "platform/text/UpperCase.h"
 #include "platform/ui/Form.h"
 
 #include <QAbstractButton>
@@ -423,10 +424,7 @@ int maxLength(const QLineEdit* box) {
 }
 
 int upperCaseKey(int KeyAscii) {
-    if (KeyAscii <= 0)
-        return KeyAscii;
-    const QString up = QString(QChar(static_cast<char16_t>(KeyAscii))).toUpper();
-    return up.size() == 1 ? up.at(0).unicode() : KeyAscii;
+    return fmt::upperCaseKey(KeyAscii);
 }
 
 int digitsOnlyKey(int KeyAscii) {

@@ -88,7 +88,7 @@ void setMaxLength(QLineEdit* box, int length);
 int maxLength(const QLineEdit* box);
 
 // Key filters, usable as KeyPress handlers or inside one.
-int upperCaseKey(int KeyAscii);  // any character to its upper-case form
+int upperCaseKey(int KeyAscii);  // a letter to its capital, as fmt::upperCaseKey
 int digitsOnlyKey(int KeyAscii); // a character of code 32 or above that is not 0-9 becomes 0
 void upperCase(QWidget* w);      // onKeyPress(w, upper-case)
 void digitsOnly(QWidget* w);     // onKeyPress(w, digits only)

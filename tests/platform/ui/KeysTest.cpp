@@ -19,6 +19,8 @@ TEST(Keys, FiltersChangeOrDropTypedKeys) {
     };
     const std::vector<Case> cases = {
         {"upper-case", [](QLineEdit* e) { ui::upperCase(e); }, "lb-x1", "LB-X1"},
+        {"upper-case, every letter of the code page", [](QLineEdit* e) { ui::upperCase(e); },
+         "pe\u00f1a caf\u00e9 \u00df\u00b5", "PE\u00d1A CAF\u00c9 \u00df\u00b5"},
         {"digits only, Backspace passes", [](QLineEdit* e) { ui::digitsOnly(e); }, "1a2 .3\b4", "124"},
         {"apostrophe to back-quote",
          [](QLineEdit* e) {
