@@ -27,7 +27,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrintPreviewWidget>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -363,6 +365,49 @@ void BM_MonthAuditOfTheLaboratoryAnswering(benchmark::State& state) {
     Module1.CurrentReport.reset();
 }
 BENCHMARK(BM_MonthAuditOfTheLaboratoryAnswering)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// PRINT pressed as soon as the report's first page is shown in the viewer window, while the rest of it is
+// still read: the time until the print's progress, with its Cancel, is shown and drawn (timed by hand;
+// `waiting` counts the iterations whose progress said it was reading or laying out the report). The
+// print is then cancelled and the window closed, and the layout begun beside it ends outside the timing.
+void BM_MonthAuditOfTheLaboratoryPrintProgress(benchmark::State& state) {
+    std::vector<double> wallMs;
+    int waiting = 0;
+    for (auto _ : state) {
+        openMonthAuditOfTheLaboratory();
+        {
+            frmReportViewer viewer;
+            viewer.Form_Load();
+            viewer.show();
+            QApplication::processEvents(); // the first page drawn
+            const Clock::time_point pressed = Clock::now();
+            viewer.cmdPrint_Click();
+            QProgressDialog* progress = viewer.CRViewer1->PrintProgress();
+            while (!(progress && progress->isVisible()) &&
+                   Clock::now() - pressed < std::chrono::seconds(120)) {
+                QApplication::processEvents();
+                progress = viewer.CRViewer1->PrintProgress();
+            }
+            QApplication::processEvents(); // drawn
+            const double seconds = std::chrono::duration<double>(Clock::now() - pressed).count();
+            state.SetIterationTime(seconds);
+            wallMs.push_back(seconds * 1e3);
+            waiting += progress && !progress->labelText().startsWith(QLatin1String("Printing"));
+            if (progress)
+                progress->cancel();
+            viewer.close();
+        }
+        settle();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    std::sort(wallMs.begin(), wallMs.end());
+    state.counters["wall_ms"] = wallMs.empty() ? 0.0 : wallMs[wallMs.size() / 2];
+    state.counters["waiting"] = waiting;
+}
+BENCHMARK(BM_MonthAuditOfTheLaboratoryPrintProgress)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // Pages of the whole report drawn, each for the first time, as a scroll or a print draws them: every
 // iteration draws the next of pages spread over the report.

@@ -337,7 +337,7 @@ void BM_TemplateForms(benchmark::State& state) {
     std::size_t forms = 0, marked = 0;
     for (auto _ : state) {
         forms = results::LoadResultForms(*h.conn, h.au.RevenueID).size();
-        marked = results::FormsWithResult(*h.conn, {h.au.HospNum, h.au.IdNum, h.au.ItemID, h.au.RefNum}).size();
+        marked = results::FormsWithResult(*h.conn, {h.au.HospNum, h.au.IdNum, h.au.ItemID, h.au.RefNum, h.au.ResultID}).size();
     }
     state.counters["forms"] = static_cast<double>(forms);
     state.counters["marked"] = static_cast<double>(marked);

@@ -96,7 +96,10 @@ QString RowAmount(const QString& price, const QString& quantity) {
 }
 
 QString StatAmount(Money price, double quantity, double ratePercent) {
-    const Money base = price * quantity;
+    return StatAmount(price * quantity, ratePercent);
+}
+
+QString StatAmount(Money base, double ratePercent) {
     return (base + base * (ratePercent / 100.0)).toString(QStringLiteral("######0.00"));
 }
 

@@ -62,6 +62,8 @@ QString RowAmount(const QString& price, const QString& quantity);
 
 // A row's amount with the stat mark-up: Q × P + P × Q × R / 100, shown "######0.00".
 QString StatAmount(Money price, double quantity, double ratePercent);
+// The same mark-up on an amount already priced (Q × P), rounded once.
+QString StatAmount(Money base, double ratePercent);
 
 // The mark-up percentages of the module's settings that stat pricing reads; all 0 without a row, and
 // nothing for a column of the row that holds no value.

@@ -41,15 +41,32 @@ double strictNumber(const QString& cell) {
     return fmt::Val(cell);
 }
 
-// A request as a refusal names it: its description and its number.
-QString requestName(const ChargeEntryRow& row) {
-    const QString name = row[Description].trimmed().isEmpty()
-                             ? row[Department].trimmed() + QLatin1Char(' ') + row[Code].trimmed()
-                             : row[Description].trimmed();
-    return name + QStringLiteral(" (Request No. ") + row[RequestNum].trimmed() + QLatin1Char(')');
+} // namespace
+
+HandedOverRequest HandedOverRequest::of(const ChargeEntryRow& row) {
+    return {row[RequestNum], row[Department], row[Code],  row[Description],
+            row[Price],      row[Quantity],   row[Amount]};
 }
 
-} // namespace
+bool HandedOverRequest::chargedBy(const ChargeEntryRow& row) const {
+    return row[Department] == department && row[Code] == code;
+}
+
+QString HandedOverRequest::name() const {
+    const QString named = description.trimmed().isEmpty()
+                              ? department.trimmed() + QLatin1Char(' ') + code.trimmed()
+                              : description.trimmed();
+    return named + QStringLiteral(" (Request No. ") + requestNum.trimmed() + QLatin1Char(')');
+}
+
+std::optional<Money> ChargeEntryRow::requestedAmount() const {
+    // The price shown is the requested amount divided to cents; price times quantity would lose them.
+    if (!handedOver || !handedOver->chargedBy(*this) ||
+        CellAmount((*this)[Price]) != CellAmount(handedOver->price) ||
+        CellNumber((*this)[Quantity]) != CellNumber(handedOver->quantity))
+        return std::nullopt;
+    return CellAmount(handedOver->amount);
+}
 
 bool ChargeEntryRow::complete() const {
     const QString& department = (*this)[Department];
@@ -72,6 +89,11 @@ QString ChargeSave::message(SaveRefusal refusal, const QString& row) {
     case SaveRefusal::DiscountNotBuilt:
         return QStringLiteral("Can't Save with a Discount: the senior citizen discount is not available. Untick "
                               "Discount to save.");
+    case SaveRefusal::RowChanged:
+        return QStringLiteral("Can't Save: the row of ") + row +
+               QStringLiteral(
+                   " no longer matches its request: its department or code was changed. Nothing was "
+                   "saved. Put the row back as it was requested, or delete it.");
     case SaveRefusal::NoLongerPending:
         return QStringLiteral("Can't Save: the request for ") + row +
                QStringLiteral(
@@ -95,6 +117,15 @@ QString ChargeSave::patientClassOf(const QString& idNum) {
 }
 
 SaveRefusal ChargeSave::check(const ChargeSaveInput& in, QString& refusedRow) const {
+    // A handed-over row changed to another department or code charges no request: it is put back or
+    // deleted before anything is saved, and its request stays pending.
+    for (const ChargeEntryRow& row : in.rows)
+        if (row.handedOver && !row.handedOver->chargedBy(row)) {
+            refusedRow = row.handedOver->name() + QStringLiteral(", requested as ") +
+                         row.handedOver->department.trimmed() + QLatin1Char(' ') +
+                         row.handedOver->code.trimmed() + QLatin1Char(',');
+            return SaveRefusal::RowChanged;
+        }
     // Every row the total counts is saved or named; a row typed here or handed over from the pending list
     // with no amount is refused, while a package's free item is saved as it is.
     bool anyComplete = false;
@@ -106,7 +137,7 @@ SaveRefusal ChargeSave::check(const ChargeSaveInput& in, QString& refusedRow) co
         if (!row.complete())
             continue;
         anyComplete = true;
-        if ((row.typed() || row.wardRequest) && CellAmount(row[Amount]).isZero())
+        if ((row.typed() || row.handedOver) && CellAmount(row[Amount]).isZero())
             return SaveRefusal::ZeroAmount;
     }
     // One finished row is a charge, wherever the cursor stands; a slip with none is blank.
@@ -197,10 +228,10 @@ ChargeSaveResult ChargeSave::run(const ChargeSaveInput& in) {
             // The communication file holds the request the pending list showed.
             const long closed = close("STATION..tbNurseCommunicationFile");
             close("STATION..TbNurseLogbook");
-            if (row.wardRequest && closed != 1) {
+            if (row.handedOver && closed != 1) {
                 result = {};
                 result.refused = SaveRefusal::NoLongerPending;
-                result.refusedRow = requestName(row);
+                result.refusedRow = row.handedOver->name();
                 return result; // the transaction rolls back: nothing drawn or written stays
             }
         }

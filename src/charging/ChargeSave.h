@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/text/Money.h"
 
 #include <QDateTime>
 #include <QString>
@@ -17,6 +18,27 @@ class clsDrugItem;
 namespace charging {
 
 class SaveWriters;
+struct ChargeEntryRow;
+
+// A ward request as the pending list handed it over: its number, and what its row showed then (the
+// request's department, item and description, the price, quantity and amount).
+struct HandedOverRequest {
+    QString requestNum;
+    QString department;
+    QString code;
+    QString description;
+    QString price;
+    QString quantity;
+    QString amount;
+
+    // The request of a row as it stands when it is handed over.
+    static HandedOverRequest of(const ChargeEntryRow& row);
+    // Whether the row still charges this request: its department and code are the request's, exactly as
+    // the request holds them (the request is closed by them).
+    bool chargedBy(const ChargeEntryRow& row) const;
+    // "<description> (Request No. N)", as the refusals name a request.
+    QString name() const;
+};
 
 // One row of the charge window's entry grid, its 18 cells as the grid holds them.
 struct ChargeEntryRow {
@@ -30,8 +52,12 @@ struct ChargeEntryRow {
     // code or request number in column 15).
     bool typed() const { return (*this)[15].trimmed().isEmpty(); }
     // A ward request handed over from the pending list: saving it charges and closes the request whose
-    // number stands in column 15.
-    bool wardRequest = false;
+    // number stands in column 15, as long as the row still charges that request.
+    std::optional<HandedOverRequest> handedOver;
+    // The amount a row as handed over keeps: the amount requested, while its department, code, price and
+    // quantity are those handed over (an amount that does not divide by its quantity keeps its cents).
+    // Nothing for any other row, whose amount is price times quantity.
+    std::optional<Money> requestedAmount() const;
 };
 
 // What one save of the charge window writes: the patient, the rows, the boxes.
@@ -73,7 +99,8 @@ enum class SaveRefusal {
     NoSlipNumber,     // no number could be drawn
     AmountNoPrice,    // a row that the total counts has an amount but is not complete (no price)
     DiscountNotBuilt, // the senior-citizen discount box is ticked: its steps are not built
-    NoLongerPending   // a handed-over request was charged or revoked since: nothing is saved
+    NoLongerPending,  // a handed-over request was charged or revoked since: nothing is saved
+    RowChanged        // a handed-over row's department or code is no longer its request's: nothing is saved
 };
 
 struct ChargeSaveResult {
@@ -91,7 +118,9 @@ struct ChargeSaveResult {
 // set-up counter, all in one transaction: it commits when every write succeeded and otherwise leaves
 // the database as it was (a number it drew is not used) and throws the error. A handed-over request that
 // its row's closing no longer finds open (charged under another slip or revoked meanwhile) refuses the
-// whole save the same way: a request is charged at most once.
+// whole save the same way: a request is charged at most once. A handed-over row whose department or code
+// was changed charges no request: the save is refused before anything is drawn, and the request stays
+// pending.
 class ChargeSave {
   public:
     ChargeSave(db::Connection& c, Tolmera::clsDrugItem& drug) : c_(c), drug_(drug) {}

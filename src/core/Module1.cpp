@@ -13,8 +13,8 @@
 #include "platform/components/clsPatientSearch.h"
 #include "platform/components/clsRequest.h"
 #include "platform/report/Report.h"
+#include "platform/text/UpperCase.h"
 
-#include <QChar>
 #include <QDate>
 
 Module1State Module1;
@@ -81,14 +81,12 @@ QDateTime Module1State::GetServerDate() {
 }
 
 int Module1State::NormalizeKeyAscii(int KeyAscii) {
-    if (KeyAscii >= 'a' && KeyAscii <= 'z') return KeyAscii - ('a' - 'A');
     if (KeyAscii == '\'') return '`';
-    return KeyAscii;
+    return fmt::upperCaseKey(KeyAscii);
 }
 
 int Module1State::UpperCaseKeyAscii(int KeyAscii) {
-    if (KeyAscii <= 0 || KeyAscii > 0xFFFF) return KeyAscii;
-    return QChar(static_cast<char16_t>(KeyAscii)).toUpper().unicode();
+    return fmt::upperCaseKey(KeyAscii);
 }
 
 QString Module1State::GetPatientAccountNum(const QString& idNum) {

@@ -207,7 +207,7 @@ struct Module1State {
     // The database server's date and time, kept in ServerDate.
     QDateTime GetServerDate();
 
-    // Key codes: upper-case letters, an apostrophe stored as a back-quote.
+    // Key codes: letters to their capitals (fmt::upperCaseKey), an apostrophe stored as a back-quote.
     static int NormalizeKeyAscii(int KeyAscii);
     static int UpperCaseKeyAscii(int KeyAscii);
 

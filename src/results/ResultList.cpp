@@ -126,7 +126,7 @@ QString ListStatement(const ListFilter& f, db::Params& params) {
     const QString charged = QStringLiteral(
                                 "SELECT p.LastName, p.FirstName, p.MiddleName, g.RevenueID, x.Description, g.TransDate,"
                                 " g.ItemID, g.Quantity, g.PatientType, g.HospNum, g.IdNum, g.UserID, g.RefNum,"
-                                " g.ResultID, g.Amount") +
+                                " g.ResultID, g.Amount, NULL AS TransNum") +
                             from(MasterTableName, QStringLiteral("g")) +
                             QStringLiteral(" JOIN Billing..tbBillExamListing x ON x.RevenueID = g.RevenueID"
                                            " AND x.ItemID = g.ItemID");
@@ -139,7 +139,8 @@ QString ListStatement(const ListFilter& f, db::Params& params) {
               filterSql(f, QStringLiteral("g"), QStringLiteral("Charges"), params);
         sql += QStringLiteral(" UNION ALL"
                               " SELECT p.LastName, p.FirstName, p.MiddleName, c.RevenueID, x.Description, c.TransDate,"
-                              " c.ItemID, c.Quantity, 'C', c.HospNum, c.IdNum, c.UserID, c.RefNum, '', c.Amount") +
+                              " c.ItemID, c.Quantity, 'C', c.HospNum, c.IdNum, c.UserID, c.RefNum, '', c.Amount,"
+                              " c.TransNum") +
                from(QStringLiteral("Billing..tbCashAssessment"), QStringLiteral("c")) +
                QStringLiteral(" JOIN Billing..tbBillExamListing x ON x.RevenueID = c.RevenueID AND x.ItemID = c.ItemID"
                               " WHERE c.RefNum LIKE 'GC%' AND c.ORNumber IS NOT NULL AND c.ORNumber <> ''"
@@ -153,15 +154,20 @@ QString ListStatement(const ListFilter& f, db::Params& params) {
     return sql + QStringLiteral(" ORDER BY 1, 2, 3");
 }
 
-// Makes each row into the grid's texts as it is read.
+// Makes each row into the grid's texts as it is read, and keeps the line behind it when asked.
 class ListRows::Reader final : public db::RowReader {
   public:
-    explicit Reader(std::vector<QStringList>& rows) : rows_(rows) {}
+    Reader(std::vector<QStringList>& rows, std::vector<QString>* lines) : rows_(rows), lines_(lines) {}
     void columns(const QStringList&) override {}
-    void row(std::vector<db::Value>& values) override { rows_.push_back(rowTexts(values)); }
+    void row(std::vector<db::Value>& values) override {
+        rows_.push_back(rowTexts(values));
+        if (lines_)
+            lines_->push_back(text(values[ListColumnCount]));
+    }
 
   private:
     std::vector<QStringList>& rows_;
+    std::vector<QString>* lines_;
 };
 
 ListRows::ListRows(db::Connection& conn, const ListFilter& filter) {
@@ -172,15 +178,15 @@ ListRows::ListRows(db::Connection& conn, const ListFilter& filter) {
 
 ListRows::~ListRows() = default;
 
-bool ListRows::readMore(qsizetype count, std::vector<QStringList>& rows) {
-    Reader reader(rows);
+bool ListRows::readMore(qsizetype count, std::vector<QStringList>& rows, std::vector<QString>* lines) {
+    Reader reader(rows, lines);
     return parts_->read(count, reader);
 }
 
-std::vector<QStringList> LoadList(db::Connection& conn, const ListFilter& filter) {
+std::vector<QStringList> LoadList(db::Connection& conn, const ListFilter& filter, std::vector<QString>* lines) {
     ListRows list(conn, filter);
     std::vector<QStringList> rows;
-    while (list.readMore(1 << 20, rows)) {
+    while (list.readMore(1 << 20, rows, lines)) {
     }
     return rows;
 }

@@ -81,17 +81,22 @@ struct ListFilter {
 // (db::Error) before it is put into a statement.
 QString ListStatement(const ListFilter& filter, db::Params& params);
 
-// The rows of the list, each as the grid shows it (ListColumnCount texts), by patient name.
+// The rows of the list, each as the grid shows it (ListColumnCount texts), by patient name; with
+// `lines`, the cash-assessment line behind each row as well (see ListRows::readMore).
 // A failure raises db::Error.
-std::vector<QStringList> LoadList(db::Connection& conn, const ListFilter& filter);
+std::vector<QStringList> LoadList(db::Connection& conn, const ListFilter& filter,
+                                  std::vector<QString>* lines = nullptr);
 
 // A list read a part at a time, so the first screen shows before the rest is read.
 class ListRows {
   public:
     ListRows(db::Connection& conn, const ListFilter& filter);
     ~ListRows();
-    // Appends up to `count` more rows; true while rows may remain. A failure raises db::Error.
-    bool readMore(qsizetype count, std::vector<QStringList>& rows);
+    // Appends up to `count` more rows; true while rows may remain. With `lines`, appends for each row
+    // the transaction number of the cash-assessment line it lists (empty for a charge): a slip may
+    // assess the same examination more than once, and each of its rows is resulted on its own line.
+    // A failure raises db::Error.
+    bool readMore(qsizetype count, std::vector<QStringList>& rows, std::vector<QString>* lines = nullptr);
 
   private:
     std::unique_ptr<db::PartialResult> parts_;
@@ -110,6 +115,7 @@ struct Dispatch {
     QString ResultItemID;
     QString ResultAmount;
     QString RefNum;
+    QString TransNum; // the cash-assessment line of the row; empty for a charge or when not known
     bool ResultInquiryMode = false;
     QString SelectedResultID; // "NEW", or the written result's number
     ResultWindow Window = ResultWindow::Template;

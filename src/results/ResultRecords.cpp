@@ -21,12 +21,43 @@ db::Recordset run(db::Connection& conn, const QString& procedure, const db::Para
     return rs;
 }
 
-// What became of a cash assessment that no longer awaits its result, in the words of the refusal.
+// A cash assessment line that awaits its result, as the result list lists it: paid, valid, none yet.
+const QString LineAwaiting = QStringLiteral(
+    " AND GCResultID IS NULL AND RecordStatus = '1' AND ORNumber IS NOT NULL AND ORNumber <> ''");
+
+// The slip's lines of the examination: all of them, or only the row's own line when it is known.
+QString lineKeys(const QString& refNum, const ResultTransaction& t, db::Params& params) {
+    QString sql = QStringLiteral(" Refnum = ? AND Idnum = ? AND Revenueid = ? AND itemid = ?");
+    params.insert(params.end(), {refNum, t.IdNum, t.RevenueID, t.ItemID});
+    if (!t.TransNum.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND TransNum = ?");
+        params.emplace_back(t.TransNum.trimmed().toLongLong());
+    }
+    return sql;
+}
+
+// Links the result to exactly one line still awaiting it: the row's own line, or when that is not
+// known the slip's first such line of the examination. Answers how many lines it linked (0 or 1).
+long linkCashLine(db::Connection& conn, const QString& resultID, const QString& refNum,
+                  const ResultTransaction& t) {
+    db::Params params{resultID};
+    QString sql = QStringLiteral("UPDATE Billing..tbCashAssessment SET GCResultid = ? WHERE");
+    if (!t.TransNum.trimmed().isEmpty())
+        sql += lineKeys(refNum, t, params);
+    else
+        sql += QStringLiteral(" TransNum = (SELECT MIN(TransNum) FROM Billing..tbCashAssessment WHERE") +
+               lineKeys(refNum, t, params) + LineAwaiting + QLatin1Char(')');
+    const long linked = conn.execute(sql + LineAwaiting, params);
+    db::ThrowIfErrors(conn);
+    return linked;
+}
+
+// What became of the cash assessment line(s) that no longer await a result, in the words of the refusal.
 QString whyNotAwaiting(db::Connection& conn, const QString& refNum, const ResultTransaction& t) {
+    db::Params params;
+    const QString where = lineKeys(refNum, t, params);
     const db::Recordset rs = conn.open(
-        QStringLiteral("SELECT GCResultID, RecordStatus FROM Billing..tbCashAssessment"
-                       " WHERE Refnum = ? AND Idnum = ? AND Revenueid = ? AND itemid = ?"),
-        {refNum, t.IdNum, t.RevenueID, t.ItemID});
+        QStringLiteral("SELECT GCResultID, RecordStatus FROM Billing..tbCashAssessment WHERE") + where, params);
     bool valid = false;
     for (const std::vector<db::Value>& row : rs.rows()) {
         if (!row[0].isNull())
@@ -123,14 +154,7 @@ QString SaveResult(db::Connection& conn, const ResultTransaction& t, FirstResult
                  QStringLiteral("1"), fmt::Format(now, QStringLiteral("MM/DD/YYYY hh:mm:ss AM/PM")), t.RevenueID,
                  QStringLiteral("W"), t.UserID, t.PatientType, t.Room, t.ReaderID, refNum});
             // Linked only while it is still as the list showed it: paid, valid and without a result.
-            const long linked = conn.execute(
-                QStringLiteral("UPDATE Billing..tbCashAssessment SET GCResultid = ?"
-                               " WHERE Refnum = ? AND Idnum = ? AND Revenueid = ? AND itemid = ?"
-                               " AND GCResultID IS NULL AND RecordStatus = '1'"
-                               " AND ORNumber IS NOT NULL AND ORNumber <> ''"),
-                {resultID, refNum, t.IdNum, t.RevenueID, t.ItemID});
-            db::ThrowIfErrors(conn);
-            if (linked == 0)
+            if (linkCashLine(conn, resultID, refNum, t) == 0)
                 throw db::Error(0, QStringLiteral("Result entry"), whyNotAwaiting(conn, refNum, t));
         }
         db::Recordset numbered = run(conn, QStringLiteral("Clinical_Area..spGeneric_UpdateMaster"),

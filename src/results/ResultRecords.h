@@ -53,6 +53,7 @@ struct ResultTransaction {
     QString ReaderID;    // the verifying doctor
     QString RevenueID;   // the revenue code the master-row steps carry
     QString UserID;      // the signed-in user's employee code
+    QString TransNum;    // a cash assessment's line as the list showed it; empty: not known
 };
 
 // What every detail save writes after the result number: the row's reference, patient and item, and the
@@ -66,10 +67,13 @@ using DetailSave = std::function<void(db::Connection& conn, const QString& resul
 
 // Saves a result in one transaction: the result number (drawn after the write lock is taken, for a new
 // result), the window's detail, then for a new result the master-row steps; the error list is looked at
-// after each statement. A result without a number, a new result whose charge is already numbered, and a
-// new result of a cash assessment that is no longer paid, valid and without a result are refused with
-// nothing written. `last`, when given, runs after them in the same transaction (a window's audit
-// line). Returns the result number. A failure raises db::Error with nothing written.
+// after each statement. A new cash result is linked to exactly one line of the assessment: the row's
+// own line (`TransNum`) when it is known, otherwise the first of the slip's lines of that examination
+// still awaiting a result, so that a slip assessing one examination twice takes two results. A result
+// without a number, a new result whose charge is already numbered, and a new result of a cash
+// assessment line that is no longer paid, valid and without a result are refused with nothing
+// written. `last`, when given, runs after them in the same transaction (a window's audit line).
+// Returns the result number. A failure raises db::Error with nothing written.
 QString SaveResult(db::Connection& conn, const ResultTransaction& t, FirstResultID first, const DetailSave& detail,
                    const DetailSave& last = {});
 

@@ -36,10 +36,12 @@ QString GetExamDescription(db::Connection& conn, const QString& revenueID, const
 
 std::set<QString> FormsWithResult(db::Connection& conn, const FormResultKeys& keys) {
     // One statement for the whole list: the forms list is marked as it is shown.
-    db::Recordset rs = conn.open(QStringLiteral("SELECT DISTINCT FormatId FROM Clinical_Area..tbGenericResults"
-                                                " WHERE Hospnum = ? AND Idnum = ? AND ExamID = ? AND refnum = ?"
-                                                " AND FormatId IS NOT NULL"),
-                                 {keys.HospNum, keys.IdNum, keys.ItemID, keys.RefNum});
+    db::Recordset rs = conn.open(
+        QStringLiteral("SELECT DISTINCT r.FormatId FROM Clinical_Area..tbGenericResults r"
+                       " WHERE r.Hospnum = ? AND r.Idnum = ? AND r.ExamID = ? AND r.refnum = ?"
+                       " AND r.FormatId IS NOT NULL AND (r.ResultID = ? OR NOT EXISTS"
+                       " (SELECT 1 FROM Clinical_Area..tbGenericMaster g WHERE g.ResultID = r.ResultID))"),
+        {keys.HospNum, keys.IdNum, keys.ItemID, keys.RefNum, keys.ResultID.trimmed()});
     std::set<QString> formats;
     for (const auto& row : rs.rows())
         formats.insert(row[0].toString());

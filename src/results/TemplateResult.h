@@ -31,11 +31,15 @@ QString DefaultInterpretation(db::Connection& conn, const QString& revenueID);
 // The description of the examination; empty when there is none. A failure raises db::Error.
 QString GetExamDescription(db::Connection& conn, const QString& revenueID, const QString& itemID);
 
-// The charge (or paid cash assessment) whose results the forms list marks.
+// The charge (or paid cash assessment) whose results the forms list marks, and the window's result
+// number ("NEW" for a result not yet written).
 struct FormResultKeys {
-    QString HospNum, IdNum, ItemID, RefNum;
+    QString HospNum, IdNum, ItemID, RefNum, ResultID;
 };
-// The numbers of the forms that have a saved result for that charge, as texts. A failure raises db::Error.
+// The numbers of the forms that have a saved result for that charge, as texts: saved under the window's
+// result number, or under a number no master row holds (a save stopped before its master-row steps). A
+// result that another line of the same slip and examination was given is that line's, not this one's.
+// A failure raises db::Error.
 std::set<QString> FormsWithResult(db::Connection& conn, const FormResultKeys& keys);
 // The RTF saved under that result number on that form (a null as empty text); nothing when none was saved.
 // A failure raises db::Error.

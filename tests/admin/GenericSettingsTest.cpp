@@ -286,6 +286,22 @@ TEST_F(GenericSettingsWindow, RateBoxesKeepDigitsOnly) {
     EXPECT_EQ(w.txtAfterFivePmRate->text(), "50");
 }
 
+// A rate box of two figures keeps two however many pastes come, and the save stores what it shows.
+TEST_F(GenericSettingsWindow, EveryPasteIntoARateBoxIsCutToItsTwoFigures) {
+    frmGenericSettings& w = open(settingsRow(1, 0, 0, 0));
+    w.txtStatRate->clear();
+    for (const char* pasted : {"123", "45"}) {
+        QApplication::clipboard()->setText(pasted);
+        testsupport::pressKey(w.txtStatRate, 'V', Qt::ControlModifier);
+    }
+    EXPECT_EQ(w.txtStatRate->text(), "12");
+    ScriptedDialogs dialogs;
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Data was successfully save."});
+    ASSERT_EQ(storedRow().size(), 1u);
+    EXPECT_EQ(storedRow()[0][4], "12"); // STATRATE
+}
+
 TEST_F(GenericSettingsWindow, ClearLeavesTheStatAndWeekendRatesAndTheWindow) {
     frmGenericSettings& w = open(settingsRow(1, 1, 1, 1));
     testsupport::click(w.cmdClear);

@@ -154,7 +154,8 @@ TEST_F(Module1Test, KeyCodes) {
         int key, normalized, upper;
     } cases[] = {
         {0, 0, 0}, {97, 65, 65}, {122, 90, 90}, {65, 65, 65}, {13, 13, 13}, {39, 96, 39}, {49, 49, 49},
-        {0xF1 /* n with tilde */, 0xF1, 0xD1},
+        {0xF1 /* n with tilde */, 0xD1, 0xD1}, {0xE9 /* e with acute */, 0xC9, 0xC9},
+        {0xB5 /* micro sign: its capital is outside the code page */, 0xB5, 0xB5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

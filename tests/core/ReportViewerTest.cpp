@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QProgressDialog>
@@ -25,6 +26,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace {
 
@@ -66,6 +69,63 @@ QColor printColour(frmReportViewer* v) {
     return img.pixelColor(img.width() / 10, img.height() / 2);
 }
 
+// A grouped report of 3,000 lines in 82 wards of 37 lines: read a part at a time and laid out beside the
+// viewer; some wards' headings are moved to the next page to stay with their lines.
+const char* Wards = R"(title: Wards
+group: Lines.Ward
+group-label: WardName
+query Lines:
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)
+    SELECT (i - 1) / 37 AS Ward, 'WARD ' || ((i - 1) / 37 + 100) AS WardName, i AS No, 'LINE ' || i AS Name
+    FROM n
+----
+{{#Groups}}<h2><a name="{{Anchor}}">{{WardName}}</a></h2>
+<table border="1"><thead><tr><th>No.</th><th>Name</th></tr></thead>
+{{#Rows}}<tr><td>{{No}}</td><td>{{Name}}</td></tr>
+{{/Rows}}</table>
+{{/Groups}}
+)";
+
+// The messages the toolkit writes to the console while it lives, from any thread.
+class ConsoleMessages {
+  public:
+    ConsoleMessages() {
+        std::lock_guard<std::mutex> hold(lock());
+        all().clear();
+        previous() = qInstallMessageHandler(&record);
+    }
+    ~ConsoleMessages() { qInstallMessageHandler(previous()); }
+    QStringList containing(const QString& part) const {
+        std::lock_guard<std::mutex> hold(lock());
+        return all().filter(part);
+    }
+
+  private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        {
+            std::lock_guard<std::mutex> hold(lock());
+            all() << message;
+        }
+        if (previous())
+            previous()(type, context, message);
+    }
+    static QtMessageHandler& previous() {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static std::mutex& lock() {
+        static std::mutex m;
+        return m;
+    }
+    static QStringList& all() {
+        static QStringList messages;
+        return messages;
+    }
+};
+
+// The texts of the progress while a print or a page waits for the rest of the report.
+const QRegularExpression WaitText(QStringLiteral("^(Reading the report…|Laying out page \\d+…)$"));
+
 class ReportViewer : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -84,6 +144,14 @@ class ReportViewer : public ::testing::Test {
         Module1.CurrentReport = report::Report::open(templates.filePath("Departments.rpt"));
         Module1.CurrentReport->LogOnTables(*db, "Clinical_Area");
         Module1.CurrentReport->SetParameterValues({"ALL DEPARTMENTS"});
+    }
+    void openWards() {
+        QFile f(templates.filePath("Wards.rpt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Wards);
+        f.close();
+        Module1.CurrentReport = report::Report::open(templates.filePath("Wards.rpt"));
+        Module1.CurrentReport->LogOnTables(*db, "Clinical_Area");
     }
     QStringList printed() const { return QDir(prints.path()).entryList({"*.pdf"}, QDir::Files); }
 
@@ -259,6 +327,8 @@ TEST_F(ReportViewer, FailedPrintIsReportedAndTheViewerStays) {
     dialogs.onModal([&](QWidget* w) {
         auto* v = static_cast<frmReportViewer*>(w);
         testsupport::click(v->cmdPrint);
+        // A print asked for while the rest of the report is laid out says why it fails once it begins.
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !v->CRViewer1->IsPrinting(); }));
         EXPECT_TRUE(v->isVisible());
         EXPECT_NE(Module1.CurrentReport, nullptr);
         ASSERT_EQ(dialogs.prompts().size(), 1);
@@ -270,7 +340,8 @@ TEST_F(ReportViewer, FailedPrintIsReportedAndTheViewerStays) {
 }
 
 // PRINT of a long report runs beside the program: the viewer shows which page is being printed of how
-// many, Cancel stops it and leaves no file, and closing the viewer stops it too.
+// many, Cancel stops it and leaves no file, and closing the viewer stops it too; a printer is sent none of
+// the pages drawn before the stop.
 TEST_F(ReportViewer, LongPrintShowsItsProgressAndStopsWhenCancelled) {
     QFile f(templates.filePath("Long.rpt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -282,24 +353,39 @@ TEST_F(ReportViewer, LongPrintShowsItsProgressAndStopsWhenCancelled) {
             "<table border=\"1\"><thead><tr><th>No.</th><th>Name</th></tr></thead>\n"
             "{{#Lines}}<tr><td>{{No}}</td><td>{{Name}}</td></tr>\n{{/Lines}}</table>\n");
     f.close();
-    for (const bool closeViewer : {false, true}) {
+    // Printed on a printer (one that writes what it is sent to a file), or as a PDF without one.
+    const QString printerOutput = templates.filePath("printer-output.pdf");
+    const struct {
+        bool toPrinter, closeViewer;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
+        const bool toPrinter = c.toPrinter, closeViewer = c.closeViewer;
+        SCOPED_TRACE(toPrinter ? "printer" : "no printer");
         SCOPED_TRACE(closeViewer ? "viewer closed" : "Cancel");
         Module1.CurrentReport = report::Report::open(templates.filePath("Long.rpt"));
         Module1.CurrentReport->LogOnTables(*db, "Clinical_Area");
         dialogs.onModal([&](QWidget* w) {
             auto* v = static_cast<frmReportViewer*>(w);
             const int pages = v->CRViewer1->document()->PageCount();
+            if (toPrinter) {
+                auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(printerOutput);
+                v->CRViewer1->setPrinter(printer);
+            }
             testsupport::click(v->cmdPrint);
             ASSERT_TRUE(v->CRViewer1->IsPrinting());
             QProgressDialog* progress = v->CRViewer1->PrintProgress();
+            // Stopped once two pages are printed.
             ASSERT_TRUE(
-                testsupport::waitUntil([&] { return progress->isVisible() && progress->value() > 0; }));
+                testsupport::waitUntil([&] { return progress->isVisible() && progress->value() >= 2; }));
             EXPECT_EQ(progress->maximum(), pages);
             EXPECT_TRUE(progress->labelText().contains(
                 QRegularExpression(QStringLiteral("^Printing page \\d+ of %1$").arg(pages))))
                 << progress->labelText().toStdString();
             if (closeViewer) {
-                testsupport::pressEsc(v);
+                testsupport::click(v->cmdClose);
+                EXPECT_FALSE(v->isVisible());
                 return;
             }
             testsupport::click(progress->findChild<QPushButton*>());
@@ -310,6 +396,162 @@ TEST_F(ReportViewer, LongPrintShowsItsProgressAndStopsWhenCancelled) {
         });
         modFunctions::ShowReportViewer(false, "Print", false);
         EXPECT_TRUE(printed().isEmpty()) << "a print begun leaves no file";
+        EXPECT_FALSE(QFile::exists(printerOutput)) << "the printer was sent the pages drawn before the stop";
         EXPECT_TRUE(dialogs.prompts().empty()) << dialogs.prompts().join('|').toStdString();
     }
+}
+
+// PRINT while the rest of a long report is still read and laid out shows its progress at once, with
+// Cancel, and the viewer answers and closes meanwhile; left alone, the print follows once the report is
+// laid out, and no thread of the report's layout or print writes the toolkit's timer warning.
+TEST_F(ReportViewer, PrintAnswersAtOnceWhileTheReportIsRead) {
+    ConsoleMessages console;
+    struct Case {
+        const char* name;
+        std::function<void(frmReportViewer*, QProgressDialog*)> then;
+        int files; // PDFs printed
+    };
+    const Case cases[] = {
+        {"left alone",
+         [](frmReportViewer* v, QProgressDialog* progress) {
+             EXPECT_TRUE(testsupport::waitUntil(
+                 [&] { return progress->labelText().startsWith("Printing page"); }, 120000));
+             EXPECT_TRUE(testsupport::waitUntil([&] { return !v->CRViewer1->IsPrinting(); }, 120000));
+             EXPECT_FALSE(v->isVisible()) << "closed once printed";
+         },
+         1},
+        {"Cancel",
+         [](frmReportViewer* v, QProgressDialog* progress) {
+             testsupport::click(progress->findChild<QPushButton*>());
+             EXPECT_FALSE(v->CRViewer1->IsPrinting());
+             EXPECT_FALSE(progress->isVisible());
+             // The report laid out after all prints nothing.
+             v->CRViewer1->document();
+             testsupport::waitUntil([] { return false; }, 300);
+             EXPECT_FALSE(progress->isVisible());
+             EXPECT_TRUE(v->isVisible());
+             testsupport::pressEsc(v);
+         },
+         0},
+        {"viewer closed",
+         [](frmReportViewer* v, QProgressDialog*) {
+             testsupport::click(v->cmdClose);
+             EXPECT_FALSE(v->isVisible());
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : printed())
+            QFile::remove(QDir(prints.path()).filePath(f));
+        openWards();
+        dialogs.onModal([&](QWidget* w) {
+            auto* v = static_cast<frmReportViewer*>(w);
+            testsupport::click(v->cmdPrint);
+            QCoreApplication::processEvents();
+            QProgressDialog* progress = v->CRViewer1->PrintProgress();
+            ASSERT_NE(progress, nullptr);
+            EXPECT_TRUE(progress->isVisible());
+            EXPECT_TRUE(v->CRViewer1->IsPrinting());
+            EXPECT_TRUE(WaitText.match(progress->labelText()).hasMatch())
+                << progress->labelText().toStdString();
+            EXPECT_TRUE(v->CRViewer1->Preview()->isVisible());
+            c.then(v, progress);
+        });
+        modFunctions::ShowReportViewer(true, "Wards", false);
+        EXPECT_EQ(Module1.CurrentReport, nullptr);
+        EXPECT_TRUE(dialogs.prompts().empty()) << dialogs.prompts().join('|').toStdString();
+        const QStringList files = printed();
+        ASSERT_EQ(files.size(), c.files);
+        if (c.files > 0) {
+            const QString text = pdfText(QDir(prints.path()).filePath(files[0]));
+            for (const char* line : {"WARD 100", "LINE 999", "WARD 181", "LINE 3000"})
+                EXPECT_TRUE(text.contains(line)) << line;
+        }
+    }
+    EXPECT_EQ(console.containing("QBasicTimer"), QStringList());
+}
+
+// The last page and a group's page, asked for before the report is laid out, show the wait as a print
+// does and are gone to once they are known.
+TEST_F(ReportViewer, PagesAskedForBeforeTheyAreKnownAreShownOnceKnown) {
+    struct Case {
+        const char* name;
+        std::function<void(frmReportViewer*)> ask;
+        std::function<int(const report::Document&)> page;
+    };
+    const Case cases[] = {
+        {"End", [](frmReportViewer* v) { testsupport::pressKey(v->CRViewer1->Preview(), Qt::Key_End); },
+         [](const report::Document& d) { return d.PageCount(); }},
+        {"a ward half way",
+         [](frmReportViewer* v) {
+             QTreeWidget* tree = v->CRViewer1->GroupTree();
+             emit tree->itemClicked(tree->topLevelItem(40), 0);
+         },
+         [](const report::Document& d) { return d.Groups().at(40).Page; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openWards();
+        dialogs.onModal([&](QWidget* w) {
+            auto* v = static_cast<frmReportViewer*>(w);
+            // The groups are listed once every row is read, their pages known once laid out.
+            ASSERT_TRUE(
+                testsupport::waitUntil([&] { return v->CRViewer1->GroupTree()->topLevelItemCount() == 82; }));
+            c.ask(v);
+            QProgressDialog* progress = v->CRViewer1->PrintProgress();
+            ASSERT_NE(progress, nullptr);
+            EXPECT_TRUE(progress->isVisible());
+            EXPECT_TRUE(WaitText.match(progress->labelText()).hasMatch())
+                << progress->labelText().toStdString();
+            EXPECT_FALSE(v->CRViewer1->IsPrinting());
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !progress->isVisible(); }, 120000));
+            const int page = c.page(*v->CRViewer1->document());
+            EXPECT_GT(page, 2);
+            EXPECT_EQ(v->CRViewer1->CurrentPage(), page);
+            testsupport::pressEsc(v);
+        });
+        modFunctions::ShowReportViewer(true, "Wards", false);
+        EXPECT_TRUE(printed().isEmpty());
+    }
+}
+
+// Home and End, with or without Ctrl, go to the first and the last page from the pages and from the
+// bar; in the group tree they stay the tree's own keys.
+TEST_F(ReportViewer, HomeAndEndGoToTheFirstAndTheLastPage) {
+    openWards();
+    dialogs.onModal([&](QWidget* w) {
+        auto* v = static_cast<frmReportViewer*>(w);
+        const int pages = v->CRViewer1->document()->PageCount();
+        ASSERT_GT(pages, 10);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return v->CRViewer1->Preview()->pageCount() == pages; }));
+        const int middle = pages / 2;
+        struct Case {
+            const char* name;
+            QWidget* to;
+            int key;
+            Qt::KeyboardModifiers modifiers;
+            int page;
+        };
+        const Case cases[] = {
+            {"End", v->CRViewer1->Preview(), Qt::Key_End, Qt::NoModifier, pages},
+            {"Home", v->CRViewer1->Preview(), Qt::Key_Home, Qt::NoModifier, 1},
+            {"Ctrl+End", v->CRViewer1->Preview(), Qt::Key_End, Qt::ControlModifier, pages},
+            {"Ctrl+Home", v->CRViewer1->Preview(), Qt::Key_Home, Qt::ControlModifier, 1},
+            {"End on PRINT", v->cmdPrint, Qt::Key_End, Qt::NoModifier, pages},
+            {"Home on Close", v->cmdClose, Qt::Key_Home, Qt::NoModifier, 1},
+            {"End in the group tree", v->CRViewer1->GroupTree(), Qt::Key_End, Qt::NoModifier, middle},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            v->CRViewer1->Preview()->setCurrentPage(middle);
+            ASSERT_EQ(v->CRViewer1->CurrentPage(), middle);
+            testsupport::pressKey(c.to, c.key, c.modifiers);
+            EXPECT_EQ(v->CRViewer1->CurrentPage(), c.page);
+        }
+        EXPECT_FALSE(v->CRViewer1->PrintProgress() && v->CRViewer1->PrintProgress()->isVisible());
+        testsupport::pressEsc(v);
+    });
+    modFunctions::ShowReportViewer(true, "Wards", false);
+    EXPECT_TRUE(printed().isEmpty());
 }

@@ -186,6 +186,82 @@ TEST_F(ResultRecords, AChargeResultedMeanwhileRefusesTheSaveWithNothingWritten) 
     EXPECT_EQ(snapshot(), before);
 }
 
+TEST_F(ResultRecords, EachLineOfASlipAssessingAnExaminationTwiceTakesItsOwnResult) {
+    c->execute(restest::TwoLineSlipSql);
+    auto lines = [this] {
+        return query(*c, "SELECT Amount, GCResultID FROM Billing..tbCashAssessment WHERE RefNum = 'GC700' ORDER BY TransNum");
+    };
+    auto masters = [this] {
+        return query(*c, "SELECT Amount, ResultID, RecordStatus FROM Clinical_Area..tbGenericMaster "
+                         "WHERE RefNum = 'GC700' ORDER BY ResultID");
+    };
+    // What the database keeps for the result list's name search is what a count of the lines gives.
+    auto awaiting = [this] {
+        return query(*c, "SELECT CashRows FROM Clinical_Area..tbGenericAwaitingResult WHERE HospNum = 'H3' AND RevenueID = 'HC'");
+    };
+    EXPECT_EQ(awaiting(), (Rows{{"3"}})); // GC500 and both lines of GC700
+
+    // A window that does not know the row's line (no list row opens it) takes the slip's first line awaiting.
+    results::ResultTransaction t = rowOf("NEW", "GC700", "H3", "7001B", "HC", "846", "900", "C");
+    EXPECT_EQ(save(*c, t), "6");
+    EXPECT_EQ(lines(), (Rows{{"900", "6"}, {"1800", ""}}));
+    EXPECT_EQ(awaiting(), (Rows{{"2"}}));
+    EXPECT_EQ(refs("Entry"), (QStringList{"G10C/", "G11C/", "GC500/", "GC700/"}));
+
+    // The second save results the second line, under a number and a master row of its own.
+    t.Amount = "1800";
+    EXPECT_EQ(save(*c, t), "7");
+    EXPECT_EQ(lines(), (Rows{{"900", "6"}, {"1800", "7"}}));
+    EXPECT_EQ(masters(), (Rows{{"900", "6", "W"}, {"1800", "7", "W"}}));
+    EXPECT_EQ(awaiting(), (Rows{{"1"}}));
+    EXPECT_EQ(refs("Entry"), (QStringList{"G10C/", "G11C/", "GC500/"}));
+    EXPECT_EQ(refs("Inquiry"), (QStringList{"G08C/4", "G09C/5", "GC700/6", "GC700/7"}));
+
+    // None is left: a third save is refused with nothing written.
+    const Rows before = snapshot();
+    try {
+        save(*c, t);
+        FAIL() << "saved a third result";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.Description, results::AlreadyResulted);
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(ResultRecords, ARowsOwnLineResultedOrRevokedMeanwhileRefusesItsSaveThoughAnotherLineAwaits) {
+    c->execute(restest::TwoLineSlipSql);
+    const Rows transNums =
+        query(*c, "SELECT TransNum FROM Billing..tbCashAssessment WHERE RefNum = 'GC700' ORDER BY TransNum");
+    ASSERT_EQ(transNums.size(), 2u);
+    const struct {
+        const char* name;
+        const char* meanwhile;
+        QString refused;
+    } cases[] = {{"resulted at another workstation",
+                  "UPDATE Billing..tbCashAssessment SET GCResultID = 9 WHERE TransNum = ?", results::AlreadyResulted},
+                 {"revoked", "UPDATE Billing..tbCashAssessment SET RecordStatus = '0' WHERE TransNum = ?",
+                  results::AssessmentRevoked},
+                 {"receipt taken back", "UPDATE Billing..tbCashAssessment SET ORNumber = NULL WHERE TransNum = ?",
+                  results::AssessmentNotPaid}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        c->execute("UPDATE Billing..tbCashAssessment SET GCResultID = NULL, RecordStatus = '1', ORNumber = 'OR70' "
+                   "WHERE RefNum = 'GC700'");
+        // The list showed the second line; it changed before the save. The first line still awaits.
+        c->execute(k.meanwhile, {transNums[1][0]});
+        results::ResultTransaction t = rowOf("NEW", "GC700", "H3", "7001B", "HC", "846", "1800", "C");
+        t.TransNum = transNums[1][0];
+        const Rows before = snapshot();
+        try {
+            save(*c, t);
+            FAIL() << "saved on another line";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.Description, k.refused);
+        }
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
 TEST_F(ResultRecords, AResultWithoutANumberIsRefusedWithNothingWritten) {
     const Rows before = snapshot();
     for (const results::ResultTransaction& t : {rowOf("", "G10C", "H1", "5001", "HC", "846", "900", "I"),

@@ -229,6 +229,58 @@ TEST_F(ResultWindows, APaidCashAssessmentListedOnceTakesOneResult) {
     }
 }
 
+TEST_F(ResultWindows, EachRowOfASlipAssessingAnExaminationTwiceIsResultedOnItsOwnLine) {
+    c->execute(restest::TwoLineSlipSql);
+    frmResultEntry& w = list("Entry");
+    // Opens the slip's row of that amount, as listed (the list is not searched again in between).
+    auto openLine = [&](const QString& amount) -> frmEarCareResult& {
+        int row = 0;
+        for (int r = 1; r < w.mfgrdPatient->Rows(); ++r)
+            if (w.mfgrdPatient->TextMatrix(r, results::colRefNum) == "GC700" &&
+                w.mfgrdPatient->TextMatrix(r, results::colAmount) == amount)
+                row = r;
+        EXPECT_GT(row, 0) << "not listed: " << amount.toStdString();
+        testsupport::clickCell(w.mfgrdPatient, row, 0);
+        testsupport::click(w.cmdProcess);
+        EXPECT_TRUE(frmEarCareResult::loaded());
+        return frmEarCareResult::get();
+    };
+    auto saveOn = [&](frmEarCareResult& r) {
+        pickStaff(r, "D01", 1);
+        testsupport::click(r.cmdSave);
+        testsupport::flushDeletes();
+    };
+    auto lines = [this] {
+        return query(*c, "SELECT Amount, GCResultID FROM Billing..tbCashAssessment WHERE RefNum = 'GC700' ORDER BY TransNum");
+    };
+
+    // The second row first: its own line (two of the examination, 1,800.00) takes the result.
+    saveOn(openLine("1800"));
+    EXPECT_EQ(dialogs.prompts(), (QStringList{"Result Successfully saved."}));
+    EXPECT_EQ(lines(), (Rows{{"900", ""}, {"1800", "8"}}));
+
+    // That row opened again is refused, and the first line is left for its own row.
+    dialogs.clear();
+    saveOn(openLine("1800"));
+    EXPECT_EQ(dialogs.prompts(), (QStringList{results::AlreadyResulted}));
+    EXPECT_EQ(lines(), (Rows{{"900", ""}, {"1800", "8"}}));
+
+    // The first row, after the second was resulted, is resulted on the first line.
+    dialogs.clear();
+    dialogs.answer(ui::vbYes); // the refused window still holds the typing
+    saveOn(openLine("900"));
+    EXPECT_EQ(dialogs.prompts(), (QStringList{results::DiscardUnsavedResult, "Result Successfully saved."}));
+    EXPECT_EQ(lines(), (Rows{{"900", "9"}, {"1800", "8"}}));
+    EXPECT_EQ(query(*c, "SELECT Amount, ResultID, RecordStatus FROM Clinical_Area..tbGenericMaster "
+                        "WHERE RefNum = 'GC700' ORDER BY ResultID"),
+              (Rows{{"1800", "8", "W"}, {"900", "9", "W"}}));
+    EXPECT_EQ(query(*c, "SELECT ResultID, RefNum FROM Clinical_Area..tbGenericOAEResults WHERE RefNum = 'GC700' "
+                        "ORDER BY ResultID"),
+              (Rows{{"8", "GC700"}, {"9", "GC700"}}));
+    testsupport::click(w.cmdRefresh);
+    EXPECT_EQ(w.mfgrdPatient->Rows(), 4); // G10C, G11C and GC500 still await theirs
+}
+
 TEST_F(ResultWindows, WithoutAWorkingRevenueTheListRefusesAtActivation) {
     Module1.MasterTable.clear();
     frmResultEntry::ShowMode("Entry");

@@ -53,6 +53,14 @@ INSERT INTO Billing..tbCashAssessment (RefNum, HospNum, IdNum, RevenueID, ItemID
  ('A504', 'H3', '7001B', 'HC', '846', 1, 900, 'E300', '2026-12-03 11:10:00', 'D01', 'OR4', '1', NULL);
 )SQL";
 
+// A paid slip that assesses the same ear-care examination twice: two lines, 900.00 and 1,800.00 (two of
+// it), each awaiting its own result.
+inline const QString TwoLineSlipSql = R"SQL(
+INSERT INTO Billing..tbCashAssessment (RefNum, HospNum, IdNum, RevenueID, ItemID, Quantity, Amount, UserID, TransDate, requestdocid, ORNumber, RecordStatus, GCResultID) VALUES
+ ('GC700', 'H3', '7001B', 'HC', '846', 1, 900, 'E300', '2026-12-04 09:00:00', 'D01', 'OR70', '1', NULL),
+ ('GC700', 'H3', '7001B', 'HC', '846', 2, 1800, 'E300', '2026-12-04 09:00:00', 'D01', 'OR70', '1', NULL);
+)SQL";
+
 // The hospital with the list's rows, the user E100 signed in, the shared state as start-up leaves it.
 inline std::shared_ptr<db::Connection> openHospital(const QString& extraSql = {}) {
     std::shared_ptr<db::Connection> c = coretest::hospital(ListSql + extraSql);

@@ -261,6 +261,51 @@ TEST_F(TemplateWindow, ChoosingAFormReplacesTheText) {
     EXPECT_EQ(w->CurrentFormatID, "9");
 }
 
+TEST_F(TemplateWindow, ASlipsSecondLineOfAnExaminationIsNotMarkedWithTheFirstLinesResult) {
+    // GC520 assesses the neurology examination twice.
+    c->execute("INSERT INTO Billing..tbCashAssessment (RefNum, HospNum, IdNum, RevenueID, ItemID, Quantity, Amount, "
+               "UserID, TransDate, requestdocid, ORNumber, RecordStatus) SELECT RefNum, HospNum, IdNum, RevenueID, "
+               "ItemID, Quantity, Amount, UserID, TransDate, requestdocid, ORNumber, RecordStatus "
+               "FROM Billing..tbCashAssessment WHERE RefNum = 'GC520'");
+    auto rowOf = [](frmResultEntryTemplate* w, const QString& format) {
+        for (int i = 1; i < w->Grid1->Rows(); ++i)
+            if (w->Grid1->TextMatrix(i, 1) == format)
+                return i;
+        return -1;
+    };
+    // The first line is resulted on form 7.
+    frmResultEntryTemplate* w = open(NeuroCash);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(markedForms(w->Grid1), QStringList{});
+    testsupport::clickCell(w->Grid1, rowOf(w, "7"), 2);
+    testsupport::click(w->cmdSave);
+    EXPECT_EQ(dialogs.prompts(), (QStringList{"Result Successfully saved."}));
+    close();
+
+    // The second line has no result yet: form 7 is not marked, and choosing it gives the form's text.
+    w = open(NeuroCash);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(markedForms(w->Grid1), QStringList{});
+    testsupport::clickCell(w->Grid1, rowOf(w, "7"), 2);
+    EXPECT_EQ(plain(w->txtInterpretation), "NEURO NORMAL\nReflexes intact.");
+    EXPECT_EQ(w->lblTemplateTitle->text(), "Template Description: NORMAL NEURO");
+    testsupport::type(w->txtInterpretation, "Second study. ");
+    testsupport::click(w->cmdSave);
+    close();
+    EXPECT_EQ(query(*c, "SELECT GCResultID FROM Billing..tbCashAssessment WHERE RefNum = 'GC520' ORDER BY TransNum"),
+              (Rows{{"6"}, {"7"}}));
+
+    // Each written result marks its own form.
+    for (const char* number : {"6", "7"}) {
+        Row written = NeuroCash;
+        written.resultID = number;
+        w = open(written);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(markedForms(w->Grid1), QStringList{"7"}) << number;
+        close();
+    }
+}
+
 TEST_F(TemplateWindow, TheDoctorAndThePreparerArePickedByKeyboard) {
     frmResultEntryTemplate* w = open(NeuroCharge);
     ASSERT_TRUE(w);

@@ -884,6 +884,172 @@ TEST_F(PendingRequests, ARequestWithoutAnAmountIsPricedWhenHandedOver) {
     }
 }
 
+// A request whose amount does not divide into cents by its quantity is charged the amount requested, as
+// its row shows it: the price of one is cut to cents, the amount is not. Every table the save writes and
+// the printed slip carry that figure; the stat premium, where it applies, marks up that amount.
+TEST_F(PendingRequests, AmountsThatDoNotDivideByTheirQuantitiesAreChargedAsRequested) {
+    real->execute("UPDATE Clinical_Area..tbGenericAccess SET Status = 1 WHERE RevenueID = 'OR'; "
+                  "UPDATE Build_File..tbCoRevenueCode SET LocationID = '20', StockCardRevenueID = 'PH' "
+                  "WHERE RevenueID = 'PH'; "
+                  "INSERT INTO Clinical_Area..tbGenericAccess (UserID, RevenueID, RevenueName, "
+                  "RevTransSetting, Status) "
+                  "VALUES ('E100', 'PH', 'PHARMACY', 'Y', 1)",
+                  db::Params{});
+    const char* master = "SELECT Amount FROM Clinical_Area..tbGenericMaster WHERE RefNum = ?";
+    const char* dailyBill = "SELECT Amount FROM Billing..tbBillDailyBill WHERE RefNum = ?";
+    struct Case {
+        const char* what;
+        Request request;
+        QStringList row;                  // in Post Charges: department, code, price, quantity, amount
+        QString total;                    // the total box
+        QString slipLine;                 // the item's line on the slip
+        QString stored;                   // the amount as each table holds it
+        std::vector<const char*> written; // every table the save writes it to, by the slip
+    };
+    const Case cases[] = {
+        {"an examination of an admission, 100.00 for 3",
+         {"300", "5001", "H100", "LB", "1002", "3", "100", "2026-12-14 08:00:00", "", "NS1", "I", "D042"},
+         {"LB", "1002", "33.33", "3", "100.00"},
+         "100.00",
+         "LB 1002 URINALYSIS 3 100.00",
+         "100",
+         {master, dailyBill, "SELECT Amount FROM Laboratory..tbLabMaster WHERE ChargeSlip = ?"}},
+        {"an x-ray of a cash patient's visit, 10.00 for 7",
+         {"301", "8001B", "H300", "XR", "X1", "7", "10", "2026-12-14 08:10:00", "", "ER", "C", "D042"},
+         {"XR", "X1", "1.43", "7", "10.00"},
+         "10.00",
+         "XR X1 CHEST PA 7 10.00",
+         "10",
+         {master, "SELECT Amount FROM Billing..tbBillOPDailyOut WHERE RefNum = ?",
+          "SELECT Amount FROM Radiology..tbRadioRequest WHERE ChargeSlip = ?"}},
+        {"a service of a department without a request file, 1,000.00 for 6",
+         {"302", "5001", "H100", "OR", "5001", "6", "1000", "2026-12-14 08:20:00", "", "NS1", "I", "D042"},
+         {"OR", "5001", "166.67", "6", "1000.00"},
+         "1,000.00",
+         "OR 5001 MINOR OR FEE 6 1,000.00",
+         "1000",
+         {master, dailyBill, "SELECT Amount FROM Clinical_Area..tbGenericChargePrint WHERE ChargeSlip = ?"}},
+        {"a medicine typed by hand at the ward (code 00), 50.00 for 3",
+         {"303", "5001", "H100", "PH", "00", "3", "50", "2026-12-14 08:30:00", "", "NS1", "I", "D042",
+          "VITAMIN B COMPLEX SYRUP"},
+         {"PH", "00", "16.67", "3", "50.00"},
+         "50.00",
+         "PH 00 3 50.00",
+         "50",
+         {master, "SELECT Amount FROM Inventory..tbInvStockCard WHERE RefNum = ?",
+          "SELECT Amount FROM Patient_Data..tberChargePrint WHERE ChargeSlip = ?"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        real->execute("DELETE FROM STATION..tbNurseCommunicationFile; DELETE FROM STATION..TbNurseLogbook",
+                      db::Params{});
+        dialogs.clear();
+        file(c.request);
+        frmPostCharges& post = process(c.request.num);
+        EXPECT_EQ(charges(post), std::vector<QStringList>{c.row});
+        EXPECT_EQ(post.txtGross->text(), c.total);
+        const QString slip = saveAndPrintSlip(post);
+        EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+        const QString charged = status(c.request.num);
+        ASSERT_TRUE(charged.startsWith("X/")) << charged.toStdString();
+        const QString slipNo = charged.mid(2);
+        for (const char* statement : c.written)
+            EXPECT_EQ(testsupport::query(*real, statement, {slipNo}), (Rows{{c.stored}})) << statement;
+        EXPECT_TRUE(slip.contains(c.slipLine)) << slip.toStdString();
+        EXPECT_TRUE(slip.contains("TOTAL " + c.total)) << slip.toStdString();
+    }
+
+    // With the stat premium: 20 % of the amount requested, rounded once.
+    real->execute("UPDATE Clinical_Area..tbGenericModuleSettings SET STATRATE = 20", db::Params{});
+    Module1.AllowNewStatRate = true;
+    file({"310", "5001", "H100", "LB", "1002", "3", "100", "2026-12-14 09:00:00", "", "NS1", "I", "D042"});
+    frmPostCharges& post = process("310");
+    post.chkStat->setChecked(true);
+    post.chkStat_Click();
+    EXPECT_EQ(charges(post), (std::vector<QStringList>{{"LB", "1002", "33.33", "3", "120.00"}}));
+    post.chkStat->setChecked(false);
+    post.chkStat_Click();
+    EXPECT_EQ(charges(post), (std::vector<QStringList>{{"LB", "1002", "33.33", "3", "100.00"}}));
+}
+
+// A handed-over row whose department or code is typed over charges no request: Save says so and saves
+// nothing, and the request stays pending; put back as it was requested, the row charges it, once.
+TEST_F(PendingRequests, AHandedOverRowTypedOverChargesNoRequestUntilPutBack) {
+    real->execute(R"SQL(
+        INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory) VALUES ('EC', 'EYE CARE', 'Y', 0);
+        INSERT INTO Clinical_Area..tbGenericAccess (UserID, RevenueID, RevenueName, RevTransSetting, Status)
+          VALUES ('E100', 'EC', 'EYE CARE', 'Y', 1);
+        INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, Status, FixRate, RateA, RateB) VALUES
+          ('EC', '6404', 'SLIT LAMP EXAMINATION', 'A', 'Y', 1200, 1200), ('EC', '6405', 'TONOMETRY', 'A', 'Y', 800, 800);
+        INSERT INTO Clinical_Area..tbEyeCareChargeSlip (ChargeSlip) VALUES (1);
+    )SQL",
+                  db::Params{});
+    const Request slitLamp{"600", "5001", "H100", "EC",  "6404", "1", "1200", "2026-12-14 09:00:00",
+                           "",    "NS1",  "I",    "D042"};
+    struct Case {
+        const char* what;
+        int col;
+        QString typedOver, putBack;
+        QStringList
+            changed; // the row at the refused save: department, code, description, price, quantity, amount
+    };
+    const Case cases[] = {
+        {"the department typed over", 1, "XR", "EC", {"XR", "6404", "X-RAY", "1200.00", "1", "1200.00"}},
+        {"the code typed over", 2, "6405", "6404", {"EC", "6405", "TONOMETRY", "800.00", "1", "800.00"}},
+    };
+    const auto typeInto = [](frmPostCharges& post, int col, const QString& text) {
+        testsupport::clickCell(post.grdTable, 1, col);
+        post.txtEntry->setText(QString());
+        testsupport::type(post.txtEntry, text + "\r");
+    };
+    const auto row = [](const frmPostCharges& post) {
+        const QStringList g = gridRow(post.grdTable, 1);
+        return QStringList{g[1], g[2], g[3], g[4], g[5], g[6]};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        real->execute(
+            "DELETE FROM STATION..tbNurseCommunicationFile; DELETE FROM STATION..TbNurseLogbook; "
+            "DELETE FROM Clinical_Area..tbGenericMaster; DELETE FROM Clinical_Area..tbGenericAuditTrail; "
+            "DELETE FROM Clinical_Area..tbGenericDeptRequest; DELETE FROM Billing..tbBillDailyBill; "
+            "UPDATE Clinical_Area..tbGenericChargeslip SET ChargeSlip = 57",
+            db::Params{});
+        file(slitLamp);
+        dialogs.clear();
+        frmPostCharges& post = process("600");
+        typeInto(post, c.col, c.typedOver);
+        EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+
+        EXPECT_TRUE(saveAndPrintSlip(post, false).isEmpty());
+        EXPECT_EQ(dialogs.prompts(),
+                  QStringList{
+                      "Can't Save: the row of SLIT LAMP EXAMINATION (Request No. 600), requested as EC 6404, "
+                      "no longer matches its request: its department or code was changed. Nothing was saved. "
+                      "Put the row back as it was requested, or delete it."});
+        EXPECT_EQ(dialogs.last().icon, ui::vbExclamation);
+        EXPECT_EQ(status("600"), "/");
+        EXPECT_EQ(query("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"), (Rows{{"57"}}));
+        EXPECT_EQ(query("SELECT COUNT(*) FROM Clinical_Area..tbGenericMaster"), (Rows{{"0"}}));
+        EXPECT_EQ(query("SELECT COUNT(*) FROM Clinical_Area..tbGenericAuditTrail"), (Rows{{"0"}}));
+        ASSERT_TRUE(frmPostCharges::loaded());
+        EXPECT_EQ(row(post), c.changed);
+
+        dialogs.clear();
+        typeInto(post, c.col, c.putBack);
+        EXPECT_NE(saveAndPrintSlip(post), QString());
+        EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+        EXPECT_FALSE(frmPostCharges::loaded());
+        EXPECT_EQ(status("600"), "X/G57C");
+        EXPECT_EQ(
+            query("SELECT RevenueID, ItemID, Quantity, Amount, RefNum FROM Clinical_Area..tbGenericMaster"),
+            (Rows{{"EC", "6404", "1", "1200", "G57C"}}));
+        EXPECT_EQ(query("SELECT ItemID, Amount, ChargeSlip FROM Clinical_Area..tbGenericDeptRequest"),
+                  (Rows{{"6404", "1200", "G57C"}}));
+        EXPECT_EQ(query("SELECT ItemID, Amount, RefNum FROM Billing..tbBillDailyBill"),
+                  (Rows{{"6404", "1200", "G57C"}}));
+    }
+}
+
 namespace {
 
 // The hospital as a file that a second workstation opens too.
@@ -932,7 +1098,7 @@ TEST_F(PendingRequestsTwoWorkstations, ARequestTakenMeanwhileIsNotChargedAgain) 
              for (int c = 0; c < 7; ++c)
                  row[c] = cells[c];
              row[15] = "100";
-             row.wardRequest = true;
+             row.handedOver = charging::HandedOverRequest::of(row);
              in.rows = {row};
              ASSERT_EQ(charging::ChargeSave(*other, drug.Drug).run(in).slip, "G57C");
          },

@@ -548,6 +548,15 @@ TEST_F(PharmacyWindow, SaveRequestsEveryCompleteRowAndCloses) {
                     {"Request Medicine : DELA CRUZ, JUAN S.( 12AB ); "}}));
 }
 
+// Letters of the code page typed in lower case are requested in capitals, as a to z are.
+TEST_F(PharmacyWindow, AccentedLettersTypedInTheRemarksAreStoredInCapitals) {
+    open(wrtest::inPatient(), [&](frmPHEntry& w) {
+        type(w.txtEntry, "100\rtid\r2\rpe\u00f1a, despu\u00e9s\r");
+        click(w.cmdMedOption[0]);
+    });
+    EXPECT_EQ(query("SELECT Remarks FROM STATION..TbNurseLogbook"), (Rows{{"PE\u00d1A, DESPU\u00c9S"}}));
+}
+
 // A quantity typed over the proposed one and left by a click on Save is entered first: taken when it
 // passes its checks; refused with their message otherwise, and then nothing is saved.
 TEST_F(PharmacyWindow, SaveEntersTheQuantityTypedFirst) {

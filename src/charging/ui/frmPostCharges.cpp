@@ -241,6 +241,25 @@ void frmPostCharges::setCell(int row, int col, const QString& text) {
     grdTable->setTextMatrix(row, col, text);
 }
 
+charging::ChargeEntryRow frmPostCharges::entryRow(int row) const {
+    charging::ChargeEntryRow entry;
+    for (int c = 0; c < ColumnCount; ++c)
+        entry[c] = cell(row, c);
+    if (NurseRequestMode && !entry.typed())
+        for (const charging::HandedOverRequest& request : WardRequests)
+            if (request.requestNum == entry[colRequestNum]) {
+                entry.handedOver = request;
+                break;
+            }
+    return entry;
+}
+
+void frmPostCharges::KeepHandedOverRequests() {
+    for (int r = 1; r < grdTable->Rows(); ++r)
+        if (const charging::ChargeEntryRow row = entryRow(r); !row.typed())
+            WardRequests.push_back(charging::HandedOverRequest::of(row));
+}
+
 // ---- Opening -----------------------------------------------------------------------------------------
 
 void frmPostCharges::Form_Load() {

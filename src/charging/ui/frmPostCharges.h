@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charging/ChargeSave.h"
 #include "charging/ui/ChargeEntryOpener.h"
 #include "platform/text/Money.h"
 #include "platform/ui/Form.h"
@@ -14,11 +15,11 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class clsRevenueCode;
 
 namespace charging {
-struct ChargeSaveInput;
 struct FoundItem;
 struct PostedLine;
 struct RateRow;
@@ -134,9 +135,13 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
     bool CompanyAccountRates = false; // the account's company takes item rates
     QString CompanyAccountNum;        // that account
     bool NurseRequestMode = false;    // the window was loaded with ward requests
-    // The numbers of the ward requests handed over from the pending list: their rows, once saved, charge
-    // and close exactly these requests. Emptied by the load steps.
-    QStringList WardRequests;
+    // The ward requests handed over from the pending list, each as its row showed it then: their rows,
+    // once saved, charge and close exactly these requests, at the amounts requested. Emptied by the load
+    // steps.
+    std::vector<charging::HandedOverRequest> WardRequests;
+    // Keeps the request of every row now in the grid as handed over (the pending list calls it once the
+    // rows are priced).
+    void KeepHandedOverRequests();
     bool SearchDrugWithPatient = false;
     std::array<bool, ColumnCount> ColumnLookup{};
     std::array<int, ColumnCount> ColumnKeyFilter{};
@@ -243,6 +248,8 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
 
     // A cell of the entry grid (row, column) and its writing.
     QString cell(int row, int col) const;
+    // A row of the entry grid with its cells and, for a handed-over row, its request.
+    charging::ChargeEntryRow entryRow(int row) const;
     void setCell(int row, int col, const QString& text);
 
   protected:

@@ -220,7 +220,12 @@ bool frmPostCharges::enterPrice() {
         return false;
     setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString("0.00"));
     const QString quantity = cell(row, colQuantity);
-    setCell(row, colAmount, charging::RowAmount(cell(row, colPrice), quantity.isEmpty() ? QStringLiteral("1") : quantity));
+    // A handed-over row whose price is left as it came keeps the amount requested.
+    const std::optional<Money> requested = entryRow(row).requestedAmount();
+    setCell(row, colAmount,
+            requested ? requested->toString("0.00")
+                      : charging::RowAmount(cell(row, colPrice),
+                                            quantity.isEmpty() ? QStringLiteral("1") : quantity));
     return true;
 }
 

@@ -264,16 +264,24 @@ void frmPostCharges::ApplyStatRates() {
             setCell(r, colAmount, fmt::Format(db::Value(amount), stat ? "######0.00" : "0.00"));
             continue;
         }
+        // A row as handed over is charged the amount requested, which its price (cut to cents) times its
+        // quantity need not give back.
+        const std::optional<Money> requested = entryRow(r).requestedAmount();
+        const double quantity = charging::CellNumber(cell(r, colQuantity));
         if (!stat) {
-            setCell(r, colAmount, charging::RowAmount(cell(r, colPrice), cell(r, colQuantity)));
+            setCell(r, colAmount,
+                    requested ? requested->toString("0.00")
+                              : charging::RowAmount(cell(r, colPrice), cell(r, colQuantity)));
             setCell(r, colStat, "N");
             continue;
         }
         const charging::StatBasis basis = charging::StatBasisFor(charging::GetRatePeriodCode(c), rates);
-        const Money base = basis.firstRate ? charging::GetOPDFirstRate(c, cell(r, colDepartment), cell(r, colCode),
-                                                                       Module1.AllowAssessmentRateG)
-                                           : charging::CellAmount(cell(r, colPrice));
-        setCell(r, colAmount, charging::StatAmount(base, charging::CellNumber(cell(r, colQuantity)), basis.ratePercent));
+        Money base = requested.value_or(charging::CellAmount(cell(r, colPrice)) * quantity);
+        if (basis.firstRate)
+            base = charging::GetOPDFirstRate(c, cell(r, colDepartment), cell(r, colCode),
+                                             Module1.AllowAssessmentRateG) *
+                   quantity;
+        setCell(r, colAmount, charging::StatAmount(base, basis.ratePercent));
         setCell(r, colStat, "Y");
     }
 }

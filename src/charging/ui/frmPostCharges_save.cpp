@@ -91,20 +91,16 @@ charging::ChargeSaveInput frmPostCharges::saveInput() const {
     in.discountTypeDesc = txtDiscTypeDesc->text();
     in.discountRate = txtDiscountRate->text();
     in.isForBIR = Module1.IsForBIR;
-    for (int r = 1; r < grdTable->Rows(); ++r) {
-        charging::ChargeEntryRow row;
-        for (int c = 0; c < ColumnCount; ++c)
-            row[c] = cell(r, c);
-        row.wardRequest = NurseRequestMode && !row.typed() && WardRequests.contains(row[colRequestNum]);
-        in.rows.push_back(row);
-    }
+    for (int r = 1; r < grdTable->Rows(); ++r)
+        in.rows.push_back(entryRow(r));
     if (in.discountBox)
         in.discountAmount = GetDiscountAmount();
     return in;
 }
 
 bool frmPostCharges::SaveCharges() {
-    // What is saved is what the rows show: every row typed here is priced afresh, price times quantity.
+    // What is saved is what the rows show: every row typed here is priced afresh, price times quantity; a
+    // row as handed over keeps the amount requested.
     ApplyStatRates();
     GetTotalCharges();
     charging::ChargeSaveInput in = saveInput();

@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -136,6 +137,13 @@ void frmReportViewer::resizeEvent(QResizeEvent* e) {
 void frmReportViewer::closeEvent(QCloseEvent* e) {
     Form_Unload();
     QWidget::closeEvent(e);
+}
+
+// Home and End go to the first and the last page from the bar's buttons too; the pages take them
+// themselves.
+void frmReportViewer::keyPressEvent(QKeyEvent* e) {
+    if (!CRViewer1->PageKey(e))
+        QWidget::keyPressEvent(e);
 }
 
 // Whichever way the window closes, the report it showed is released.

@@ -1,10 +1,11 @@
 #include "platform/components/KeyPress.h"
 
+#include "platform/text/UpperCase.h"
+
 namespace Quendix {
 
 int KeyPress::AllUppers(int KeyAscii) const {
-    if (KeyAscii >= 'a' && KeyAscii <= 'z') return KeyAscii - ('a' - 'A');
-    return KeyAscii;
+    return fmt::upperCaseKey(KeyAscii);
 }
 
 } // namespace Quendix

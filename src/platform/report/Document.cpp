@@ -8,6 +8,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <QThread>
 #include <QThreadPool>
 
@@ -155,15 +156,17 @@ void Document::paint(Drawer& drawer, QPainter& painter, int page, double dpi) co
     painter.restore();
 }
 
-bool Document::Print(QPagedPaintDevice& device, const Progress& progress) const {
-    return print(device, 0, PageCount() - 1, progress);
+bool Document::Print(QPagedPaintDevice& device, const Progress& progress,
+                     const std::function<void()>& abandon) const {
+    return print(device, 0, PageCount() - 1, progress, abandon);
 }
 
 void Document::Print(QPagedPaintDevice& device, int first, int last) const {
-    print(device, first, last, {});
+    print(device, first, last, {}, {});
 }
 
-bool Document::print(QPagedPaintDevice& device, int first, int last, const Progress& progress) const {
+bool Document::print(QPagedPaintDevice& device, int first, int last, const Progress& progress,
+                     const std::function<void()>& abandon) const {
     device.setPageLayout(layout_);
     // The threads that draw a whole report's pages live until the painter has ended: the device writes
     // the fonts they drew with from their own font engines then.
@@ -171,10 +174,19 @@ bool Document::print(QPagedPaintDevice& device, int first, int last, const Progr
     QPainter painter;
     if (!painter.begin(&device))
         throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be printed.").arg(reportName_));
+    // A print that the progress or an error stops part way is dropped before its painter ends: ending it
+    // would send the pages drawn so far.
+    bool complete = false;
+    const auto dropUnlessComplete = qScopeGuard([&] {
+        if (!complete && abandon)
+            abandon();
+    });
     if (first <= 0 && last >= PageCount() - 1 && body_->PieceCount() > 1) {
-        const bool all = paintOnThreads(threads, device, painter, progress);
+        if (!paintOnThreads(threads, device, painter, progress))
+            return false;
+        complete = true;
         painter.end();
-        return all;
+        return true;
     }
     std::unique_ptr<Drawer> local;
     Drawer& drawer = drawerHere(local);
@@ -185,11 +197,10 @@ bool Document::print(QPagedPaintDevice& device, int first, int last, const Progr
             device.newPage();
         if (page >= first && page <= last)
             paint(drawer, painter, page, dpi);
-        if (progress && !progress(page + 1, pages)) {
-            painter.end();
+        if (progress && !progress(page + 1, pages))
             return false;
-        }
     }
+    complete = true;
     painter.end();
     return true;
 }
@@ -267,13 +278,17 @@ bool Document::WritePdf(const QString& path, const Progress& progress) const {
         throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
                                              .arg(reportName_, path, probe.errorString()));
     probe.close();
+    // The file is made here: whatever stops the writing, it goes again.
     bool done = false;
-    {
+    try {
         QPdfWriter writer(path);
         writer.setResolution(300);
         writer.setTitle(title_);
         writer.setCreator(QStringLiteral("gc-client"));
         done = Print(writer, progress);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
     }
     if (!done)
         QFile::remove(path);

@@ -63,22 +63,27 @@ class Document {
     using Progress = std::function<bool(int done, int of)>;
 
     // Paints every page on the device (a printer or a PDF writer), starting a new sheet between pages.
-    // Returns false when the progress stopped it.
-    bool Print(QPagedPaintDevice& device, const Progress& progress = {}) const;
+    // Returns false when the progress stopped it. A print begun that the progress stops or an error
+    // ends calls `abandon` before the painter ends, so that a printer can drop the job (its pages must
+    // not be sent); the error then goes on to the caller. Throws report::Error when the painter cannot
+    // begin (abandon is not called: nothing was begun).
+    bool Print(QPagedPaintDevice& device, const Progress& progress = {},
+               const std::function<void()>& abandon = {}) const;
     // The same with only the pages first to last (0-based) painted and the others left blank, for a
     // preview that draws the pages in view.
     void Print(QPagedPaintDevice& device, int first, int last) const;
     // Paints one page (0-based) with the painter already on the sheet, scaled to the device's dpi.
     void PaintPage(QPainter& painter, int page, double dpi) const;
     // Writes the whole report as a PDF file; throws report::Error when the file cannot be written.
-    // Returns false, and leaves no file, when the progress stopped it.
+    // Returns false when the progress stopped it; then, and when an error stops it, no file is left.
     bool WritePdf(const QString& path, const Progress& progress = {}) const;
 
   private:
     struct Drawer;
     QSizeF contentSize() const { return ContentSize(layout_); }
     Drawer& drawerHere(std::unique_ptr<Drawer>& local) const;
-    bool print(QPagedPaintDevice& device, int first, int last, const Progress& progress) const;
+    bool print(QPagedPaintDevice& device, int first, int last, const Progress& progress,
+               const std::function<void()>& abandon) const;
     void paint(Drawer& drawer, QPainter& painter, int page, double dpi) const;
     bool paintOnThreads(QThreadPool& threads, QPagedPaintDevice& device, QPainter& painter,
                         const Progress& progress) const;

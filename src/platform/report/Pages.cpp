@@ -261,7 +261,8 @@ void BodyPages::fixWidths(int t) {
 }
 
 std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSizeF& pageSize,
-                                                std::size_t rowsAtATime, const std::atomic<bool>* stop) {
+                                                std::size_t rowsAtATime, const std::atomic<bool>* stop,
+                                                std::atomic<int>* pagesFound) {
     auto pages = std::make_shared<BodyPages>();
     BodyPages& b = *pages;
     b.html_ = html;
@@ -326,9 +327,12 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                1;
     };
     std::vector<bool> measured(b.tables_.size(), false);
+    b.pagesFound_ = pagesFound;
     while (true) {
         if (stop && *stop)
             return nullptr;
+        if (pagesFound)
+            *pagesFound = piece.firstPage;
         // A piece that goes on with a long table whose widths are fixed: the table's pages up to its last
         // windows are found on several threads (see pagesThrough), once.
         if (piece.table >= 0 && !measured[static_cast<std::size_t>(piece.table)] &&
@@ -464,6 +468,8 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         }
         if (ends) {
             b.pages_ = piece.firstPage + pages;
+            if (pagesFound)
+                *pagesFound = b.pages_;
             break;
         }
         piece = next;
@@ -471,6 +477,7 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         first = startAt(piece.from);
         rows = std::max<std::size_t>(rowsAtATime, 1);
     }
+    b.pagesFound_ = nullptr;
     return pages;
 }
 

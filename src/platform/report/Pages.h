@@ -21,10 +21,12 @@ class BodyPages {
   public:
     // Cuts the body's HTML into pieces laid out at the page size. A piece is laid out from about
     // `rowsAtATime` rows (more when they fill no page); a body that never gives a clean cut is one piece.
-    // Returns null when `stop` is set before the end.
+    // Returns null when `stop` is set before the end. `pagesFound`, when given, is told the pages found so
+    // far, for a progress shown while a long body is cut on another thread.
     static std::shared_ptr<const BodyPages> cut(const QString& html, const QSizeF& pageSize,
                                                 std::size_t rowsAtATime,
-                                                const std::atomic<bool>* stop = nullptr);
+                                                const std::atomic<bool>* stop = nullptr,
+                                                std::atomic<int>* pagesFound = nullptr);
 
     int PageCount() const { return pages_; }
     // The page (0-based) on which each anchor of the body first appears.
@@ -80,6 +82,7 @@ class BodyPages {
     std::vector<Piece> pieces_;
     std::map<QString, int> anchors_;
     int pages_ = 0;
+    std::atomic<int>* pagesFound_ = nullptr; // while the body is cut
 };
 
 // A document of the HTML laid out in pages of the size, once.

@@ -617,10 +617,12 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
 
 std::unique_ptr<Document> Report::layOut(const Rendered& r, const QString& reportName, const QString& title,
                                          QPageSize::PageSizeId paper, QPageLayout::Orientation orientation,
-                                         const std::atomic<bool>* stop, std::size_t rowsAtATime) {
+                                         const std::atomic<bool>* stop, std::size_t rowsAtATime,
+                                         std::atomic<int>* pagesLaidOut) {
     QPageLayout layout(QPageSize(paper), orientation, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
     auto headerDoc = htmlDocument(r.Header, QSizeF(Document::ContentSize(layout).width(), -1));
-    auto body = BodyPages::cut(r.Body, Document::BodyPageSize(layout, *headerDoc), rowsAtATime, stop);
+    auto body =
+        BodyPages::cut(r.Body, Document::BodyPageSize(layout, *headerDoc), rowsAtATime, stop, pagesLaidOut);
     if (!body)
         return nullptr;
     return std::make_unique<Document>(reportName, title, layout, std::move(body), r.Header,
@@ -688,7 +690,8 @@ Report::Parts Report::BuildInParts(std::size_t firstRows) const {
                 rows->labels = self->groupLabels(rows->results);
             return *rows->labels;
         };
-        parts.Whole = [self, rows, stop = parts.Stop]() -> std::unique_ptr<Document> {
+        parts.Whole = [self, rows, stop = parts.Stop,
+                       laid = parts.PagesLaidOut]() -> std::unique_ptr<Document> {
             if (!rows->complete() || rows->written)
                 throw Error(Error::TemplateFault,
                             (rows->written ? QStringLiteral("Report \"%1\": its rows were laid out once already.")
@@ -705,7 +708,7 @@ Report::Parts Report::BuildInParts(std::size_t firstRows) const {
             if (*stop)
                 return nullptr;
             return layOut(whole, self->ReportName(), self->title_, self->paper_, self->orientation_,
-                          stop.get());
+                          stop.get(), RowsAtATime, laid.get());
         };
         return parts;
     }

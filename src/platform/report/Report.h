@@ -137,6 +137,8 @@ class Report {
         std::function<std::unique_ptr<Document>()> Whole;
         // Set when the whole report is no longer wanted: Whole stops at its next step and returns none.
         std::shared_ptr<std::atomic<bool>> Stop = std::make_shared<std::atomic<bool>>(false);
+        // The pages of the whole report laid out so far, while Whole runs.
+        std::shared_ptr<std::atomic<int>> PagesLaidOut = std::make_shared<std::atomic<int>>(0);
         std::function<std::vector<QString>()> GroupLabels; // the whole report's groups, before their pages
     };
     // Rows of the group query read by one step of ReadMore.
@@ -165,11 +167,10 @@ class Report {
     bool listsQuery(const QString& name) const;
     Rendered render(const std::vector<db::Recordset>& results, std::size_t rowLimit) const;
     std::vector<QString> groupLabels(const std::vector<db::Recordset>& results) const; // of every group
-    static std::unique_ptr<Document> layOut(const Rendered& r, const QString& reportName,
-                                            const QString& title, QPageSize::PageSizeId paper,
-                                            QPageLayout::Orientation orientation,
-                                            const std::atomic<bool>* stop = nullptr,
-                                            std::size_t rowsAtATime = RowsAtATime);
+    static std::unique_ptr<Document>
+    layOut(const Rendered& r, const QString& reportName, const QString& title, QPageSize::PageSizeId paper,
+           QPageLayout::Orientation orientation, const std::atomic<bool>* stop = nullptr,
+           std::size_t rowsAtATime = RowsAtATime, std::atomic<int>* pagesLaidOut = nullptr);
 
     Report() = default;
     void parse(const QString& text);

@@ -372,7 +372,11 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
     // a wave keeps its pages up to the first not confirmed, and what the layouts showed sharpens the next
     // wave's foresight.
     const int wave = 8 * pool.maxThreadCount();
+    const int pagesBefore = pagesFound_ ? pagesFound_->load() : 0;
+    int pagesRun = 0;
     while (!(stop && *stop)) {
+        if (pagesFound_)
+            *pagesFound_ = pagesBefore + pagesRun;
         std::vector<int> foreseen{run.starts.back()};
         while (static_cast<int>(foreseen.size()) <= wave) {
             const Pages p = foresee(foreseen.back());
@@ -398,6 +402,7 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
                 break;
             run.starts.push_back(cut.next);
             run.pages.push_back(cut.pages);
+            pagesRun += cut.pages;
             ++kept;
             if (cut.next != foreseen[static_cast<std::size_t>(i) + 1])
                 break; // the pages foreseen after it start elsewhere
@@ -415,6 +420,7 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
                 break;
             run.starts.push_back(cut.next);
             run.pages.push_back(cut.pages);
+            pagesRun += cut.pages;
         }
     }
     return run;

@@ -1,26 +1,143 @@
 #include "platform/ui/Keys.h"
 
+#include "platform/text/UpperCase.h"
 #include "platform/ui/Form.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextBoundaryFinder>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QValidator>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace ui {
 
 namespace {
+
+// The longest start of `text` that fits in `room` code units without splitting a character (a character
+// outside the basic plane is two units, a letter with a combining accent more).
+QString fitted(const QString& text, qsizetype room) {
+    if (room <= 0)
+        return {};
+    if (text.size() <= room)
+        return text;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    characters.setPosition(room);
+    if (!characters.isAtBoundary())
+        characters.toPreviousBoundary();
+    return text.left(std::max<qsizetype>(characters.position(), 0));
+}
+
+// A text box's maximum length. Qt asks a box's validator about every change of its text before it shows
+// the change or tells anyone, so an edit of the user's that goes beyond the limit is cut here, once, and
+// the box's signals carry only what it shows. An edit is the user's when the box can undo it: the
+// program's setText empties the undo list, and its text is never cut; undo and redo only bring back texts
+// the box has held.
+class LengthLimit : public QValidator {
+  public:
+    explicit LengthLimit(QLineEdit* box) : QValidator(box), box_(box), last_(box->text()) {
+        box->setValidator(this);
+        box->installEventFilter(this);
+        // A cut text is set anew, which clears the box's modified mark: the edit is the user's all the same.
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            if (std::exchange(cut_, false))
+                box_->setModified(true);
+        });
+    }
+    int limit = 0; // 0: none
+
+    // What of a typed text fits: the selection it replaces makes room.
+    QString fittedTyping(const QString& text) const {
+        return fitted(text, limit - (box_->text().size() - box_->selectionLength()));
+    }
+
+    // A paste key: the box's own paste, which is refused (and taken back) when it goes beyond the limit;
+    // then what fits is inserted in its place. Undo takes that back alone, as it takes back any paste.
+    void pasteByKey(const std::function<void()>& paste) {
+        pasting_ = true;
+        refused_.reset();
+        paste();
+        pasting_ = false;
+        if (const std::optional<QString> kept = std::exchange(refused_, std::nullopt))
+            box_->insert(*kept);
+    }
+
+    State validate(QString& input, int& pos) const override {
+        const QString before = std::exchange(last_, input);
+        if (limit <= 0 || input.size() <= limit || !box_->isUndoAvailable() || box_->isRedoAvailable())
+            return Acceptable;
+        // The edit replaced the middle of `before` by the middle of `input`; they share `head` units at the
+        // start and `tail` at the end. A paste leaves the caret at the end of what it inserted.
+        const qsizetype shorter = std::min(before.size(), input.size());
+        qsizetype tail = input.size() - pos;
+        if (tail < 0 || tail > shorter || !input.endsWith(QStringView(before).right(tail))) {
+            tail = 0;
+            while (tail < shorter && input.at(input.size() - 1 - tail) == before.at(before.size() - 1 - tail))
+                ++tail;
+        }
+        qsizetype head = 0;
+        while (head < shorter - tail && input.at(head) == before.at(head))
+            ++head;
+        const qsizetype inserted = input.size() - head - tail;
+        const QString kept = fitted(input.mid(head, inserted), limit - (head + tail));
+        if (kept.size() == inserted)
+            return Acceptable;
+        if (pasting_) {
+            last_ = before; // the box takes the paste back
+            refused_ = kept;
+            return Invalid;
+        }
+        input = input.left(head) + kept + input.right(tail);
+        pos = static_cast<int>(head + kept.size());
+        last_ = input;
+        cut_ = true;
+        return Acceptable;
+    }
+
+  protected:
+    // A text dropped from elsewhere and cut to fit is copied, never moved: what did not fit stays where it
+    // was dragged from (a drag that can only move is refused then).
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != box_ || e->type() != QEvent::Drop || limit <= 0 || box_->isReadOnly())
+            return false;
+        auto* drop = static_cast<QDropEvent*>(e);
+        if (drop->source() == box_ || drop->dropAction() != Qt::MoveAction || !drop->mimeData()->hasText() ||
+            box_->text().size() + drop->mimeData()->text().size() <= limit)
+            return false;
+        bool copied = false;
+        if (drop->possibleActions() & Qt::CopyAction) {
+            QDropEvent copy(drop->position(), Qt::CopyAction, drop->mimeData(), drop->buttons(),
+                            drop->modifiers());
+            QApplication::sendEvent(box_, &copy);
+            copied = copy.isAccepted();
+        }
+        drop->setDropAction(copied ? Qt::CopyAction : Qt::IgnoreAction);
+        drop->setAccepted(copied);
+        return true;
+    }
+
+  private:
+    QLineEdit* box_;
+    mutable QString last_; // the box's text as of the change before this one
+    mutable bool cut_ = false;
+    bool pasting_ = false;                     // a paste key is being handled
+    mutable std::optional<QString> refused_;   // what fits of the paste it refused
+};
 
 // What a control (or window) asked of its keys; a child object of the control.
 class KeyHooks : public QObject {
@@ -31,10 +148,7 @@ class KeyHooks : public QObject {
     bool preview = false;
     bool enterMoves = false;
     bool keepsEscape = false;
-    int maxLength = 0;   // of a text box: what the user may type or paste (0: no limit)
-    bool lengthWatched = false; // the box's edits are followed for the limit (once, whatever the limit)
-    QString shownBefore; // the box's text before its last change, and now
-    QString shownNow;
+    QPointer<LengthLimit> limit; // of a text box, once it was given one
     QPointer<QPushButton> defaultButton;
     QPointer<QPushButton> cancelButton;
 };
@@ -77,10 +191,19 @@ class KeyDispatcher : public QObject {
     }
 
   private:
-    // A text box at its maximum length takes no typed character, unless it replaces selected text.
-    static bool refusesTyping(QWidget* w, const KeyHooks& h) {
+    // A text box takes a typed character only whole and within its maximum length (the selection it
+    // types over makes room).
+    static bool refusesTyping(QWidget* w, const KeyHooks& h, const QString& typed) {
         auto* box = qobject_cast<QLineEdit*>(w);
-        return box && h.maxLength > 0 && box->text().size() - box->selectedText().size() >= h.maxLength;
+        return box && h.limit && h.limit->limit > 0 && h.limit->fittedTyping(typed).size() < typed.size();
+    }
+
+    // The length limit of a text box that a paste key (Ctrl+V, Shift+Insert) goes to, if it has one.
+    static LengthLimit* pasteLimit(QWidget* w, const KeyHooks* h, const QKeyEvent* e) {
+        if (!h || !h->limit || h->limit->limit <= 0 || !qobject_cast<QLineEdit*>(w) ||
+            !e->matches(QKeySequence::Paste))
+            return nullptr;
+        return h->limit;
     }
 
     // Enter on a button with the focus presses it, as Space does, whether or not the window has a
@@ -185,14 +308,19 @@ class KeyDispatcher : public QObject {
             }
             if (ascii == 0)
                 return;
-            if (ascii >= vbKeySpace && own && refusesTyping(w, *own))
+            const QString typed =
+                ascii == originalAscii ? e->text() : QString(QChar(static_cast<char16_t>(ascii)));
+            if (ascii >= vbKeySpace && own && refusesTyping(w, *own, typed))
                 return;
         }
 
         if (ascii == originalAscii) {
             QKeyEvent same(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
                            e->nativeModifiers(), e->text(), e->isAutoRepeat(), e->count());
-            send(w, &same);
+            if (LengthLimit* limit = pasteLimit(w, own, e))
+                limit->pasteByKey([&] { send(w, &same); });
+            else
+                send(w, &same);
             return;
         }
         int key = Qt::Key_unknown;
@@ -390,43 +518,20 @@ void setMaxLength(QLineEdit* box, int length) {
     if (!box)
         return;
     KeyHooks& h = hooks(box);
-    h.maxLength = std::max(length, 0);
-    if (h.lengthWatched || h.maxLength == 0)
+    if (!h.limit && length <= 0)
         return;
-    h.lengthWatched = true;
-    h.shownBefore = h.shownNow = box->text();
-    QObject::connect(box, &QLineEdit::textChanged, &h, [&h](const QString& text) {
-        h.shownBefore = h.shownNow;
-        h.shownNow = text;
-    });
-    // A paste (or any edit that is not a typed key) keeps what fits: the end of the inserted text, just
-    // before the caret, is cut back to the limit, or to the length the box had when it was already over.
-    QObject::connect(box, &QLineEdit::textEdited, &h, [box, &h](const QString& text) {
-        // Qt raises textEdited before textChanged: what the box held before this edit is what it
-        // shows now, unless textChanged has run already.
-        const QString& before = h.shownNow == text ? h.shownBefore : h.shownNow;
-        const qsizetype allowed = std::max<qsizetype>(h.maxLength, before.size());
-        if (h.maxLength <= 0 || text.size() <= allowed)
-            return;
-        const qsizetype excess = text.size() - allowed;
-        const qsizetype end = std::max<qsizetype>(box->cursorPosition(), excess);
-        QString kept = text;
-        kept.remove(end - excess, excess);
-        box->setText(kept);
-        box->setCursorPosition(static_cast<int>(end - excess));
-    });
+    if (!h.limit)
+        h.limit = new LengthLimit(box);
+    h.limit->limit = std::max(length, 0);
 }
 
 int maxLength(const QLineEdit* box) {
     const KeyHooks* h = box ? hooksOf(box) : nullptr;
-    return h ? h->maxLength : 0;
+    return h && h->limit ? h->limit->limit : 0;
 }
 
 int upperCaseKey(int KeyAscii) {
-    if (KeyAscii <= 0)
-        return KeyAscii;
-    const QString up = QString(QChar(static_cast<char16_t>(KeyAscii))).toUpper();
-    return up.size() == 1 ? up.at(0).unicode() : KeyAscii;
+    return fmt::upperCaseKey(KeyAscii);
 }
 
 int digitsOnlyKey(int KeyAscii) {

@@ -80,15 +80,18 @@ void setKeyPreview(QWidget* window, bool on = true);
 // It runs after the control's other KeyPress handlers, so a handler that drops Enter keeps the focus.
 void enterMovesFocus(QWidget* w);
 
-// The box's maximum length as the original toolkit had it: it limits what the user types or pastes,
-// never the text that the program puts into the box (a stored value longer than the limit is shown and
-// kept whole; the user can shorten it but not lengthen it). 0: no limit. Used in place of
-// QLineEdit::setMaxLength, which cuts the program's own text too.
+// The box's maximum length as the original toolkit had it, for every edit however many came before:
+// typing stops at the limit, a paste (a paste key, the context menu, a middle click, a drop, an input
+// method) is cut to fit, and the text that the program sets is never cut (a stored value longer than the
+// limit is shown and kept whole; the user can shorten it, and it takes no more until there is room). A cut
+// never splits a character; the selection an edit replaces makes room; the box's change signals carry only
+// what it shows. 0: no limit. Used in place of QLineEdit::setMaxLength, which cuts the program's own text
+// too; the limit is the box's validator.
 void setMaxLength(QLineEdit* box, int length);
 int maxLength(const QLineEdit* box);
 
 // Key filters, usable as KeyPress handlers or inside one.
-int upperCaseKey(int KeyAscii);  // any character to its upper-case form
+int upperCaseKey(int KeyAscii);  // a letter to its capital, as fmt::upperCaseKey
 int digitsOnlyKey(int KeyAscii); // a character of code 32 or above that is not 0-9 becomes 0
 void upperCase(QWidget* w);      // onKeyPress(w, upper-case)
 void digitsOnly(QWidget* w);     // onKeyPress(w, digits only)

@@ -364,6 +364,7 @@ bool FixedResultDesign::SaveFrame(FirstResultID first, const DetailSave& detail,
     t.ReaderID = txtReaderId->text();
     t.RevenueID = RevenueCode;
     t.UserID = Module1.CurrentUser ? Module1.CurrentUser->employeecode() : QString();
+    t.TransNum = TransNum;
     try {
         LastSavedResultID = SaveResult(Module1.connection(), t, first, detail);
     } catch (const db::Error& e) {

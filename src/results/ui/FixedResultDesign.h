@@ -96,6 +96,9 @@ class FixedResultDesign {
     // The patient header as the load read it.
     PatientHeader Header;
 
+    // The cash-assessment line of the chosen row, which a new result is linked to; empty for a charge.
+    QString TransNum;
+
     // The transaction fields of the chosen row (the list's dispatch fills them after the load).
     void setTransaction(const QString& refNum, const QString& resultID, const QString& itemID,
                         const QString& amount);

@@ -47,6 +47,7 @@ template <class Window>
 void openFixedLayout(const Dispatch& d) {
     Window& w = Window::get(); // loads for the selected patient and the opening values
     w.setTransaction(d.RefNum, d.SelectedResultID, d.ResultItemID, d.ResultAmount);
+    w.TransNum = d.TransNum;
     if (w.txtRevenueid)
         w.txtRevenueid->setText(d.ResultDeptCode);
     w.Show(ui::vbModeless, MainWindowWidget());
@@ -62,6 +63,7 @@ void openTemplate(const Dispatch& d) {
             ReadTemplatePatient(Module1.connection(), d.Patient.HospNum, d.Patient.IdNum);
         w.setListPatient(patient ? &*patient : nullptr);
         w.setTransaction(d.SelectedResultID, d.RefNum, d.ResultItemID, d.ResultAmount, d.ResultDeptCode);
+        w.TransNum = d.TransNum;
     } catch (...) {
         frmResultEntryTemplate::Unload();
         throw;

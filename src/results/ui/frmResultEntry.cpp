@@ -188,12 +188,13 @@ void frmResultEntry::LoadData() {
 
     // The first screens show as soon as they are read; the rest follows while the program is idle.
     std::vector<QStringList> rows;
+    std::vector<QString> lines;
     bool more = false;
     pending_.reset();
     ui::setMousePointer(ui::vbHourglass);
     try {
         auto list = std::make_unique<results::ListRows>(Module1.connection(), f);
-        more = list->readMore(FirstRows, rows);
+        more = list->readMore(FirstRows, rows, &lines);
         if (more)
             pending_ = std::move(list);
     } catch (const db::Error& e) {
@@ -207,7 +208,8 @@ void frmResultEntry::LoadData() {
     mfgrdPatient->setRedraw(false);
     mfgrdPatient->setCols(results::ListColumnCount);
     mfgrdPatient->setRows(1);
-    appendRows(rows);
+    lines_.clear();
+    appendRows(rows, lines);
     if (!rows.empty()) {
         // The name column is current, so the arrow keys move from row to row.
         mfgrdPatient->setRow(1);
@@ -222,7 +224,8 @@ void frmResultEntry::LoadData() {
         QTimer::singleShot(0, this, &frmResultEntry::readRest);
 }
 
-void frmResultEntry::appendRows(const std::vector<QStringList>& rows) {
+void frmResultEntry::appendRows(const std::vector<QStringList>& rows, const std::vector<QString>& lines) {
+    lines_.insert(lines_.end(), lines.begin(), lines.end());
     const int first = mfgrdPatient->Rows();
     mfgrdPatient->setRows(first + static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
@@ -234,9 +237,10 @@ void frmResultEntry::readRest() {
     if (!pending_)
         return;
     std::vector<QStringList> rows;
+    std::vector<QString> lines;
     bool more = false;
     try {
-        more = pending_->readMore(RowsAtATime, rows);
+        more = pending_->readMore(RowsAtATime, rows, &lines);
     } catch (const db::Error& e) {
         pending_.reset();
         ui::MsgBox(e.Description);
@@ -244,7 +248,7 @@ void frmResultEntry::readRest() {
     }
     const int row = mfgrdPatient->Row(), col = mfgrdPatient->Col();
     mfgrdPatient->setRedraw(false);
-    appendRows(rows);
+    appendRows(rows, lines);
     mfgrdPatient->setRedraw(true);
     if (row != mfgrdPatient->Row() || col != mfgrdPatient->Col()) {
         mfgrdPatient->setRow(row);
@@ -298,14 +302,15 @@ void frmResultEntry::cmdRefresh_Click() {
 void frmResultEntry::cmdProcess_Click() {
     if (mfgrdPatient->Rows() <= 1)
         return;
-    const QStringList row = [this] {
-        QStringList texts;
-        const int r = mfgrdPatient->Row();
-        for (int c = 0; c < results::ListColumnCount; ++c)
-            texts << mfgrdPatient->TextMatrix(r, c);
-        return texts;
-    }();
-    results::OpenResultWindow(results::DispatchOf(row, listMode_));
+    const int r = mfgrdPatient->Row();
+    QStringList row;
+    for (int c = 0; c < results::ListColumnCount; ++c)
+        row << mfgrdPatient->TextMatrix(r, c);
+    results::Dispatch d = results::DispatchOf(row, listMode_);
+    // The row's own cash-assessment line, so that a slip's second line of an examination takes its own result.
+    if (r >= 1 && r - 1 < static_cast<int>(lines_.size()))
+        d.TransNum = lines_[static_cast<std::size_t>(r - 1)];
+    results::OpenResultWindow(d);
 }
 
 void frmResultEntry::mfgrdPatient_DblClick() {

@@ -69,9 +69,10 @@ class frmResultEntry : public ui::Form<frmResultEntry> {
 
   private:
     void placeForRestore();
-    void appendRows(const std::vector<QStringList>& rows);
+    void appendRows(const std::vector<QStringList>& rows, const std::vector<QString>& lines);
     void readRest();
     std::unique_ptr<results::ListRows> pending_; // the rest of the list, read while the program is idle
+    std::vector<QString> lines_; // the cash-assessment line behind each grid row (from row 1), or empty
     std::vector<results::Revenue> revenues_;
     QString listMode_; // the mode the rows shown were read in
     QString searchKind_ = QStringLiteral("3");

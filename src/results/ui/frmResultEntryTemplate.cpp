@@ -361,7 +361,7 @@ void frmResultEntryTemplate::setTransaction(const QString& resultID, const QStri
     txtItemID->setText(itemID);
     txtAmount->setText(amount);
     txtRevenueid->setText(revenueID);
-    // The forms list is marked for this row's item and reference number; a failure leaves it as it was.
+    // The forms list is marked with this row's own results; a failure leaves it as it was.
     try {
         LoadResultForms();
     } catch (const std::exception&) {
@@ -398,9 +398,12 @@ void frmResultEntryTemplate::LoadResultForms() {
     MarkFormsWithResult();
 }
 
+results::FormResultKeys frmResultEntryTemplate::formKeys() const {
+    return {txtPno->text(), txtId->text(), txtItemID->text(), txtRefnum->text(), txtResultID->text()};
+}
+
 void frmResultEntryTemplate::MarkFormsWithResult() {
-    const std::set<QString> saved = results::FormsWithResult(
-        Module1.connection(), {txtPno->text(), txtId->text(), txtItemID->text(), txtRefnum->text()});
+    const std::set<QString> saved = results::FormsWithResult(Module1.connection(), formKeys());
     const int row = Grid1->Row(), col = Grid1->Col();
     for (int i = 1; i < Grid1->Rows(); ++i) {
         if (!saved.count(Grid1->TextMatrix(i, 1)))
@@ -430,9 +433,7 @@ void frmResultEntryTemplate::Grid1_Click() {
     const QString formatID = Grid1->TextMatrix(row, 1);
     if (formatID.isEmpty())
         return;
-    const bool hasResult = results::FormsWithResult(Module1.connection(), {txtPno->text(), txtId->text(),
-                                                                           txtItemID->text(), txtRefnum->text()})
-                               .count(formatID) > 0;
+    const bool hasResult = results::FormsWithResult(Module1.connection(), formKeys()).count(formatID) > 0;
     if (hasResult) {
         CurrentFormatID = formatID;
         if (const std::optional<QString> rtf = results::LoadFormResult(Module1.connection(), txtPno->text(),
@@ -509,6 +510,7 @@ bool frmResultEntryTemplate::SaveResult() {
     t.ReaderID = txtReaderId->text();
     t.RevenueID = txtRevenueid->text();
     t.UserID = Module1.CurrentUser ? Module1.CurrentUser->employeecode() : QString();
+    t.TransNum = TransNum;
 
     results::TemplateDetail d;
     d.RefNum = txtRefnum->text();

@@ -19,6 +19,7 @@ class FlexGrid;
 class RichTextBox;
 }
 namespace results {
+struct FormResultKeys;
 struct TemplatePatient;
 }
 
@@ -96,6 +97,8 @@ class frmResultEntryTemplate : public ui::Form<frmResultEntryTemplate> {
     // The number under which this showing saved its result, and the form last chosen; both empty at opening.
     QString SavedResultID;
     QString CurrentFormatID;
+    // The cash-assessment line of the row, which a new result is linked to; empty for a charge.
+    QString TransNum;
 
     // What the result list hands over after the load: its own patient query's header (nothing when it
     // found no row), then the row's transaction. The forms list is then filled for that row.
@@ -135,6 +138,8 @@ class frmResultEntryTemplate : public ui::Form<frmResultEntryTemplate> {
 
   private:
     bool ExamInfoTicked() const;
+    // The row whose saved results the forms list marks: its patient, item, reference and result number.
+    results::FormResultKeys formKeys() const;
     void showStarts();
     void RePrint(const QString& resultID);
     QString readerCode_; // the code of the doctor whose name txtReader shows

@@ -362,7 +362,6 @@ void frmNursingRequest::LoadExam(const QString& idNum, const QString& stationID,
         for (const std::vector<db::Value>& values : rs.rows()) {
             for (int f = 0; f < fields; ++f)
                 w.setCell(r, f + 1, values[static_cast<std::size_t>(f)].toString());
-            w.WardRequests << w.cell(r, frmPostCharges::colRequestNum);
             ++r;
         }
         if (w.CompanyAccountRates) {
@@ -383,6 +382,8 @@ void frmNursingRequest::LoadExam(const QString& idNum, const QString& stationID,
         for (int row = 1; row < w.grdTable->Rows(); ++row)
             if (charging::CellAmount(w.cell(row, frmPostCharges::colAmount)).isZero())
                 w.PriceAsTyped(row);
+        // Each row as priced now is the request it charges, at the amount it shows.
+        w.KeepHandedOverRequests();
         w.Get_Charges();
         w.GetTotalCharges();
         w.HideCellEditor();

@@ -182,7 +182,22 @@ INSERT INTO Patient_Data..tbOutPatient (IdNum, HospNum, BillingDate) VALUES ('70
 
 TEST(Components, KeyPressUpperCasesLetters) {
     Quendix::KeyPress keys;
-    const int cases[][2] = {{'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {'1', '1'}, {13, 13}, {39, 39}, {0, 0}};
+    const int cases[][2] = {{'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {'1', '1'}, {13, 13}, {39, 39}, {0, 0},
+                            // The code page's other letters take their capitals too ...
+                            {0xF1, 0xD1},     // n with tilde
+                            {0xE9, 0xC9},     // e with acute
+                            {0x161, 0x160},   // s with caron
+                            {0x153, 0x152},   // oe
+                            {0x17E, 0x17D},   // z with caron
+                            {0xFF, 0x178},    // y with diaeresis
+                            {0xD1, 0xD1},
+                            // ... unless the capital is no single character of the code page.
+                            {0xDF, 0xDF},     // sharp s (SS)
+                            {0xB5, 0xB5},     // micro sign (Greek capital mu)
+                            {0x192, 0x192},   // f with hook
+                            {0x3B1, 0x3B1},   // Greek alpha
+                            {0xD83D, 0xD83D}, // half of a character outside the basic plane
+                            {0xF7, 0xF7}};    // division sign: no case
     for (const auto& c : cases) EXPECT_EQ(keys.AllUppers(c[0]), c[1]) << c[0];
 }
 

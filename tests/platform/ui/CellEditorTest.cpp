@@ -4,6 +4,7 @@
 #include "support/Drive.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -103,6 +104,27 @@ TEST(CellEditor, AColumnsMaximumLengthLimitsTypingNeverTheCellsText) {
     testsupport::type(e.editor, "\b\b\b\b\b\b\b\b\b\b");
     testsupport::type(e.editor, "xyz");
     EXPECT_EQ(cell(e.grid, 1, 4), "PATXY"); // shortened, it takes typing up to the limit
+}
+
+// The cell shows what the editor shows, however many pastes came; a cut paste is still an edit to commit.
+TEST(CellEditor, APasteIsCutToTheColumnsLimitInTheCellTooAndCommittedWhenLeft) {
+    Entry e;
+    e.grid->setRows(3);
+    e.editor->setMaxLength(4, 5);
+    QStringList committed;
+    e.editor->onLeaveCell = [&] { committed << cell(e.grid, e.grid->Row(), 4); };
+    e.grid->setCol(4);
+    QApplication::clipboard()->setText("PATIENT'S OWN");
+    testsupport::pressKey(e.editor, 'V', Qt::ControlModifier); // over the text the editor selected
+    testsupport::pressKey(e.editor, 'V', Qt::ControlModifier); // into the full box
+    EXPECT_EQ(cell(e.grid, 1, 4), "PATIE");
+    e.editor->selectAll();
+    QApplication::clipboard()->setText("AFTER MEALS");
+    e.editor->paste(); // as the editor's context menu pastes
+    EXPECT_EQ(cell(e.grid, 1, 4), "AFTER");
+    testsupport::pressKey(e.editor, ui::vbKeyDown);
+    EXPECT_EQ(committed, QStringList{"AFTER"});
+    EXPECT_EQ(e.grid->Row(), 2);
 }
 
 TEST(CellEditor, AfterEscTookItOffItsCellEnterOrAClickOnThatCellBringsItBack) {

@@ -1,8 +1,13 @@
 #include "platform/ui/Keys.h"
 #include "support/Drive.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
@@ -19,6 +24,8 @@ TEST(Keys, FiltersChangeOrDropTypedKeys) {
     };
     const std::vector<Case> cases = {
         {"upper-case", [](QLineEdit* e) { ui::upperCase(e); }, "lb-x1", "LB-X1"},
+        {"upper-case, every letter of the code page", [](QLineEdit* e) { ui::upperCase(e); },
+         "pe\u00f1a caf\u00e9 \u00df\u00b5", "PE\u00d1A CAF\u00c9 \u00df\u00b5"},
         {"digits only, Backspace passes", [](QLineEdit* e) { ui::digitsOnly(e); }, "1a2 .3\b4", "124"},
         {"apostrophe to back-quote",
          [](QLineEdit* e) {
@@ -186,6 +193,180 @@ TEST(Keys, AMaximumLengthLimitsTypingAndPastingNeverTheProgramsText) {
     box.clear();
     box.insert("123456");
     EXPECT_EQ(box.text(), "123");
+}
+
+namespace {
+
+// A box with a maximum length of 5, the last text its change signal carried, and the ways a user pastes.
+struct LimitedBox {
+    QWidget window;
+    QLineEdit* box = new QLineEdit(&window);
+    QString signalled;
+    LimitedBox() {
+        ui::setMaxLength(box, 5);
+        QObject::connect(box, &QLineEdit::textChanged, box, [this](const QString& t) { signalled = t; });
+    }
+    // Dropped at the box's end, dragged with Shift (a move) or without (a copy).
+    void dropAtEnd(const QString& text, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        QMimeData data;
+        data.setText(text);
+        const QPointF end(box->width() - 1, box->height() / 2.0);
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(end.toPoint(), actions, &data, Qt::LeftButton, keys);
+        QApplication::sendEvent(box, &enter);
+        QDragMoveEvent move(end.toPoint(), actions, &data, Qt::LeftButton, keys);
+        QApplication::sendEvent(box, &move);
+        QDropEvent drop(end, actions, &data, Qt::LeftButton, keys);
+        QApplication::sendEvent(box, &drop);
+        dropped = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    }
+    Qt::DropAction dropped = Qt::IgnoreAction;
+};
+
+enum class PasteBy { CtrlV, ShiftInsert, MenuPaste, InputMethod };
+
+void paste(LimitedBox& b, PasteBy way, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    switch (way) {
+    case PasteBy::CtrlV: testsupport::pressKey(b.box, 'V', Qt::ControlModifier); break;
+    case PasteBy::ShiftInsert: testsupport::pressKey(b.box, ui::vbKeyInsert, Qt::ShiftModifier); break;
+    case PasteBy::MenuPaste: b.box->paste(); break; // what the box's context menu runs
+    case PasteBy::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(b.box, &commit);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+// However many pastes came before, each keeps only what fits, never half a character, and the box's last
+// change signal carries what it shows; the program's own text is never cut.
+TEST(Keys, EveryPasteIsCutToFitTheLimit) {
+    struct Step {
+        enum { Set, Paste, Type, Select } what;
+        QString text;
+        int from = 0, length = 0; // Select
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        QString shown;
+    };
+    const QString smile = QStringLiteral("\U0001F600"); // two code units
+    const std::vector<Case> cases = {
+        {"a second and a third paste",
+         {{Step::Paste, "ABCDEFGH"}, {Step::Paste, "XYZ"}, {Step::Paste, "Q"}},
+         "ABCDE"},
+        {"room made by Backspace takes the next paste's start",
+         {{Step::Paste, "ABCDEFGH"}, {Step::Type, "\b\b"}, {Step::Paste, "XYZ"}}, "ABCXY"},
+        {"into the middle", {{Step::Set, "AB"}, {Step::Select, "", 1, 0}, {Step::Paste, "1234"}}, "A123B"},
+        {"over a selection", {{Step::Set, "ABCDE"}, {Step::Select, "", 1, 2}, {Step::Paste, "XYZ"}}, "AXYDE"},
+        {"a full box takes nothing", {{Step::Set, "ABCDE"}, {Step::Paste, "X"}}, "ABCDE"},
+        {"a two-unit character that does not fit is left out whole",
+         {{Step::Set, "ABCD"}, {Step::Paste, smile + "Z"}},
+         "ABCD"},
+        {"a two-unit character that fits is kept whole",
+         {{Step::Set, "ABC"}, {Step::Paste, smile + "Z"}},
+         "ABC" + smile},
+        {"an N with tilde counts as one", {{Step::Set, "ABCD"}, {Step::Paste, "\u00d1O"}}, "ABCD\u00d1"},
+        {"a longer text of the program's is kept and takes no paste",
+         {{Step::Set, "ABCDEFG"}, {Step::Paste, "X"}, {Step::Type, "\b\b\b"}, {Step::Paste, "XYZ"}}, "ABCDX"},
+        {"the program's text after a cut paste is whole",
+         {{Step::Paste, "ABCDEFGH"}, {Step::Set, "1234567"}, {Step::Paste, "X"}}, "1234567"},
+    };
+    for (const PasteBy way : {PasteBy::CtrlV, PasteBy::ShiftInsert, PasteBy::MenuPaste, PasteBy::InputMethod}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", paste " << static_cast<int>(way));
+            LimitedBox b;
+            for (const Step& step : c.steps) {
+                const QString before = b.box->text();
+                switch (step.what) {
+                case Step::Set:
+                    b.box->setText(step.text);
+                    break;
+                case Step::Paste:
+                    paste(b, way, step.text);
+                    if (b.box->text() != before) {
+                        EXPECT_TRUE(b.box->isModified()); // the user's edit, cut or not
+                    }
+                    break;
+                case Step::Type:
+                    type(b.box, step.text);
+                    break;
+                case Step::Select:
+                    b.box->setSelection(step.from, step.length);
+                    break;
+                }
+                EXPECT_EQ(b.signalled, b.box->text());
+            }
+            EXPECT_EQ(b.box->text(), c.shown);
+        }
+    }
+}
+
+TEST(Keys, AKeyThatTypesACharacterOfTwoUnitsTypesItWholeOrNotAtAll) {
+    LimitedBox b;
+    const QString smile = QStringLiteral("\U0001F600");
+    const auto typeSmile = [&] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, smile);
+        QApplication::sendEvent(b.box, &key);
+    };
+    b.box->setText("ABCD");
+    typeSmile();
+    EXPECT_EQ(b.box->text(), "ABCD");
+    type(b.box, "\b");
+    typeSmile();
+    typeSmile();
+    EXPECT_EQ(b.box->text(), "ABC" + smile);
+}
+
+TEST(Keys, UndoAndRedoOfACutPasteStayWithinTheLimit) {
+    LimitedBox b;
+    type(b.box, "AB");
+    paste(b, PasteBy::CtrlV, "CDEFGH");
+    EXPECT_EQ(b.box->text(), "ABCDE");
+    testsupport::pressKey(b.box, 'Z', Qt::ControlModifier); // the paste, as cut, is one edit
+    EXPECT_EQ(b.box->text(), "AB");
+    b.box->redo();
+    EXPECT_EQ(b.box->text(), "ABCDE");
+    EXPECT_EQ(b.signalled, "ABCDE");
+    b.box->selectAll();
+    type(b.box, "\b");
+    paste(b, PasteBy::CtrlV, "123456");
+    EXPECT_EQ(b.box->text(), "12345");
+    testsupport::pressKey(b.box, 'Z', Qt::ControlModifier);
+    EXPECT_EQ(b.box->text(), ""); // the paste alone, then what was before it
+    testsupport::pressKey(b.box, 'Z', Qt::ControlModifier);
+    EXPECT_EQ(b.box->text(), "ABCDE");
+
+    // A paste cut on its way in from elsewhere (the context menu): undo and redo never bring back more.
+    b.box->clear();
+    paste(b, PasteBy::MenuPaste, "123456789");
+    b.box->undo();
+    EXPECT_LE(b.box->text().size(), 5);
+    b.box->redo();
+    EXPECT_EQ(b.box->text(), "12345");
+}
+
+// A drop is a paste; what did not fit stays where it was dragged from, as the drop copies.
+TEST(Keys, ADropIsCutToFitAndCopied) {
+    LimitedBox b;
+    b.box->resize(200, 24);
+    b.window.show();
+    b.box->setText("AB");
+    b.dropAtEnd("CDEFGH", Qt::ShiftModifier);
+    EXPECT_EQ(b.box->text(), "ABCDE");
+    EXPECT_EQ(b.signalled, "ABCDE");
+    EXPECT_EQ(b.dropped, Qt::CopyAction);
+    b.dropAtEnd("XYZ");
+    EXPECT_EQ(b.box->text(), "ABCDE");
+    b.box->setText("A");
+    b.dropAtEnd("BC", Qt::ShiftModifier); // fits: moved as dragged
+    EXPECT_EQ(b.box->text(), "ABC");
+    EXPECT_EQ(b.dropped, Qt::MoveAction);
 }
 
 TEST(Keys, EnterMovesTheFocusLikeTab) {

@@ -4,11 +4,15 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportSettings.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
+#include <QThread>
 
 namespace report {
 
@@ -23,11 +27,26 @@ QString freshPdfPath(const QDir& folder, const QString& reportName) {
         path = folder.filePath(QStringLiteral("%1 (%2).pdf").arg(stem).arg(n));
     return path;
 }
+
+// Prints on the printer. A print stopped part way aborts the printer's job; a printer that writes to a
+// file (and the toolkit's own file printers cannot abort) has the file it began removed.
+bool printOn(QPrinter& printer, const Document& document, const Document::Progress& progress) {
+    bool dropped = false;
+    const auto removeBegun = qScopeGuard([&] {
+        if (dropped && !printer.outputFileName().isEmpty())
+            QFile::remove(printer.outputFileName());
+    });
+    return document.Print(printer, progress, [&] {
+        dropped = true;
+        printer.abort();
+    });
+}
 } // namespace
 
-PrintJob::PrintJob(const Document& document) : pages_(document.PageCount()) {
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    if (printer.isNull()) {
+PrintJob::PrintJob(const Document& document, std::shared_ptr<QPrinter> printer)
+    : pages_(document.PageCount()) {
+    const QPrinterInfo defaultPrinter = printer ? QPrinterInfo() : QPrinterInfo::defaultPrinter();
+    if (!printer && defaultPrinter.isNull()) {
         const QString folderPath = PrintFolder();
         QDir folder(folderPath);
         if (!folder.mkpath(QStringLiteral(".")))
@@ -36,39 +55,46 @@ PrintJob::PrintJob(const Document& document) : pages_(document.PageCount()) {
                             .arg(document.ReportName(), folderPath));
         pdf_ = freshPdfPath(folder, document.ReportName());
     }
+    if (!printer && pdf_.isEmpty())
+        printer = std::make_shared<QPrinter>(defaultPrinter, QPrinter::HighResolution);
+    thread_.reset(QThread::create([this, &document, printer] { run(document, printer); }));
+    thread_->start();
+}
+
+void PrintJob::run(const Document& document, const std::shared_ptr<QPrinter>& printer) {
     const Document::Progress progress = [this](int done, int) {
         done_ = done;
+        // The timers the text layout started on this thread (the rest of a piece laid out in steps, its
+        // size reported) run between pages.
+        QCoreApplication::processEvents();
         return !cancel_;
     };
-    thread_ = std::thread([this, &document, printer, progress] {
-        bool all = false;
-        QString failure;
-        try {
-            if (pdf_.isEmpty()) {
-                QPrinter device(printer, QPrinter::HighResolution);
-                device.setDocName(document.Title());
-                all = document.Print(device, progress);
-            } else {
-                all = document.WritePdf(pdf_, progress);
-            }
-        } catch (const db::Error& e) {
-            failure = e.Description;
-        } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
+    bool all = false;
+    QString failure;
+    try {
+        if (!pdf_.isEmpty()) {
+            all = document.WritePdf(pdf_, progress);
+        } else {
+            printer->setDocName(document.Title());
+            all = printOn(*printer, document, progress);
         }
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            cancelled_ = failure.isEmpty() && !all;
-            failure_ = failure;
-        }
-        finished_ = true;
-    });
+    } catch (const db::Error& e) {
+        failure = e.Description;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        cancelled_ = failure.isEmpty() && !all;
+        failure_ = failure;
+    }
+    finished_ = true;
 }
 
 PrintJob::~PrintJob() {
     cancel_ = true;
-    if (thread_.joinable())
-        thread_.join();
+    if (thread_)
+        thread_->wait();
 }
 
 bool PrintJob::Cancelled() const {

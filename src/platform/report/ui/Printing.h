@@ -5,20 +5,25 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <thread>
+
+class QPrinter;
+class QThread;
 
 namespace report {
 
 class Document;
 
 // A print of a report beside the program: its pages are drawn on a thread of their own while the program
-// goes on answering, and it stops between two pages when cancelled. It prints on the default printer; a
-// machine without a printer writes a PDF file in PrintFolder(), named after the report and the time
-// ("PriceList 2026-12-14 09.30.12.pdf"). The document must outlive the job.
+// goes on answering, and it stops between two pages when cancelled. It prints on the printer it is given,
+// else on the default printer; a machine without a printer writes a PDF file in PrintFolder(), named
+// after the report and the time ("PriceList 2026-12-14 09.30.12.pdf"). A print cancelled or failed part
+// way is dropped: the printer is told to abort its job, and a file being written (the PDF, the output file
+// of a printer that prints to a file) is removed. The document must outlive the job.
 class PrintJob {
   public:
-    // Chooses the printer or the file and starts. Throws report::Error when the file cannot be made.
-    explicit PrintJob(const Document& document);
+    // Chooses the printer or the file and starts; a printer given is used on the job's thread until the
+    // job ends. Throws report::Error when the file cannot be made.
+    explicit PrintJob(const Document& document, std::shared_ptr<QPrinter> printer = nullptr);
     // Cancels the print and waits for its thread, which stops after the page it is drawing.
     ~PrintJob();
     PrintJob(const PrintJob&) = delete;
@@ -29,13 +34,15 @@ class PrintJob {
     void Cancel() { cancel_ = true; }
     bool Finished() const { return finished_; }
 
-    // Once finished: whether it was cancelled (a PDF begun is then removed), the failure's description
-    // (empty when every page was printed), and the PDF written (empty for a printer).
+    // Once finished: whether it was cancelled, the failure's description (empty when every page was
+    // printed), and the PDF written (empty for a printer).
     bool Cancelled() const;
     QString Failure() const;
     const QString& PdfPath() const { return pdf_; }
 
   private:
+    void run(const Document& document, const std::shared_ptr<QPrinter>& printer);
+
     QString pdf_;
     int pages_ = 0;
     std::atomic<int> done_{0};
@@ -44,7 +51,8 @@ class PrintJob {
     mutable std::mutex lock_;
     bool cancelled_ = false;
     QString failure_;
-    std::thread thread_;
+    // A thread of the toolkit's own: the text layout starts timers on the thread that lays it out.
+    std::unique_ptr<QThread> thread_;
 };
 
 } // namespace report

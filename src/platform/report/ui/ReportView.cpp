@@ -12,6 +12,7 @@
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -26,6 +27,7 @@
 #include <exception>
 #include <malloc.h>
 #include <mutex>
+#include <utility>
 
 namespace report {
 
@@ -141,6 +143,7 @@ void ReportView::setReportSource(std::shared_ptr<Report> report) {
         throw Error(Error::FileNotFound, QStringLiteral("There is no opened report to show."));
     Report::Parts parts = report->BuildInParts(OpeningRows);
     job_.reset(); // a print of the report shown before stops: its document goes
+    dropWaits();
     dropPending();
     fault_ = nullptr;
     report_ = std::move(report);
@@ -154,6 +157,7 @@ void ReportView::setReportSource(std::shared_ptr<Report> report) {
         whole_ = std::move(parts.Whole);
         groupLabels_ = std::move(parts.GroupLabels);
         stop_ = parts.Stop;
+        pagesLaidOut_ = parts.PagesLaidOut;
         // A step at once: a report whose rows it reads to the end lists its groups at once.
         readStep();
         return;
@@ -326,41 +330,111 @@ void ReportView::ViewReport() {
 
 void ReportView::StartPrint(std::function<void(const QString&)> printed,
                             std::function<void(const QString&)> failed) {
-    if (job_)
+    if (IsPrinting())
         return;
+    makeProgress();
+    progress_->reset(); // a wait cancelled before does not cancel this print
+    printed_ = std::move(printed);
+    printFailed_ = std::move(failed);
+    if (wholeComing()) {
+        printWaits_ = true;
+        showWait();
+        return;
+    }
     const Document* whole = document();
     if (!whole)
         return;
-    job_ = std::make_unique<PrintJob>(*whole);
-    printed_ = std::move(printed);
-    printFailed_ = std::move(failed);
-    if (!progress_) {
-        progress_ = new QProgressDialog(this);
-        progress_->setWindowTitle(QStringLiteral("Print"));
-        progress_->setCancelButtonText(QStringLiteral("Cancel"));
-        progress_->setWindowModality(Qt::WindowModal);
-        progress_->setAutoReset(false);
-        progress_->setAutoClose(false);
-        connect(progress_, &QProgressDialog::canceled, this, [this] {
-            if (job_)
-                job_->Cancel();
-        });
-        printWatch_ = new QTimer(this);
-        printWatch_->setInterval(50);
-        // The watch tells the window how the print went: its handlers are guarded as the window's own.
-        ui::on(printWatch_, &QTimer::timeout, this, &ReportView::followPrint);
+    beginPrint(*whole);
+}
+
+void ReportView::makeProgress() {
+    if (progress_)
+        return;
+    progress_ = new QProgressDialog(this);
+    progress_->setWindowTitle(QStringLiteral("Print"));
+    progress_->setCancelButtonText(QStringLiteral("Cancel"));
+    // The viewer answers beside it: its pages scroll, and it closes (which cancels the print).
+    progress_->setWindowModality(Qt::NonModal);
+    progress_->setAutoReset(false);
+    progress_->setAutoClose(false);
+    progress_->reset(); // shown only when a print or a wait asks for it
+    connect(progress_, &QProgressDialog::canceled, this, [this] {
+        if (job_)
+            job_->Cancel();
+        dropWaits();
+    });
+    watch_ = new QTimer(this);
+    watch_->setInterval(50);
+    // The watch tells the window how the print went: its handlers are guarded as the window's own.
+    ui::on(watch_, &QTimer::timeout, this, &ReportView::follow);
+}
+
+// The wait for the whole report, shown at once: the user asked for something it does not have yet.
+void ReportView::showWait() {
+    makeProgress();
+    progress_->setRange(0, 0);
+    progress_->setLabelText(waitText());
+    progress_->show();
+    watch_->start();
+}
+
+QString ReportView::waitText() const {
+    if (whole_)
+        return QStringLiteral("Reading the report…");
+    return QStringLiteral("Laying out page %1…").arg((pagesLaidOut_ ? pagesLaidOut_->load() : 0) + 1);
+}
+
+// Nothing waits any more; the watch hides the progress unless a print goes on.
+void ReportView::dropWaits() {
+    printWaits_ = false;
+    pageWaits_ = nullptr;
+    if (!job_) {
+        printed_ = nullptr;
+        printFailed_ = nullptr;
     }
+}
+
+// The whole report is there, or cannot be had: the page asked for is shown, and a print asked for begins
+// or tells why it cannot.
+void ReportView::settleWaits() {
+    if (const auto page = std::exchange(pageWaits_, nullptr)) {
+        if (const Document* shown = document_ ? document_.get() : opening_.get())
+            preview_->setCurrentPage(page(*shown));
+    }
+    if (!std::exchange(printWaits_, false))
+        return;
+    QString failure;
+    try {
+        if (fault_)
+            std::rethrow_exception(fault_);
+        if (document_)
+            beginPrint(*document_);
+        return;
+    } catch (const db::Error& e) {
+        failure = e.Description;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    const auto failed = std::move(printFailed_);
+    printed_ = nullptr;
+    if (failed)
+        failed(failure);
+}
+
+void ReportView::beginPrint(const Document& whole) {
+    job_ = std::make_unique<PrintJob>(whole, printOn_);
+    makeProgress();
     progress_->setRange(0, job_->PageCount());
     progress_->setValue(0);
     progress_->setLabelText(QStringLiteral("Printing page 1 of %1").arg(job_->PageCount()));
-    // A print of a few pages is done before the progress would show.
+    // A print of a few pages is done before the progress would show; a print that waited shows on.
     progress_->setMinimumDuration(400);
-    printWatch_->start();
+    watch_->start();
 }
 
-// Shows how far the print has come and, once it is over, says how it went.
-void ReportView::followPrint() {
-    // The progress dialog lets events through while it shows: the watch's next turn waits for this one.
+// Shows how far the wait or the print has come and, once the print is over, says how it went.
+void ReportView::follow() {
+    // The progress dialog may let events through: the watch's next turn waits for this one.
     if (following_)
         return;
     struct Following {
@@ -368,8 +442,17 @@ void ReportView::followPrint() {
         explicit Following(bool& f) : on(f) { on = true; }
         ~Following() { on = false; }
     } following(following_);
+    if (printWaits_ || pageWaits_) {
+        if (wholeComing()) {
+            progress_->setLabelText(waitText());
+            return;
+        }
+        settleWaits();
+    }
     if (!job_) {
-        printWatch_->stop();
+        watch_->stop();
+        progress_->reset();
+        progress_->hide();
         return;
     }
     if (progress_->wasCanceled())
@@ -381,7 +464,7 @@ void ReportView::followPrint() {
             QStringLiteral("Printing page %1 of %2").arg(std::min(done + 1, pages)).arg(pages));
         return;
     }
-    printWatch_->stop();
+    watch_->stop();
     progress_->reset();
     progress_->hide();
     const std::unique_ptr<PrintJob> job = std::move(job_);
@@ -402,15 +485,59 @@ int ReportView::CurrentPage() const {
     return preview_->currentPage();
 }
 
-void ReportView::showGroup(QTreeWidgetItem* item) {
-    if (!item || preview_->isHidden())
+// Goes to the page of the whole report; while it is still read or laid out, shows the wait and goes
+// there once it is known. Without the whole report (it could not be laid out) the opening pages stay.
+void ReportView::goToPage(std::function<int(const Document&)> page) {
+    if (preview_->isHidden())
         return;
-    try {
-        document(); // a group's page is known once the whole report is laid out
-    } catch (const Error&) {
-        return; // the opening pages stay; printing tells why the rest cannot be shown
+    if (wholeComing()) {
+        pageWaits_ = std::move(page);
+        showWait();
+        return;
     }
-    preview_->setCurrentPage(item->data(0, Qt::UserRole).toInt());
+    pageWaits_ = nullptr;
+    if (const Document* shown = document_ ? document_.get() : opening_.get())
+        preview_->setCurrentPage(page(*shown));
+}
+
+void ReportView::showGroup(QTreeWidgetItem* item) {
+    if (!item)
+        return;
+    const int index = tree_->indexOfTopLevelItem(item);
+    goToPage([index](const Document& d) {
+        const auto& groups = d.Groups();
+        return index >= 0 && index < static_cast<int>(groups.size())
+                   ? groups[static_cast<std::size_t>(index)].Page
+                   : 0;
+    });
+}
+
+void ReportView::FirstPage() {
+    pageWaits_ = nullptr; // a page still waited for is not wanted any more
+    preview_->setCurrentPage(1);
+}
+
+void ReportView::LastPage() {
+    goToPage([](const Document& d) { return d.PageCount(); });
+}
+
+bool ReportView::PageKey(QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier && mods != Qt::ControlModifier)
+        return false;
+    if (e->key() == Qt::Key_Home)
+        FirstPage();
+    else if (e->key() == Qt::Key_End)
+        LastPage();
+    else
+        return false;
+    e->accept();
+    return true;
+}
+
+void ReportView::keyPressEvent(QKeyEvent* e) {
+    if (!PageKey(e))
+        QWidget::keyPressEvent(e);
 }
 
 } // namespace report

@@ -1,0 +1,245 @@
+// Eight workstations, each a process of its own on one database file, saving the same rows at the same
+// moment: what they leave must be what the winners alone would have left.
+#include "core/CoreFixture.h"
+#include "results/ResultRecords.h"
+#include "support/Rows.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+using testsupport::Rows;
+
+namespace {
+
+// An admission (5001 of H100) with three ward requests handed over together: a laboratory test, an x-ray
+// of 100.00 for three (an amount that does not divide by its quantity) and two IV cannulas from the central
+// supply's stock; and a cash patient's visit (8001B of H300) with two paid slips of one ultrasound
+// examination: GC600 on one line, GC700 on two.
+const QString Fixture = R"SQL(
+INSERT INTO Clinical_Area..tbHospitalInfo (AllowZeroOnHand, IsAllowHMORate, IsAllowHMOPriceToAllPatients, ActivatePNF, isForBIR)
+  VALUES (0, 0, 0, 0, 0);
+INSERT INTO Clinical_Area..tbGenericChargeslip (ChargeSlip) VALUES (57);
+INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES
+  ('H100', 'DELA CRUZ', 'JUAN', 'SANTOS'), ('H300', 'LIM', 'ANA', 'GO');
+INSERT INTO Build_File..TbCoRoom (RoomID, RoomClassID) VALUES ('301', 'B');
+INSERT INTO Patient_Data..tbPatient (IdNum, HospNum, RoomID, AccountNum, AdmDate)
+  VALUES ('5001', 'H100', '301', 'H100', '2026-12-01 08:00:00');
+INSERT INTO Patient_Data..tbOutPatient (IdNum, HospNum, AccountNum, AdmDate)
+  VALUES ('8001B', 'H300', 'H300', '2026-12-04 08:00:00');
+INSERT INTO Build_File..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, Status)
+  VALUES ('D042', 'SANTOS', 'MARIA', 'LUZ', 'A');
+INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory, LocationID, StockCardRevenueID)
+  VALUES ('LB', 'LABORATORY', 'Y', 0, NULL, NULL), ('XR', 'X-RAY', 'Y', 0, NULL, NULL),
+         ('CS', 'CENTRAL SUPPLY', 'N', 1, '21', 'CS'), ('US', 'ULTRASOUND', 'Y', 0, NULL, NULL);
+INSERT INTO Clinical_Area..tbGenericAccess (UserID, RevenueID, RevenueName, RevTransSetting, Status)
+  VALUES ('E100', 'LB', 'LABORATORY', 'Y', 1), ('E100', 'XR', 'X-RAY', 'Y', 1),
+         ('E100', 'CS', 'CENTRAL SUPPLY', 'Y', 1), ('E100', 'US', 'ULTRASOUND', 'Y', 1);
+INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, Status, FixRate, RateA, RateB)
+  VALUES ('LB', '1001', 'COMPLETE BLOOD COUNT', 'A', 'Y', 250, 260), ('XR', 'X1', 'CHEST PA', 'A', 'Y', 350, 400),
+         ('US', 'U1', 'WHOLE ABDOMEN', 'A', 'Y', 1500, 1500);
+INSERT INTO Inventory..tbInvMaster (ItemID, DrugName, GenericName, RevenueID, SellingPriceIn, SellingPriceOut, Status)
+  VALUES ('20005', 'IV CANNULA G20', 'IV CANNULA', 'CS', 51.75, 45, 'A');
+INSERT INTO Inventory..tbinvent (ItemID, LocationID, OnHand) VALUES ('20005', '21', 100);
+INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, HospNum, RevenueID, ItemID, Quantity, Amount,
+    RequestDate, UserID, StationID, PatientType, DoctorID, Description)
+  VALUES ('100', '5001', 'H100', 'LB', '1001', 1, 260, '2026-12-14 09:00:00', 'N1', 'NS1', 'I', 'D042', NULL),
+         ('101', '5001', 'H100', 'XR', 'X1', 3, 100, '2026-12-14 09:10:00', 'N1', 'NS1', 'I', 'D042', NULL),
+         ('102', '5001', 'H100', 'CS', '20005', 2, 103.5, '2026-12-14 09:20:00', 'N1', 'NS1', 'I', 'D042',
+          'IV CANNULA G20');
+INSERT INTO STATION..TbNurseLogbook (RequestNum, HospNum, idnum, PatientType, itemid, Amount, Quantity, RequestDate,
+    RevenueID, DoctorID, UserID)
+  VALUES ('100', 'H100', '5001', 'I', '1001', 260, 1, '2026-12-14 09:00:00', 'LB', 'D042', 'N1'),
+         ('101', 'H100', '5001', 'I', 'X1', 100, 3, '2026-12-14 09:10:00', 'XR', 'D042', 'N1'),
+         ('102', 'H100', '5001', 'I', '20005', 103.5, 2, '2026-12-14 09:20:00', 'CS', 'D042', 'N1');
+INSERT INTO Billing..tbCashAssessment (TransNum, RefNum, HospNum, IdNum, RevenueID, ItemID, Quantity, Amount, UserID,
+    TransDate, requestdocid, ORNumber, RecordStatus)
+  VALUES (1, 'GC600', 'H300', '8001B', 'US', 'U1', 1, 1500, 'E300', '2026-12-04 09:00:00', 'D042', 'OR60', '1'),
+         (2, 'GC700', 'H300', '8001B', 'US', 'U1', 1, 1500, 'E300', '2026-12-04 10:00:00', 'D042', 'OR70', '1'),
+         (3, 'GC700', 'H300', '8001B', 'US', 'U1', 1, 1500, 'E300', '2026-12-04 10:00:00', 'D042', 'OR70', '1')
+)SQL";
+
+// What one workstation printed, and how it ended.
+struct Outcome {
+    QString line;
+    bool ended = false; // exited by itself with 0
+};
+
+// Starts one workstation per argument list on the file, waits until every one is ready to save, lets them
+// all save at once and waits for them to end. Generous time-outs only keep a broken run from hanging.
+std::vector<Outcome> race(const QString& file, const std::vector<QStringList>& workstations) {
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (const QStringList& args : workstations) {
+        auto p = std::make_unique<QProcess>();
+        p->setProgram(QStringLiteral(GC_RACE_WORKSTATION));
+        p->setArguments(QStringList{file} + args);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start();
+        procs.push_back(std::move(p));
+    }
+    std::vector<Outcome> out(procs.size());
+    for (std::size_t i = 0; i < procs.size(); ++i) {
+        QProcess& p = *procs[i];
+        const QDeadlineTimer deadline(60000);
+        while (!p.canReadLine() && p.state() != QProcess::NotRunning && !deadline.hasExpired())
+            p.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+        const QString first = QString::fromUtf8(p.readLine()).trimmed();
+        if (first != QLatin1String("ready"))
+            out[i].line = first + QString::fromUtf8(p.readAll()).trimmed(); // it failed before the race
+    }
+    for (auto& p : procs)
+        p->write("go\n");
+    for (auto& p : procs)
+        p->waitForBytesWritten(60000);
+    for (std::size_t i = 0; i < procs.size(); ++i) {
+        QProcess& p = *procs[i];
+        p.waitForFinished(120000);
+        if (out[i].line.isEmpty())
+            out[i].line = QString::fromUtf8(p.readAll()).trimmed();
+        if (out[i].line.isEmpty())
+            out[i].line = p.errorString();
+        out[i].ended =
+            p.state() == QProcess::NotRunning && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    return out;
+}
+
+// The numbers won, lowest first.
+QStringList won(const std::vector<Outcome>& outcomes) {
+    QStringList numbers;
+    for (const Outcome& o : outcomes)
+        if (o.line.startsWith(QLatin1String("won ")))
+            numbers << o.line.mid(4);
+    std::sort(numbers.begin(), numbers.end(), [](const QString& a, const QString& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    return numbers;
+}
+
+// Every row of every table as "table: values", date-times aside (the clock moves between runs), sorted.
+QStringList everything(const QString& file) {
+    std::unique_ptr<db::Connection> c = db::Connection::open(file);
+    QStringList all;
+    for (const QStringList& table : testsupport::query(
+             *c, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_stat%'")) {
+        const Rows rows =
+            testsupport::rowsOf(c->open("SELECT * FROM \"" + table[0] + "\"", {}), [](const db::Value& v) {
+                return v.type() == db::Value::Type::DateTime ? QStringLiteral("<date-time>") : v.toString();
+            });
+        for (const QStringList& row : rows)
+            all << table[0] + ": " + row.join(u'|');
+    }
+    all.sort();
+    return all;
+}
+
+// The rows one database holds and the other does not, each marked with the side that holds it.
+QStringList differences(const QStringList& raced, const QStringList& alone) {
+    QStringList out;
+    std::set_difference(raced.begin(), raced.end(), alone.begin(), alone.end(), std::back_inserter(out));
+    for (QString& row : out)
+        row.prepend(QStringLiteral("only after the race: "));
+    QStringList missing;
+    std::set_difference(alone.begin(), alone.end(), raced.begin(), raced.end(), std::back_inserter(missing));
+    for (const QString& row : missing)
+        out << QStringLiteral("only after the winners alone: ") + row;
+    return out;
+}
+
+QString copyOf(const QString& file, const QString& name) {
+    const QString copy = QFileInfo(file).dir().filePath(name);
+    QFile::copy(file, copy);
+    if (QFile::exists(file + "-wal"))
+        QFile::copy(file + "-wal", copy + "-wal");
+    return copy;
+}
+
+} // namespace
+
+// Each case starts eight workstations at once on a fresh copy of the hospital; the same workstations that
+// won are then run one after another on another copy. Exactly the expected number win, each with a number
+// of its own; every other one is refused with the window's message; and the database holds exactly what the
+// winners alone wrote: no further number drawn, no row, no stock movement, no audit line.
+TEST(WorkstationsRacing, EachRequestAndEachSlipLineIsTakenOnceAndTheOthersWriteNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString hospital = coretest::hospitalFile(QDir(dir.path()), Fixture);
+
+    const QStringList chargeRequests{"charge", "E100", "H100", "5001", "I", "D042"};
+    const QStringList resultSlip600Line1{"result", "E100", "GC600", "H300", "8001B", "US", "U1", "1500", "D042",
+                                         "1"};
+    const QStringList resultSlip700{"result", "E100", "GC700", "H300", "8001B", "US", "U1", "1500", "D042"};
+    const struct {
+        const char* what;
+        QStringList workstation;
+        qsizetype winners;
+        QString refusal;
+        // What took each request (in both of the ward's files) or line: the number written on it.
+        const char* takenBy;
+        std::size_t taken;
+    } cases[] = {
+        {"the handed-over requests of one patient", chargeRequests, 1,
+         "Can't Save: the request for COMPLETE BLOOD COUNT (Request No. 100) is no longer pending; it was "
+         "charged or revoked meanwhile. Nothing was saved. Delete its row, or close this window and process the "
+         "pending requests again.",
+         // Both of the ward's files, and the last number drawn.
+         "SELECT CASE WHEN RecordStatus = 'X' THEN ReferenceNum END FROM STATION..tbNurseCommunicationFile "
+         "UNION ALL SELECT CASE WHEN RecordStatus = 'X' THEN ReferenceNum END FROM STATION..TbNurseLogbook "
+         "UNION ALL SELECT 'G' || (ChargeSlip - 1) || 'C' FROM Clinical_Area..tbGenericChargeslip",
+         7},
+        {"a paid slip's one line, named by the list", resultSlip600Line1, 1, results::AlreadyResulted,
+         "SELECT GCResultID FROM Billing..tbCashAssessment WHERE RefNum = 'GC600'", 1},
+        {"a paid slip with the examination on two lines, the first line awaiting", resultSlip700, 2,
+         results::AlreadyResulted,
+         "SELECT GCResultID FROM Billing..tbCashAssessment WHERE RefNum = 'GC700' ORDER BY TransNum", 2},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        ++n;
+        const QString racing = copyOf(hospital, QStringLiteral("race%1.sqlite").arg(n));
+        const QString alone = copyOf(hospital, QStringLiteral("alone%1.sqlite").arg(n));
+
+        const std::vector<Outcome> outcomes = race(racing, std::vector<QStringList>(8, k.workstation));
+        const QStringList numbers = won(outcomes);
+        EXPECT_EQ(numbers.size(), k.winners);
+        EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size())
+            << "a number won twice";
+        for (const Outcome& o : outcomes) {
+            EXPECT_TRUE(o.ended) << o.line.toStdString();
+            if (!o.line.startsWith(QLatin1String("won "))) {
+                EXPECT_EQ(o.line, "refused " + k.refusal);
+            }
+        }
+
+        // The winners' saves one after another, with nobody in their way.
+        QStringList aloneNumbers;
+        for (qsizetype w = 0; w < k.winners; ++w) {
+            const std::vector<Outcome> one = race(alone, {k.workstation});
+            ASSERT_TRUE(one[0].ended && one[0].line.startsWith(QLatin1String("won ")))
+                << one[0].line.toStdString();
+            aloneNumbers << one[0].line.mid(4);
+        }
+        EXPECT_EQ(numbers, aloneNumbers);
+        EXPECT_EQ(differences(everything(racing), everything(alone)), QStringList{});
+
+        // Each request closed once, under the slip that won; each line resulted once, under a number of its
+        // own.
+        std::unique_ptr<db::Connection> c = db::Connection::open(racing);
+        const Rows taken = testsupport::query(*c, k.takenBy);
+        ASSERT_EQ(taken.size(), k.taken);
+        for (std::size_t i = 0; i < taken.size(); ++i)
+            EXPECT_EQ(taken[i], QStringList{numbers.value(k.winners == 1 ? 0 : static_cast<qsizetype>(i))})
+                << i;
+        EXPECT_EQ(testsupport::query(*c, "PRAGMA integrity_check"), (Rows{{"ok"}}));
+    }
+}

@@ -1,0 +1,187 @@
+// One workstation of a race, as a program of its own: it opens the hospital's database file as the program
+// does, gets its save ready (the handed-over requests listed, the result's line known), says "ready" and
+// waits for a line on its input, then saves once and prints one line with what became of the save:
+//
+//   won <Charge Slip No. or result number>
+//   refused <the message the window would show>
+//   error <description>            (an unexpected failure; the only case that exits non-zero)
+//
+// Usage:
+//   workstation FILE charge EMPLOYEE HOSPNUM IDNUM PATIENTTYPE DOCTOR
+//       charges the patient's handed-over ward requests, as Post Charges saves them after the hand-over
+//   workstation FILE result EMPLOYEE REFNUM HOSPNUM IDNUM REVENUE ITEM AMOUNT READER [LINE]
+//       results the paid cash slip's line LINE (its transaction number), or without LINE the slip's first
+//       line of the examination not yet resulted, as the template result window saves it
+#include "charging/ChargeSave.h"
+#include "charging/PatientInfo.h"
+#include "core/clsGlobal.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/components/clsDrug.h"
+#include "platform/db/Connection.h"
+#include "results/ResultRecords.h"
+#include "results/TemplateResult.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+void say(const QString& line) {
+    std::cout << line.toStdString() << std::endl;
+}
+
+// The program's connection to the file: the sign-in component's, with the command time-out start-up sets.
+std::shared_ptr<db::Connection> openHospital(const QString& file, Varnex_User::clsCurrentUser& session,
+                                             const QString& employee) {
+    std::shared_ptr<db::Connection> c = db::Connection::open(file);
+    c->setCommandTimeout(120);
+    session.PasswordDeptCode = QStringLiteral("GC");
+    session.UseSession(c, employee);
+    return c;
+}
+
+// The save as the workstation's Save button runs it, once every workstation is ready.
+using Save = std::function<QString()>; // the number won; a refusal is thrown as Refused
+
+struct Refused {
+    QString message;
+};
+
+Save chargeHandedOverRequests(const QStringList& a) {
+    const QString file = a[0], employee = a[2], hospNum = a[3], idNum = a[4], patientType = a[5],
+                  doctor = a[6];
+    auto session = std::make_shared<Varnex_User::clsCurrentUser>();
+    std::shared_ptr<db::Connection> c = openHospital(file, *session, employee);
+    // The stock component on the program's connection, as start-up connects it.
+    auto drug = std::make_shared<Tolmera::clsDrug>(*session);
+    if (!drug->InitConnect(c->ConnectionString()))
+        throw std::runtime_error("the stock component did not connect");
+
+    charging::ChargeSaveInput in;
+    in.hospNum = hospNum;
+    in.idNum = idNum;
+    in.patientType = patientType;
+    in.doctor = doctor;
+    in.employee = employee;
+    in.nurseRequestMode = true;
+    if (const std::optional<PatientInfo> info = charging::GetPatientInfo(*c, patientType, hospNum, idNum)) {
+        in.room = info->Room;
+        in.lastName = info->LastName;
+        in.firstName = info->FirstName;
+    }
+    // The requests as the pending list hands them over: the rows the procedure returns, at the amounts
+    // requested (no company rates for this patient), Stat off as Save leaves an unticked slip.
+    const db::Recordset rs =
+        c->exec(QStringLiteral("CLinical_Area..spGeneric_LoadExamEntry"), {idNum, employee});
+    for (const std::vector<db::Value>& values : rs.rows()) {
+        charging::ChargeEntryRow row;
+        for (std::size_t f = 0; f < values.size() && f + 1 < row.cells.size(); ++f)
+            row.cells[f + 1] = values[f].toString();
+        row[11] = QStringLiteral("N");
+        row.handedOver = charging::HandedOverRequest::of(row);
+        in.rows.push_back(row);
+    }
+    if (in.rows.empty())
+        throw std::runtime_error("no handed-over request to charge");
+    in.audit = [c, employee](const QString& remark) {
+        clsGlobal::SaveAuditTrail_UserLogFile(*c, QStringLiteral("GC"), employee, remark);
+    };
+
+    return [c, session, drug, in]() mutable {
+        in.serverDate =
+            c->open(QStringLiteral("SELECT GETDATE() AS Tdate FROM Patient_Data..tbHospitalInfo"), {})
+                .Fields(0)
+                .toDateTime();
+        const charging::ChargeSaveResult r = charging::ChargeSave(*c, drug->Drug).run(in);
+        if (r.refused != charging::SaveRefusal::None)
+            throw Refused{charging::ChargeSave::message(r.refused, r.refusedRow)};
+        return r.slip;
+    };
+}
+
+Save resultCashLine(const QStringList& a) {
+    const QString file = a[0], employee = a[2];
+    auto session = std::make_shared<Varnex_User::clsCurrentUser>();
+    std::shared_ptr<db::Connection> c = openHospital(file, *session, employee);
+
+    results::ResultTransaction t;
+    t.ResultID = QStringLiteral("NEW");
+    t.RefNum = a[3];
+    t.HospNum = a[4];
+    t.IdNum = a[5];
+    t.RevenueID = a[6];
+    t.ItemID = a[7];
+    t.Amount = a[8];
+    t.ReaderID = a[9];
+    t.TransNum = a.size() > 10 ? a[10] : QString();
+    t.PatientType = QStringLiteral("C");
+    t.UserID = employee;
+
+    results::TemplateDetail d;
+    d.RefNum = t.RefNum;
+    d.HospNum = t.HospNum;
+    d.IdNum = t.IdNum;
+    d.ItemID = t.ItemID;
+    d.ReaderID = t.ReaderID;
+    d.RevenueID = t.RevenueID;
+    d.Rtf = QStringLiteral("{\\rtf1\\ansi Normal study.\\par}");
+    const results::PatientHeader h =
+        results::ReadPatientHeader(*c, {t.HospNum, t.IdNum, QString(), t.PatientType});
+    const QString remark = results::TemplateAuditRemark(h.LastName, h.FirstName, t.RefNum);
+
+    return [c, session, t, d, remark]() {
+        try {
+            return results::SaveResult(
+                *c, t, results::FirstResultID::One,
+                [&d](db::Connection& conn, const QString& id) { results::SaveTemplateDetail(conn, id, d); },
+                [&](db::Connection& conn, const QString&) {
+                    clsGlobal::SaveAuditTrail_UserLogFile(conn, QStringLiteral("GC"), t.UserID, remark);
+                });
+        } catch (const db::Error& e) {
+            // The save's own refusals; a failure of the database is not one.
+            if (e.Source == QLatin1String("Result entry"))
+                throw Refused{e.Description};
+            throw;
+        }
+    };
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList a = QCoreApplication::arguments();
+    a.removeFirst();
+    const bool charge = a.size() == 7 && a[1] == QLatin1String("charge");
+    const bool result = (a.size() == 10 || a.size() == 11) && a[1] == QLatin1String("result");
+    if (!charge && !result) {
+        std::cerr << "usage: workstation FILE charge EMPLOYEE HOSPNUM IDNUM PATIENTTYPE DOCTOR\n"
+                     "       workstation FILE result EMPLOYEE REFNUM HOSPNUM IDNUM REVENUE ITEM AMOUNT "
+                     "READER [LINE]\n";
+        return 2;
+    }
+    try {
+        const Save save = charge ? chargeHandedOverRequests(a) : resultCashLine(a);
+        say(QStringLiteral("ready"));
+        std::string go;
+        std::getline(std::cin, go); // every workstation is ready: the saves start together
+        try {
+            say(QStringLiteral("won ") + save());
+        } catch (const Refused& r) {
+            say(QStringLiteral("refused ") + r.message);
+        }
+        return 0;
+    } catch (const db::Error& e) {
+        say(QStringLiteral("error %1 %2: %3").arg(e.Number).arg(e.Source, e.Description));
+    } catch (const std::exception& e) {
+        say(QStringLiteral("error ") + QString::fromLocal8Bit(e.what()));
+    }
+    return 1;
+}
