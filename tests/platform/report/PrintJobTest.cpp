@@ -141,7 +141,7 @@ TEST(PrintJob, AQueueGetsOnlyAWholePrint) {
         {"whole print", false, {}, 1, {}},
         {"cancelled after two pages", true, {}, 0, {}},
         {"refused by the queue", false, "the printer is stopped", 1,
-         "Report \"Long\" cannot be printed on the printer: the printer is stopped."},
+         "Report \"Long\" cannot be printed on %1: the printer is stopped."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +160,9 @@ TEST(PrintJob, AQueueGetsOnlyAWholePrint) {
             job->Cancel();
         }
         ASSERT_TRUE(testsupport::waitUntil([&] { return job->Finished(); }, 120000));
-        EXPECT_EQ(job->Failure(), c.failure);
+        // The queue is named, where the machine has one.
+        const QString queue = printer->printerName().isEmpty() ? QStringLiteral("the printer") : printer->printerName();
+        EXPECT_EQ(job->Failure(), c.failure.isEmpty() ? QString() : c.failure.arg(queue));
         EXPECT_EQ(job->Cancelled(), c.cancel);
         job.reset();
         ASSERT_EQ(static_cast<int>(sent.size()), c.sent);
