@@ -92,6 +92,14 @@ TEST_F(Remarks, RemarksHoldAtMostOneHundredCharacters) {
     }));
     // The line break counts two characters, so nothing typed after it fits.
     EXPECT_EQ(Module1.ExamRemarks, QString(98, 'A') + "\r\n");
+
+    // A paste that ends with a character of two units, one of which would still fit, keeps neither.
+    EXPECT_TRUE(ask("PT", "", [&](frmRemarks& r) {
+        r.txtRemarks->insertPlainText(QString(99, 'a') + QString::fromUcs4(U"\U0001F600"));
+        EXPECT_EQ(r.txtRemarks->toPlainText(), QString(99, 'a'));
+        click(r.Command1);
+    }));
+    EXPECT_EQ(Module1.ExamRemarks, QString(99, 'a')) << "a paste keeps its letters as pasted";
 }
 
 TEST_F(Remarks, SeveralSpecimensMustBeChosen) {

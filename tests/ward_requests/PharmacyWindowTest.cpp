@@ -586,8 +586,9 @@ TEST_F(PharmacyWindow, SaveEntersTheQuantityTypedFirst) {
             click(w.cmdMedOption[1]);
         });
         EXPECT_FALSE(frmPHEntry::loaded());
-        if (!*c.message)
+        if (!*c.message) {
             EXPECT_TRUE(boxes().empty());
+        }
         EXPECT_EQ(logBook(), c.written);
     }
 }

@@ -182,22 +182,49 @@ QString BodyPages::pieceHtml(const Piece& p) const {
     return html;
 }
 
+// The layout leaves a table without cells out (a list table whose query has no rows) and mends some tables
+// it reads by splitting them (a row whose cell was never opened), so a laid-out table is known by the rows
+// it kept, never by its place among the body's tables: they are matched in order, a table of the body with
+// no row in the piece may be missing, and from the first whose rows differ on, none is known.
+std::vector<int> BodyPages::tablesLaidOut(const Piece& p, const std::vector<QTextTable*>& laid) const {
+    std::vector<int> source(laid.size(), -1);
+    std::size_t next = 0;
+    for (int t = p.firstTable; t < static_cast<int>(tables_.size()) && next < laid.size(); ++t) {
+        const Table& table = tables_[t];
+        if (t != p.table && table.headFrom < p.from)
+            continue;
+        if (table.headFrom >= p.to)
+            break;
+        const auto rows = std::lower_bound(table.rows.begin(), table.rows.end(), p.to) -
+                          std::lower_bound(table.rows.begin(), table.rows.end(), p.from);
+        const bool titles = table.headTo != tagEnd(html_, table.headFrom);
+        if (rows == 0 && !titles)
+            continue; // left out
+        if (laid[next]->rows() - laid[next]->format().headerRowCount() == rows)
+            source[next++] = t;
+        else if (rows > 0)
+            break;
+    }
+    return source;
+}
+
 std::unique_ptr<QTextDocument> BodyPages::layOut(const Piece& p) const {
     // Read before the document has a layout, so the tables' widths are set before it is laid out once.
     auto doc = emptyDocument(pageSize_);
     doc->setHtml(pieceHtml(p));
-    int t = p.firstTable;
-    for (QTextTable* table : tablesOf(*doc)) {
-        if (t < static_cast<int>(tables_.size()) && !tables_[t].widths.empty() &&
-            static_cast<int>(tables_[t].widths.size()) == table->columns()) {
-            QTextTableFormat f = table->format();
+    const std::vector<QTextTable*> laid = tablesOf(*doc);
+    const std::vector<int> source = tablesLaidOut(p, laid);
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+        const int t = source[i];
+        if (t >= 0 && !tables_[t].widths.empty() &&
+            static_cast<int>(tables_[t].widths.size()) == laid[i]->columns()) {
+            QTextTableFormat f = laid[i]->format();
             QList<QTextLength> widths;
             for (double w : tables_[t].widths)
                 widths << QTextLength(QTextLength::FixedLength, w);
             f.setColumnWidthConstraints(widths);
-            table->setFormat(f);
+            laid[i]->setFormat(f);
         }
-        ++t;
     }
     doc->documentLayout()->setPaintDevice(layout::device());
     keepHeadingsWithTheirLines(*doc);
@@ -276,6 +303,14 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
     int depth = 0;
     for (qsizetype i = html.indexOf('<', b.contentFrom_); i >= 0 && i < b.contentTo_;
          i = html.indexOf('<', i + 1)) {
+        if (QStringView(html).mid(i, 4) == QLatin1StringView("<!--")) {
+            // What a comment holds is not laid out; it ends at the first "-->" after its opening.
+            const qsizetype close = html.indexOf(QLatin1StringView("-->"), i + 4);
+            if (close < 0)
+                break;
+            i = close + 2;
+            continue;
+        }
         if (tagAt(html, i, QLatin1StringView("<table"))) {
             if (depth++ > 0)
                 continue;
@@ -321,9 +356,10 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
     int carriedRow = 0;    // the row of the table the piece goes on with
     std::size_t rows = std::max<std::size_t>(rowsAtATime, 1);
     auto startAt = [&](qsizetype at) { // the first stop after the piece's start
-        return static_cast<std::size_t>(std::lower_bound(stops.begin(), stops.end(), at,
-                                                         [](const Stop& s, qsizetype a) { return s.at < a; }) -
-                                        stops.begin()) +
+        return static_cast<std::size_t>(
+                   std::lower_bound(stops.begin(), stops.end(), at,
+                                    [](const Stop& s, qsizetype a) { return s.at < a; }) -
+                   stops.begin()) +
                1;
     };
     std::vector<bool> measured(b.tables_.size(), false);
@@ -386,8 +422,13 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         std::vector<Cut> cuts;
         const bool ends = last + 1 >= stops.size();
         if (pages >= 2 && !b.tables_.empty()) {
-            int t = window.firstTable;
-            for (QTextTable* table : tablesOf(*doc)) {
+            const std::vector<QTextTable*> laid = tablesOf(*doc);
+            const std::vector<int> source = b.tablesLaidOut(window, laid);
+            // A window whose tables are not all known is not cut in them: it grows, to the body's end at
+            // worst, and is laid out as one piece.
+            for (std::size_t i = 0; i < laid.size() && source[i] >= 0; ++i) {
+                QTextTable* table = laid[i];
+                const int t = source[i];
                 const int titles = table->format().headerRowCount();
                 // The table's first row of this window: the one it went on with, or its first.
                 const int firstRow = t == piece.table ? carriedRow : 0;
@@ -402,7 +443,6 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                     }
                     above = top;
                 }
-                ++t;
             }
         }
         if (!ends && cuts.empty()) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QTextDocument;
+class QTextTable;
 
 namespace report {
 
@@ -72,6 +73,8 @@ class BodyPages {
     };
     TableRun pagesThrough(int table, int from, int until, const std::atomic<bool>* stop) const;
     QString pieceHtml(const Piece& p) const;
+    // The body's table that each table laid out from the piece comes from (-1 where not known).
+    std::vector<int> tablesLaidOut(const Piece& p, const std::vector<QTextTable*>& laid) const;
     std::unique_ptr<QTextDocument> layOut(const Piece& p) const;
     void fixWidths(int table);
 

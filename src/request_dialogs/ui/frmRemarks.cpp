@@ -27,8 +27,9 @@ void limitLength(QPlainTextEdit* box, int max) {
         QString t = box->toPlainText();
         if (storedLength(t) <= max)
             return;
+        // Whole characters only: a character outside the basic plane goes with both its halves.
         while (!t.isEmpty() && storedLength(t) > max)
-            t.chop(1);
+            t.chop(t.size() > 1 && t.back().isLowSurrogate() && t[t.size() - 2].isHighSurrogate() ? 2 : 1);
         const QSignalBlocker quiet(box);
         box->setPlainText(t);
         box->moveCursor(QTextCursor::End);

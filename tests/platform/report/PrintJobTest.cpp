@@ -5,13 +5,17 @@
 #include "platform/report/ui/Printing.h"
 #include "support/Drive.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPrinter>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using reporttest::pdfText;
 
@@ -107,4 +111,69 @@ TEST(PrintJob, FailedPrintLeavesNoFile) {
         EXPECT_EQ(e.Description, "the disk is full");
     }
     EXPECT_FALSE(QFileInfo::exists(pdf)) << "a PDF of the pages before the error was left";
+}
+
+// A print queue sends whatever its painter drew once the painter ends, and cannot take it back: a queue
+// gets a print only once every page is drawn, as one file of all of them. Stopped part way, it gets
+// nothing and no file is left behind; a queue that refuses the print is reported as the print's failure.
+TEST(PrintJob, AQueueGetsOnlyAWholePrint) {
+    reporttest::TemplateDir dir;
+    const auto doc = longReport(dir, 4000);
+    ASSERT_GE(doc->PageCount(), 40);
+    // The job's own files go to the system's temporary folder: one of the test's here.
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    QDir(dir.path("tmp")).mkpath(".");
+    qputenv("TMPDIR", dir.path("tmp").toLocal8Bit());
+    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", tmpBefore); });
+
+    struct Sent {
+        QString file, title, text;
+        bool existed = false;
+    };
+    struct Case {
+        const char* name;
+        bool cancel;
+        QString refusal; // what the queue answers
+        int sent;
+        QString failure;
+    };
+    const Case cases[] = {
+        {"whole print", false, {}, 1, {}},
+        {"cancelled after two pages", true, {}, 0, {}},
+        {"refused by the queue", false, "the printer is stopped", 1,
+         "Report \"Long\" cannot be printed on %1: the printer is stopped."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Sent> sent;
+        const report::PrintJob::Spooler spool = [&](const QString&, const QString& file, const QString& title,
+                                                    const QPageLayout&) {
+            sent.push_back({file, title, pdfText(file), QFileInfo::exists(file)});
+            return c.refusal;
+        };
+        // A printer without an output file: the machine's queue.
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        auto job = std::make_unique<report::PrintJob>(*doc, printer, spool);
+        if (c.cancel) {
+            ASSERT_TRUE(testsupport::waitUntil([&] { return job->PagesDone() >= 2; }));
+            ASSERT_FALSE(job->Finished());
+            job->Cancel();
+        }
+        ASSERT_TRUE(testsupport::waitUntil([&] { return job->Finished(); }, 120000));
+        // The queue is named, where the machine has one.
+        const QString queue = printer->printerName().isEmpty() ? QStringLiteral("the printer") : printer->printerName();
+        EXPECT_EQ(job->Failure(), c.failure.isEmpty() ? QString() : c.failure.arg(queue));
+        EXPECT_EQ(job->Cancelled(), c.cancel);
+        job.reset();
+        ASSERT_EQ(static_cast<int>(sent.size()), c.sent);
+        if (c.sent) {
+            EXPECT_TRUE(sent[0].existed);
+            EXPECT_EQ(sent[0].title, doc->Title());
+            EXPECT_EQ(sent[0].text.count('\f'), doc->PageCount());
+            EXPECT_TRUE(sent[0].text.contains("ITEM0001"));
+            EXPECT_TRUE(sent[0].text.contains("ITEM4000"));
+        }
+        EXPECT_TRUE(QDir(dir.path("tmp")).isEmpty()) << "the job's own file was left behind";
+        EXPECT_TRUE(printer->outputFileName().isEmpty()) << "the printer is a queue again for the next print";
+    }
 }

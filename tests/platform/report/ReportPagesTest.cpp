@@ -1,3 +1,4 @@
+#include "PagesDrawn.h"
 #include "PdfText.h"
 
 #include "platform/report/Document.h"
@@ -25,8 +26,13 @@
 #include <numeric>
 #include <malloc.h>
 
+using reporttest::bodyBand;
+using reporttest::drawnPage;
+using reporttest::drawnPages;
+using reporttest::pageTexts;
 using reporttest::pdfText;
 using reporttest::squeezed;
+using reporttest::wholeBodyPage;
 
 // A long table runs over several pages: every page carries the page header, the table's column titles
 // and "Page N of M".
@@ -96,17 +102,6 @@ query Total:
 {{/Groups}}
 {{#Total}}<p>TOTAL {{Amount}}</p>{{/Total}}
 )";
-
-// The text of each page of a document, its footer left out.
-QStringList pageTexts(const report::Document& doc, reporttest::TemplateDir& dir) {
-    const QString pdf = dir.path("pages.pdf");
-    doc.WritePdf(pdf);
-    static const QRegularExpression footer(QStringLiteral("Page \\d+( of \\d+)?"));
-    QStringList pages;
-    for (int page = 1; page <= doc.PageCount(); ++page)
-        pages << squeezed(pdfText(pdf, page, page)).remove(footer).trimmed();
-    return pages;
-}
 
 } // namespace
 
@@ -211,15 +206,6 @@ void previewed(report::ReportView& view, std::shared_ptr<report::Report> report)
     view.setZoom(1);
     view.ViewReport();
     view.show();
-}
-
-// A page of a document drawn at 96 dpi.
-QImage drawnPage(const report::Document& d, int page) {
-    QImage sheet(report::Document::ContentSize(d.PageLayout()).toSize(), QImage::Format_RGB32);
-    sheet.fill(Qt::white);
-    QPainter painter(&sheet);
-    d.PaintPage(painter, page, 96);
-    return sheet;
 }
 
 } // namespace
@@ -339,44 +325,6 @@ TEST(ReportPages, PagesDrawnLongAfterTheLayout) {
     EXPECT_TRUE(first.contains("ITEM001 Line 001 7.50")) << first.toStdString();
     mallopt(M_PERTURB, 0);
 }
-
-namespace {
-
-// Every page of a document drawn at 96 dpi.
-std::vector<QImage> drawnPages(const report::Document& d) {
-    std::vector<QImage> pages;
-    for (int page = 0; page < d.PageCount(); ++page)
-        pages.push_back(drawnPage(d, page));
-    return pages;
-}
-
-// The body's part of a page, between the page header and the footer (28 pixels at 96 dpi).
-QRect bodyBand(const report::Document& d) {
-    const QSizeF area = report::Document::ContentSize(d.PageLayout());
-    const double height = d.Body().pageSize().height();
-    return QRect(0, static_cast<int>(std::ceil(area.height() - 28 - height)), static_cast<int>(area.width()),
-                 static_cast<int>(height) - 1);
-}
-
-// A page of the document's body laid out whole as one document, drawn where a page's body is drawn.
-QImage wholeBodyPage(const report::Document& d, int page) {
-    const QTextDocument& body = d.Body();
-    const QSizeF area = report::Document::ContentSize(d.PageLayout());
-    const double height = body.pageSize().height();
-    QImage sheet(area.toSize(), QImage::Format_RGB32);
-    sheet.fill(Qt::white);
-    QPainter painter(&sheet);
-    painter.translate(0, area.height() - 28 - height - page * height);
-    const QRectF clip = QRectF(0, page * height, area.width(), height).adjusted(-4, 0, 4, 0);
-    painter.setClipRect(clip);
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = clip;
-    ctx.palette.setColor(QPalette::Text, Qt::black);
-    body.documentLayout()->draw(&painter, ctx);
-    return sheet;
-}
-
-} // namespace
 
 // A long body is laid out a few pages at a time: each page is the very page of the body laid out whole,
 // pixel for pixel: tables whose columns take their widths from every row (a long word far down widens

@@ -156,8 +156,9 @@ TEST(CellEditor, AfterEscTookItOffItsCellEnterOrAClickOnThatCellBringsItBack) {
         EXPECT_EQ(e.editor->isVisible(), c.comesBack) << c.name;
         EXPECT_EQ(entered, c.comesBack ? 1 : 0) << c.name;
         EXPECT_EQ(std::make_pair(e.grid->Row(), e.grid->Col()), std::make_pair(1, 3)) << c.name;
-        if (c.comesBack)
+        if (c.comesBack) {
             EXPECT_EQ(e.editor->text(), "5") << c.name;
+        }
     }
 }
 

@@ -9,10 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QThread>
+
+#include <cups/cups.h>
+
+#include <vector>
 
 namespace report {
 
@@ -41,10 +47,53 @@ bool printOn(QPrinter& printer, const Document& document, const Document::Progre
         printer.abort();
     });
 }
+
+// Prints on a print queue. The toolkit cannot abort a queue's job: ending the painter sends the pages
+// drawn so far. So the pages go into a file of the job's own, in the printer's format and layout, which
+// the queue gets only when every page is drawn; a print stopped part way leaves nothing anywhere.
+bool printOnQueue(QPrinter& printer, const Document& document, const Document::Progress& progress,
+                  const PrintJob::Spooler& spool) {
+    // Without a ".pdf" ending, so that the printer keeps its own format and settings.
+    QTemporaryFile held(QDir(QDir::tempPath()).filePath(QStringLiteral("gc-print-XXXXXX")));
+    held.setAutoRemove(false);
+    if (!held.open())
+        throw Error(Error::FileNotFound,
+                    QStringLiteral("Report \"%1\" cannot be printed: %2.").arg(document.ReportName(), held.errorString()));
+    const QString file = held.fileName();
+    held.close();
+    const QString queue = printer.printerName();
+    printer.setOutputFileName(file);
+    const auto release = qScopeGuard([&] {
+        printer.setOutputFileName(QString());
+        QFile::remove(file);
+    });
+    if (!printOn(printer, document, progress))
+        return false;
+    const QString refused = spool(queue, file, document.Title(), printer.pageLayout());
+    if (!refused.isEmpty())
+        throw Error(Error::FileNotFound,
+                    QStringLiteral("Report \"%1\" cannot be printed on %2: %3.")
+                        .arg(document.ReportName(), queue.isEmpty() ? QStringLiteral("the printer") : queue, refused));
+    return true;
+}
 } // namespace
 
-PrintJob::PrintJob(const Document& document, std::shared_ptr<QPrinter> printer)
-    : pages_(document.PageCount()) {
+QString PrintJob::SendToQueue(const QString& queue, const QString& file, const QString& title,
+                              const QPageLayout& layout) {
+    if (queue.isEmpty())
+        return QStringLiteral("no printer is chosen");
+    // The paper and its orientation, as the pages were drawn; the queue's own defaults for the rest.
+    const QByteArray media = layout.pageSize().key().toLocal8Bit();
+    std::vector<cups_option_t> options{{const_cast<char*>("media"), const_cast<char*>(media.constData())}};
+    if (layout.orientation() == QPageLayout::Landscape)
+        options.push_back({const_cast<char*>("landscape"), const_cast<char*>("")});
+    const int job = cupsPrintFile(queue.toLocal8Bit().constData(), QFile::encodeName(file).constData(),
+                                  title.toUtf8().constData(), static_cast<int>(options.size()), options.data());
+    return job == 0 ? QString::fromUtf8(cupsLastErrorString()) : QString();
+}
+
+PrintJob::PrintJob(const Document& document, std::shared_ptr<QPrinter> printer, Spooler spool)
+    : spool_(spool ? std::move(spool) : Spooler(&PrintJob::SendToQueue)), pages_(document.PageCount()) {
     const QPrinterInfo defaultPrinter = printer ? QPrinterInfo() : QPrinterInfo::defaultPrinter();
     if (!printer && defaultPrinter.isNull()) {
         const QString folderPath = PrintFolder();
@@ -76,7 +125,8 @@ void PrintJob::run(const Document& document, const std::shared_ptr<QPrinter>& pr
             all = document.WritePdf(pdf_, progress);
         } else {
             printer->setDocName(document.Title());
-            all = printOn(*printer, document, progress);
+            all = printer->outputFileName().isEmpty() ? printOnQueue(*printer, document, progress, spool_)
+                                                      : printOn(*printer, document, progress);
         }
     } catch (const db::Error& e) {
         failure = e.Description;

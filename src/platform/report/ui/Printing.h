@@ -3,9 +3,11 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
+class QPageLayout;
 class QPrinter;
 class QThread;
 
@@ -18,12 +20,24 @@ class Document;
 // else on the default printer; a machine without a printer writes a PDF file in PrintFolder(), named
 // after the report and the time ("PriceList 2026-12-14 09.30.12.pdf"). A print cancelled or failed part
 // way is dropped: the printer is told to abort its job, and a file being written (the PDF, the output file
-// of a printer that prints to a file) is removed. The document must outlive the job.
+// of a printer that prints to a file) is removed. A print queue would send the pages drawn so far as soon
+// as the print's painter ends, whatever stopped it: its pages are drawn into a file of the job's own and
+// handed to the queue only once every page is drawn. The document must outlive the job.
 class PrintJob {
   public:
+    // Hands a finished print to a queue: the queue's name, the file of its pages, the title and the page
+    // layout it was drawn on. Returns why the queue refused it, empty when it took it.
+    using Spooler = std::function<QString(const QString& queue, const QString& file, const QString& title,
+                                          const QPageLayout& layout)>;
+    // The system's print queues.
+    static QString SendToQueue(const QString& queue, const QString& file, const QString& title,
+                               const QPageLayout& layout);
+
     // Chooses the printer or the file and starts; a printer given is used on the job's thread until the
-    // job ends. Throws report::Error when the file cannot be made.
-    explicit PrintJob(const Document& document, std::shared_ptr<QPrinter> printer = nullptr);
+    // job ends, a printer without an output file through `spool` (the system's queues when none is given).
+    // Throws report::Error when the file cannot be made.
+    explicit PrintJob(const Document& document, std::shared_ptr<QPrinter> printer = nullptr,
+                      Spooler spool = {});
     // Cancels the print and waits for its thread, which stops after the page it is drawing.
     ~PrintJob();
     PrintJob(const PrintJob&) = delete;
@@ -44,6 +58,7 @@ class PrintJob {
     void run(const Document& document, const std::shared_ptr<QPrinter>& printer);
 
     QString pdf_;
+    Spooler spool_;
     int pages_ = 0;
     std::atomic<int> done_{0};
     std::atomic<bool> cancel_{false};
