@@ -34,7 +34,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 #include <memory>
 #include <vector>
 
@@ -66,13 +74,15 @@ class ShowAndGo : public ui::DialogService {
             shown = Clock::now();
             shownCpuMs = threadCpuMs();
             pages = viewer->CRViewer1->Preview()->pageCount();
-            viewer->CRViewer1->document();
+            if (!leaveAtFirstPage)
+                viewer->CRViewer1->document();
         }
         window->close();
         return 0;
     }
     int messages = 0;
     int pages = 0;
+    bool leaveAtFirstPage = false; // a process that ends once the first page is shown
     Clock::time_point shown;
     double shownCpuMs = 0;
 };
@@ -125,24 +135,27 @@ void settle() {
 // (cpu_ms).
 enum class Period { TypicalDay, Month };
 
+frmAuditReport& readyForOk(const QString& settingType, const QString& revenue, Period period) {
+    frmAuditReport& w = frmAuditReport::get();
+    w.setSettingType(settingType);
+    w.OpenAfresh();
+    w.dtpPeriod[0]->setDate(period == Period::Month ? monthStart() : typicalDay());
+    w.dtpPeriod[1]->setDate(period == Period::Month ? monthEnd() : typicalDay());
+    if (revenue.isEmpty()) {
+        w.optAll->setChecked(true);
+    } else {
+        w.optSingle->setChecked(true);
+        w.RevenueSelected(revenue, revenue);
+    }
+    return w;
+}
+
 void okToFirstPage(benchmark::State& state, const QString& employee, const QString& settingType,
                    const QString& revenue, Period period) {
     ShowAndGo& service = signedIn(employee);
-    const QDate start = period == Period::Month ? monthStart() : typicalDay();
-    const QDate end = period == Period::Month ? monthEnd() : typicalDay();
     std::vector<double> wallMs, cpuMs;
     for (auto _ : state) {
-        frmAuditReport& w = frmAuditReport::get();
-        w.setSettingType(settingType);
-        w.OpenAfresh();
-        w.dtpPeriod[0]->setDate(start);
-        w.dtpPeriod[1]->setDate(end);
-        if (revenue.isEmpty()) {
-            w.optAll->setChecked(true);
-        } else {
-            w.optSingle->setChecked(true);
-            w.RevenueSelected(revenue, revenue);
-        }
+        frmAuditReport& w = readyForOk(settingType, revenue, period);
         service.pages = 0;
         const Clock::time_point ok = Clock::now();
         const double okCpuMs = threadCpuMs();
@@ -153,12 +166,8 @@ void okToFirstPage(benchmark::State& state, const QString& employee, const QStri
         cpuMs.push_back(service.shownCpuMs - okCpuMs);
         settle();
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    state.counters["wall_ms"] = median(wallMs);
-    state.counters["cpu_ms"] = median(cpuMs);
+    state.counters["wall_ms"] = bench::median(wallMs);
+    state.counters["cpu_ms"] = bench::median(cpuMs);
     state.counters["pages"] = service.pages;
     if (service.messages > 0)
         state.SkipWithError("the report showed a message");
@@ -261,15 +270,95 @@ void BM_MonthAuditOfTheLaboratory(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthAuditOfTheLaboratory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// The resident memory of the process, in MiB.
-double residentMb() {
+const char* const FirstOkFlag = "--first-ok";
+
+// The same Ok as the first report a new process shows: the dialog on the screen, Ok, and the process ends
+// once the first page is shown, writing the wall-clock and processor milliseconds to its output.
+int firstOkAsChild(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ShowAndGo& service = signedIn(QStringLiteral("1001"));
+    service.leaveAtFirstPage = true;
+    frmAuditReport& w = readyForOk(AuditReport::Audit, QStringLiteral("LB"), Period::Month);
+    w.show();
+    QApplication::processEvents();
+    const Clock::time_point ok = Clock::now();
+    const double okCpuMs = threadCpuMs();
+    w.cmdOK_Click();
+    if (service.messages > 0 || service.pages == 0)
+        return 1;
+    std::printf("%f %f\n", std::chrono::duration<double, std::milli>(service.shown - ok).count(),
+                service.shownCpuMs - okCpuMs);
+    std::fflush(stdout);
+    std::_Exit(0); // the rest of the report is of no interest
+}
+
+// Ok to the first page in a new process each time (as BM_StartToSignIn starts processes): what the
+// program's first report costs beside the ones after it (BM_MonthAuditOfTheLaboratory).
+void BM_MonthAuditOfTheLaboratoryFirstOk(benchmark::State& state) {
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
+        state.SkipWithError("the benchmark program cannot be found");
+        return;
+    }
+    std::vector<double> wallMs, cpuMs;
+    for (auto _ : state) {
+        int out[2];
+        if (pipe(out) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        char* args[] = {self, const_cast<char*>(FirstOkFlag), nullptr};
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, self, &actions, nullptr, args, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        std::string text;
+        char buf[256];
+        for (ssize_t n; rc == 0 && (n = read(out[0], buf, sizeof buf)) > 0;)
+            text.append(buf, static_cast<std::size_t>(n));
+        close(out[0]);
+        int status = 0;
+        if (rc == 0)
+            waitpid(pid, &status, 0);
+        double wall = -1, cpu = -1;
+        if (rc != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+            std::sscanf(text.c_str(), "%lf %lf", &wall, &cpu) != 2) {
+            state.SkipWithError("the report did not show its first page");
+            return;
+        }
+        state.SetIterationTime(wall / 1e3);
+        wallMs.push_back(wall);
+        cpuMs.push_back(cpu);
+    }
+    state.counters["wall_ms"] = bench::median(wallMs);
+    state.counters["cpu_ms"] = bench::median(cpuMs);
+}
+BENCHMARK(BM_MonthAuditOfTheLaboratoryFirstOk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// A figure of the process's memory, in MiB: "VmRSS" what it holds now, "VmHWM" the most it has held.
+double memoryMb(const char* figure) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray name = QByteArray(figure) + ':';
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+double residentMb() {
+    return memoryMb("VmRSS");
+}
+
+// The high-water mark starts again from what the process holds now.
+void resetPeakMemory() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 // The same report opened as the dialog opens it, for the viewer of the benchmarks below; with `income`,
@@ -301,10 +390,12 @@ void showInTheViewer(report::ReportView& view) {
 }
 
 // The whole report in the viewer: from the report handed to the viewer until every page is known
-// (`pages`), and the resident memory while the viewer holds it (`rss_mb`).
+// (`pages`), the resident memory while the viewer holds it (`rss_mb`), and the most the process held
+// while the report was read and laid out (`peak_mb`, from the process's high-water mark).
 void wholeInTheViewer(benchmark::State& state) {
     int pages = 0;
     double rss = 0;
+    resetPeakMemory();
     for (auto _ : state) {
         report::ReportView view;
         showInTheViewer(view);
@@ -317,6 +408,7 @@ void wholeInTheViewer(benchmark::State& state) {
     }
     state.counters["pages"] = pages;
     state.counters["rss_mb"] = rss;
+    state.counters["peak_mb"] = memoryMb("VmHWM");
     Module1.CurrentReport.reset();
 }
 
@@ -420,13 +512,17 @@ void BM_MonthAuditOfTheLaboratoryPage(benchmark::State& state) {
     const QSizeF size = report::Document::ContentSize(doc->PageLayout());
     QImage sheet(size.toSize(), QImage::Format_RGB32);
     int page = 0;
+    std::vector<double> cpuMs;
     for (auto _ : state) {
         page = (page + 97) % pages;
+        const double cpu = threadCpuMs();
         sheet.fill(Qt::white);
         QPainter painter(&sheet);
         doc->PaintPage(painter, page, 96);
+        cpuMs.push_back(threadCpuMs() - cpu);
     }
     state.counters["pages"] = pages;
+    state.counters["cpu_ms"] = bench::median(cpuMs);
     Module1.CurrentReport.reset();
 }
 BENCHMARK(BM_MonthAuditOfTheLaboratoryPage)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -448,5 +544,10 @@ BENCHMARK(BM_MonthAuditOfTheLaboratoryPdf)->Unit(benchmark::kMillisecond)->Itera
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], FirstOkFlag) == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return firstOkAsChild(1, argv);
+    }
     return bench::runBenchmarks<QApplication>(argc, argv);
 }

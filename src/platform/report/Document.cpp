@@ -10,9 +10,14 @@
 #include <QPdfWriter>
 #include <QScopeGuard>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <vector>
 
 namespace report {
@@ -163,6 +168,9 @@ void Document::Print(QPagedPaintDevice& device, int first, int last) const {
 bool Document::print(QPagedPaintDevice& device, int first, int last, const Progress& progress,
                      const std::function<void()>& abandon) const {
     device.setPageLayout(layout_);
+    // The threads that draw a whole report's pages live until the painter has ended: the device writes
+    // the fonts they drew with from their own font engines then.
+    QThreadPool threads;
     QPainter painter;
     if (!painter.begin(&device))
         throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be printed.").arg(reportName_));
@@ -173,6 +181,13 @@ bool Document::print(QPagedPaintDevice& device, int first, int last, const Progr
         if (!complete && abandon)
             abandon();
     });
+    if (first <= 0 && last >= PageCount() - 1 && body_->PieceCount() > 1) {
+        if (!paintOnThreads(threads, device, painter, progress))
+            return false;
+        complete = true;
+        painter.end();
+        return true;
+    }
     std::unique_ptr<Drawer> local;
     Drawer& drawer = drawerHere(local);
     const double dpi = device.logicalDpiY();
@@ -188,6 +203,73 @@ bool Document::print(QPagedPaintDevice& device, int first, int last, const Progr
     complete = true;
     painter.end();
     return true;
+}
+
+// Every page of the report drawn on several threads: each lays out the next piece of the body, then
+// draws its pages on the device once the pages before them are drawn, so the device gets the very pages,
+// in order, that one thread gives it. Laying a piece out is most of a page's cost.
+bool Document::paintOnThreads(QThreadPool& threads, QPagedPaintDevice& device, QPainter& painter,
+                              const Progress& progress) const {
+    const int pages = PageCount();
+    const int pieces = body_->PieceCount();
+    const double dpi = device.logicalDpiY();
+    std::mutex lock;
+    std::condition_variable turn;
+    int drawn = 0; // the pages on the device
+    bool stopped = false;
+    std::exception_ptr fault;
+    std::atomic<int> next{0}; // the next piece to lay out
+    auto work = [&] {
+        Drawer drawer;
+        drawer.header = htmlDocument(header_, QSizeF(contentSize().width(), -1));
+        try {
+            for (int piece = next++; piece < pieces; piece = next++) {
+                const int from = body_->PieceFirstPage(piece);
+                const int to = std::min(pages, piece + 1 < pieces ? body_->PieceFirstPage(piece + 1) : pages);
+                if (from >= to)
+                    continue;
+                drawer.pieces.clear();
+                // Laid out whole here: the toolkit lays a document out as it is first drawn, which would
+                // leave the layout to the one thread that draws.
+                drawer.pieceOf(*body_, from).doc->pageCount();
+                std::unique_lock<std::mutex> hold(lock);
+                turn.wait(hold, [&] { return stopped || drawn == from; });
+                if (stopped)
+                    return;
+                for (int page = from; page < to && !stopped; ++page) {
+                    if (page > 0)
+                        device.newPage();
+                    paint(drawer, painter, page, dpi);
+                    drawn = page + 1;
+                    if (progress && !progress(drawn, pages))
+                        stopped = true;
+                }
+                turn.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> hold(lock);
+            if (!fault)
+                fault = std::current_exception();
+            stopped = true;
+            turn.notify_all();
+        }
+    };
+    // Waited for by hand: the pool's own wait would end its threads before the painter has ended.
+    int running = std::max(1, std::min(QThread::idealThreadCount(), pieces));
+    threads.setMaxThreadCount(running);
+    threads.setExpiryTimeout(-1);
+    for (int t = threads.maxThreadCount(); t > 0; --t)
+        threads.start([&] {
+            work();
+            std::lock_guard<std::mutex> hold(lock);
+            --running;
+            turn.notify_all();
+        });
+    std::unique_lock<std::mutex> hold(lock);
+    turn.wait(hold, [&] { return running == 0; });
+    if (fault)
+        std::rethrow_exception(fault);
+    return !stopped && drawn == pages;
 }
 
 bool Document::WritePdf(const QString& path, const Progress& progress) const {

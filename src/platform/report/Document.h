@@ -12,6 +12,7 @@
 class QPagedPaintDevice;
 class QPainter;
 class QThread;
+class QThreadPool;
 
 namespace report {
 
@@ -56,7 +57,9 @@ class Document {
     // The whole body as one document laid out in pages, made when first asked for: its text and formats.
     const QTextDocument& Body() const;
 
-    // Told after each page printed, with the pages done and the pages to do; false stops the printing.
+    // Told after each page printed, with the pages done and the pages to do; false stops the printing. A
+    // whole report's pages are drawn on several threads: it is told on the thread that drew the page, one
+    // page at a time, in order.
     using Progress = std::function<bool(int done, int of)>;
 
     // Paints every page on the device (a printer or a PDF writer), starting a new sheet between pages.
@@ -82,6 +85,8 @@ class Document {
     bool print(QPagedPaintDevice& device, int first, int last, const Progress& progress,
                const std::function<void()>& abandon) const;
     void paint(Drawer& drawer, QPainter& painter, int page, double dpi) const;
+    bool paintOnThreads(QThreadPool& threads, QPagedPaintDevice& device, QPainter& painter,
+                        const Progress& progress) const;
 
     QString reportName_;
     QString title_;

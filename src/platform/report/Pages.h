@@ -40,6 +40,9 @@ class BodyPages {
     std::unique_ptr<QTextDocument> Whole() const;
     // The piece's number (0-based) of the page.
     int PieceIndexOf(int page) const;
+    int PieceCount() const { return static_cast<int>(pieces_.size()); }
+    // The page (0-based) on which the piece's first page falls.
+    int PieceFirstPage(int index) const { return pieces_[static_cast<std::size_t>(index)].firstPage; }
 
     // One piece: a run of the body's HTML, and the table it starts inside of. It runs on past its pages
     // into the next piece's first rows, and is laid out with them.

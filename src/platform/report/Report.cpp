@@ -8,6 +8,7 @@
 #include "platform/text/Format.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -413,6 +414,10 @@ struct Report::Rows final : db::RowReader {
     QStringList names;
     std::vector<std::vector<db::Value>> read;
     std::unique_ptr<db::PartialResult> rest; // none once every row is read
+    bool kept = false; // every row read, held in `read` (see Spent)
+    // The groups' labels, kept when the rows go once the whole report is written.
+    std::optional<std::vector<QString>> labels;
+    bool written = false;
 
     void columns(const QStringList& n) override { names = n; }
     void row(std::vector<db::Value>& values) override { read.push_back(std::move(values)); }
@@ -431,7 +436,8 @@ struct Report::Rows final : db::RowReader {
         }
         if (!more) {
             rest.reset();
-            results[static_cast<std::size_t>(stepped)] = db::Recordset(names, std::move(read));
+            results[static_cast<std::size_t>(stepped)] = db::Recordset(names, {});
+            kept = true;
         }
         return more;
     }
@@ -443,10 +449,11 @@ struct Report::Rows final : db::RowReader {
     // The results with the rows read so far.
     std::vector<db::Recordset> readSoFar() const {
         std::vector<db::Recordset> sofar = results;
-        if (rest)
+        if (rest || kept)
             sofar[static_cast<std::size_t>(stepped)] = db::Recordset(names, read);
         return sofar;
     }
+    Spent spent() { return kept ? Spent{stepped, &read} : Spent{-1, nullptr}; }
 };
 
 std::shared_ptr<Report::Rows> Report::openQueries(bool inParts) const {
@@ -502,7 +509,8 @@ bool Report::listsQuery(const QString& name) const {
     return body_.contains(section) || pageHeader_.contains(section);
 }
 
-Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::size_t rowLimit) const {
+Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::size_t rowLimit,
+                                Spent spent) const {
     Rendered out;
     // The pattern that prints a field or parameter, by its name in any letter case.
     std::map<QString, QString> patterns;
@@ -537,6 +545,9 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
         const DatabaseTable& q = tables_[t];
         const db::Recordset& rs = results[t];
         const QStringList names = rs.FieldNames();
+        std::vector<std::vector<db::Value>>* spending =
+            static_cast<int>(t) == spent.table ? spent.rows : nullptr;
+        const std::vector<std::vector<db::Value>>& all = spending ? *spending : rs.rows();
         const bool grouped = q.Name.compare(groupQuery_, Qt::CaseInsensitive) == 0;
         const int keyIndex = grouped ? rs.indexOf(groupField_) : -1;
         const int labelIndex = grouped ? rs.indexOf(groupLabel_) : -1;
@@ -544,22 +555,37 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
             fault(QStringLiteral("query %1 has no field %2.")
                       .arg(q.Name, keyIndex < 0 ? groupField_ : groupLabel_));
 
-        if (rs.rows().size() > rowLimit)
+        if (all.size() > rowLimit)
             out.Cut = true;
-        const std::size_t count = std::min(rs.rows().size(), rowLimit);
+        const std::size_t count = std::min(all.size(), rowLimit);
         // The rows of a grouped query are its groups' own; the query's list of them is written only
         // for a template that shows it.
         mus::list* rows = !grouped || listsQuery(q.Name) ? &listIn(root, utf8(q.Name)) : nullptr;
         if (rows)
             rows->reserve(count);
+        // Every list is made as long as it will be at once: a Mustache value is copied, not moved, when
+        // its list grows, and a long report's rows would be held twice meanwhile.
+        std::vector<std::size_t> groupSizes;
+        for (std::size_t i = 0; grouped && i < count; ++i) {
+            if (i == 0 || all[i][keyIndex].toString() != all[i - 1][keyIndex].toString())
+                groupSizes.push_back(0);
+            ++groupSizes.back();
+        }
         mus::list* groups = grouped ? &listIn(root, "Groups") : nullptr;
+        if (groups)
+            groups->reserve(groupSizes.size());
         mus::list* groupRows = nullptr;
         QString groupKey;
         for (std::size_t i = 0; i < count; ++i) {
-            const auto& row = rs.rows()[i];
+            const auto& row = all[i];
             mus::data r(mus::data::type::object);
             for (int c = 0; c < names.size(); ++c)
                 r.set(utf8(names[c]), text(names[c], row[c]));
+            // The row is in its Mustache data now; the label below is read before it goes.
+            const auto letGo = qScopeGuard([&] {
+                if (spending)
+                    std::vector<db::Value>().swap((*spending)[i]);
+            });
             if (!grouped) {
                 rows->push_back(std::move(r));
                 continue;
@@ -576,6 +602,7 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
                 out.Labels.push_back(row[labelIndex].toString().trimmed());
                 groups->push_back(std::move(group));
                 groupRows = &listIn(groups->back(), "Rows");
+                groupRows->reserve(groupSizes[groups->size() - 1]);
             }
             if (rows)
                 rows->push_back(r);
@@ -586,15 +613,18 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
     auto expand = [&](const QString& tmpl, const char* what) {
         mus::mustache m(utf8(tmpl));
         m.set_custom_escape(escape);
-        const std::string html = m.render(root);
+        std::string html = m.render(root);
         if (!m.is_valid())
             fault(QStringLiteral("the %1 cannot be rendered: %2.")
                       .arg(what, QString::fromStdString(m.error_message())));
-        return QString::fromStdString(html);
+        return html;
     };
-    out.Body = expand(body_, "body");
-    out.Header =
-        expand(pageHeader_.isEmpty() ? QStringLiteral("<b>{{Title}}</b>") : pageHeader_, "page header");
+    std::string body = expand(body_, "body");
+    out.Header = QString::fromStdString(
+        expand(pageHeader_.isEmpty() ? QStringLiteral("<b>{{Title}}</b>") : pageHeader_, "page header"));
+    // The rows' texts go before the body is made the text the layout reads, twice its size.
+    root = mus::data();
+    out.Body = QString::fromStdString(body);
     return out;
 }
 
@@ -617,7 +647,7 @@ std::unique_ptr<Document> Report::Build(std::size_t rowsAtATime) const {
                   orientation_, nullptr, rowsAtATime);
 }
 
-std::vector<QString> Report::groupLabels(const std::vector<db::Recordset>& results) const {
+std::vector<QString> Report::groupLabels(const std::vector<db::Recordset>& results, Spent spent) const {
     std::vector<QString> labels;
     for (std::size_t t = 0; t < tables_.size(); ++t) {
         if (tables_[t].Name.compare(groupQuery_, Qt::CaseInsensitive) != 0)
@@ -627,7 +657,7 @@ std::vector<QString> Report::groupLabels(const std::vector<db::Recordset>& resul
         if (keyIndex < 0 || labelIndex < 0)
             return labels; // rendering the report says which field is missing
         QString key;
-        for (const auto& row : rs.rows())
+        for (const auto& row : static_cast<int>(t) == spent.table ? *spent.rows : rs.rows())
             if (labels.empty() || row[keyIndex].toString() != key) {
                 key = row[keyIndex].toString();
                 labels.push_back(row[labelIndex].toString().trimmed());
@@ -668,15 +698,28 @@ Report::Parts Report::BuildInParts(std::size_t firstRows) const {
         // from its own copy of the template and every row read.
         parts.ReadMore = [rows] { return rows->readMore(RowsReadAtATime); };
         const auto self = std::shared_ptr<const Report>(new Report(*this));
-        parts.GroupLabels = [self, rows] { return self->groupLabels(rows->results); };
+        parts.GroupLabels = [self, rows] {
+            if (!rows->labels)
+                rows->labels = self->groupLabels(rows->results, rows->spent());
+            return *rows->labels;
+        };
         parts.Whole = [self, rows, stop = parts.Stop,
                        laid = parts.PagesLaidOut]() -> std::unique_ptr<Document> {
-            if (!rows->complete())
+            if (!rows->complete() || rows->written)
                 throw Error(Error::TemplateFault,
-                            QStringLiteral("Report \"%1\": its rows are not all read.").arg(self->FileName()));
+                            (rows->written ? QStringLiteral("Report \"%1\": its rows were laid out once already.")
+                                           : QStringLiteral("Report \"%1\": its rows are not all read."))
+                                .arg(self->FileName()));
             if (*stop)
                 return nullptr;
-            const Rendered whole = self->render(rows->results, std::numeric_limits<std::size_t>::max());
+            const Rendered whole =
+                self->render(rows->results, std::numeric_limits<std::size_t>::max(), rows->spent());
+            // The rows are written: they go before the body is laid out, which takes memory of its own.
+            if (!rows->labels)
+                rows->labels = whole.Labels;
+            rows->results = {};
+            rows->read = {};
+            rows->written = true;
             if (*stop)
                 return nullptr;
             return layOut(whole, self->ReportName(), self->title_, self->paper_, self->orientation_,
@@ -685,8 +728,9 @@ Report::Parts Report::BuildInParts(std::size_t firstRows) const {
         return parts;
     }
     rows->readUpTo(std::numeric_limits<std::size_t>::max());
-    const Rendered whole =
-        first.Cut ? render(rows->results, std::numeric_limits<std::size_t>::max()) : std::move(first);
+    const Rendered whole = first.Cut
+                               ? render(rows->results, std::numeric_limits<std::size_t>::max(), rows->spent())
+                               : std::move(first);
     const std::vector<QString> labels = whole.Labels;
     parts.GroupLabels = [labels] { return labels; };
     parts.First = layOut(whole, ReportName(), title_, paper_, orientation_);

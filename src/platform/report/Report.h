@@ -165,8 +165,16 @@ class Report {
     std::shared_ptr<Rows> openQueries(bool inParts) const;
     std::vector<db::Recordset> runQueries() const;
     bool listsQuery(const QString& name) const;
-    Rendered render(const std::vector<db::Recordset>& results, std::size_t rowLimit) const;
-    std::vector<QString> groupLabels(const std::vector<db::Recordset>& results) const; // of every group
+    // The rows of the query read in parts, held apart from its recordset (which keeps its field names):
+    // writing the whole body lets each row go once it is written, so a long report's rows and their
+    // Mustache data are not held in full together.
+    struct Spent {
+        int table; // -1: none
+        std::vector<std::vector<db::Value>>* rows;
+    };
+    Rendered render(const std::vector<db::Recordset>& results, std::size_t rowLimit, Spent spent = {-1, nullptr}) const;
+    // Of every group.
+    std::vector<QString> groupLabels(const std::vector<db::Recordset>& results, Spent spent = {-1, nullptr}) const;
     static std::unique_ptr<Document>
     layOut(const Rendered& r, const QString& reportName, const QString& title, QPageSize::PageSizeId paper,
            QPageLayout::Orientation orientation, const std::atomic<bool>* stop = nullptr,

@@ -9,10 +9,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QTextDocument>
 #include <QThreadPool>
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numeric>
 #include <malloc.h>
 
 using reporttest::bodyBand;
@@ -388,4 +391,53 @@ TEST(ReportPages, PiecesDrawTheWholeBodysPages) {
             EXPECT_TRUE(wholeBodyPage(*whole, page).copy(band) == drawn[static_cast<std::size_t>(page)].copy(band))
                 << "the body laid out whole, page " << page + 1;
     }
+}
+
+// A long report's PDF is drawn on several threads and written in order: it holds the very pages, text for
+// text, that one thread drawing page after page gives, and a print stopped midway writes no more pages.
+TEST(ReportPages, PdfDrawnOnSeveralThreadsHasThePagesOfOne) {
+    auto db = testsupport::freshDb(
+        departmentLines() + "INSERT INTO RptLines SELECT 'D99', 'DEPARTMENT 99', Code || 'X', Name, Amount "
+                            "FROM RptLines; INSERT INTO RptLines SELECT 'D98', 'DEPARTMENT 98', Code || "
+                            "'Y', Name, Amount FROM RptLines;");
+    reporttest::TemplateDir dir;
+    auto r = report::Report::open(dir.write("Lines.rpt", DepartmentLines));
+    r->LogOnTables(*db, "Clinical_Area");
+    const auto doc = r->Build(20);
+    const int pages = doc->PageCount();
+    ASSERT_GE(pages, 8);
+
+    const QString threads = dir.path("threads.pdf");
+    std::vector<int> told;
+    ASSERT_TRUE(doc->WritePdf(threads, [&](int done, int of) {
+        EXPECT_EQ(of, pages);
+        told.push_back(done);
+        return true;
+    }));
+    std::vector<int> inOrder(static_cast<std::size_t>(pages));
+    std::iota(inOrder.begin(), inOrder.end(), 1);
+    EXPECT_EQ(told, inOrder);
+
+    // The same pages drawn one after the other on this thread, as a PDF writer of its own takes them.
+    const QString one = dir.path("one.pdf");
+    {
+        QPdfWriter writer(one);
+        writer.setResolution(300);
+        writer.setPageLayout(doc->PageLayout());
+        QPainter painter(&writer);
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0)
+                writer.newPage();
+            doc->PaintPage(painter, page, writer.logicalDpiY());
+        }
+    }
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_EQ(pdfText(threads, page, page).toStdString(), pdfText(one, page, page).toStdString())
+            << "page " << page;
+    EXPECT_TRUE(pdfText(threads, pages, pages).contains(QStringLiteral("Page %1 of %1").arg(pages)));
+
+    // Stopped after the third page: no file is left.
+    const QString stopped = dir.path("stopped.pdf");
+    EXPECT_FALSE(doc->WritePdf(stopped, [](int done, int) { return done < 3; }));
+    EXPECT_FALSE(QFile::exists(stopped));
 }
