@@ -501,8 +501,11 @@ BENCHMARK(BM_MonthAuditOfTheLaboratoryPrintProgress)
     ->UseManualTime()
     ->Iterations(5);
 
-// Pages of the whole report drawn, each for the first time, as a scroll or a print draws them: every
-// iteration draws the next of pages spread over the report.
+// Pages of the whole report drawn, each for the first time, as a scroll or a print draws them: the first
+// page as the viewer shows it, outside the timing, then every iteration the next of pages spread evenly
+// over the report, its second and its last among them. The counters give the median of the wall-clock time
+// (`wall_ms`) and of the processor time of the thread that draws (`cpu_ms`), and the slowest page
+// (`slowest_ms`).
 void BM_MonthAuditOfTheLaboratoryPage(benchmark::State& state) {
     openMonthAuditOfTheLaboratory();
     report::ReportView view;
@@ -511,21 +514,30 @@ void BM_MonthAuditOfTheLaboratoryPage(benchmark::State& state) {
     const int pages = doc->PageCount();
     const QSizeF size = report::Document::ContentSize(doc->PageLayout());
     QImage sheet(size.toSize(), QImage::Format_RGB32);
-    int page = 0;
-    std::vector<double> cpuMs;
-    for (auto _ : state) {
-        page = (page + 97) % pages;
-        const double cpu = threadCpuMs();
+    auto draw = [&](int page) {
         sheet.fill(Qt::white);
         QPainter painter(&sheet);
         doc->PaintPage(painter, page, 96);
+    };
+    draw(0);
+    const long long spread = std::max<long long>(1, static_cast<long long>(state.max_iterations) - 1);
+    long long next = 0;
+    std::vector<double> wallMs, cpuMs;
+    for (auto _ : state) {
+        const int page = 1 + static_cast<int>(next++ * (pages - 2) / spread);
+        const Clock::time_point wall = Clock::now();
+        const double cpu = threadCpuMs();
+        draw(page);
         cpuMs.push_back(threadCpuMs() - cpu);
+        wallMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - wall).count());
     }
     state.counters["pages"] = pages;
+    state.counters["wall_ms"] = bench::median(wallMs);
     state.counters["cpu_ms"] = bench::median(cpuMs);
+    state.counters["slowest_ms"] = wallMs.empty() ? 0.0 : *std::max_element(wallMs.begin(), wallMs.end());
     Module1.CurrentReport.reset();
 }
-BENCHMARK(BM_MonthAuditOfTheLaboratoryPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MonthAuditOfTheLaboratoryPage)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The whole report written as a PDF, as PRINT does on a machine without a printer.
 void BM_MonthAuditOfTheLaboratoryPdf(benchmark::State& state) {

@@ -26,8 +26,9 @@ struct GroupEntry {
 
 // A report laid out in pages: the body, the page header drawn on top of every page and the
 // "Page N of M" footer. Layout is done at 96 dpi; every output scales it to its device. The body is kept
-// in pieces of a few pages (see BodyPages), each laid out on the thread that draws it when a page of it is
-// drawn, so a page costs the same in a report of any length and a document holds no layout of its own.
+// in pieces of a page where it can be (see BodyPages), each laid out on the thread that draws it when a
+// page of it is drawn, so a page costs the same in a report of any length and a document holds no layout
+// of its own.
 class Document {
   public:
     Document(QString reportName, QString title, QPageLayout layout, std::shared_ptr<const BodyPages> body,

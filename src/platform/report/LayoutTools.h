@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+#include <cmath>
+
 #include <optional>
 #include <vector>
 
@@ -22,6 +24,11 @@ QFont reportFont();
 std::optional<double> rowTop(QTextTable& table, QAbstractTextDocumentLayout& layout, int row);
 // The bottom of a table row: the lowest of its cells' last lines.
 double rowBottom(QTextTable& table, QAbstractTextDocumentLayout& layout, int row);
+// The height of a page as the layout steps from page to page: in its own units of 1/64 pixel, the
+// fraction cut off.
+inline double pageStep(double pageHeight) {
+    return std::trunc(pageHeight * 64) / 64;
+}
 // The top-level tables of a document, in order.
 std::vector<QTextTable*> tablesOf(QTextDocument& doc);
 

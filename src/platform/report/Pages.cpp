@@ -212,6 +212,13 @@ std::unique_ptr<QTextDocument> BodyPages::layOut(const Piece& p) const {
     // Read before the document has a layout, so the tables' widths are set before it is laid out once.
     auto doc = emptyDocument(pageSize_);
     doc->setHtml(pieceHtml(p));
+    if (p.room >= 0) {
+        // The room goes above the block before the table, which the layout gives no line of its own.
+        QTextCursor start(doc.get());
+        QTextBlockFormat f = start.blockFormat();
+        f.setTopMargin(f.topMargin() + p.room);
+        start.setBlockFormat(f);
+    }
     const std::vector<QTextTable*> laid = tablesOf(*doc);
     const std::vector<int> source = tablesLaidOut(p, laid);
     for (std::size_t i = 0; i < laid.size(); ++i) {
@@ -229,6 +236,20 @@ std::unique_ptr<QTextDocument> BodyPages::layOut(const Piece& p) const {
     doc->documentLayout()->setPaintDevice(layout::device());
     keepHeadingsWithTheirLines(*doc);
     return doc;
+}
+
+bool BodyPages::leadHolds(QTextDocument& doc, const Piece& p) {
+    const std::vector<QTextTable*> tables = tablesOf(doc);
+    if (tables.empty())
+        return false;
+    QTextTable& table = *tables.front();
+    const int row = table.format().headerRowCount();
+    if (table.rows() <= row)
+        return false;
+    auto* layout = doc.documentLayout();
+    const std::optional<double> top = rowTop(table, *layout, row);
+    return top && std::abs(*top - p.leadTop) < 1e-6 &&
+           rowBottom(table, *layout, row) > layout::pageStep(doc.pageSize().height());
 }
 
 // The widths the whole table gives its columns: the table laid out with its titles and its widest rows,
@@ -381,22 +402,24 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                 if (stop && *stop)
                     return nullptr;
                 const int t = piece.table;
-                for (std::size_t i = 0; i < run.pages.size(); ++i) {
+                for (const TableRun::Stretch& s : run.pieces) {
                     Piece done = piece;
-                    done.from = table.rows[static_cast<std::size_t>(run.starts[i])];
-                    done.to = table.rows[static_cast<std::size_t>(run.starts[i + 1]) + 1];
+                    done.from = table.rows[static_cast<std::size_t>(s.first)];
+                    done.to = table.rows[static_cast<std::size_t>(s.next) + 1];
                     done.inTable = true;
-                    done.pages = run.pages[i];
+                    done.pages = s.pages;
+                    done.room = s.room;
+                    done.leadTop = s.leadTop;
                     b.pieces_.push_back(done);
                     piece.firstPage += done.pages;
                 }
-                if (!run.pages.empty()) {
-                    piece.from = table.rows[static_cast<std::size_t>(run.starts.back())];
+                if (!run.pieces.empty()) {
+                    piece.from = table.rows[static_cast<std::size_t>(run.pieces.back().next)];
                     piece.to = 0;
                     piece.table = piece.firstTable = t;
                     piece.inTable = false;
                     piece.pages = 0;
-                    carriedRow = run.starts.back();
+                    carriedRow = run.pieces.back().next;
                     first = startAt(piece.from);
                 }
             }
@@ -415,11 +438,14 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         // there. The window keeps the pages before the last such page, which what follows cannot change
         // (the rows after them can still change the window's last page), in pieces of a page where it
         // can. Each piece is laid out with the first row after its pages, so its last page ends as a table
-        // going on to the next page does.
+        // going on to the next page does. A page that goes on with a row begun on the page just above
+        // (`leadTop`, from that page's top) is a piece of its own too, laid out from that row.
         struct Cut {
             int page, table, row;
+            double leadTop = -1; // none for a page that a row begins
         };
-        std::vector<Cut> cuts;
+        std::vector<Cut> cuts, leads;
+        const double step = layout::pageStep(pageHeight);
         const bool ends = last + 1 >= stops.size();
         if (pages >= 2 && !b.tables_.empty()) {
             const std::vector<QTextTable*> laid = tablesOf(*doc);
@@ -438,8 +464,16 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                     if (top && above && r > titles) {
                         const int page = static_cast<int>(std::floor(*top / pageHeight));
                         if (page > static_cast<int>(std::floor(*above / pageHeight)) && page >= 1 &&
-                            page <= pages - 1 && rowBottom(*table, *layout, r - 1) <= page * pageHeight)
+                            page <= pages - 1 && rowBottom(*table, *layout, r - 1) <= page * pageHeight) {
                             cuts.push_back({page, t, firstRow + (r - titles)});
+                            if (!b.tables_[t].widths.empty()) // as every piece of the table lays it out
+                                b.tables_[t].titlesEnd = *top - page * step;
+                        }
+                    }
+                    if (top) {
+                        const int page = static_cast<int>(std::floor(*top / pageHeight));
+                        if (page + 1 <= pages - 1 && rowBottom(*table, *layout, r) > (page + 1) * pageHeight)
+                            leads.push_back({page + 1, t, firstRow + (r - titles), *top - page * step});
                     }
                     above = top;
                 }
@@ -472,21 +506,35 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                         b.anchors_.emplace(n, piece.firstPage + page);
             }
         }
-        // The window's pieces: from its start and from each cut before the pages it leaves.
+        // The window's pieces: from its start, from each cut and from each page that goes on with a row
+        // begun on the page above (of a table whose widths are fixed), before the pages it leaves.
+        std::vector<Cut> splits = cuts;
+        for (const Cut& l : leads) {
+            const Table& table = b.tables_[l.table];
+            const bool cut =
+                std::any_of(cuts.begin(), cuts.end(), [&](const Cut& c) { return c.page == l.page; });
+            if (l.page < kept && !cut && !table.widths.empty() && table.titlesEnd >= 0 &&
+                l.leadTop >= table.titlesEnd)
+                splits.push_back(l);
+        }
+        std::sort(splits.begin(), splits.end(), [](const Cut& a, const Cut& c) { return a.page < c.page; });
         Piece next = piece;
         int startPage = 0;
-        for (std::size_t i = 0; i <= cuts.size(); ++i) {
-            const bool closing = i == cuts.size();
+        for (std::size_t i = 0; i <= splits.size(); ++i) {
+            const bool closing = i == splits.size();
             if (closing && !ends)
                 break;
             Piece done = next;
-            done.pages = (closing ? pages : cuts[i].page) - startPage;
+            done.pages = (closing ? pages : splits[i].page) - startPage;
             if (closing) {
                 done.to = window.to;
                 done.inTable = window.inTable;
             } else {
-                const Table& table = b.tables_[cuts[i].table];
-                const std::size_t after = static_cast<std::size_t>(cuts[i].row) + 1;
+                // Up to the first row begun on the next page, and that row: the cut's, or the one below a
+                // row run onto the next page.
+                const Table& table = b.tables_[splits[i].table];
+                const std::size_t after =
+                    static_cast<std::size_t>(splits[i].row) + (splits[i].leadTop < 0 ? 1 : 2);
                 done.to = after < table.rows.size() ? table.rows[after] : window.to;
                 done.inTable = after < table.rows.size() ? true : window.inTable;
                 if (done.to > window.to) {
@@ -497,14 +545,19 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
             b.pieces_.push_back(done);
             if (closing)
                 break;
-            startPage = cuts[i].page;
-            next = Piece{b.tables_[cuts[i].table].rows[cuts[i].row],
+            const Cut& split = splits[i];
+            startPage = split.page;
+            next = Piece{b.tables_[split.table].rows[split.row],
                          0,
-                         cuts[i].table,
-                         cuts[i].table,
+                         split.table,
+                         split.table,
                          false,
                          piece.firstPage + startPage,
                          0};
+            if (split.leadTop >= 0) {
+                next.room = split.leadTop - b.tables_[split.table].titlesEnd;
+                next.leadTop = split.leadTop;
+            }
         }
         if (ends) {
             b.pages_ = piece.firstPage + pages;
@@ -528,9 +581,26 @@ int BodyPages::PieceIndexOf(int page) const {
 }
 
 std::unique_ptr<QTextDocument> BodyPages::PieceOf(int page, int& firstPage) const {
-    const Piece& p = pieces_[PieceIndexOf(page)];
+    const int index = PieceIndexOf(page);
+    const Piece& p = pieces_[static_cast<std::size_t>(index)];
     firstPage = p.firstPage;
-    return layOut(p);
+    auto doc = layOut(p);
+    if (p.room < 0)
+        return doc;
+    if (leadHolds(*doc, p)) {
+        firstPage = p.firstPage - 1;
+        return doc;
+    }
+    // The row is not where it began: the piece is laid out from the page that opened its stretch of the
+    // table, with every row since.
+    int opened = index;
+    while (opened > 0 && pieces_[static_cast<std::size_t>(opened)].room >= 0)
+        --opened;
+    Piece whole = pieces_[static_cast<std::size_t>(opened)];
+    whole.to = p.to;
+    whole.inTable = p.inTable;
+    firstPage = whole.firstPage;
+    return layOut(whole);
 }
 
 std::unique_ptr<QTextDocument> BodyPages::Whole() const {

@@ -15,9 +15,10 @@ namespace report {
 
 // A report's body cut into pieces that each lay out as some of its pages. A long table laid out as one
 // document costs minutes and gigabytes, and every page drawn looks its cells up in the whole table; a
-// piece holds a few pages' rows. A piece starts at the top of a page where a table goes on with its next
-// row: laid out alone, from the table's titles, it gives the very page the whole body gives there. A table
-// cut into pieces has its columns' widths fixed once, as the whole table sets them.
+// piece holds a page's rows where it can. A piece starts at the top of a page where a table goes on with
+// its next row: laid out alone, from the table's titles, it gives the very page the whole body gives there
+// (and where a row runs onto the page from the page above, see Piece). A table cut into pieces has its
+// columns' widths fixed once, as the whole table sets them.
 class BodyPages {
   public:
     // Cuts the body's HTML into pieces laid out at the page size. A piece is laid out from about
@@ -34,7 +35,8 @@ class BodyPages {
     const std::map<QString, int>& AnchorPages() const { return anchors_; }
 
     // The piece that holds the page (0-based), laid out on the calling thread; `firstPage` is the page
-    // of the body where the piece's first page falls.
+    // of the body where the laid-out piece's first page falls (the page above the piece's own first page
+    // for a piece that goes on with a row begun there).
     std::unique_ptr<QTextDocument> PieceOf(int page, int& firstPage) const;
     // The whole body as one document, laid out at the page size (for a look at its text and formats).
     std::unique_ptr<QTextDocument> Whole() const;
@@ -46,6 +48,12 @@ class BodyPages {
 
     // One piece: a run of the body's HTML, and the table it starts inside of. It runs on past its pages
     // into the next piece's first rows, and is laid out with them.
+    //
+    // A page that a table's row runs onto from the page above (its first lines there, the rest here) is a
+    // piece of its own too, so that a page drawn costs the layout of its own rows: the piece starts with
+    // that row, and is laid out with room above its table that puts the row where it begins on the page
+    // above (`leadTop`, from that page's top). The page above is laid out only for the row's first lines,
+    // and the piece's own page is the layout's second.
     struct Piece {
         qsizetype from = 0, to = 0; // of the body's HTML
         int table = -1;             // the table it goes on with from its first page, or -1
@@ -53,6 +61,8 @@ class BodyPages {
         bool inTable = false;       // stops inside a table, which it closes
         int firstPage = 0;
         int pages = 0;
+        double room = -1;   // for a piece that goes on with a row begun on the page above: the room above
+        double leadTop = 0; // its table, and where the row begins on that page
     };
     // A table of the body: its opening tag and titles, and the widths its columns take in the whole table
     // (none while it is never cut).
@@ -61,21 +71,30 @@ class BodyPages {
         std::vector<qsizetype> rows; // where each row starts
         qsizetype end = 0;           // where its closing tag starts
         std::vector<double> widths;
+        double titlesEnd = -1; // where a row that opens a page begins, under the titles (once known)
     };
 
   private:
     // The pieces of a long stretch of a table, found by measuring its rows on several threads (see
-    // TablePages.cpp): piece i holds rows starts[i] to starts[i+1]-1 over pages[i] pages, the first
-    // starting at `from`, a row at the top of a page; each is confirmed by the layout of its own piece.
-    // Stops before `until`; holds no piece when the rows cannot be measured so.
+    // TablePages.cpp), the first starting at `from`, a row at the top of a page; each is confirmed by the
+    // layout of its own rows. A piece's rows begin on its pages, from `first` (or, for a piece that goes
+    // on with a row begun on the page above, from that row) up to `next`, the first row that begins on a
+    // page after them. Stops before `until`, at a row that opens a page (`next` of the last piece); holds
+    // no piece when the rows cannot be measured so.
     struct TableRun {
-        std::vector<int> starts, pages;
+        struct Stretch {
+            int first = 0, next = 0, pages = 0;
+            double room = -1, leadTop = 0; // as the piece's
+        };
+        std::vector<Stretch> pieces;
     };
     TableRun pagesThrough(int table, int from, int until, const std::atomic<bool>* stop) const;
     QString pieceHtml(const Piece& p) const;
     // The body's table that each table laid out from the piece comes from (-1 where not known).
     std::vector<int> tablesLaidOut(const Piece& p, const std::vector<QTextTable*>& laid) const;
     std::unique_ptr<QTextDocument> layOut(const Piece& p) const;
+    // Whether a piece that goes on with a row begun on the page above was laid out with the row there.
+    static bool leadHolds(QTextDocument& doc, const Piece& p);
     void fixWidths(int table);
 
     QString html_;

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/report/Document.h"
+#include "platform/report/ListRows.h"
 #include "platform/report/Pages.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/text/Format.h"
@@ -144,7 +145,7 @@ QString rtfHtml(const db::Value& v) {
 }
 
 // Mustache's data takes what it is given by copy: a new list is put in place empty and filled where it
-// lies, so no row of a long report is copied on its way. The data reached is the root's own, not constant.
+// lies. The data reached is the object's own, not constant.
 mus::list& listIn(mus::data& object, const std::string& name) {
     object.set(name, mus::data(mus::data::type::list));
     return const_cast<mus::list&>(object.get(name)->list_value());
@@ -541,6 +542,21 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
     for (const ParameterField& p : params_)
         root.set(utf8(p.Name), text(p.Name, p.CurrentValue()));
 
+    // Each list of rows stands for the rows' printed texts, kept apart: a row's Mustache data is made
+    // while the body shows it (see ListRows.h). The lists are put in place once all are known, a later
+    // one of the same name in place of an earlier.
+    std::vector<rows::Texts> texts;
+    texts.reserve(tables_.size());
+    struct Rows {
+        const rows::Texts* texts;
+        std::size_t first, count;
+    };
+    struct List {
+        bool groups = false;
+        std::vector<mus::data> group; // of the groups: the fields of its first row, its key, label, anchor
+        std::vector<Rows> rows;       // a list of rows, or each group's
+    };
+    std::map<std::string, List> lists; // by name
     for (std::size_t t = 0; t < tables_.size(); ++t) {
         const DatabaseTable& q = tables_[t];
         const db::Recordset& rs = results[t];
@@ -558,73 +574,85 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
         if (all.size() > rowLimit)
             out.Cut = true;
         const std::size_t count = std::min(all.size(), rowLimit);
+        std::vector<std::string> keys;
+        for (const QString& n : names)
+            keys.push_back(utf8(n));
+        rows::Texts& printed = texts.emplace_back(std::move(keys));
+        printed.reserve(count);
         // The rows of a grouped query are its groups' own; the query's list of them is written only
         // for a template that shows it.
-        mus::list* rows = !grouped || listsQuery(q.Name) ? &listIn(root, utf8(q.Name)) : nullptr;
-        if (rows)
-            rows->reserve(count);
-        // Every list is made as long as it will be at once: a Mustache value is copied, not moved, when
-        // its list grows, and a long report's rows would be held twice meanwhile.
-        std::vector<std::size_t> groupSizes;
-        for (std::size_t i = 0; grouped && i < count; ++i) {
-            if (i == 0 || all[i][keyIndex].toString() != all[i - 1][keyIndex].toString())
-                groupSizes.push_back(0);
-            ++groupSizes.back();
-        }
-        mus::list* groups = grouped ? &listIn(root, "Groups") : nullptr;
-        if (groups)
-            groups->reserve(groupSizes.size());
-        mus::list* groupRows = nullptr;
+        if (!grouped || listsQuery(q.Name))
+            lists[utf8(q.Name)] = List{false, {}, {Rows{&printed, 0, count}}};
+        List groups{true, {}, {}};
         QString groupKey;
         for (std::size_t i = 0; i < count; ++i) {
             const auto& row = all[i];
-            mus::data r(mus::data::type::object);
             for (int c = 0; c < names.size(); ++c)
-                r.set(utf8(names[c]), text(names[c], row[c]));
-            // The row is in its Mustache data now; the label below is read before it goes.
+                printed.add(text(names[c], row[c]));
+            // The row is in its texts now; the group's key and label are read before it goes.
             const auto letGo = qScopeGuard([&] {
                 if (spending)
                     std::vector<db::Value>().swap((*spending)[i]);
             });
-            if (!grouped) {
-                rows->push_back(std::move(r));
+            if (!grouped)
+                continue;
+            const QString key = row[keyIndex].toString();
+            if (!groups.rows.empty() && key == groupKey) {
+                ++groups.rows.back().count;
                 continue;
             }
-            const QString key = row[keyIndex].toString();
-            if (!groupRows || key != groupKey) {
-                groupKey = key;
-                mus::data group(r);
-                const QString anchor = QStringLiteral("group-%1").arg(out.Anchors.size() + 1);
-                group.set("Key", utf8(key));
-                group.set("Label", text(names[labelIndex], row[labelIndex]));
-                group.set("Anchor", utf8(anchor));
-                out.Anchors.push_back(anchor);
-                out.Labels.push_back(row[labelIndex].toString().trimmed());
-                groups->push_back(std::move(group));
-                groupRows = &listIn(groups->back(), "Rows");
-                groupRows->reserve(groupSizes[groups->size() - 1]);
-            }
-            if (rows)
-                rows->push_back(r);
-            groupRows->push_back(std::move(r));
+            groupKey = key;
+            mus::data group = printed.object(i);
+            const QString anchor = QStringLiteral("group-%1").arg(out.Anchors.size() + 1);
+            group.set("Key", utf8(key));
+            group.set("Label", text(names[labelIndex], row[labelIndex]));
+            group.set("Anchor", utf8(anchor));
+            out.Anchors.push_back(anchor);
+            out.Labels.push_back(row[labelIndex].toString().trimmed());
+            groups.group.push_back(std::move(group));
+            groups.rows.push_back(Rows{&printed, i, 1});
+        }
+        if (grouped)
+            lists["Groups"] = std::move(groups);
+    }
+    rows::Context context(root);
+    for (auto& [name, l] : lists) {
+        mus::list& list = listIn(root, name);
+        if (!l.groups) {
+            context.standFor(list, *l.rows.front().texts, 0, l.rows.front().count);
+            continue;
+        }
+        // Made as long as it will be at once: a list of Mustache data copies its items when it grows.
+        list.reserve(l.group.size());
+        for (std::size_t g = 0; g < l.group.size(); ++g) {
+            list.push_back(l.group[g]);
+            context.standFor(listIn(list.back(), "Rows"), *l.rows[g].texts, l.rows[g].first, l.rows[g].count);
         }
     }
 
+    // The body is written into the text the layout reads as the engine renders it, without a copy of it
+    // whole in between.
+    struct Written {
+        QString& html;
+        Written& operator<<(const std::string& s) {
+            html += QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+            return *this;
+        }
+    };
     auto expand = [&](const QString& tmpl, const char* what) {
         mus::mustache m(utf8(tmpl));
         m.set_custom_escape(escape);
-        std::string html = m.render(root);
+        QString html;
+        Written written{html};
+        m.render(context, written);
         if (!m.is_valid())
             fault(QStringLiteral("the %1 cannot be rendered: %2.")
                       .arg(what, QString::fromStdString(m.error_message())));
         return html;
     };
-    std::string body = expand(body_, "body");
-    out.Header = QString::fromStdString(
-        expand(pageHeader_.isEmpty() ? QStringLiteral("<b>{{Title}}</b>") : pageHeader_, "page header"));
-    // The rows' texts go before the body is made the text the layout reads, twice its size.
-    root = mus::data();
-    out.Body = QString::fromStdString(body);
+    out.Body = expand(body_, "body");
+    out.Header =
+        expand(pageHeader_.isEmpty() ? QStringLiteral("<b>{{Title}}</b>") : pageHeader_, "page header");
     return out;
 }
 

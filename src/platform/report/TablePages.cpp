@@ -189,7 +189,7 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
     const Table& table = tables_[t];
     const double pageHeight = pageSize_.height();
     TableRun run;
-    run.starts.push_back(from);
+    int reached = from; // the row that opens the page after the pieces found
     auto rowEnd = [&](int r) {
         return r + 1 < static_cast<int>(table.rows.size()) ? table.rows[static_cast<std::size_t>(r) + 1] : table.end;
     };
@@ -358,6 +358,7 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
         }
         return Pages{};
     };
+    int pagesRun = 0;
     // The first clean cut of a piece laid out: the row that opens its page, and the pages before it.
     auto firstCut = [&](const Laid& l, int first) {
         for (std::size_t i = 1; i < l.tops.size(); ++i) {
@@ -368,16 +369,41 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
         return Pages{};
     };
 
+    // The pieces of the pages of a stretch laid out from `first`, a row that opens a page, up to its cut.
+    // Each page that goes on with a row begun on the page just above is a piece of its own, laid out from
+    // that row; a page that a row runs onto from further above stays with the piece above it.
+    const double step = layout::pageStep(pageHeight);
+    auto keep = [&](const Laid& l, int first, const Pages& cut) {
+        TableRun::Stretch piece{first, -1, 1};
+        std::size_t i = 0; // the first row that begins on the page or after it
+        for (int page = 1; page < cut.pages; ++page) {
+            while (i < l.tops.size() && pageOf(l.tops[i]) < page)
+                ++i;
+            const double leadTop = i > 0 ? l.tops[i - 1] - (page - 1) * step : -1;
+            if (i == 0 || pageOf(l.tops[i - 1]) != page - 1 || l.bottoms[i - 1] <= page * pageHeight ||
+                leadTop < titlesEnd) {
+                ++piece.pages;
+                continue;
+            }
+            piece.next = first + static_cast<int>(i);
+            run.pieces.push_back(piece);
+            piece = TableRun::Stretch{first + static_cast<int>(i) - 1, -1, 1, leadTop - titlesEnd, leadTop};
+        }
+        piece.next = cut.next;
+        run.pieces.push_back(piece);
+        pagesRun += cut.pages;
+        reached = cut.next;
+    };
+
     // Pages foreseen a wave at a time and confirmed on every thread, each by the layout of its own piece;
     // a wave keeps its pages up to the first not confirmed, and what the layouts showed sharpens the next
     // wave's foresight.
     const int wave = 8 * pool.maxThreadCount();
     const int pagesBefore = pagesFound_ ? pagesFound_->load() : 0;
-    int pagesRun = 0;
     while (!(stop && *stop)) {
         if (pagesFound_)
             *pagesFound_ = pagesBefore + pagesRun;
-        std::vector<int> foreseen{run.starts.back()};
+        std::vector<int> foreseen{reached};
         while (static_cast<int>(foreseen.size()) <= wave) {
             const Pages p = foresee(foreseen.back());
             if (p.next < 0)
@@ -400,16 +426,14 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
             const Pages cut = firstCut(checks[static_cast<std::size_t>(i)], foreseen[static_cast<std::size_t>(i)]);
             if (cut.next < 0)
                 break;
-            run.starts.push_back(cut.next);
-            run.pages.push_back(cut.pages);
-            pagesRun += cut.pages;
+            keep(checks[static_cast<std::size_t>(i)], foreseen[static_cast<std::size_t>(i)], cut);
             ++kept;
             if (cut.next != foreseen[static_cast<std::size_t>(i) + 1])
                 break; // the pages foreseen after it start elsewhere
         }
         if (kept == 0) {
             // Not one page foreseen: the next pages are found as the layout of a window gives them.
-            const int first = run.starts.back(), last = std::min(until - 1, first + 256);
+            const int first = reached, last = std::min(until - 1, first + 256);
             auto doc = layOutRows(first, last);
             const Laid l = laidOut(*doc, last - first + 1);
             learn(l, first);
@@ -418,9 +442,7 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
             if (cut.next < 0 || std::any_of(contents.begin() + (first - from), contents.begin() + (cut.next - from),
                                             [](const CellMeasure::Content& c) { return std::isnan(c.height); }))
                 break;
-            run.starts.push_back(cut.next);
-            run.pages.push_back(cut.pages);
-            pagesRun += cut.pages;
+            keep(l, first, cut);
         }
     }
     return run;

@@ -17,6 +17,8 @@
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QThreadPool>
 #include <QTreeWidget>
 
@@ -390,6 +392,74 @@ TEST(ReportPages, PiecesDrawTheWholeBodysPages) {
         for (int page = 0; page < whole->PageCount(); ++page)
             EXPECT_TRUE(wholeBodyPage(*whole, page).copy(band) == drawn[static_cast<std::size_t>(page)].copy(band))
                 << "the body laid out whole, page " << page + 1;
+    }
+}
+
+namespace {
+
+// The pages of a document laid out whole that a table row runs onto from a page above, and of those the
+// pages that row began more than one page above.
+struct RunOn {
+    int pages = 0, fromFurther = 0;
+};
+RunOn pagesARowRunsOnto(const QTextDocument& body) {
+    const double height = body.pageSize().height();
+    auto* layout = body.documentLayout();
+    RunOn found;
+    for (QTextFrame* frame : body.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        for (int r = table ? table->format().headerRowCount() : 0; table && r < table->rows(); ++r) {
+            const double top =
+                layout->blockBoundingRect(table->cellAt(r, 0).firstCursorPosition().block()).top();
+            double bottom = top;
+            for (int c = 0; c < table->columns(); ++c)
+                bottom = std::max(
+                    bottom,
+                    layout->blockBoundingRect(table->cellAt(r, c).lastCursorPosition().block()).bottom());
+            const int first = static_cast<int>(std::floor(top / height)) + 1;
+            const int last = static_cast<int>(std::ceil(bottom / height)) - 1;
+            found.pages += std::max(0, last - first + 1);
+            found.fromFurther += std::max(0, last - first);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// A page that a row runs onto from the page above is laid out from that row, the row begun where it
+// begins on the page above: each such page is the very page of the body laid out whole, pixel for pixel,
+// in a table of rows of one to four lines and one row longer than a page, with the body cut into pieces
+// of twenty rows and as one piece.
+TEST(ReportPages, PagesARowRunsOntoAreTheWholeBodysPages) {
+    QString rows;
+    for (int i = 1; i <= 600; ++i) {
+        const int words = i == 300 ? 700 : i % 7 == 0 ? 20 : i % 3 == 0 ? 0 : i % 2 == 0 ? 8 : 14;
+        rows += QStringLiteral("<tr><td>GC%1</td><td>LINE %2 %3</td><td align=\"right\">%4.50</td></tr>\n")
+                    .arg(100000 + i)
+                    .arg(i)
+                    .arg(QStringLiteral("WORD ").repeated(words))
+                    .arg(i * 3);
+    }
+    reporttest::TemplateDir dir;
+    auto r = report::Report::open(dir.write(
+        "RunOn.rpt",
+        QStringLiteral("title: Run on\n---\n<p>OPENING</p><table width=\"100%\" border=\"1\" "
+                       "cellspacing=\"0\" style=\"font-size: 8pt;\"><thead><tr><th width=\"20%\">"
+                       "Slip</th><th width=\"30%\">Description</th><th width=\"50%\">Amount</th></tr>"
+                       "</thead>\n") +
+            rows + "</table><p>CLOSING</p>\n"));
+    for (const std::size_t rowsAtATime : {std::size_t{20}, std::size_t{1000000}}) {
+        SCOPED_TRACE(rowsAtATime);
+        const auto doc = r->Build(rowsAtATime);
+        ASSERT_EQ(doc->Body().pageCount(), doc->PageCount());
+        const RunOn runOn = pagesARowRunsOnto(doc->Body());
+        EXPECT_GE(runOn.pages, 10) << "pages that go on with a row begun above";
+        EXPECT_GE(runOn.fromFurther, 1) << "a page that goes on with a row begun two pages above";
+        const QRect band = bodyBand(*doc);
+        for (int page = 0; page < doc->PageCount(); ++page)
+            EXPECT_TRUE(wholeBodyPage(*doc, page).copy(band) == drawnPage(*doc, page).copy(band))
+                << "page " << page + 1;
     }
 }
 
