@@ -73,12 +73,16 @@ void frmAssessmentEntry::txtEntry_Enter(int& KeyAscii) {
         setLocked(colAmount, true);
         if (!revenueCode_)
             revenueCode_ = std::make_unique<clsRevenueCode>();
-        const QString typed = cell(colDepartment);
-        // Entered again unchanged, the department changes nothing in a row that holds an item.
-        const bool unchanged = typed == txtEntry->arrivalText() && !cell(colCode).isEmpty();
-        if (revenueCode_->ValidateRevenue(typed)) {
+        if (revenueCode_->ValidateRevenue(cell(colDepartment))) {
             const clsRevenueCode& rv = *revenueCode_;
-            if (!unchanged || rv.RevenueID() != typed) {
+            // Entered again, the department changes nothing in a row that holds an item of it. Another
+            // department's row holds no item of the one before: its code, price and amount go.
+            if (rv.RevenueID() == txtEntry->arrivalText() && !cell(colCode).isEmpty()) {
+                setCell(colDepartment, rv.RevenueID());
+            } else {
+                for (int c : {colCode, colPrice, colAmount, colPriceFlag, colSpecimen, colLabSection})
+                    setCell(c, QString());
+                SumGrossAmount();
                 setCell(colDepartment, rv.RevenueID());
                 setCell(colParticular, rv.Revenue());
                 setCell(colWithItems, rv.WithItems());

@@ -195,7 +195,6 @@ void frmPostCharges::enterDepartment() {
     setColumnLocked(colAmount, true);
     int next = colDepartment;
     const QString typed = cell(row, colDepartment);
-    // Entered again unchanged, the department changes nothing in a row that holds an item.
     const bool unchanged = typed == txtEntry->arrivalText() && !cell(row, colCode).isEmpty();
     const charging::ChargeEntryRow entry = entryRow(row);
     clsRevenueCode& revenue = RevenueValidator();
@@ -205,13 +204,21 @@ void frmPostCharges::enterDepartment() {
             restoreRequest(row, *entry.handedOver);
         next = colCode;
     } else if (revenue.ValidateRevenue(typed)) {
-        if (!unchanged || revenue.RevenueID() != typed) {
+        // Entered again, the department changes nothing in a row that holds an item of it. Another
+        // department's row holds no item of the one before: a typed row's code, price and amount go.
+        if (revenue.RevenueID() == txtEntry->arrivalText() && !cell(row, colCode).isEmpty()) {
+            setCell(row, colDepartment, revenue.RevenueID());
+        } else {
+            if (!entry.handedOver)
+                for (int col : {colCode, colPrice, colAmount, colPriceFlag, colSpecimen, colLabSection, colDosage})
+                    setCell(row, col, QString());
             setCell(row, colDepartment, revenue.RevenueID());
             setCell(row, colDescription, revenue.Revenue());
             setCell(row, colItemList, revenue.WithItems());
             setCell(row, colPriceFlag, "N");
             setCell(row, colInventory, revenue.SearchInventory() ? "Y" : "N");
             setCell(row, colLocation, revenue.LocationID());
+            GetTotalCharges();
         }
         if (typedAmountDepartment(revenue.RevenueID(), revenue.WithItems() == QLatin1String("Y"),
                                   revenue.SearchInventory())) {

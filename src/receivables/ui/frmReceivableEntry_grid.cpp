@@ -158,11 +158,15 @@ void frmReceivableEntry::commitDepartment() {
     const int row = grdTable->Row();
     txtEntry->setLocked(colAmount, true);
     clsRevenueCode& code = revenueCode();
-    const QString typed = cell(row, colDepartment);
-    // Entered again unchanged, the department changes nothing in a row that holds an item.
-    const bool unchanged = typed == txtEntry->arrivalText() && !cell(row, colCode).isEmpty();
-    if (code.ValidateRevenue(typed)) {
-        if (!unchanged || code.RevenueID() != typed) {
+    if (code.ValidateRevenue(cell(row, colDepartment))) {
+        // Entered again, the department changes nothing in a row that holds an item of it. Another
+        // department's row holds no item of the one before: its code, price and amount go.
+        if (code.RevenueID() == txtEntry->arrivalText() && !cell(row, colCode).isEmpty()) {
+            setCell(row, colDepartment, code.RevenueID());
+        } else {
+            for (int c : {colCode, colPrice, colAmount, colPriceTyped, colSpecimen, colLabSection})
+                setCell(row, c, QString());
+            GetTotalCharges();
             setCell(row, colDepartment, code.RevenueID());
             setCell(row, colDescription, code.Revenue());
             setCell(row, colItemList, code.WithItems());
