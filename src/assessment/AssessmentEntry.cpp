@@ -1,5 +1,6 @@
 #include "assessment/AssessmentEntry.h"
 
+#include "charging/EntryRowAmount.h"
 #include "platform/text/Format.h"
 
 namespace assessment {
@@ -63,31 +64,16 @@ std::vector<std::optional<StatResult>> ApplyStatRates(const std::vector<StatRow>
                                                       const charging::StatRates& rates,
                                                       const std::function<QString()>& ratePeriodCode,
                                                       const std::function<Money(const QString&, const QString&)>& firstRate) {
-    const QString pattern = statTicked ? QStringLiteral("######0.00") : QStringLiteral("0.00");
+    const charging::StatPricing pricing{statTicked, rates, ratePeriodCode, firstRate};
     std::vector<std::optional<StatResult>> out;
     out.reserve(rows.size());
     for (const StatRow& row : rows) {
-        if (row.Code.isEmpty()) {
+        const auto priced =
+            charging::PriceRowAmount({row.Department, row.Code, row.Price, row.Quantity, row.Amount}, pricing);
+        if (priced)
+            out.push_back(StatResult{priced->amount, priced->statFlag});
+        else
             out.emplace_back();
-            continue;
-        }
-        if (row.Department == QLatin1String("MD")) {
-            // A doctor's fee keeps what was typed.
-            if (fmt::IsNumeric(row.Amount))
-                out.push_back(StatResult{Money::parse(row.Amount).toString(pattern), std::nullopt});
-            else
-                out.emplace_back();
-            continue;
-        }
-        const double quantity = charging::CellNumber(row.Quantity);
-        if (!statTicked) {
-            out.push_back(StatResult{charging::RowAmount(row.Price, row.Quantity), QStringLiteral("N")});
-            continue;
-        }
-        // The period is asked anew for every row.
-        const charging::StatBasis basis = charging::StatBasisFor(ratePeriodCode(), rates);
-        const Money price = basis.firstRate ? firstRate(row.Department, row.Code) : charging::CellAmount(row.Price);
-        out.push_back(StatResult{charging::StatAmount(price, quantity, basis.ratePercent), QStringLiteral("Y")});
     }
     return out;
 }

@@ -83,6 +83,10 @@ Money OtherRevenuePrice(const RateRow& rates, const OtherRevenuePatient& p, cons
     return {};
 }
 
+bool IsWardTypedItem(const QString& codeCell) {
+    return codeCell == QLatin1String("00");
+}
+
 double CellNumber(const QString& text) {
     return fmt::Val(text);
 }

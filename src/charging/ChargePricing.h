@@ -53,6 +53,9 @@ struct OtherRevenuePatient {
 // rates are rounded to two decimals (halves away from zero); the record's own rates are used as they are.
 Money OtherRevenuePrice(const RateRow& rates, const OtherRevenuePatient& patient, const OtherRevenueQuestions& ask);
 
+// An item typed by hand at the ward: its code is exactly "00". It has no price file and no stock card.
+bool IsWardTypedItem(const QString& codeCell);
+
 // The numeric value of a cell as the grid reads it: the number the text begins with, 0 for none.
 Money CellAmount(const QString& text);
 double CellNumber(const QString& text);

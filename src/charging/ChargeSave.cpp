@@ -3,6 +3,7 @@
 #include "charging/ChargePricing.h"
 #include "charging/ChargeWindowHelpers.h"
 #include "charging/ChargingLookups.h"
+#include "charging/EntryRowAmount.h"
 #include "charging/PricingHelpers.h"
 #include "charging/SaveWriters.h"
 #include "charging/StockLocation.h"
@@ -44,8 +45,8 @@ double strictNumber(const QString& cell) {
 } // namespace
 
 HandedOverRequest HandedOverRequest::of(const ChargeEntryRow& row) {
-    return {row[RequestNum], row[Department], row[Code],  row[Description],
-            row[Price],      row[Quantity],   row[Amount]};
+    return {row[RequestNum], row[Department], row[Code],   row[Description],
+            row[Price],      row[Quantity],   row[Amount], row.cells};
 }
 
 bool HandedOverRequest::chargedBy(const ChargeEntryRow& row) const {
@@ -134,6 +135,10 @@ SaveRefusal ChargeSave::check(const ChargeSaveInput& in, QString& refusedRow) co
             refusedRow = *name;
             return SaveRefusal::AmountNoPrice;
         }
+        // A row with its item but no quantity yet has no amount: it is refused, not left out unsaid.
+        if ((row.typed() || row.handedOver) &&
+            ItemWithoutAmount({row[Department], row[Code], row[Price], row[Quantity], row[Amount]}))
+            return SaveRefusal::ZeroAmount;
         if (!row.complete())
             continue;
         anyComplete = true;

@@ -30,6 +30,8 @@ struct HandedOverRequest {
     QString price;
     QString quantity;
     QString amount;
+    // Every cell of the row as it was handed over.
+    std::array<QString, 18> cells{};
 
     // The request of a row as it stands when it is handed over.
     static HandedOverRequest of(const ChargeEntryRow& row);

@@ -1,6 +1,7 @@
 #include "receivables/EntryRows.h"
 
 #include "charging/ChargePricing.h"
+#include "charging/EntryRowAmount.h"
 #include "platform/text/Format.h"
 
 namespace receivables {
@@ -52,18 +53,20 @@ Money GetDiscountAmount(const EntryRows& rows) {
 }
 
 void ApplyStatRates(EntryRows& rows) {
+    const charging::StatPricing unticked; // the late charges carry no stat mark-up
     for (size_t r = 1; r < rows.size(); ++r) {
         QStringList& row = rows[r];
-        if (cellOf(row, colCode).isEmpty())
+        const auto priced = charging::PriceRowAmount({cellOf(row, colDepartment), cellOf(row, colCode),
+                                                      cellOf(row, colPrice), cellOf(row, colQuantity),
+                                                      cellOf(row, colAmount)},
+                                                     unticked);
+        if (!priced)
             continue;
         while (row.size() <= colStat)
             row << QString();
-        if (cellOf(row, colDepartment) != QLatin1String("MD")) {
-            row[colAmount] = charging::RowAmount(cellOf(row, colPrice), cellOf(row, colQuantity));
-            row[colStat] = QStringLiteral("N");
-        } else if (fmt::IsNumeric(cellOf(row, colAmount))) {
-            row[colAmount] = fmt::FormatText(cellOf(row, colAmount), QStringLiteral("0.00"));
-        }
+        row[colAmount] = priced->amount;
+        if (priced->statFlag)
+            row[colStat] = *priced->statFlag;
     }
 }
 

@@ -49,6 +49,7 @@ Money GetDiscountAmount(const EntryRows& rows);
 
 // Re-pricing after a quantity or stat commit: every row with a code gets price x quantity as its
 // amount ("0.00") and stat "N"; a doctor's-fee row keeps its typed amount, shown "0.00" when numeric.
+// The same rule prices one row after a step changed its item or price (PriceRow of the window).
 void ApplyStatRates(EntryRows& rows);
 
 // Another data row (not `current`) with the same department and code, both trimmed.

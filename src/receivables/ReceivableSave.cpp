@@ -3,6 +3,7 @@
 #include "charging/ChargePricing.h"
 #include "charging/ChargeWindowHelpers.h"
 #include "charging/ChargingLookups.h"
+#include "charging/EntryRowAmount.h"
 #include "charging/PricingHelpers.h"
 #include "charging/SaveWriters.h"
 #include "platform/components/clsDrug.h"
@@ -95,6 +96,12 @@ ReceivableSaveResult SaveCharges(db::Connection& conn, Tolmera::clsDrugItem& dru
         if (const std::optional<QString> name = charging::ChargeSave::amountWithoutPrice(row)) {
             result.refused = SaveRefusal::AmountNoPrice;
             result.refusedRow = *name;
+            return result;
+        }
+        // A row with its item but no quantity yet has no amount: it is refused, not left out unsaid.
+        if (row.typed() && charging::ItemWithoutAmount({row[colDepartment], row[colCode], row[colPrice],
+                                                        row[colQuantity], row[colAmount]})) {
+            result.refused = SaveRefusal::ZeroAmount;
             return result;
         }
         if (!CompleteRow(cells))

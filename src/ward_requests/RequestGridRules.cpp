@@ -1,5 +1,7 @@
 #include "ward_requests/RequestGridRules.h"
 
+#include "charging/ChargePricing.h"
+
 #include <algorithm>
 
 namespace ward_requests {
@@ -66,7 +68,7 @@ const RequestGridSettings& CSRGrid() {
 }
 
 bool IsFreeItemCode(const QString& codeCell) {
-    return codeCell == QLatin1String("00");
+    return charging::IsWardTypedItem(codeCell);
 }
 
 bool ExemptColumn(const QString& codeCell, int col, const SkippedColumns& skipped, const RequestGridSettings& s) {

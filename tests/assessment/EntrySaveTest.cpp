@@ -162,6 +162,25 @@ TEST_F(EntrySave, AQuantityLeftWithoutEnterIsPricedBeforeTheSave) {
               (Rows{{"3 x 750, 3 x 750, 3 x 750"}}));
 }
 
+// A code typed over after the quantity prices the row's new item at once, amount and total with it, and
+// the save writes what the row shows.
+TEST_F(EntrySave, ACodeTypedOverAfterTheQuantityIsPricedAtOnce) {
+    conn->execute("INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, Status, FixRate, RateA) "
+                  "VALUES ('XR', 'X2', 'SKULL AP', 'A', 'Y', 180)",
+                  db::Params{});
+    frmAssessmentEntry& w = open();
+    type(w, "XR\rX1\r3\r");
+    ASSERT_EQ(shown(w, 1), (QStringList{"XR", "X1", "CHEST PA", "250.00", "3", "750.00", "N"}));
+    testsupport::clickCell(w.grdTable, 1, 2);
+    w.txtEntry->setText(QString());
+    type(w, "X2\r");
+    EXPECT_EQ(shown(w, 1), (QStringList{"XR", "X2", "SKULL AP", "180.00", "3", "540.00", "N"}));
+    EXPECT_EQ(w.txtGross->text(), "540.00");
+    dialogs.onModal([](QWidget* d) { testsupport::click(qobject_cast<frmChargeSlipNo*>(d)->cmdOK); });
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(query("SELECT ItemID, Quantity, Amount FROM Billing..tbCashAssessment"), (Rows{{"X2", "3", "540"}}));
+}
+
 // A stat mark-up whose rate the settings lack refuses the row where it applies, at entry and at the save;
 // where it does not apply the row is priced as ever.
 TEST_F(EntrySave, AMissingStatRateRefusesTheRowsItWouldMarkUp) {

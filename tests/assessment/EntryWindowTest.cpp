@@ -248,10 +248,10 @@ TEST_F(EntryWindow, PriceOfANonFixedItemIsTypedAndAHospitalsLaboratoryRowStopsAt
     EXPECT_EQ(w.grdTable->Col(), 4);
     w.txtEntry->setText("");
     type(w, "1250\r");
-    // No quantity yet: the amount is the price; the total waits for the quantity.
+    // No quantity yet: the amount is the price, and the total follows it at once.
     EXPECT_EQ(cell(w.grdTable, 2, 4), "1250.00");
     EXPECT_EQ(cell(w.grdTable, 2, 6), "1250.00");
-    EXPECT_EQ(w.txtGross->text(), "900.00");
+    EXPECT_EQ(w.txtGross->text(), "2150.00");
     type(w, "3\r");
     EXPECT_EQ(cell(w.grdTable, 2, 6), "3750.00");
     EXPECT_EQ(w.txtGross->text(), "4650.00");

@@ -755,6 +755,45 @@ TEST_F(PostChargesSave, AQuantityLeftWithoutEnterIsPricedBeforeTheSave) {
               "5 x 1300, 5 x 1300, 5 x 1300");
 }
 
+// A code typed over after the quantity prices the row's new item at once, amount and total with it, and
+// Save charges what the row shows.
+TEST_F(PostChargesSave, ACodeTypedOverAfterTheQuantityIsPricedAtOnce) {
+    frmPostCharges& w = open();
+    testsupport::type(w.txtDoctorID, "D042\r");
+    type(w, "LB\r1001\r3\r\r");
+    ASSERT_EQ(gridRow(w.grdTable, 1).mid(1, 6),
+              (QStringList{"LB", "1001", "COMPLETE BLOOD COUNT", "260.00", "3", "780.00"}));
+    testsupport::clickCell(w.grdTable, 1, 2);
+    w.txtEntry->setText(QString());
+    type(w, "1002\r");
+    EXPECT_EQ(gridRow(w.grdTable, 1).mid(1, 6), (QStringList{"LB", "1002", "URINALYSIS", "110.00", "3", "330.00"}));
+    EXPECT_EQ(w.txtGross->text(), "330.00");
+    dialogs.onModal([](QWidget*) {});
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(one("SELECT group_concat(ItemID || ' ' || Quantity || ' x ' || Amount) FROM Clinical_Area..tbGenericMaster"),
+              "1002 3 x 330");
+}
+
+// A Save that is refused changes no cell: the amounts and Stat marks the rows show stay as they are, and
+// a row whose quantity was never typed is refused, not left out.
+TEST_F(PostChargesSave, ARefusedSaveChangesNoCell) {
+    frmPostCharges& w = open();
+    testsupport::type(w.txtDoctorID, "D042\r");
+    w.chkStat->setChecked(true);
+    type(w, "LB\r1001\r2\r\r"); // 520.00 marked up by 20 %
+    w.chkStat->setChecked(false);
+    type(w, "LB\r1002\r");
+    const std::vector<QStringList> before = testsupport::gridRows(w.grdTable);
+    ASSERT_EQ(before[1].mid(4, 3), (QStringList{"260.00", "2", "624.00"}));
+    ASSERT_EQ(before[1][11], "Y");
+    ASSERT_EQ(before[2].mid(1, 6), (QStringList{"LB", "1002", "URINALYSIS", "110.00", "", ""}));
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Can't Save Zero/Blank Amount..."});
+    EXPECT_EQ(testsupport::gridRows(w.grdTable), before);
+    EXPECT_EQ(one("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"), "57");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Clinical_Area..tbGenericMaster"), "0");
+}
+
 // Left above the stock, a quantity is refused as Enter refuses it: the stock card gets the quantity and
 // amount the row then shows.
 TEST_F(PostChargesSave, AQuantityLeftAboveTheStockIsRefused) {

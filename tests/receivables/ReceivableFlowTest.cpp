@@ -7,6 +7,7 @@
 #include "receivables/ui/frmReceivableEntry.h"
 
 #include "support/Drive.h"
+#include "support/Rows.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -127,6 +128,27 @@ TEST_F(ReceivableFlow, LateChargesPostedPrintedAndOneCancelled) {
     testsupport::click(again.cmdListofCharges);
     EXPECT_EQ(again.mshflexList->Rows(), 3);
     EXPECT_EQ(again.lblTotalCharge->text(), ".00");
+}
+
+// A code typed over after the quantity prices the row's new item at once, amount and total with it, and
+// the save posts what the row shows.
+TEST_F(ReceivableFlow, ACodeTypedOverAfterTheQuantityIsPricedAtOnce) {
+    frmReceivableEntry& w = rcvtest::openEntry("H1001", "300001", "I");
+    testsupport::type(w.txtDoctorID, "d01\r");
+    w.txtEntry->place();
+    typeIn(w, "LB\r1001\r3\r");
+    ASSERT_EQ(rcvtest::rowCells(w, 1).mid(0, 6),
+              (QStringList{"LB", "1001", "COMPLETE BLOOD COUNT", "260.00", "3", "780.00"}));
+    testsupport::clickCell(w.grdTable, 1, 2);
+    w.txtEntry->setText(QString());
+    typeIn(w, "1002\r");
+    EXPECT_EQ(rcvtest::rowCells(w, 1).mid(0, 6),
+              (QStringList{"LB", "1002", "FASTING BLOOD SUGAR", "150.00", "3", "450.00"}));
+    EXPECT_EQ(w.txtGross->text(), "450.00");
+    dialogs.onModal([](QWidget*) {});
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(testsupport::query(*conn, "SELECT ItemID, Quantity, Amount FROM Clinical_Area..tbGenericMaster"),
+              (testsupport::Rows{{"1002", "3", "450"}}));
 }
 
 } // namespace

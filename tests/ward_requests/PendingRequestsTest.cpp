@@ -1050,6 +1050,86 @@ TEST_F(PendingRequests, AHandedOverRowTypedOverChargesNoRequestUntilPutBack) {
     }
 }
 
+// A handed-over row whose department or code is entered again unchanged stays as it came; one whose
+// department or code is typed over and put back is its request again: its description, price and the amount
+// requested, on the screen, the master row, the bill line and the slip. The list price of URINALYSIS for
+// the room's class is 110.00, which a re-pricing would show.
+TEST_F(PendingRequests, AHandedOverRowEnteredAgainOrPutBackIsItsRequestAgain) {
+    const Request urinalysis{"700", "5001", "H100", "LB", "1002", "3", "100", "2026-12-14 09:00:00",
+                             "",    "NS1",  "I",    "D042"};
+    const QStringList asRequested{"LB", "1002", "URINALYSIS", "33.33", "3", "100.00"};
+    struct Case {
+        const char* what;
+        int col;
+        QStringList typed; // typed into the cell in turn, each followed by Enter; none: Enter alone
+    };
+    const Case cases[] = {
+        {"Enter on the department", 1, {}},
+        {"Enter on the code", 2, {}},
+        {"the department typed over and put back", 1, {"XR", "LB"}},
+        {"the code typed over and put back", 2, {"1001", "1002"}},
+    };
+    const auto row = [](const frmPostCharges& post) {
+        const QStringList g = gridRow(post.grdTable, 1);
+        return QStringList{g[1], g[2], g[3], g[4], g[5], g[6]};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        real->execute("DELETE FROM STATION..tbNurseCommunicationFile; DELETE FROM STATION..TbNurseLogbook; "
+                      "DELETE FROM Clinical_Area..tbGenericMaster; DELETE FROM Billing..tbBillDailyBill; "
+                      "UPDATE Clinical_Area..tbGenericChargeslip SET ChargeSlip = 57",
+                      db::Params{});
+        file(urinalysis);
+        dialogs.clear();
+        frmPostCharges& post = process("700");
+        ASSERT_EQ(row(post), asRequested);
+        testsupport::clickCell(post.grdTable, 1, c.col);
+        if (c.typed.isEmpty()) {
+            testsupport::pressEnter(post.txtEntry);
+        } else {
+            for (const QString& text : c.typed) {
+                testsupport::clickCell(post.grdTable, 1, c.col);
+                post.txtEntry->setText(QString());
+                testsupport::type(post.txtEntry, text + "\r");
+            }
+        }
+        EXPECT_EQ(row(post), asRequested);
+        EXPECT_EQ(post.txtGross->text(), "100.00");
+        const QString slip = saveAndPrintSlip(post);
+        EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+        EXPECT_EQ(status("700"), "X/G57C");
+        EXPECT_EQ(query("SELECT RevenueID, ItemID, Quantity, Amount FROM Clinical_Area..tbGenericMaster"),
+                  (Rows{{"LB", "1002", "3", "100"}}));
+        EXPECT_EQ(query("SELECT ItemID, Description, Amount FROM Billing..tbBillDailyBill"),
+                  (Rows{{"1002", "URINALYSIS", "100"}}));
+        EXPECT_TRUE(slip.contains("LB 1002 URINALYSIS 3 100.00")) << slip.toStdString();
+    }
+}
+
+// A medicine typed by hand at the ward ("00") has no stock card: a new quantity is taken as typed, never
+// refused as over the stock, and the row is priced as any row whose quantity changed.
+TEST_F(PendingRequests, AWardTypedItemsQuantityIsNotCheckedAgainstAStock) {
+    real->execute("UPDATE Build_File..tbCoRevenueCode SET LocationID = '20', StockCardRevenueID = 'PH' "
+                  "WHERE RevenueID = 'PH'; "
+                  "INSERT INTO Clinical_Area..tbGenericAccess (UserID, RevenueID, RevenueName, RevTransSetting, "
+                  "Status) VALUES ('E100', 'PH', 'PHARMACY', 'Y', 1)",
+                  db::Params{});
+    file({"710", "5001", "H100", "PH", "00", "3", "50", "2026-12-14 08:30:00", "", "NS1", "I", "D042",
+          "VITAMIN B COMPLEX SYRUP"});
+    frmPostCharges& post = process("710");
+    ASSERT_EQ(charges(post), (std::vector<QStringList>{{"PH", "00", "16.67", "3", "50.00"}}));
+    testsupport::clickCell(post.grdTable, 1, 5);
+    post.txtEntry->setText(QString());
+    testsupport::type(post.txtEntry, "2\r");
+    EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+    EXPECT_EQ(charges(post), (std::vector<QStringList>{{"PH", "00", "16.67", "2", "33.34"}}));
+    EXPECT_EQ(post.txtGross->text(), "33.34");
+    saveAndPrintSlip(post);
+    EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+    EXPECT_EQ(status("710"), "X/G57C");
+    EXPECT_EQ(query("SELECT ItemID, Quantity, Amount FROM Clinical_Area..tbGenericMaster"), (Rows{{"00", "2", "33.34"}}));
+}
+
 namespace {
 
 // The hospital as a file that a second workstation opens too.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "assessment/AssessmentEntry.h"
 #include "assessment/AssessmentSave.h"
+#include "charging/EntryRowAmount.h"
 #include "charging/ui/ChargeEntryOpener.h"
 #include "charging/ui/clsRevenueCode.h"
 #include "platform/ui/FlexGrid.h"
@@ -124,6 +126,11 @@ class frmAssessmentEntry : public ui::Form<frmAssessmentEntry>, public ChargeEnt
     void EnterCell();
     // Stat and time mark-ups.
     void ApplyStatRates();
+    // What the stat pass makes of every row, the grid left as it is.
+    std::vector<std::optional<assessment::StatResult>> statPass() const;
+    // Brings the current row's amount up to date by the stat pass's rule after a step changed its item,
+    // price or quantity, and the total with it.
+    void PriceRow(charging::EmptyQuantity emptyQuantity = charging::EmptyQuantity::NoAmount);
 
     // --- Item look-up and pricing (frmAssessmentEntry_lookup.cpp) ------------------------------------
     bool LookupItem(QString& code);

@@ -5,6 +5,7 @@
 #include "assessment/AssessmentEntry.h"
 #include "charging/ChargeWindowHelpers.h"
 #include "charging/ChargingLookups.h"
+#include "charging/EntryRowAmount.h"
 #include "charging/PricingHelpers.h"
 #include "charging/RatePremiums.h"
 #include "charging/ui/EntryWindowParts.h"
@@ -74,12 +75,21 @@ void frmAssessmentEntry::txtEntry_Enter(int& KeyAscii) {
             revenueCode_ = std::make_unique<clsRevenueCode>();
         if (revenueCode_->ValidateRevenue(cell(colDepartment))) {
             const clsRevenueCode& rv = *revenueCode_;
-            setCell(colDepartment, rv.RevenueID());
-            setCell(colParticular, rv.Revenue());
-            setCell(colWithItems, rv.WithItems());
-            setCell(colPriceFlag, QStringLiteral("N"));
-            setCell(colInventory, rv.SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
-            setCell(colLocation, rv.LocationID());
+            // Entered again, the department changes nothing in a row that holds an item of it. Another
+            // department's row holds no item of the one before: its code, price and amount go.
+            if (rv.RevenueID() == txtEntry->arrivalText() && !cell(colCode).isEmpty()) {
+                setCell(colDepartment, rv.RevenueID());
+            } else {
+                for (int c : {colCode, colPrice, colAmount, colPriceFlag, colSpecimen, colLabSection})
+                    setCell(c, QString());
+                SumGrossAmount();
+                setCell(colDepartment, rv.RevenueID());
+                setCell(colParticular, rv.Revenue());
+                setCell(colWithItems, rv.WithItems());
+                setCell(colPriceFlag, QStringLiteral("N"));
+                setCell(colInventory, rv.SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
+                setCell(colLocation, rv.LocationID());
+            }
             const bool amountTyped = rv.WithItems() != QLatin1String("Y") && !rv.SearchInventory() &&
                                      rv.RevenueID() != QLatin1String("MD") && !listedRevenue(cell(colDepartment));
             if (amountTyped)
@@ -153,9 +163,7 @@ bool frmAssessmentEntry::commitPrice() {
     if (charging::RefusedNegative(txtEntry, cell(colPrice), QStringLiteral("Can't charge a Negative Price!")))
         return false;
     setCell(colPrice, twoDecimals(cell(colPrice)));
-    const QString quantity = cell(colQuantity);
-    const Money price = charging::CellAmount(cell(colPrice));
-    setCell(colAmount, (price * (quantity.isEmpty() ? 1.0 : charging::CellNumber(quantity))).toString("0.00"));
+    PriceRow(charging::EmptyQuantity::One);
     return true;
 }
 
@@ -247,6 +255,7 @@ void frmAssessmentEntry::LookupCode(const QString& code, bool professionalFee) {
         } else {
             QString typed = code;
             if (LookupItem(typed)) {
+                PriceRow();
                 HideCellEditor();
                 if (moveToNextCell())
                     EnterCell();
@@ -263,6 +272,7 @@ void frmAssessmentEntry::LookupCode(const QString& code, bool professionalFee) {
                     setCell(colPrice, QString());
                     return;
                 }
+                PriceRow();
                 HideCellEditor();
                 if (moveToNextCell())
                     EnterCell();
@@ -302,18 +312,32 @@ void frmAssessmentEntry::txtDoctor_KeyPress(int& KeyAscii) {
     }
 }
 
-void frmAssessmentEntry::ApplyStatRates() {
+void frmAssessmentEntry::PriceRow(charging::EmptyQuantity emptyQuantity) {
+    const std::optional<QString> amount = charging::StepAmount(
+        {cell(colDepartment), cell(colCode), cell(colPrice), cell(colQuantity), cell(colAmount)},
+        charging::StatPricingOf(Module1.connection(), chkStat->isChecked(), Module1.AllowAssessmentRateG),
+        std::nullopt, emptyQuantity);
+    if (amount)
+        setCell(colAmount, *amount);
+    SumGrossAmount();
+}
+
+std::vector<std::optional<assessment::StatResult>> frmAssessmentEntry::statPass() const {
     db::Connection& c = Module1.connection();
     std::vector<assessment::StatRow> rows;
     for (int i = grdTable->FixedRows(); i < grdTable->Rows(); ++i)
         rows.push_back({grdTable->TextMatrix(i, colDepartment), grdTable->TextMatrix(i, colCode),
                         grdTable->TextMatrix(i, colPrice), grdTable->TextMatrix(i, colQuantity),
                         grdTable->TextMatrix(i, colAmount)});
-    const auto results = assessment::ApplyStatRates(
+    return assessment::ApplyStatRates(
         rows, chkStat->isChecked(), charging::ReadStatRates(c), [&c] { return charging::GetRatePeriodCode(c); },
         [&c](const QString& dept, const QString& code) {
             return charging::GetOPDFirstRate(c, dept, code, Module1.AllowAssessmentRateG);
         });
+}
+
+void frmAssessmentEntry::ApplyStatRates() {
+    const auto results = statPass();
     for (size_t k = 0; k < results.size(); ++k) {
         if (!results[k])
             continue;

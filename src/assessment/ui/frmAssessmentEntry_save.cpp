@@ -30,12 +30,14 @@ std::vector<assessment::AssessmentRow> frmAssessmentEntry::rows() const {
 
 bool frmAssessmentEntry::SaveAssessment(QString& number) {
     db::Connection& c = Module1.connection();
-    // A value still in the editor is part of what is saved, or put back; then every priced row is
-    // priced afresh, so that what is saved is what the rows show.
+    // A value still in the editor is part of what is saved, or put back; every step that changed a row
+    // brought its amount up to date, so what is saved is what the rows show and nothing is priced here.
     if (!txtEntry->commitPending())
         return false;
-    ApplyStatRates();
-    SumGrossAmount();
+    // A row that the Stat box's mark-up cannot price (its rate is missing from the settings) is refused as
+    // it was at entry; the rows are only read.
+    if (chkStat->isChecked())
+        statPass();
     const auto entry = rows();
     if (const auto refusal = assessment::CheckAssessment(c, header(), entry)) {
         ui::MsgBox(*refusal, ui::vbExclamation, QStringLiteral("Assessment"));

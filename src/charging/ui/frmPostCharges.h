@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charging/ChargeSave.h"
+#include "charging/EntryRowAmount.h"
 #include "charging/ui/ChargeEntryOpener.h"
 #include "platform/text/Money.h"
 #include "platform/ui/Form.h"
@@ -193,6 +194,9 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
 
     // --- Stat, doctors' fees, duplicates ------------------------------------------------------------
     void ApplyStatRates();
+    // Brings the row's amount up to date by the row's own rule (the stat pass's, or the amount requested
+    // for a row as handed over) after a step changed its item, price or quantity, and the total with it.
+    void PriceRow(int row, charging::EmptyQuantity emptyQuantity = charging::EmptyQuantity::NoAmount);
     bool LookupDoctorFee(const QString& code);
     void MoveToAmountCell();
     bool Check_Code(const QString& itemCode) const;
@@ -270,6 +274,9 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
     bool hasFixedRate(int row) const;
     bool typedAmountDepartment(const QString& department, bool withItems, bool searchInventory) const;
     void enterDepartment();
+    // The row as its request was handed over again, but for its quantity, stat and discount (its amount
+    // follows): the user put its department or code back.
+    void restoreRequest(int row, const charging::HandedOverRequest& request);
     // The Enter steps of the price, quantity and amount: false when the value was refused (the editor
     // stays on the cell).
     bool enterPrice();

@@ -194,14 +194,32 @@ void frmPostCharges::enterDepartment() {
     const int row = grdTable->Row();
     setColumnLocked(colAmount, true);
     int next = colDepartment;
+    const QString typed = cell(row, colDepartment);
+    const bool unchanged = typed == txtEntry->arrivalText() && !cell(row, colCode).isEmpty();
+    const charging::ChargeEntryRow entry = entryRow(row);
     clsRevenueCode& revenue = RevenueValidator();
-    if (revenue.ValidateRevenue(cell(row, colDepartment))) {
-        setCell(row, colDepartment, revenue.RevenueID());
-        setCell(row, colDescription, revenue.Revenue());
-        setCell(row, colItemList, revenue.WithItems());
-        setCell(row, colPriceFlag, "N");
-        setCell(row, colInventory, revenue.SearchInventory() ? "Y" : "N");
-        setCell(row, colLocation, revenue.LocationID());
+    if (entry.handedOver && typed.trimmed() == entry.handedOver->department.trimmed()) {
+        // A handed-over row's department put back is its request's again, whatever the user may type.
+        if (!unchanged)
+            restoreRequest(row, *entry.handedOver);
+        next = colCode;
+    } else if (revenue.ValidateRevenue(typed)) {
+        // Entered again, the department changes nothing in a row that holds an item of it. Another
+        // department's row holds no item of the one before: a typed row's code, price and amount go.
+        if (revenue.RevenueID() == txtEntry->arrivalText() && !cell(row, colCode).isEmpty()) {
+            setCell(row, colDepartment, revenue.RevenueID());
+        } else {
+            if (!entry.handedOver)
+                for (int col : {colCode, colPrice, colAmount, colPriceFlag, colSpecimen, colLabSection, colDosage})
+                    setCell(row, col, QString());
+            setCell(row, colDepartment, revenue.RevenueID());
+            setCell(row, colDescription, revenue.Revenue());
+            setCell(row, colItemList, revenue.WithItems());
+            setCell(row, colPriceFlag, "N");
+            setCell(row, colInventory, revenue.SearchInventory() ? "Y" : "N");
+            setCell(row, colLocation, revenue.LocationID());
+            GetTotalCharges();
+        }
         if (typedAmountDepartment(revenue.RevenueID(), revenue.WithItems() == QLatin1String("Y"),
                                   revenue.SearchInventory())) {
             setColumnLocked(colAmount, false);
@@ -214,18 +232,28 @@ void frmPostCharges::enterDepartment() {
     placeEditor();
 }
 
+void frmPostCharges::restoreRequest(int row, const charging::HandedOverRequest& request) {
+    const bool itsItem = cell(row, colCode) == request.code;
+    for (int col = colDepartment; col < ColumnCount; ++col) {
+        if (col == colQuantity || col == colAmount || col == colStat || col == colDiscount)
+            continue;
+        // While its code is another, only the department and what goes with it are the request's.
+        if (!itsItem && col != colDepartment && col != colItemList && col != colPriceFlag && col != colInventory &&
+            col != colLocation)
+            continue;
+        setCell(row, col, request.cells[static_cast<size_t>(col)]);
+    }
+    if (itsItem)
+        PriceRow(row);
+}
+
 bool frmPostCharges::enterPrice() {
     const int row = grdTable->Row();
     if (charging::RefusedNegative(txtEntry, cell(row, colPrice), "Can't charge a Negative Price!"))
         return false;
     setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString("0.00"));
-    const QString quantity = cell(row, colQuantity);
     // A handed-over row whose price is left as it came keeps the amount requested.
-    const std::optional<Money> requested = entryRow(row).requestedAmount();
-    setCell(row, colAmount,
-            requested ? requested->toString("0.00")
-                      : charging::RowAmount(cell(row, colPrice),
-                                            quantity.isEmpty() ? QStringLiteral("1") : quantity));
+    PriceRow(row, charging::EmptyQuantity::One);
     return true;
 }
 
@@ -256,7 +284,9 @@ bool frmPostCharges::enterQuantity() {
     if (charging::RefusedNegative(txtEntry, txtEntry->text(), "Can't charge a Negative Quantity!"))
         return false;
 
-    if (charging::LoadRevenueLocation(c, cell(row, colDepartment).trimmed(), Module1.LocationID)) {
+    // An item typed by hand at the ward ("00") has no stock card to check.
+    if (!charging::IsWardTypedItem(cell(row, colCode)) &&
+        charging::LoadRevenueLocation(c, cell(row, colDepartment).trimmed(), Module1.LocationID)) {
         GetStockOnHand(cell(row, colCode), Module1.LocationID);
         if (fmt::Val(txtEntry->text().trimmed()) > ItemOnHand) {
             ui::MsgBox("Available stockOnhand for this item is : (" + shortestNumber(ItemOnHand) + ") \n" +
@@ -327,8 +357,20 @@ void frmPostCharges::LookupCode(const QString& code, bool doctorFeeRow) {
             }
             ui::MsgBox("Invalid Code", ui::vbOKOnly);
         } else {
+            const charging::ChargeEntryRow entry = entryRow(row);
+            if (entry.handedOver && entry[colDepartment] == entry.handedOver->department &&
+                code.trimmed() == entry.handedOver->code.trimmed()) {
+                // A handed-over row's code entered again is its request's; put back, the row is its
+                // request again. Either way it is not looked up and priced afresh.
+                if (code != txtEntry->arrivalText())
+                    restoreRequest(row, *entry.handedOver);
+                HideCellEditor();
+                leaveAndMoveOn();
+                return;
+            }
             QString typed = code;
             if (LookupItem(typed)) {
+                PriceRow(row);
                 HideCellEditor();
                 leaveAndMoveOn();
             } else if (InventoryItemFound) {
@@ -342,6 +384,7 @@ void frmPostCharges::LookupCode(const QString& code, bool doctorFeeRow) {
                         setCell(row, col, QString());
                     return;
                 }
+                PriceRow(row);
                 HideCellEditor();
                 leaveAndMoveOn();
             }

@@ -4,6 +4,7 @@
 
 #include "charging/ChargePricing.h"
 #include "charging/ChargingLookups.h"
+#include "charging/EntryRowAmount.h"
 #include "charging/FoundItem.h"
 #include "charging/PricingHelpers.h"
 #include "charging/RatePremiums.h"
@@ -254,36 +255,32 @@ void frmPostCharges::MoveToAmountCell() {
 
 void frmPostCharges::ApplyStatRates() {
     db::Connection& c = Module1.connection();
-    const charging::StatRates rates = charging::ReadStatRates(c);
-    const bool stat = chkStat->isChecked();
+    const charging::StatPricing pricing =
+        charging::StatPricingOf(c, chkStat->isChecked(), Module1.AllowAssessmentRateG);
     for (int r = 1; r < grdTable->Rows(); ++r) {
-        if (cell(r, colCode).isEmpty())
-            continue;
-        const QString amount = cell(r, colAmount);
-        if (cell(r, colDepartment) == QLatin1String("MD")) {
-            setCell(r, colAmount, fmt::Format(db::Value(amount), stat ? "######0.00" : "0.00"));
-            continue;
-        }
+        const charging::ChargeEntryRow row = entryRow(r);
         // A row as handed over is charged the amount requested, which its price (cut to cents) times its
         // quantity need not give back.
-        const std::optional<Money> requested = entryRow(r).requestedAmount();
-        const double quantity = charging::CellNumber(cell(r, colQuantity));
-        if (!stat) {
-            setCell(r, colAmount,
-                    requested ? requested->toString("0.00")
-                              : charging::RowAmount(cell(r, colPrice), cell(r, colQuantity)));
-            setCell(r, colStat, "N");
+        const auto priced = charging::PriceRowAmount(
+            {row[colDepartment], row[colCode], row[colPrice], row[colQuantity], row[colAmount]}, pricing,
+            row.requestedAmount());
+        if (!priced)
             continue;
-        }
-        const charging::StatBasis basis = charging::StatBasisFor(charging::GetRatePeriodCode(c), rates);
-        Money base = requested.value_or(charging::CellAmount(cell(r, colPrice)) * quantity);
-        if (basis.firstRate)
-            base = charging::GetOPDFirstRate(c, cell(r, colDepartment), cell(r, colCode),
-                                             Module1.AllowAssessmentRateG) *
-                   quantity;
-        setCell(r, colAmount, charging::StatAmount(base, basis.ratePercent));
-        setCell(r, colStat, "Y");
+        setCell(r, colAmount, priced->amount);
+        if (priced->statFlag)
+            setCell(r, colStat, *priced->statFlag);
     }
+}
+
+void frmPostCharges::PriceRow(int row, charging::EmptyQuantity emptyQuantity) {
+    const charging::ChargeEntryRow entry = entryRow(row);
+    const std::optional<QString> amount = charging::StepAmount(
+        {entry[colDepartment], entry[colCode], entry[colPrice], entry[colQuantity], entry[colAmount]},
+        charging::StatPricingOf(Module1.connection(), chkStat->isChecked(), Module1.AllowAssessmentRateG),
+        entry.requestedAmount(), emptyQuantity);
+    if (amount)
+        setCell(row, colAmount, *amount);
+    GetTotalCharges();
 }
 
 // ---- Duplicates ---------------------------------------------------------------------------------------

@@ -99,10 +99,8 @@ charging::ChargeSaveInput frmPostCharges::saveInput() const {
 }
 
 bool frmPostCharges::SaveCharges() {
-    // What is saved is what the rows show: every row typed here is priced afresh, price times quantity; a
-    // row as handed over keeps the amount requested.
-    ApplyStatRates();
-    GetTotalCharges();
+    // What is saved is what the rows show: every step that changed a row brought its amount up to date,
+    // so nothing is priced here.
     charging::ChargeSaveInput in = saveInput();
     in.serverDate = Module1.GetServerDate();
     clsGlobal& trail = *Module1.SharedGlobal;

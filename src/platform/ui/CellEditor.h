@@ -110,6 +110,9 @@ class CellEditor : public QLineEdit {
     bool commitPending();
     // The current cell's text counts as committed: a step rewrote the rows under the editor.
     void markCommitted();
+    // What the editor's cell held when the editor arrived on it, or after its last commit: a cell whose
+    // text is this at Enter was entered again unchanged.
+    const QString& arrivalText() const { return arrivalText_; }
     // Hidden while it has the focus, the editor leaves the focus in its grid.
     void setVisible(bool visible) override;
 

@@ -4,6 +4,7 @@
 #include "platform/text/Money.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/FlexGrid.h"
+#include "charging/EntryRowAmount.h"
 #include "receivables/EntryRows.h"
 #include "platform/ui/Form.h"
 
@@ -163,6 +164,9 @@ class frmReceivableEntry : public ui::Form<frmReceivableEntry>, public ChargeEnt
     bool ExamAlreadyEntered(int row, const QString& department, const QString& code) const;
     bool IsUniqueItem(const QString& department, const QString& code, int row) const;
     void ApplyStatRates();
+    // Brings the row's amount up to date by the stat pass's rule after a step changed its item or price,
+    // and the total with it.
+    void PriceRow(int row, charging::EmptyQuantity emptyQuantity = charging::EmptyQuantity::NoAmount);
     bool CheckLabSection(const QString& labExamID);
 
     // --- Posted charges, discount controls ------------------------------------------------------------------

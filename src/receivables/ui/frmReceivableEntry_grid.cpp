@@ -3,6 +3,7 @@
 #include "receivables/ui/frmReceivableEntry.h"
 
 #include "charging/ChargePricing.h"
+#include "charging/EntryRowAmount.h"
 #include "charging/ChargingLookups.h"
 #include "charging/ui/clsRevenueCode.h"
 #include "charging/ui/EntryWindowParts.h"
@@ -158,12 +159,21 @@ void frmReceivableEntry::commitDepartment() {
     txtEntry->setLocked(colAmount, true);
     clsRevenueCode& code = revenueCode();
     if (code.ValidateRevenue(cell(row, colDepartment))) {
-        setCell(row, colDepartment, code.RevenueID());
-        setCell(row, colDescription, code.Revenue());
-        setCell(row, colItemList, code.WithItems());
-        setCell(row, colPriceTyped, QStringLiteral("N"));
-        setCell(row, colInventory, code.SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
-        setCell(row, colLocation, code.LocationID());
+        // Entered again, the department changes nothing in a row that holds an item of it. Another
+        // department's row holds no item of the one before: its code, price and amount go.
+        if (code.RevenueID() == txtEntry->arrivalText() && !cell(row, colCode).isEmpty()) {
+            setCell(row, colDepartment, code.RevenueID());
+        } else {
+            for (int c : {colCode, colPrice, colAmount, colPriceTyped, colSpecimen, colLabSection})
+                setCell(row, c, QString());
+            GetTotalCharges();
+            setCell(row, colDepartment, code.RevenueID());
+            setCell(row, colDescription, code.Revenue());
+            setCell(row, colItemList, code.WithItems());
+            setCell(row, colPriceTyped, QStringLiteral("N"));
+            setCell(row, colInventory, code.SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
+            setCell(row, colLocation, code.LocationID());
+        }
         if (AmountTypedByHand(code.RevenueID(), code.WithItems(), code.SearchInventory())) {
             txtEntry->setLocked(colAmount, false);
             moveTo(row, colAmount);
@@ -239,8 +249,7 @@ bool frmReceivableEntry::commitPrice() {
     if (charging::RefusedNegative(txtEntry, cell(row, colPrice), QStringLiteral("Can't charge a Negative Price!")))
         return false;
     setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString(QStringLiteral("0.00")));
-    const QString quantity = cell(row, colQuantity).isEmpty() ? QStringLiteral("1") : cell(row, colQuantity);
-    setCell(row, colAmount, charging::RowAmount(cell(row, colPrice), quantity));
+    PriceRow(row, charging::EmptyQuantity::One);
     return true;
 }
 
@@ -306,6 +315,17 @@ void frmReceivableEntry::GetTotalCharges() {
         return;
     }
     txtGross->setText(CompleteRowsTotal(entryRows(), DiscountAmount).toString(QStringLiteral("###,###.00")));
+}
+
+void frmReceivableEntry::PriceRow(int row, charging::EmptyQuantity emptyQuantity) {
+    // The late charges carry no stat mark-up: their rule is the stat pass's with the box unticked.
+    const std::optional<QString> amount = charging::StepAmount(
+        {cell(row, colDepartment), cell(row, colCode), cell(row, colPrice), cell(row, colQuantity),
+         cell(row, colAmount)},
+        charging::StatPricing{}, std::nullopt, emptyQuantity);
+    if (amount)
+        setCell(row, colAmount, *amount);
+    GetTotalCharges();
 }
 
 void frmReceivableEntry::ApplyStatRates() {

@@ -70,6 +70,7 @@ void frmReceivableEntry::LookupCode(const QString& code, bool doctorFee) {
     const bool supplyRow = IsSupplyDepartment(department) && cell(row, colInventory) == QLatin1String("Y");
     if (!supplyRow || department == QLatin1String("CS")) {
         if (LookupItem(code) || DrugRowHandled) {
+            PriceRow(row);
             HideCellEditor();
             MoveToNextCell();
             txtEntry->place();
@@ -80,6 +81,7 @@ void frmReceivableEntry::LookupCode(const QString& code, bool doctorFee) {
     }
     switch (LookupSupplyItem(code)) {
     case SupplyResult::Found:
+        PriceRow(row);
         grdTable_LeaveCell();
         MoveToNextCell();
         txtEntry->place();

@@ -20,9 +20,8 @@
 using namespace receivables;
 
 bool frmReceivableEntry::SaveCharges() {
-    // What is saved is what the rows show: every priced row is priced afresh, price times quantity.
-    ApplyStatRates();
-    GetTotalCharges();
+    // What is saved is what the rows show: every step that changed a row brought its amount up to date,
+    // so nothing is priced here.
     ReceivableSaveInput in;
     in.hospNum = txtPno->text();
     in.idNum = txtId->text();

@@ -1,0 +1,61 @@
+#include "charging/EntryRowAmount.h"
+
+#include "charging/RatePremiums.h"
+#include "platform/text/Format.h"
+
+namespace charging {
+
+StatPricing StatPricingOf(db::Connection& c, bool ticked, bool allowAssessmentRateG) {
+    StatPricing pricing;
+    pricing.ticked = ticked;
+    if (!ticked)
+        return pricing;
+    pricing.rates = ReadStatRates(c);
+    pricing.ratePeriodCode = [&c] { return GetRatePeriodCode(c); };
+    pricing.firstRate = [&c, allowAssessmentRateG](const QString& department, const QString& code) {
+        return GetOPDFirstRate(c, department, code, allowAssessmentRateG);
+    };
+    return pricing;
+}
+
+std::optional<PricedAmount> PriceRowAmount(const AmountCells& row, const StatPricing& pricing,
+                                           std::optional<Money> requested) {
+    if (row.code.isEmpty())
+        return std::nullopt;
+    const QString pattern = pricing.ticked ? QStringLiteral("######0.00") : QStringLiteral("0.00");
+    if (row.department == QLatin1String("MD")) {
+        if (!fmt::IsNumeric(row.amount))
+            return std::nullopt;
+        return PricedAmount{Money::parse(row.amount).toString(pattern), std::nullopt};
+    }
+    const double quantity = CellNumber(row.quantity);
+    const Money base = requested.value_or(CellAmount(row.price) * quantity);
+    if (!pricing.ticked)
+        return PricedAmount{base.toString(pattern), QStringLiteral("N")};
+    const StatBasis basis = StatBasisFor(pricing.ratePeriodCode(), pricing.rates);
+    const Money marked = basis.firstRate ? pricing.firstRate(row.department, row.code) * quantity : base;
+    return PricedAmount{StatAmount(marked, basis.ratePercent), QStringLiteral("Y")};
+}
+
+std::optional<QString> StepAmount(AmountCells row, const StatPricing& pricing, std::optional<Money> requested,
+                                  EmptyQuantity emptyQuantity) {
+    const bool doctorsFee = row.department == QLatin1String("MD");
+    if (row.price.isEmpty() && !doctorsFee)
+        return std::nullopt;
+    if (row.quantity.isEmpty() && !doctorsFee) {
+        if (emptyQuantity == EmptyQuantity::NoAmount)
+            return QString();
+        row.quantity = QStringLiteral("1");
+    }
+    const std::optional<PricedAmount> priced = PriceRowAmount(row, pricing, requested);
+    if (!priced)
+        return std::nullopt;
+    return priced->amount;
+}
+
+bool ItemWithoutAmount(const AmountCells& row) {
+    return !row.department.isEmpty() && row.department != QLatin1String("MD") && !row.code.isEmpty() &&
+           !row.price.isEmpty() && row.quantity.isEmpty() && row.amount.isEmpty();
+}
+
+} // namespace charging

@@ -1,0 +1,82 @@
+#include "EntryFixture.h"
+
+#include "platform/report/ReportSettings.h"
+#include "support/EntryGridPaths.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace entrytest;
+
+// More items of the cash patient's departments: an x-ray and a laboratory test of their own, and one of
+// each priced by hand (no fixed rate).
+const char* const Items = R"SQL(
+INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, Status, FixRate, RateA) VALUES
+  ('XR', 'X2', 'SKULL AP', 'A', 'Y', 180), ('XR', 'X3', 'FLUOROSCOPY', 'A', 'N', 900),
+  ('LB', 'L2', 'URINALYSIS', 'A', 'Y', 90), ('LB', 'L3', 'BLOOD TYPING', 'A', 'N', 0);
+INSERT INTO Billing..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (532, 57);
+)SQL";
+
+class AssessmentDriver : public testsupport::EntryWindowDriver {
+  public:
+    explicit AssessmentDriver(db::Connection& c) : c_(c) {
+        items = {{"XR", "X1"}, {"XR", "X2"}, {"XR", "X3", true}, {"LB", "L1"}, {"LB", "L2"}, {"LB", "L3", true}};
+    }
+    void open(bool) override {
+        frmAssessmentEntry& w = frmAssessmentEntry::get();
+        w.Show();
+        QApplication::setActiveWindow(&w);
+        w.grdTable->setFocus();
+    }
+    void close() override {
+        if (frmAssessmentEntry::loaded())
+            frmAssessmentEntry::Unload();
+        testsupport::flushDeletes();
+    }
+    ui::FlexGrid* grid() const override { return w().grdTable; }
+    ui::CellEditor* editor() const override { return w().txtEntry; }
+    QAbstractButton* deleteButton() const override { return w().cmdDelete; }
+    QLineEdit* totalBox() const override { return w().txtGross; }
+    bool isOpen() const override { return frmAssessmentEntry::loaded(); }
+    bool storesDescription() const override { return false; }
+    // Every row with a department is an assessment line.
+    bool written(const QStringList& cells) const override { return !cells.value(colDepartment).isEmpty(); }
+    std::vector<testsupport::StoredLine> saveAndRead() override {
+        c_.BeginTrans();
+        testsupport::click(w().cmdSavePrint); // the slip's template is not found: the save is told, as committed
+        std::vector<testsupport::StoredLine> lines;
+        const db::Recordset rs = c_.open(
+            "SELECT RevenueID, ItemID, Quantity, Amount FROM Billing..tbCashAssessment ORDER BY TransNum", {});
+        for (const std::vector<db::Value>& r : rs.rows())
+            lines.push_back({r[0].toString(), r[1].toString(), QString(), Money::fromDouble(r[2].toDouble()),
+                             Money::fromDouble(r[3].toDouble())});
+        c_.RollbackTrans();
+        return lines;
+    }
+
+  private:
+    static frmAssessmentEntry& w() { return frmAssessmentEntry::get(); }
+    db::Connection& c_;
+};
+
+class AssessmentPaths : public EntryWindow {
+  protected:
+    void SetUp() override {
+        EntryWindow::SetUp();
+        conn->execute(Items, db::Params{});
+        report::setProgramFolder(noTemplates.path());
+    }
+    void TearDown() override {
+        report::setProgramFolder({});
+        EntryWindow::TearDown();
+    }
+    QTemporaryDir noTemplates; // the slip is not printed: what is saved is read from the table
+};
+
+} // namespace
+
+TEST_F(AssessmentPaths, WhatTheGridShowsIsWhatTheSaveAssesses) {
+    AssessmentDriver driver(Module1.connection());
+    testsupport::RunEntryGridPaths(driver, dialogs, 1, testsupport::GridPathCount(1000), false);
+}

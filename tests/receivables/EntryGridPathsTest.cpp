@@ -1,0 +1,91 @@
+#include "ReceivablesFixture.h"
+
+#include "core/Module1.h"
+#include "platform/report/ReportSettings.h"
+#include "receivables/ui/frmReceivableEntry.h"
+#include "support/Drive.h"
+#include "support/EntryGridPaths.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The counters of a save, and more items of the admission's departments: one of each priced by hand (no
+// fixed rate) and a second x-ray.
+const QString Extra = R"SQL(
+INSERT INTO Clinical_Area..tbHospitalInfo (isForBIR) VALUES (0);
+INSERT INTO Clinical_Area..tbGenericChargeslip (ChargeSlip) VALUES (1532);
+INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, FixRate, RateA, RateB) VALUES
+ ('XR', '2002', 'SKULL AP', 'Y', 500, 520), ('XR', '2003', 'FLUOROSCOPY', 'N', 900, 950),
+ ('LB', '1003', 'BLOOD TYPING', 'N', 0, 0);
+)SQL";
+
+class ReceivableDriver : public testsupport::EntryWindowDriver {
+  public:
+    explicit ReceivableDriver(db::Connection& c) : c_(c) {
+        items = {{"LB", "1001"}, {"LB", "1002"}, {"LB", "1003", true},
+                 {"XR", "2001"}, {"XR", "2002"}, {"XR", "2003", true}};
+    }
+    void open(bool) override {
+        frmReceivableEntry& w = rcvtest::openEntry("H1001", "300001", "I");
+        testsupport::type(w.txtDoctorID, "d01\r");
+        w.txtEntry->place();
+    }
+    void close() override {
+        if (frmReceivableEntry::loaded())
+            frmReceivableEntry::Unload();
+        testsupport::flushDeletes();
+    }
+    ui::FlexGrid* grid() const override { return w().grdTable; }
+    ui::CellEditor* editor() const override { return w().txtEntry; }
+    QAbstractButton* deleteButton() const override { return w().cmdDelete; }
+    QLineEdit* totalBox() const override { return w().txtGross; }
+    bool isOpen() const override { return frmReceivableEntry::loaded(); }
+    std::vector<testsupport::StoredLine> saveAndRead() override {
+        c_.BeginTrans();
+        testsupport::click(w().cmdSave); // the slip's template is not found: the save is told, as committed
+        std::vector<testsupport::StoredLine> lines;
+        const db::Recordset rs =
+            c_.open("SELECT m.RevenueID, m.ItemID, b.Description, m.Quantity, m.Amount "
+                    "FROM Clinical_Area..tbGenericMaster m JOIN Billing..tbBillDailyBill b "
+                    "ON b.RefNum = m.RefNum AND b.RevenueID = m.RevenueID AND b.ItemID = m.ItemID "
+                    "ORDER BY m.rowid",
+                    {});
+        for (const std::vector<db::Value>& r : rs.rows())
+            lines.push_back({r[0].toString(), r[1].toString(), r[2].toString(), Money::fromDouble(r[3].toDouble()),
+                             Money::fromDouble(r[4].toDouble())});
+        c_.RollbackTrans();
+        return lines;
+    }
+
+  private:
+    static frmReceivableEntry& w() { return frmReceivableEntry::get(); }
+    db::Connection& c_;
+};
+
+class ReceivablePaths : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        conn = coretest::hospital(rcvtest::PatientsSql + rcvtest::ItemsSql + Extra);
+        coretest::signInAs(conn);
+        rcvtest::createComponents();
+        report::setProgramFolder(noTemplates.path());
+    }
+    void TearDown() override {
+        report::setProgramFolder({});
+        coretest::closeEverything();
+        testsupport::flushDeletes();
+    }
+    testsupport::ScriptedDialogs dialogs;
+    std::shared_ptr<db::Connection> conn;
+    QTemporaryDir noTemplates; // the slip is not printed: what is saved is read from the tables
+};
+
+} // namespace
+
+TEST_F(ReceivablePaths, WhatTheGridShowsIsWhatSavePosts) {
+    ReceivableDriver driver(Module1.connection());
+    testsupport::RunEntryGridPaths(driver, dialogs, 1, testsupport::GridPathCount(1000), false);
+}

@@ -1,0 +1,344 @@
+#include "EntryGridPaths.h"
+
+#include "Drive.h"
+#include "ScriptedDialogs.h"
+
+#include "charging/ChargePricing.h"
+#include "platform/ui/CellEditor.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+namespace testsupport {
+
+namespace {
+
+Money amountOf(const QString& text) {
+    QString plain = text;
+    plain.remove(QLatin1Char(','));
+    return charging::CellAmount(plain);
+}
+
+// One path on the window: its steps are chosen as it goes, from its seed and the rows as they stand, so
+// that the same seed walks the same path again.
+class Path {
+  public:
+    Path(EntryWindowDriver& d, ScriptedDialogs& dialogs, unsigned seed) : d_(d), dialogs_(dialogs), rng_(seed) {}
+
+    // Walks the path; true when its last step leaves a value in the editor, not entered.
+    bool walk(bool handedOver) {
+        handedOver_ = handedOver;
+        d_.open(handedOver);
+        if (!handedOver) {
+            const int rows = pick(1, 3);
+            for (int i = 0; i < rows; ++i)
+                addRow();
+        }
+        const int steps = pick(2, 7);
+        for (int i = 0; i < steps; ++i)
+            step();
+        if (chance(3)) {
+            leaveInEditor();
+            return true;
+        }
+        return false;
+    }
+    const QStringList& steps() const { return log_; }
+
+  private:
+    int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(rng_); }
+    bool chance(int oneIn) { return pick(1, oneIn) == 1; }
+    ui::FlexGrid* grid() const { return d_.grid(); }
+    QString cellAt(int row, int col) const { return grid()->TextMatrix(row, col); }
+
+    // The data rows that hold a department, and of them those that hold a code.
+    std::vector<int> rowsWith(int col) const {
+        std::vector<int> rows;
+        for (int r = 1; r < grid()->Rows(); ++r)
+            if (!cellAt(r, col).trimmed().isEmpty())
+                rows.push_back(r);
+        return rows;
+    }
+    const PathItem* itemOf(int row) const {
+        for (const PathItem& item : d_.items)
+            if (item.department == cellAt(row, d_.colDepartment) && item.code == cellAt(row, d_.colCode))
+                return &item;
+        return nullptr;
+    }
+    bool onAnotherRow(const PathItem& item, int row) const {
+        for (int r = 1; r < grid()->Rows(); ++r)
+            if (r != row && cellAt(r, d_.colDepartment) == item.department && cellAt(r, d_.colCode) == item.code)
+                return true;
+        return false;
+    }
+
+    // Clicks the cell and types the text over what it held, then Enter; false when the cell does not take
+    // the editor (a locked column).
+    bool typeInto(int row, int col, const QString& text) {
+        clickCell(grid(), row, col);
+        if (grid()->Row() != row || grid()->Col() != col || !d_.editor()->isVisible())
+            return false;
+        d_.editor()->setText(QString());
+        type(d_.editor(), text + QStringLiteral("\r"));
+        return true;
+    }
+    QString quantity() { return QString::number(pick(1, 5)); }
+    QString price() { return QString::number(pick(20, 900)) + (chance(2) ? QStringLiteral(".50") : QString()); }
+
+    void addRow() {
+        std::vector<const PathItem*> free;
+        for (const PathItem& item : d_.items)
+            if (!onAnotherRow(item, -1))
+                free.push_back(&item);
+        if (free.empty() || static_cast<int>(rowsWith(d_.colDepartment).size()) >= d_.maxTypedRows)
+            return;
+        const PathItem& item = *free[static_cast<size_t>(pick(0, static_cast<int>(free.size()) - 1))];
+        // A new row: Enter on the last row's cells until the grid has one more.
+        int last = grid()->Rows() - 1;
+        if (!cellAt(last, d_.colDepartment).isEmpty()) {
+            const int rows = grid()->Rows();
+            clickCell(grid(), last, d_.colQuantity);
+            for (int i = 0; i < 6 && grid()->Rows() == rows; ++i)
+                pressEnter(d_.editor());
+            if (grid()->Rows() == rows)
+                return;
+            last = grid()->Rows() - 1;
+        }
+        log_ << QStringLiteral("row %1: %2 %3").arg(last).arg(item.department, item.code);
+        if (!typeInto(last, d_.colDepartment, item.department) || !typeInto(last, d_.colCode, item.code))
+            return;
+        if (item.priceTyped)
+            typeInto(last, d_.colPrice, price());
+        typeInto(last, d_.colQuantity, quantity());
+    }
+
+    void step() {
+        const std::vector<int> coded = rowsWith(d_.colCode);
+        if (coded.empty()) {
+            if (!handedOver_)
+                addRow();
+            return;
+        }
+        const int row = coded[static_cast<size_t>(pick(0, static_cast<int>(coded.size()) - 1))];
+        const QString department = cellAt(row, d_.colDepartment), code = cellAt(row, d_.colCode);
+        switch (pick(0, 7)) {
+        case 0: { // Enter through the row's cells
+            log_ << QStringLiteral("Enter through row %1").arg(row);
+            clickCell(grid(), row, d_.colDepartment);
+            // An empty code is not entered: Enter would open the department's list to choose from.
+            for (int i = 0; i < 3 && d_.editor()->isVisible() &&
+                            !(grid()->Col() == d_.colCode && d_.editor()->text().isEmpty());
+                 ++i)
+                pressEnter(d_.editor());
+            break;
+        }
+        case 1: { // a department typed over and back
+            QString other;
+            for (const PathItem& item : d_.items)
+                if (item.department != department)
+                    other = item.department;
+            log_ << QStringLiteral("row %1: department %2 and back to %3").arg(row).arg(other, department);
+            const PathItem* item = itemOf(row);
+            typeInto(row, d_.colDepartment, other);
+            typeInto(row, d_.colDepartment, department);
+            if (cellAt(row, d_.colCode).isEmpty()) {
+                // The item went with the department: the user types it again.
+                log_ << QStringLiteral("row %1: code %2 typed again").arg(row).arg(code);
+                typeInto(row, d_.colCode, code);
+                if (item && item->priceTyped)
+                    typeInto(row, d_.colPrice, price());
+            } else if (chance(2)) {
+                log_ << QStringLiteral("row %1: Enter on the code").arg(row);
+                clickCell(grid(), row, d_.colCode);
+                if (grid()->Col() == d_.colCode)
+                    pressEnter(d_.editor());
+            }
+            break;
+        }
+        case 2:
+        case 3: { // a code typed over, and back (a typed row may keep the new one)
+            const PathItem* other = nullptr;
+            for (const PathItem& item : d_.items)
+                if (item.department == department && item.code != code && !onAnotherRow(item, row))
+                    other = &item;
+            if (!other)
+                break;
+            const bool back = handedOver_ || chance(2);
+            log_ << QStringLiteral("row %1: code %2%3").arg(row).arg(other->code, back ? " and back to " + code : "");
+            typeInto(row, d_.colCode, other->code);
+            if (back)
+                typeInto(row, d_.colCode, code);
+            else if (other->priceTyped)
+                typeInto(row, d_.colPrice, price());
+            break;
+        }
+        case 4: { // a quantity changed, and maybe back
+            const QString was = cellAt(row, d_.colQuantity), now = quantity();
+            const bool back = chance(2) && !was.isEmpty();
+            log_ << QStringLiteral("row %1: quantity %2%3").arg(row).arg(now, back ? " and back to " + was : "");
+            typeInto(row, d_.colQuantity, now);
+            if (back)
+                typeInto(row, d_.colQuantity, was);
+            break;
+        }
+        case 5: { // a typed price changed, and maybe back
+            const PathItem* item = itemOf(row);
+            if (!item || !item->priceTyped)
+                break;
+            const QString was = cellAt(row, d_.colPrice), now = price();
+            const bool back = chance(2) && !was.isEmpty();
+            log_ << QStringLiteral("row %1: price %2%3").arg(row).arg(now, back ? " and back to " + was : "");
+            typeInto(row, d_.colPrice, now);
+            if (back)
+                typeInto(row, d_.colPrice, was);
+            break;
+        }
+        case 6: { // Delete, answered Yes
+            log_ << QStringLiteral("Delete row %1").arg(row);
+            clickCell(grid(), row, d_.colDepartment);
+            if (grid()->Row() != row)
+                break;
+            dialogs_.answer(ui::vbYes);
+            click(d_.deleteButton());
+            break;
+        }
+        default:
+            if (!handedOver_)
+                addRow();
+            break;
+        }
+    }
+
+    void leaveInEditor() {
+        const std::vector<int> coded = rowsWith(d_.colCode);
+        if (coded.empty())
+            return;
+        const int row = coded[static_cast<size_t>(pick(0, static_cast<int>(coded.size()) - 1))];
+        const QString now = quantity();
+        log_ << QStringLiteral("row %1: quantity %2 left in the editor").arg(row).arg(now);
+        clickCell(grid(), row, d_.colQuantity);
+        if (grid()->Col() != d_.colQuantity)
+            return;
+        d_.editor()->setText(QString());
+        type(d_.editor(), now);
+    }
+
+    EntryWindowDriver& d_;
+    ScriptedDialogs& dialogs_;
+    std::mt19937 rng_;
+    bool handedOver_ = false;
+    QStringList log_;
+};
+
+struct Snapshot {
+    std::vector<QStringList> rows; // the rows the save writes, every cell
+    std::vector<std::optional<Money>> requested;
+    QString total;
+};
+
+Snapshot snapshot(const EntryWindowDriver& d) {
+    Snapshot s;
+    for (int r = 1; r < d.grid()->Rows(); ++r) {
+        const QStringList cells = gridRow(d.grid(), r);
+        if (d.written(cells)) {
+            s.rows.push_back(cells);
+            s.requested.push_back(d.requestedAmount(r));
+        }
+    }
+    s.total = d.totalBox()->text();
+    return s;
+}
+
+} // namespace
+
+bool EntryWindowDriver::written(const QStringList& cells) const {
+    const bool described = !cells.value(colDepartment).isEmpty() && !cells.value(colDescription).isEmpty() &&
+                           !cells.value(colAmount).isEmpty();
+    return described && (cells.value(colDepartment) == QLatin1String("MD") || !cells.value(colPrice).isEmpty());
+}
+
+int GridPathCount(int fallback) {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("GC_GRID_PATHS", &ok);
+    return ok && n > 0 ? n : fallback;
+}
+
+void RunEntryGridPaths(EntryWindowDriver& d, ScriptedDialogs& dialogs, unsigned firstSeed, int paths,
+                       bool handedOverToo) {
+    int saved = 0;
+    for (int i = 0; i < paths; ++i) {
+        const unsigned seed = firstSeed + static_cast<unsigned>(i);
+        const bool handedOver = handedOverToo && seed % 2 == 1;
+        Path first(d, dialogs, seed);
+        const bool pending = first.walk(handedOver);
+        SCOPED_TRACE(QStringLiteral("seed %1%2: %3")
+                         .arg(seed)
+                         .arg(handedOver ? QStringLiteral(" (requests handed over)") : QString(),
+                              first.steps().join(QStringLiteral("; ")))
+                         .toStdString());
+        if (pending) {
+            // What the editor holds is committed as Save commits it: the rows to compare are taken then, and
+            // the path is walked again for the save itself.
+            d.editor()->commitPending();
+        }
+        const Snapshot before = snapshot(d);
+        if (pending) {
+            d.close();
+            dialogs.clear();
+            Path again(d, dialogs, seed);
+            again.walk(handedOver);
+        }
+
+        // Every row's amount is its rule's, and the total is theirs.
+        Money sum;
+        for (size_t k = 0; k < before.rows.size(); ++k) {
+            const QStringList& cells = before.rows[k];
+            const Money amount = amountOf(cells[d.colAmount]);
+            sum += amount;
+            if (cells[d.colDepartment] == QLatin1String("MD"))
+                continue;
+            const Money rule = before.requested[k].value_or(
+                (amountOf(cells[d.colPrice]) * charging::CellNumber(cells[d.colQuantity])).rounded(2));
+            EXPECT_EQ(amount.toString("0.00"), rule.toString("0.00")) << cells.join('|').toStdString();
+        }
+        EXPECT_EQ(amountOf(before.total).toString("0.00"), sum.toString("0.00")) << before.total.toStdString();
+
+        const size_t messagesBefore = dialogs.messages().size();
+        const std::vector<StoredLine> lines = d.saveAndRead();
+        if (lines.empty()) {
+            // Refused: a message said why and the window keeps its rows.
+            EXPECT_GT(dialogs.messages().size(), messagesBefore) << "a save that wrote nothing said nothing";
+            if (d.isOpen() && !pending) {
+                EXPECT_EQ(snapshot(d).rows, before.rows);
+            }
+        } else {
+            ++saved;
+            ASSERT_EQ(lines.size(), before.rows.size());
+            for (size_t k = 0; k < lines.size(); ++k) {
+                const QStringList& cells = before.rows[k];
+                const StoredLine& line = lines[k];
+                EXPECT_EQ(line.department, cells[d.colDepartment]);
+                EXPECT_EQ(line.code, cells[d.colCode]);
+                if (d.storesDescription())
+                    EXPECT_EQ(line.description, cells[d.colDescription]);
+                EXPECT_EQ(line.quantity.toString("0.####"), amountOf(cells[d.colQuantity]).toString("0.####"));
+                EXPECT_EQ(line.amount.toString("0.00"), amountOf(cells[d.colAmount]).toString("0.00"));
+            }
+        }
+        d.close();
+        dialogs.clear();
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    // Paths that the save refuses prove nothing of what it writes: most of them must save.
+    EXPECT_GE(saved * 2, paths) << saved << " of " << paths << " paths saved";
+}
+
+} // namespace testsupport

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/text/Money.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class QAbstractButton;
+class QLineEdit;
+
+namespace ui {
+class CellEditor;
+class FlexGrid;
+}
+
+namespace testsupport {
+
+class ScriptedDialogs;
+
+// An item that key paths type into an entry row.
+struct PathItem {
+    QString department;
+    QString code;
+    bool priceTyped = false; // no fixed rate: the price is typed
+};
+
+// A line as a save stored it.
+struct StoredLine {
+    QString department;
+    QString code;
+    QString description; // empty where the window stores none
+    Money quantity;
+    Money amount;
+};
+
+// An entry window (charges, cash assessment, late charges) as random key paths drive it: the grid with its
+// editor, the Delete button, the total, and its save, answered as the user would answer it.
+class EntryWindowDriver {
+  public:
+    virtual ~EntryWindowDriver() = default;
+    // A fresh window for the patient; with handedOver, loaded with the patient's requests.
+    virtual void open(bool handedOver) = 0;
+    virtual void close() = 0;
+    virtual ui::FlexGrid* grid() const = 0;
+    virtual ui::CellEditor* editor() const = 0;
+    virtual QAbstractButton* deleteButton() const = 0;
+    virtual QLineEdit* totalBox() const = 0;
+    // Whether the window is still open after its save (a refused save keeps it).
+    virtual bool isOpen() const = 0;
+    // The amount a row as handed over keeps; nothing for any other row.
+    virtual std::optional<Money> requestedAmount(int) const { return std::nullopt; }
+    // Clicks the window's save; the lines it stored, in order (none when it was refused). The caller runs it
+    // inside a transaction that it rolls back.
+    virtual std::vector<StoredLine> saveAndRead() = 0;
+    // Whether the save stores each line's description.
+    virtual bool storesDescription() const { return true; }
+    // Whether the save writes a row with these cells (by default: a department, a description, an amount
+    // and, but for a doctor's fee, a price).
+    virtual bool written(const QStringList& cells) const;
+    // The columns of the grid.
+    int colDepartment = 1, colCode = 2, colDescription = 3, colPrice = 4, colQuantity = 5, colAmount = 6;
+    // The items the paths type; two or more of each department, in two or more departments.
+    std::vector<PathItem> items;
+    // The most rows a path types by hand.
+    int maxTypedRows = 4;
+};
+
+// Runs `paths` key paths on the window, each from its own seed (firstSeed, firstSeed + 1, ...): rows typed
+// (or handed over, when handedOverToo and the path's seed says so), then Enter through a row's cells, a
+// department or code typed over and back, a quantity or typed price changed (and back), Delete, and a value
+// left in the editor when Save is clicked. After each path the rows the grid shows are those the save
+// stores (department, code, description, quantity, amount, in order), each row's amount is its rule's
+// (price times quantity, or the amount requested), and the total is theirs. A failure names the path's
+// seed and its steps.
+void RunEntryGridPaths(EntryWindowDriver& driver, ScriptedDialogs& dialogs, unsigned firstSeed, int paths,
+                       bool handedOverToo);
+
+// The number of paths a run takes: `fallback`, or the GC_GRID_PATHS environment setting for longer runs.
+int GridPathCount(int fallback);
+
+} // namespace testsupport
