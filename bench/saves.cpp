@@ -494,7 +494,8 @@ void BM_CancelSave(benchmark::State& state) {
     line.Amount = pick.Fields("Amount").toString();
     line.ChargeSlip = pick.Fields("RefNum").toString();
     saveBesideRaw(state, [&] {
-        if (charging::CancelPostedLine(h.save, h.drug.Drug, context, line) != charging::CancelResult::Cancelled)
+        if (charging::CancelPostedLine(h.save, h.drug.Drug, context, line, charging::CancelStart::Button) !=
+            charging::CancelResult::Cancelled)
             throw db::Error(0, "bench", "the line was not cancelled");
     });
 }

@@ -53,11 +53,24 @@ bool HasCreditEntries(db::Connection& conn, const QString& refNum, const QString
     return !rs.empty();
 }
 
+QString CancelRefusal(CancelResult result) {
+    switch (result) {
+    case CancelResult::AlreadyCancelled:
+        return QStringLiteral("You have already Cancelled this item!");
+    case CancelResult::NothingLeft:
+        return QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!");
+    case CancelResult::Cancelled:
+        break;
+    }
+    return {};
+}
+
 CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& c,
-                              const PostedLine& line) {
+                              const PostedLine& line, CancelStart start) {
     db::Transaction transaction(conn);
     // Checked again under the transaction's lock: another workstation may have reversed the line since.
-    if (CheckCancelCharges(conn, c.IdNum, line.Department, line.ItemCode, line.ChargeSlip))
+    if (start == CancelStart::Button &&
+        CheckCancelCharges(conn, c.IdNum, line.Department, line.ItemCode, line.ChargeSlip))
         return CancelResult::AlreadyCancelled;
     if (const std::optional<Money> left = RemainingToCancel(conn, c.IdNum, line); left && *left <= Money())
         return CancelResult::NothingLeft;

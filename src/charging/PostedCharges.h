@@ -66,11 +66,19 @@ enum class CancelResult {
     NothingLeft,      // nothing of the item is left on the slip: nothing written
 };
 
-// Reverses one posted line, in one transaction: the checks first (already cancelled, nothing left), so
-// that two workstations never reverse the same line twice; then a stock line's reversing stock-card line
-// or a bill line's discount recompute and credit line; then the audit line. A failure leaves nothing
-// written and raises its error.
+// How a cancel was asked for. The "Cancel Charges" button refuses an item of which a line of the slip is
+// reversed already; a double-click on a line leaves it to what is still charged of the item on the slip,
+// so that an item listed on several lines of one slip can be cancelled line by line.
+enum class CancelStart { Button, DoubleClick };
+
+// The message that tells the user why a cancel was refused ("" for a cancelled line).
+QString CancelRefusal(CancelResult result);
+
+// Reverses one posted line, in one transaction: the checks first (for the button, already cancelled; then
+// nothing left), under the transaction's write lock, so that two workstations never reverse more than was
+// charged; then a stock line's reversing stock-card line or a bill line's discount recompute and credit
+// line; then the audit line. A failure leaves nothing written and raises its error.
 CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& context,
-                              const PostedLine& line);
+                              const PostedLine& line, CancelStart start);
 
 } // namespace charging

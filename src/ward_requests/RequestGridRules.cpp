@@ -12,7 +12,8 @@ const RequestGridSettings& PharmacyGrid() {
         g.Cols = 8;
         g.FormatString =
             QStringLiteral("<# |<Code |<Item Description    |<Dosage |<Quantity|<Amount |<Remarks    |");
-        g.MaxLen = {0, 10, 35, 8, 3, 3, 30, 0};
+        // The amount of a row typed by hand is typed whole, as wide as an amount is passed ("#####0.00").
+        g.MaxLen = {0, 10, 35, 8, 3, static_cast<int>(QStringLiteral("#####0.00").size()), 30, 0};
         g.NumericCols = {colQuantity, colAmount};
         g.LoadSkippedEntry = 3;
         g.RequiredCols = {colAmount, colQuantity, colDosage, colCode};

@@ -63,6 +63,17 @@ INSERT INTO Clinical_Area..tbGenericMaster (HospNum, IdNum, TransDate, RevenueID
   ('H100', '5001', '2024-03-03 09:00:00', 'LB', '1003', 1, 'G101C', 150, 'E100');
 )SQL";
 
+// Slip G950C of the visit: an ultrasound examination charged on four lines of 1500.00.
+const QString OneItemOnFourLines = R"SQL(
+INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory, LocationID, StockCardRevenueID, CMCode) VALUES
+  ('US', 'ULTRASOUND', 'Y', 0, NULL, NULL, 'USCM');
+INSERT INTO Billing..tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, Description, DRCR, RefNum, UserID) VALUES
+  ('H100', '7001B', 'U1', 1500, 1, '2024-03-05 10:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E100'),
+  ('H100', '7001B', 'U1', 1500, 1, '2024-03-05 10:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E100'),
+  ('H100', '7001B', 'U1', 1500, 1, '2024-03-05 10:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E100'),
+  ('H100', '7001B', 'U1', 1500, 1, '2024-03-05 10:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E100');
+)SQL";
+
 // Packages for the package button: P01 with two used laboratory items and one not used.
 const QString Packages = R"SQL(
 INSERT INTO Build_File..tbCoADmPackage (PackageID, Package, Gross, PackageType) VALUES ('P01', 'ANNUAL CHECK-UP', 900, 18);
@@ -82,7 +93,7 @@ QString pdfText(const QString& path) {
 class PostedCharges : public ::testing::Test {
   protected:
     void SetUp() override {
-        conn = coretest::hospital(Posted + Packages);
+        conn = coretest::hospital(Posted + Packages + OneItemOnFourLines);
         coretest::signInAs(conn);
         Module1.HospitalCompany = "ST. ANNE GENERAL HOSPITAL";
         Module1.HospitalAddress = "12 Rizal Avenue";
@@ -287,8 +298,9 @@ TEST_F(PostedCharges, RefusedCancelsWriteNothing) {
          "Can't Cancel this Charges. The Total Amount is already Zero!", "Message", ui::vbCritical},
         {"already cancelled, button", "G100C", "1002", "300.00", true, 0, "You have already Cancelled this item!",
          "MESSAGE", 0},
-        {"already cancelled, double-click", "G100C", "1002", "300.00", false, 0, "You have already Cancelled this item!",
-         "MESSAGE", 0},
+        // The double-click leaves it to what is still charged of the item: nothing here.
+        {"already cancelled, double-click", "G100C", "1002", "300.00", false, 0,
+         "Can't Cancel this Charges. The Total Amount is already Zero!", "Message", ui::vbCritical},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,6 +319,54 @@ TEST_F(PostedCharges, RefusedCancelsWriteNothing) {
         EXPECT_EQ(w.mshflexList->Rows(), listedRows);
         frmPostCharges::Unload();
         testsupport::flushDeletes();
+    }
+}
+
+// An item charged on several lines of one slip is cancelled by double-clicking its lines one by one, each
+// reversed once, until nothing of it is left; then a double-click on any of its lines is refused. The
+// button keeps refusing the item as soon as one of its lines is reversed.
+TEST_F(PostedCharges, DoubleClicksCancelAnItemOnSeveralLinesOfASlipOneLineAtATime) {
+    frmPostCharges& w = listed("7001B", "US");
+    ASSERT_EQ(w.mshflexList->Rows(), 5);
+    const auto remaining = [&] {
+        return conn->exec("Clinical_Area..spGeneric_CancelCharges", {"7001B", "U1", "G950C", "US"})
+            .Fields("Amount")
+            .toDouble();
+    };
+    for (int line = 1; line <= 4; ++line) {
+        SCOPED_TRACE(line);
+        ASSERT_EQ(gridRow(w.mshflexList, line).mid(1, 6),
+                  (QStringList{"US", "U1", "WHOLE ABDOMEN", "1", "1500.00", "G950C"}));
+        dialogs.clear();
+        dialogs.answer(ui::vbYes);
+        cancel(w, line, false);
+        EXPECT_EQ(dialogs.prompts(), QStringList{"Are you sure you want to Cancel this Charge?"});
+        const QStringList credit{"-1500", "-1", "C", "USCM"};
+        EXPECT_EQ(rows("SELECT Amount, Quantity, DRCR, CMCode FROM Billing..tbBillOPDailyOut "
+                       "WHERE ItemID = 'U1' AND Amount < 0"),
+                  std::vector<QStringList>(static_cast<size_t>(line), credit));
+        EXPECT_EQ(audit(), QStringList(line, "GC|E100|Cancel Request : G950C - U1"));
+        EXPECT_EQ(remaining(), 1500.0 * (4 - line));
+        EXPECT_EQ(w.mshflexList->Rows(), 5 + line); // the credit listed below the charges
+        if (line == 1) {
+            const QString before = snapshot();
+            dialogs.clear();
+            cancel(w, 2, true);
+            EXPECT_EQ(dialogs.prompts(), QStringList{"You have already Cancelled this item!"});
+            EXPECT_EQ(snapshot(), before);
+        }
+    }
+    // Nothing left: a charged line and a credit line alike are refused before the question.
+    for (int line : {1, 6}) {
+        SCOPED_TRACE(line);
+        const QString before = snapshot();
+        dialogs.clear();
+        cancel(w, line, false);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.last().prompt, "Can't Cancel this Charges. The Total Amount is already Zero!");
+        EXPECT_EQ(dialogs.last().title, "Message");
+        EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
+        EXPECT_EQ(snapshot(), before);
     }
 }
 

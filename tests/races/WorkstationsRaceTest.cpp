@@ -1,5 +1,6 @@
 // Eight workstations, each a process of its own on one database file, saving the same rows at the same
 // moment: what they leave must be what the winners alone would have left.
+#include "charging/PostedCharges.h"
 #include "core/CoreFixture.h"
 #include "results/ResultRecords.h"
 #include "support/Rows.h"
@@ -240,6 +241,80 @@ TEST(WorkstationsRacing, EachRequestAndEachSlipLineIsTakenOnceAndTheOthersWriteN
         for (std::size_t i = 0; i < taken.size(); ++i)
             EXPECT_EQ(taken[i], QStringList{numbers.value(k.winners == 1 ? 0 : static_cast<qsizetype>(i))})
                 << i;
+        EXPECT_EQ(testsupport::query(*c, "PRAGMA integrity_check"), (Rows{{"ok"}}));
+    }
+}
+
+namespace {
+
+// Slip G950C of the visit 8001B of H300, as Post Charges posted it: an ultrasound examination charged on
+// four lines of 1500.00 each, and another examination on one line of 800.00.
+const QString PostedSlip = R"SQL(
+INSERT INTO Billing..tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, Description,
+    DRCR, RefNum, UserID)
+  VALUES ('H300', '8001B', 'U1', 1500, 1, '2026-12-04 09:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E300'),
+         ('H300', '8001B', 'U1', 1500, 1, '2026-12-04 09:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E300'),
+         ('H300', '8001B', 'U1', 1500, 1, '2026-12-04 09:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E300'),
+         ('H300', '8001B', 'U1', 1500, 1, '2026-12-04 09:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E300'),
+         ('H300', '8001B', 'U2', 800, 1, '2026-12-04 09:00:00', 'US', 'PELVIC', 'D', 'G950C', 'E300')
+)SQL";
+
+} // namespace
+
+// Eight workstations double-click a line of the same item on the same slip and answer Yes at the same
+// moment. Each reversal is checked, under the save's lock, against what is still charged of the item: as
+// many win as the item has lines, the others are refused as nothing is left, and the database holds
+// exactly what the winners' cancels one after another leave: one credit line and one audit line each.
+TEST(WorkstationsRacing, AnItemIsCancelledNoMoreTimesThanItIsChargedOnItsSlip) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString hospital = coretest::hospitalFile(QDir(dir.path()), Fixture + ";" + PostedSlip);
+    const struct {
+        const char* what;
+        QString item;
+        qsizetype winners;
+    } cases[] = {
+        {"an item on one line", "U2", 1},
+        {"an item on four lines", "U1", 4},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        ++n;
+        const QStringList workstation{"cancel", "E100", "H300", "8001B", "US", k.item, "G950C"};
+        const QString racing = copyOf(hospital, QStringLiteral("cancel%1.sqlite").arg(n));
+        const QString alone = copyOf(hospital, QStringLiteral("cancelalone%1.sqlite").arg(n));
+
+        const std::vector<Outcome> outcomes = race(racing, std::vector<QStringList>(8, workstation));
+        EXPECT_EQ(won(outcomes), QStringList(k.winners, QStringLiteral("G950C")));
+        for (const Outcome& o : outcomes) {
+            EXPECT_TRUE(o.ended) << o.line.toStdString();
+            if (!o.line.startsWith(QLatin1String("won "))) {
+                EXPECT_EQ(o.line, "refused " + charging::CancelRefusal(charging::CancelResult::NothingLeft));
+            }
+        }
+
+        for (qsizetype w = 0; w < k.winners; ++w) {
+            const std::vector<Outcome> one = race(alone, {workstation});
+            ASSERT_TRUE(one[0].ended && one[0].line == QLatin1String("won G950C"))
+                << one[0].line.toStdString();
+        }
+        EXPECT_EQ(differences(everything(racing), everything(alone)), QStringList{});
+
+        std::unique_ptr<db::Connection> c = db::Connection::open(racing);
+        EXPECT_EQ(testsupport::query(
+                      *c, "SELECT COUNT(*) FROM Billing..tbBillOPDailyOut WHERE ItemID = ? AND Amount < 0",
+                      {k.item}),
+                  (Rows{{QString::number(k.winners)}}));
+        EXPECT_EQ(testsupport::query(
+                      *c, "SELECT COUNT(*) FROM Clinical_Area..tbGenericAuditTrail WHERE remarks = ?",
+                      {"Cancel Request : G950C - " + k.item}),
+                  (Rows{{QString::number(k.winners)}}));
+        // Nothing of the item is left on the slip.
+        EXPECT_EQ(c->exec("Clinical_Area..spGeneric_CancelCharges", {"8001B", k.item, "G950C", "US"})
+                      .Fields("Amount")
+                      .toDouble(),
+                  0);
         EXPECT_EQ(testsupport::query(*c, "PRAGMA integrity_check"), (Rows{{"ok"}}));
     }
 }

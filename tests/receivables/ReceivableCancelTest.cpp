@@ -120,10 +120,14 @@ TEST_F(ReceivableCancel, RefusalsWriteNothing) {
         QStringList messages;
     } cases[] = {
         {"answered No", 3, false, ui::vbNo, {"Are you sure you want to Cancel this Charge?"}},
-        // A line reversed already is refused before anything is asked, by the button and the double-click.
-        {"nothing left, reversed already", 1, false, 0, {"You have already Cancelled this item!"}},
+        // The double-click leaves a reversed item to what is still charged of it: nothing of the first,
+        // half of the second, which is asked for.
+        {"nothing left, reversed already", 1, false, 0,
+         {"Can't Cancel this Charges. The Total Amount is already Zero!"}},
+        {"partly cancelled, double-click", 4, false, ui::vbNo,
+         {"Are you sure you want to Cancel this Charge?"}},
+        // The button refuses an item with a reversed line before anything is asked.
         {"already cancelled, button", 4, true, 0, {"You have already Cancelled this item!"}},
-        {"already cancelled, double-click", 4, false, 0, {"You have already Cancelled this item!"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,6 +147,35 @@ TEST_F(ReceivableCancel, RefusalsWriteNothing) {
         testsupport::flushDeletes();
     }
     EXPECT_EQ(dialogs.messages().back().title, "MESSAGE");
+}
+
+// An item charged on two lines of one slip: each double-click on one of its lines reverses one, until
+// nothing of the item is left.
+TEST_F(ReceivableCancel, DoubleClicksCancelAnItemOnTwoLinesOfASlipOneLineAtATime) {
+    for (int i = 0; i < 2; ++i)
+        conn->execute("INSERT INTO Billing..tbBillDailyBill (HospNum, IDNum, ItemID, Amount, Quantity, "
+                      "TransDate, RevenueID, Description, DRCR, RefNum) VALUES ('H1001', '300001', 'OR1', "
+                      "500, 1, '2026-11-12 09:00:00', 'OR', 'MINOR OR FEE', 'D', 'G110C')",
+                      db::Params{});
+    frmReceivableEntry& w = listed("OR");
+    ASSERT_EQ(w.mshflexList->Rows(), 3);
+    for (int line : {1, 2}) {
+        SCOPED_TRACE(line);
+        dialogs.clear();
+        dialogs.answer(ui::vbYes);
+        dblClickLine(w, line);
+        EXPECT_EQ(dialogs.prompts(), QStringList{"Are you sure you want to Cancel this Charge?"});
+        EXPECT_EQ(count("SELECT * FROM Billing..tbBillDailyBill WHERE ItemID = 'OR1' AND Amount = -500"),
+                  line);
+        EXPECT_EQ(count("SELECT * FROM Clinical_Area..tbGenericAuditTrail "
+                        "WHERE remarks = 'Cancel Request : G110C - OR1'"),
+                  line);
+    }
+    const QString before = snapshot();
+    dialogs.clear();
+    dblClickLine(w, 1);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Can't Cancel this Charges. The Total Amount is already Zero!"});
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(ReceivableCancel, AStockLineIsReversedOnTheStockCard) {
@@ -193,7 +226,8 @@ TEST_F(ReceivableCancel, ABlankStockLocationIsCreditedOnTheBill) {
     context.EmployeeCode = "E100";
     context.BillingPatientClass = "O";
     const long stockLines = count("SELECT * FROM Inventory..tbInvStockCard");
-    EXPECT_EQ(charging::CancelPostedLine(*conn, Module1.DrugComponent->Drug, context, line),
+    EXPECT_EQ(charging::CancelPostedLine(*conn, Module1.DrugComponent->Drug, context, line,
+                                         charging::CancelStart::Button),
               charging::CancelResult::Cancelled);
     EXPECT_EQ(count("SELECT * FROM Billing..tbBillDailyBill WHERE ItemID = '1001' AND RefNum = 'G100C' AND Amount = -260"),
               1);

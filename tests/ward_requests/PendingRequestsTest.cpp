@@ -22,6 +22,7 @@
 #include "support/RecordingConnection.h"
 #include "support/Rows.h"
 #include "support/ScriptedDialogs.h"
+#include "ward_requests/PharmacySave.h"
 #include "ward_requests/SupplySave.h"
 #include "ward_requests/ui/frmNursingRequest.h"
 
@@ -801,6 +802,34 @@ TEST_F(PendingRequests, HandedOverRequestsAreChargedAtWhatWasRequested) {
               (Rows{{"20005", "4", "161"}}));
 }
 
+// Medicines typed by hand in the pharmacy window (code "00") are in no price list and no medicine master:
+// two of them charged on one slip show there each with the description typed at the ward.
+TEST_F(PendingRequests, MedicinesTypedByHandAtTheWardKeepTheirOwnDescriptionsOnOneSlip) {
+    real->execute("UPDATE Build_File..tbCoRevenueCode SET LocationID = '20', StockCardRevenueID = 'PH' "
+                  "WHERE RevenueID = 'PH'",
+                  db::Params{});
+    real->execute("INSERT INTO Clinical_Area..tbGenericAccess (UserID, RevenueID, RevenueName, "
+                  "RevTransSetting, Status) VALUES ('E100', 'PH', 'PHARMACY', 'Y', 1)",
+                  db::Params{});
+    ward_requests::PharmacySaveContext ward;
+    ward.Patient = {"H100", "5001", "DELA CRUZ, JUAN", "I"};
+    ward.DoctorCode = "D042";
+    ward.EmployeeCode = "N1";
+    ward.RevenueCode = "NS1";
+    ward_requests::SavePharmacyRequest(*real,
+                                       {{"00", "HERBAL TEA", "OD", "1", "150", "", ""},
+                                        {"00", "COTTON BALLS", "OD", "2", "40", "", ""}},
+                                       ward);
+
+    frmPostCharges& post = process("500");
+    EXPECT_EQ(charges(post), (std::vector<QStringList>{{"PH", "00", "150.00", "1", "150.00"},
+                                                       {"PH", "00", "20.00", "2", "40.00"}}));
+    const QString slip = saveAndPrintSlip(post);
+    EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+    for (const char* line : {"PH 00 HERBAL TEA 1 150.00", "PH 00 COTTON BALLS 2 40.00", "TOTAL 190.00"})
+        EXPECT_TRUE(slip.contains(QString::fromLatin1(line))) << line << "\n" << slip.toStdString();
+}
+
 // A request that comes without an amount is priced when it is handed over, as its code is priced when
 // typed in Post Charges; one that has no price anywhere is refused at Save, never charged at nothing.
 TEST_F(PendingRequests, ARequestWithoutAnAmountIsPricedWhenHandedOver) {
@@ -934,7 +963,7 @@ TEST_F(PendingRequests, AmountsThatDoNotDivideByTheirQuantitiesAreChargedAsReque
           "VITAMIN B COMPLEX SYRUP"},
          {"PH", "00", "16.67", "3", "50.00"},
          "50.00",
-         "PH 00 3 50.00",
+         "PH 00 VITAMIN B COMPLEX SYRUP 3 50.00",
          "50",
          {master, "SELECT Amount FROM Inventory..tbInvStockCard WHERE RefNum = ?",
           "SELECT Amount FROM Patient_Data..tberChargePrint WHERE ChargeSlip = ?"}},

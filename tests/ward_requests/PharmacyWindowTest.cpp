@@ -121,7 +121,8 @@ TEST_F(PharmacyWindow, KeysTypedInEachColumn) {
             int col;
             const char* shown;
             int maxLength;
-        } cases[] = {{1, "A1./B", 10}, {2, "A1./B", 35}, {3, "A1./B", 8}, {4, "1./", 3}, {5, "1./", 3}, {6, "A1./B", 30}};
+        } cases[] = {{1, "A1./B", 10}, {2, "A1./B", 35}, {3, "A1./B", 8},
+                     {4, "1./", 3},     {5, "1./", 9},     {6, "A1./B", 30}};
         for (const auto& c : cases) {
             SCOPED_TRACE(c.col);
             testsupport::clickCell(w.mshflexEntry, 1, c.col);
@@ -383,6 +384,40 @@ TEST_F(PharmacyWindow, ARowTypedByHand) {
         EXPECT_EQ(at(w), (Cell{2, 2}));
         click(w.cmdMedOption[1]);
     });
+}
+
+// The amount of a row typed by hand is typed whole, as wide as an amount ("#####0.00"), and requested as
+// the number typed; the quantity beside it still takes three characters.
+TEST_F(PharmacyWindow, TheAmountOfARowTypedByHandIsRequestedAsTyped) {
+    const struct {
+        const char* typed;
+        const char* requested;
+    } cases[] = {{"1500", "1500"}, {"50.00", "50"}, {"12.75", "12.75"}, {"999999.991", "999999.99"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        conn->execute("DELETE FROM STATION..TbNurseLogbook", db::Params{});
+        conn->execute("DELETE FROM STATION..tbNurseCommunicationFile", db::Params{});
+        open(wrtest::inPatient(), [&](frmPHEntry& w) {
+            type(w.txtEntry, "00\rherbal tea\rod\r");
+            ASSERT_EQ(at(w), (Cell{1, 4}));
+            type(w.txtEntry, "1234");
+            EXPECT_EQ(w.txtEntry->text(), "123");
+            type(w.txtEntry, "\r");
+            ASSERT_EQ(at(w), (Cell{1, 5}));
+            type(w.txtEntry, c.typed);
+            EXPECT_EQ(w.txtEntry->text(), QString::fromLatin1(c.typed).left(9));
+            type(w.txtEntry, "\r");
+            EXPECT_EQ(cells(w, 1), row7("00", "HERBAL TEA", "OD", "123", c.requested, "", ""));
+            click(w.cmdMedOption[0]);
+        });
+        EXPECT_FALSE(frmPHEntry::loaded());
+        const Rows requested{{"00", "HERBAL TEA", "123", c.requested}};
+        EXPECT_EQ(query("SELECT itemid, Description, Quantity, Amount FROM STATION..TbNurseLogbook"),
+                  requested);
+        EXPECT_EQ(
+            query("SELECT ItemID, Description, Quantity, Amount FROM STATION..tbNurseCommunicationFile"),
+            requested);
+    }
 }
 
 // A code that was never found holds no item: the row is never complete, so it appends no row and the

@@ -19,9 +19,6 @@ namespace {
 const QString ListFormat = QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<Qty.|<Amount |<ChargeSlip #");
 const int ListWidths[] = {1, 800, 800, 3900, 600, 1000, 800, 1600};
 
-const QString AlreadyCancelled = QStringLiteral("You have already Cancelled this item!");
-const QString NothingLeft = QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!");
-
 // An amount that came as a number, with two decimals. A whole number or one of one or two decimals only
 // needs its zeros; any other is rounded by the number pattern.
 QString WithTwoDecimals(const db::Value& amount) {
@@ -103,26 +100,26 @@ PostedLine PostedLineAt(const ui::FlexGrid* list, int row, bool withDosage) {
 bool SaidAlreadyCancelled(db::Connection& conn, const QString& idNum, const PostedLine& line) {
     if (!CheckCancelCharges(conn, idNum, line.Department, line.ItemCode, line.ChargeSlip))
         return false;
-    ui::MsgBox(AlreadyCancelled, ui::vbOKOnly, QStringLiteral("MESSAGE"));
+    ui::MsgBox(CancelRefusal(CancelResult::AlreadyCancelled), ui::vbOKOnly, QStringLiteral("MESSAGE"));
     return true;
 }
 
 bool ConfirmAndCancel(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& context,
-                      const PostedLine& line) {
+                      const PostedLine& line, CancelStart start) {
     if (const std::optional<Money> left = RemainingToCancel(conn, context.IdNum, line); left && *left <= Money()) {
-        ui::MsgBox(NothingLeft, ui::vbCritical, QStringLiteral("Message"));
+        ui::MsgBox(CancelRefusal(CancelResult::NothingLeft), ui::vbCritical, QStringLiteral("Message"));
         return false;
     }
     if (ui::MsgBox(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbYesNo + ui::vbQuestion) !=
         ui::vbYes)
         return false;
-    switch (CancelPostedLine(conn, drug, context, line)) {
+    // Another workstation may have cancelled meanwhile: the checks run again under the save's lock.
+    switch (const CancelResult result = CancelPostedLine(conn, drug, context, line, start)) {
     case CancelResult::AlreadyCancelled:
-        // Reversed from another workstation since the question.
-        ui::MsgBox(AlreadyCancelled, ui::vbOKOnly, QStringLiteral("MESSAGE"));
+        ui::MsgBox(CancelRefusal(result), ui::vbOKOnly, QStringLiteral("MESSAGE"));
         return false;
     case CancelResult::NothingLeft:
-        ui::MsgBox(NothingLeft, ui::vbCritical, QStringLiteral("Message"));
+        ui::MsgBox(CancelRefusal(result), ui::vbCritical, QStringLiteral("Message"));
         return false;
     case CancelResult::Cancelled:
         break;

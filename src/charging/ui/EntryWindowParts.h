@@ -32,10 +32,11 @@ PostedLine PostedLineAt(const ui::FlexGrid* list, int row, bool withDosage);
 bool SaidAlreadyCancelled(db::Connection& conn, const QString& idNum, const PostedLine& line);
 
 // The cancel of a posted line as the user sees it: refused when nothing of the item is left on its slip,
-// asked for ("Are you sure you want to Cancel this Charge?"), then booked; a line that another
-// workstation reversed meanwhile is refused as such. True when the line was reversed.
+// asked for ("Are you sure you want to Cancel this Charge?"), then booked; what another workstation
+// cancelled meanwhile is refused as the way it was started refuses it (CancelPostedLine). True when the
+// line was reversed.
 bool ConfirmAndCancel(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& context,
-                      const PostedLine& line);
+                      const PostedLine& line, CancelStart start);
 
 // A failure after a save committed (the reload, the print): the message says what was saved and under
 // which number ("The charges were saved under Charge Slip No. G57C"), then the error's description. The

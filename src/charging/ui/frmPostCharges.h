@@ -21,6 +21,7 @@
 class clsRevenueCode;
 
 namespace charging {
+enum class CancelStart;
 struct FoundItem;
 struct PostedLine;
 struct RateRow;
@@ -270,7 +271,7 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
     QString listCell(int col) const;
     charging::PostedLine selectedLine() const;
     bool alreadyCancelled();
-    void cancelSelectedLine();
+    void cancelSelectedLine(charging::CancelStart start);
     bool hasFixedRate(int row) const;
     bool typedAmountDepartment(const QString& department, bool withItems, bool searchInventory) const;
     void enterDepartment();

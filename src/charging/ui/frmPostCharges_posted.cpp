@@ -81,15 +81,16 @@ bool frmPostCharges::HasCreditEntries(const QString& refNum, const QString& idNu
 void frmPostCharges::cmdCancelCharge_Click() {
     if (!onPostedLine() || alreadyCancelled())
         return;
-    cancelSelectedLine();
+    cancelSelectedLine(charging::CancelStart::Button);
     GetTotalCharges();
 }
 
 void frmPostCharges::mshflexList_DblClick() {
-    // The double-click refuses an item that is already reversed as the button does.
-    if (!onPostedLine() || alreadyCancelled())
+    // No already-cancelled test here: an item on several lines of a slip is cancelled line by line, for
+    // as long as something of it is still charged.
+    if (!onPostedLine())
         return;
-    cancelSelectedLine();
+    cancelSelectedLine(charging::CancelStart::DoubleClick);
 }
 
 charging::PostedLine frmPostCharges::selectedLine() const {
@@ -100,7 +101,7 @@ bool frmPostCharges::alreadyCancelled() {
     return charging::SaidAlreadyCancelled(Module1.connection(), txtId->text(), selectedLine());
 }
 
-void frmPostCharges::cancelSelectedLine() {
+void frmPostCharges::cancelSelectedLine(charging::CancelStart start) {
     charging::CancelContext context;
     context.HospNum = txtPno->text();
     context.IdNum = txtId->text();
@@ -108,7 +109,8 @@ void frmPostCharges::cancelSelectedLine() {
     context.EmployeeCode = Module1.CurrentUser->employeecode();
     context.BillingPatientClass = txtId->text().trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
     context.NegateStockQuantity = true;
-    if (!charging::ConfirmAndCancel(Module1.connection(), Module1.DrugComponent->Drug, context, selectedLine()))
+    if (!charging::ConfirmAndCancel(Module1.connection(), Module1.DrugComponent->Drug, context,
+                                    selectedLine(), start))
         return;
     // The list and its total show the reversal at once.
     ListTotalMode = true;

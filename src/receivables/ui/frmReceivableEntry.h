@@ -23,6 +23,9 @@
 // listed and cancelled. A variant of the charge window: it keeps its own patient, room class, company
 // rates and nursing-request mode, so that a charge window open beside it prices and saves as before.
 class clsRevenueCode;
+namespace charging {
+enum class CancelStart;
+}
 
 class frmReceivableEntry : public ui::Form<frmReceivableEntry>, public ChargeEntryOpener {
     Q_OBJECT
@@ -221,7 +224,7 @@ class frmReceivableEntry : public ui::Form<frmReceivableEntry>, public ChargeEnt
     void wirePostedList();
     bool hasPostedCharge() const;
     bool alreadyCancelled(); // the selected line is reversed already: said so
-    void cancelSelectedLine();
+    void cancelSelectedLine(charging::CancelStart start);
     void commitDepartment();
     void moveOn();
     void moveTo(int row, int col);

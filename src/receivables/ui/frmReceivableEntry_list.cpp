@@ -65,18 +65,19 @@ bool frmReceivableEntry::alreadyCancelled() {
 void frmReceivableEntry::cmdCancelCharge_Click() {
     if (!hasPostedCharge() || alreadyCancelled())
         return;
-    cancelSelectedLine();
+    cancelSelectedLine(charging::CancelStart::Button);
     GetTotalCharges();
 }
 
 void frmReceivableEntry::mshflexList_DblClick() {
-    // A line already reversed is refused before anything is asked, as the button refuses it.
-    if (!hasPostedCharge() || alreadyCancelled())
+    // No already-cancelled test here: an item on several lines of a slip is cancelled line by line, for
+    // as long as something of it is still charged.
+    if (!hasPostedCharge())
         return;
-    cancelSelectedLine();
+    cancelSelectedLine(charging::CancelStart::DoubleClick);
 }
 
-void frmReceivableEntry::cancelSelectedLine() {
+void frmReceivableEntry::cancelSelectedLine(charging::CancelStart start) {
     // This window reverses no dosage: the line as listed, without column 11.
     const charging::PostedLine line = charging::PostedLineAt(mshflexList, mshflexList->Row(), false);
     charging::CancelContext context;
@@ -87,7 +88,7 @@ void frmReceivableEntry::cancelSelectedLine() {
     // This window books every credit line as an out-patient's and reverses the listed quantity as it is.
     context.BillingPatientClass = QStringLiteral("O");
     context.NegateStockQuantity = false;
-    if (!charging::ConfirmAndCancel(Module1.connection(), Module1.DrugComponent->Drug, context, line))
+    if (!charging::ConfirmAndCancel(Module1.connection(), Module1.DrugComponent->Drug, context, line, start))
         return;
     Get_Charges();
 }

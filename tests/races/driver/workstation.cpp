@@ -12,8 +12,13 @@
 //   workstation FILE result EMPLOYEE REFNUM HOSPNUM IDNUM REVENUE ITEM AMOUNT READER [LINE]
 //       results the paid cash slip's line LINE (its transaction number), or without LINE the slip's first
 //       line of the examination not yet resulted, as the template result window saves it
+//   workstation FILE cancel EMPLOYEE HOSPNUM IDNUM REVENUE ITEM SLIP
+//       cancels the first charged line of the item on the slip, as a double-click on it in the posted
+//       charges of Post Charges cancels it once the question is answered Yes (won: the slip)
 #include "charging/ChargeSave.h"
 #include "charging/PatientInfo.h"
+#include "charging/PostedCharges.h"
+#include "core/Module1.h"
 #include "core/clsGlobal.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/components/clsDrug.h"
@@ -28,6 +33,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -153,6 +159,44 @@ Save resultCashLine(const QStringList& a) {
     };
 }
 
+Save cancelPostedLine(const QStringList& a) {
+    const QString file = a[0], employee = a[2], hospNum = a[3], idNum = a[4], revenue = a[5], item = a[6],
+                  slip = a[7];
+    // The cancel reads the server's date and writes its audit line through the program's shared state.
+    Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
+    std::shared_ptr<db::Connection> c = openHospital(file, *Module1.CurrentUser, employee);
+    auto drug = std::make_shared<Tolmera::clsDrug>(*Module1.CurrentUser);
+    if (!drug->InitConnect(c->ConnectionString()))
+        throw std::runtime_error("the stock component did not connect");
+
+    // The line as the posted-charges list shows it: by position, 1 department, 2 item, 4 quantity,
+    // 5 amount, 6 slip, 9 stock location.
+    const db::Recordset listed = charging::ListAllCharges(*c, hospNum, idNum, revenue);
+    std::optional<charging::PostedLine> line;
+    for (const std::vector<db::Value>& r : listed.rows())
+        if (!line && r.size() > 8 && r[1].toString() == item && r[5].toString() == slip &&
+            r[4].toDouble() > 0)
+            line = charging::PostedLine{r[0].toString(), r[1].toString(), r[3].toString(), r[4].toString(),
+                                        r[5].toString(), r[8].toString(), QString()};
+    if (!line)
+        throw std::runtime_error("no charged line of the item on the slip");
+    charging::CancelContext context;
+    context.HospNum = hospNum;
+    context.IdNum = idNum;
+    context.EmployeeCode = employee;
+    context.BillingPatientClass =
+        idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
+    context.NegateStockQuantity = true;
+
+    return [c, drug, context, line]() {
+        const charging::CancelResult r =
+            charging::CancelPostedLine(*c, drug->Drug, context, *line, charging::CancelStart::DoubleClick);
+        if (r != charging::CancelResult::Cancelled)
+            throw Refused{charging::CancelRefusal(r)};
+        return line->ChargeSlip;
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -161,14 +205,18 @@ int main(int argc, char** argv) {
     a.removeFirst();
     const bool charge = a.size() == 7 && a[1] == QLatin1String("charge");
     const bool result = (a.size() == 10 || a.size() == 11) && a[1] == QLatin1String("result");
-    if (!charge && !result) {
+    const bool cancel = a.size() == 8 && a[1] == QLatin1String("cancel");
+    if (!charge && !result && !cancel) {
         std::cerr << "usage: workstation FILE charge EMPLOYEE HOSPNUM IDNUM PATIENTTYPE DOCTOR\n"
                      "       workstation FILE result EMPLOYEE REFNUM HOSPNUM IDNUM REVENUE ITEM AMOUNT "
-                     "READER [LINE]\n";
+                     "READER [LINE]\n"
+                     "       workstation FILE cancel EMPLOYEE HOSPNUM IDNUM REVENUE ITEM SLIP\n";
         return 2;
     }
     try {
-        const Save save = charge ? chargeHandedOverRequests(a) : resultCashLine(a);
+        const Save save = charge   ? chargeHandedOverRequests(a)
+                          : result ? resultCashLine(a)
+                                   : cancelPostedLine(a);
         say(QStringLiteral("ready"));
         std::string go;
         std::getline(std::cin, go); // every workstation is ready: the saves start together
