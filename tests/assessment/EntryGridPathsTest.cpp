@@ -20,7 +20,7 @@ INSERT INTO Billing..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (532, 5
 
 class AssessmentDriver : public testsupport::EntryWindowDriver {
   public:
-    explicit AssessmentDriver(db::Connection& c) : c_(c) {
+    AssessmentDriver() {
         items = {{"XR", "X1"}, {"XR", "X2"}, {"XR", "X3", true}, {"LB", "L1"}, {"LB", "L2"}, {"LB", "L3", true}};
     }
     void open(bool) override {
@@ -42,22 +42,20 @@ class AssessmentDriver : public testsupport::EntryWindowDriver {
     bool storesDescription() const override { return false; }
     // Every row with a department is an assessment line.
     bool written(const QStringList& cells) const override { return !cells.value(colDepartment).isEmpty(); }
-    std::vector<testsupport::StoredLine> saveAndRead() override {
-        c_.BeginTrans();
-        testsupport::click(w().cmdSavePrint); // the slip's template is not found: the save is told, as committed
+    // The slip's template is not found: the save is told so, as after its commit.
+    void clickSave() override { testsupport::click(w().cmdSavePrint); }
+    std::vector<testsupport::StoredLine> storedLines(db::Connection& c) const override {
         std::vector<testsupport::StoredLine> lines;
-        const db::Recordset rs = c_.open(
+        const db::Recordset rs = c.open(
             "SELECT RevenueID, ItemID, Quantity, Amount FROM Billing..tbCashAssessment ORDER BY TransNum", {});
         for (const std::vector<db::Value>& r : rs.rows())
             lines.push_back({r[0].toString(), r[1].toString(), QString(), Money::fromDouble(r[2].toDouble()),
                              Money::fromDouble(r[3].toDouble())});
-        c_.RollbackTrans();
         return lines;
     }
 
   private:
     static frmAssessmentEntry& w() { return frmAssessmentEntry::get(); }
-    db::Connection& c_;
 };
 
 class AssessmentPaths : public EntryWindow {
@@ -77,6 +75,6 @@ class AssessmentPaths : public EntryWindow {
 } // namespace
 
 TEST_F(AssessmentPaths, WhatTheGridShowsIsWhatTheSaveAssesses) {
-    AssessmentDriver driver(Module1.connection());
-    testsupport::RunEntryGridPaths(driver, dialogs, 1, testsupport::GridPathCount(1000), false);
+    AssessmentDriver driver;
+    testsupport::RunEntryGridPaths(driver, dialogs, Module1.connection(), 1, testsupport::GridPathCount(1000), false);
 }

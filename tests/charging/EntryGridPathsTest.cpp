@@ -53,7 +53,7 @@ INSERT INTO STATION..TbNurseLogbook (RequestNum, HospNum, idnum, PatientType, it
 
 class PostChargesDriver : public testsupport::EntryWindowDriver {
   public:
-    explicit PostChargesDriver(db::Connection& c) : c_(c) {
+    PostChargesDriver() {
         items = {{"LB", "1001"}, {"LB", "1002"}, {"LB", "1003", true}, {"XR", "X1"},
                  {"XR", "X2"},   {"XR", "X3", true}, {"OR", "5001"}, {"OR", "5002"}};
     }
@@ -78,26 +78,14 @@ class PostChargesDriver : public testsupport::EntryWindowDriver {
     QLineEdit* totalBox() const override { return w().txtGross; }
     bool isOpen() const override { return frmPostCharges::loaded(); }
     std::optional<Money> requestedAmount(int row) const override { return w().entryRow(row).requestedAmount(); }
-    std::vector<testsupport::StoredLine> saveAndRead() override {
-        c_.BeginTrans();
-        testsupport::click(w().cmdSave); // the slip's template is not found: the save is told, as committed
-        std::vector<testsupport::StoredLine> lines;
-        const db::Recordset master =
-            c_.open("SELECT m.RevenueID, m.ItemID, b.Description, m.Quantity, m.Amount "
-                    "FROM Clinical_Area..tbGenericMaster m JOIN Billing..tbBillDailyBill b "
-                    "ON b.RefNum = m.RefNum AND b.RevenueID = m.RevenueID AND b.ItemID = m.ItemID "
-                    "ORDER BY m.rowid",
-                    {});
-        for (const std::vector<db::Value>& r : master.rows())
-            lines.push_back({r[0].toString(), r[1].toString(), r[2].toString(), Money::fromDouble(r[3].toDouble()),
-                             Money::fromDouble(r[4].toDouble())});
-        c_.RollbackTrans();
-        return lines;
+    // The slip's template is not found: the save is told so, as after its commit.
+    void clickSave() override { testsupport::click(w().cmdSave); }
+    std::vector<testsupport::StoredLine> storedLines(db::Connection& c) const override {
+        return testsupport::ChargedLines(c);
     }
 
   private:
     static frmPostCharges& w() { return frmPostCharges::get(); }
-    db::Connection& c_;
 };
 
 class PostChargesPaths : public ::testing::Test {
@@ -123,6 +111,6 @@ class PostChargesPaths : public ::testing::Test {
 } // namespace
 
 TEST_F(PostChargesPaths, WhatTheGridShowsIsWhatSaveCharges) {
-    PostChargesDriver driver(Module1.connection());
-    testsupport::RunEntryGridPaths(driver, dialogs, 1, testsupport::GridPathCount(1000), true);
+    PostChargesDriver driver;
+    testsupport::RunEntryGridPaths(driver, dialogs, Module1.connection(), 1, testsupport::GridPathCount(1000), true);
 }

@@ -24,7 +24,7 @@ INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, FixRate,
 
 class ReceivableDriver : public testsupport::EntryWindowDriver {
   public:
-    explicit ReceivableDriver(db::Connection& c) : c_(c) {
+    ReceivableDriver() {
         items = {{"LB", "1001"}, {"LB", "1002"}, {"LB", "1003", true},
                  {"XR", "2001"}, {"XR", "2002"}, {"XR", "2003", true}};
     }
@@ -43,26 +43,14 @@ class ReceivableDriver : public testsupport::EntryWindowDriver {
     QAbstractButton* deleteButton() const override { return w().cmdDelete; }
     QLineEdit* totalBox() const override { return w().txtGross; }
     bool isOpen() const override { return frmReceivableEntry::loaded(); }
-    std::vector<testsupport::StoredLine> saveAndRead() override {
-        c_.BeginTrans();
-        testsupport::click(w().cmdSave); // the slip's template is not found: the save is told, as committed
-        std::vector<testsupport::StoredLine> lines;
-        const db::Recordset rs =
-            c_.open("SELECT m.RevenueID, m.ItemID, b.Description, m.Quantity, m.Amount "
-                    "FROM Clinical_Area..tbGenericMaster m JOIN Billing..tbBillDailyBill b "
-                    "ON b.RefNum = m.RefNum AND b.RevenueID = m.RevenueID AND b.ItemID = m.ItemID "
-                    "ORDER BY m.rowid",
-                    {});
-        for (const std::vector<db::Value>& r : rs.rows())
-            lines.push_back({r[0].toString(), r[1].toString(), r[2].toString(), Money::fromDouble(r[3].toDouble()),
-                             Money::fromDouble(r[4].toDouble())});
-        c_.RollbackTrans();
-        return lines;
+    // The slip's template is not found: the save is told so, as after its commit.
+    void clickSave() override { testsupport::click(w().cmdSave); }
+    std::vector<testsupport::StoredLine> storedLines(db::Connection& c) const override {
+        return testsupport::ChargedLines(c);
     }
 
   private:
     static frmReceivableEntry& w() { return frmReceivableEntry::get(); }
-    db::Connection& c_;
 };
 
 class ReceivablePaths : public ::testing::Test {
@@ -86,6 +74,6 @@ class ReceivablePaths : public ::testing::Test {
 } // namespace
 
 TEST_F(ReceivablePaths, WhatTheGridShowsIsWhatSavePosts) {
-    ReceivableDriver driver(Module1.connection());
-    testsupport::RunEntryGridPaths(driver, dialogs, 1, testsupport::GridPathCount(1000), false);
+    ReceivableDriver driver;
+    testsupport::RunEntryGridPaths(driver, dialogs, Module1.connection(), 1, testsupport::GridPathCount(1000), false);
 }

@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 
 #include "charging/ChargePricing.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
@@ -270,8 +271,21 @@ int GridPathCount(int fallback) {
     return ok && n > 0 ? n : fallback;
 }
 
-void RunEntryGridPaths(EntryWindowDriver& d, ScriptedDialogs& dialogs, unsigned firstSeed, int paths,
-                       bool handedOverToo) {
+std::vector<StoredLine> ChargedLines(db::Connection& c) {
+    std::vector<StoredLine> lines;
+    const db::Recordset rs = c.open("SELECT m.RevenueID, m.ItemID, b.Description, m.Quantity, m.Amount "
+                                    "FROM Clinical_Area..tbGenericMaster m JOIN Billing..tbBillDailyBill b "
+                                    "ON b.RefNum = m.RefNum AND b.RevenueID = m.RevenueID AND b.ItemID = m.ItemID "
+                                    "ORDER BY m.rowid",
+                                    {});
+    for (const std::vector<db::Value>& r : rs.rows())
+        lines.push_back({r[0].toString(), r[1].toString(), r[2].toString(), Money::fromDouble(r[3].toDouble()),
+                         Money::fromDouble(r[4].toDouble())});
+    return lines;
+}
+
+void RunEntryGridPaths(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Connection& c, unsigned firstSeed,
+                       int paths, bool handedOverToo) {
     int saved = 0;
     for (int i = 0; i < paths; ++i) {
         const unsigned seed = firstSeed + static_cast<unsigned>(i);
@@ -311,7 +325,10 @@ void RunEntryGridPaths(EntryWindowDriver& d, ScriptedDialogs& dialogs, unsigned 
         EXPECT_EQ(amountOf(before.total).toString("0.00"), sum.toString("0.00")) << before.total.toStdString();
 
         const size_t messagesBefore = dialogs.messages().size();
-        const std::vector<StoredLine> lines = d.saveAndRead();
+        c.BeginTrans();
+        d.clickSave();
+        const std::vector<StoredLine> lines = d.storedLines(c);
+        c.RollbackTrans();
         if (lines.empty()) {
             // Refused: a message said why and the window keeps its rows.
             EXPECT_GT(dialogs.messages().size(), messagesBefore) << "a save that wrote nothing said nothing";

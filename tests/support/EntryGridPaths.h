@@ -11,6 +11,10 @@
 class QAbstractButton;
 class QLineEdit;
 
+namespace db {
+class Connection;
+}
+
 namespace ui {
 class CellEditor;
 class FlexGrid;
@@ -52,9 +56,10 @@ class EntryWindowDriver {
     virtual bool isOpen() const = 0;
     // The amount a row as handed over keeps; nothing for any other row.
     virtual std::optional<Money> requestedAmount(int) const { return std::nullopt; }
-    // Clicks the window's save; the lines it stored, in order (none when it was refused). The caller runs it
-    // inside a transaction that it rolls back.
-    virtual std::vector<StoredLine> saveAndRead() = 0;
+    // Clicks the window's save, answered as the user would answer it.
+    virtual void clickSave() = 0;
+    // The lines the save stored, in order (none when it was refused).
+    virtual std::vector<StoredLine> storedLines(db::Connection& c) const = 0;
     // Whether the save stores each line's description.
     virtual bool storesDescription() const { return true; }
     // Whether the save writes a row with these cells (by default: a department, a description, an amount
@@ -68,6 +73,10 @@ class EntryWindowDriver {
     int maxTypedRows = 4;
 };
 
+// The lines a charge save wrote (charges and late charges): each master row with its bill line's description,
+// in the order written.
+std::vector<StoredLine> ChargedLines(db::Connection& c);
+
 // Runs `paths` key paths on the window, each from its own seed (firstSeed, firstSeed + 1, ...): rows typed
 // (or handed over, when handedOverToo and the path's seed says so), then Enter through a row's cells, a
 // department or code typed over and back, a quantity or typed price changed (and back), Delete, and a value
@@ -75,8 +84,10 @@ class EntryWindowDriver {
 // stores (department, code, description, quantity, amount, in order), each row's amount is its rule's
 // (price times quantity, or the amount requested), and the total is theirs. A failure names the path's
 // seed and its steps.
-void RunEntryGridPaths(EntryWindowDriver& driver, ScriptedDialogs& dialogs, unsigned firstSeed, int paths,
-                       bool handedOverToo);
+// Each save runs in a transaction of the connection that is rolled back, so every path starts from the same
+// hospital.
+void RunEntryGridPaths(EntryWindowDriver& driver, ScriptedDialogs& dialogs, db::Connection& c, unsigned firstSeed,
+                       int paths, bool handedOverToo);
 
 // The number of paths a run takes: `fallback`, or the GC_GRID_PATHS environment setting for longer runs.
 int GridPathCount(int fallback);
