@@ -349,6 +349,22 @@ TEST_F(EntryWindow, DeleteRefusesAnEmptyRowAsksAndRemovesOrEmpties) {
     EXPECT_EQ(w.txtGross->text(), "0.00");
 }
 
+// Alt+E, a letter that no control of the window takes, types nothing into the department cell and looks
+// nothing up; the department typed next is taken as typed.
+TEST_F(EntryWindow, AnAltLetterTypesNothingIntoACell) {
+    frmAssessmentEntry& w = open();
+    ASSERT_TRUE(w.txtEntry->isVisible());
+    ASSERT_EQ(w.grdTable->Col(), 1);
+    testsupport::pressKey(w.txtEntry, 'E', Qt::AltModifier);
+    EXPECT_EQ(w.txtEntry->text(), "");
+    EXPECT_EQ(cell(w.grdTable, 1, 1), "");
+    type(w, "XR\r");
+    EXPECT_EQ(cell(w.grdTable, 1, 1), "XR");
+    EXPECT_EQ(cell(w.grdTable, 1, 3), "X-RAY");
+    EXPECT_EQ(w.grdTable->Col(), 2);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.prompts().join('|').toStdString();
+}
+
 // Rows 1001, 1002, 1003 and X1: Delete twice removes the rows the user chose, from the first, a middle and
 // the last row; the editor then holds the code of the row that took the removed one's place.
 TEST_F(EntryWindow, DeleteTwiceRemovesTheRowsChosen) {

@@ -4,6 +4,7 @@
 #include "platform/ui/Form.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDropEvent>
 #include <QGroupBox>
@@ -41,6 +42,25 @@ QString fitted(const QString& text, qsizetype room) {
     if (!characters.isAtBoundary())
         characters.toPreviousBoundary();
     return text.left(std::max<qsizetype>(characters.position(), 0));
+}
+
+// Alt held with a key (without Ctrl, which some keyboards add to Alt for a key's third character) types
+// nothing: the key is an access key or nothing at all. Qt would type the letter into a text box.
+bool altTyping(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers m = e->modifiers();
+    return (m & Qt::AltModifier) && !(m & Qt::ControlModifier) && !e->text().isEmpty();
+}
+
+// The controls that take typed text.
+bool takesText(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+// The same key with no text, as a key that types nothing arrives.
+QKeyEvent withoutText(const QKeyEvent* e) {
+    return QKeyEvent(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                     e->nativeModifiers(), QString(), e->isAutoRepeat(), e->count());
 }
 
 // A text box's maximum length. Qt asks a box's validator about every change of its text before it shows
@@ -172,7 +192,8 @@ class KeyDispatcher : public QObject {
         if (e->type() != QEvent::KeyPress || e == handledEvent || !obj->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(obj);
-        if (pressesFocusedButton(w, static_cast<QKeyEvent*>(e)))
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (pressesFocusedButton(w, key))
             return true;
         // The control first, then its ancestors up to its window: a message box or a drop-down list
         // over a window is a window of its own and keeps its keys.
@@ -183,9 +204,16 @@ class KeyDispatcher : public QObject {
             if (p->isWindow())
                 break;
         }
-        if (chain.empty())
-            return false;
-        dispatch(w, chain, static_cast<QKeyEvent*>(e));
+        if (chain.empty()) {
+            if (!altTyping(key) || !takesText(w))
+                return false;
+            // The key goes on as a key that types nothing (to the control, then up to its window).
+            QKeyEvent plain = withoutText(key);
+            send(w, &plain);
+            e->accept();
+            return true;
+        }
+        dispatch(w, chain, key);
         e->accept();
         return true;
     }
@@ -315,8 +343,10 @@ class KeyDispatcher : public QObject {
         }
 
         if (ascii == originalAscii) {
-            QKeyEvent same(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
-                           e->nativeModifiers(), e->text(), e->isAutoRepeat(), e->count());
+            QKeyEvent same = altTyping(e) ? withoutText(e)
+                                          : QKeyEvent(e->type(), e->key(), e->modifiers(), e->nativeScanCode(),
+                                                      e->nativeVirtualKey(), e->nativeModifiers(), e->text(),
+                                                      e->isAutoRepeat(), e->count());
             if (LengthLimit* limit = pasteLimit(w, own, e))
                 limit->pasteByKey([&] { send(w, &same); });
             else
@@ -487,6 +517,8 @@ int shiftOf(const QKeyEvent* e) {
 int keyAsciiOf(const QKeyEvent* e) {
     if (const KeyRow* r = keyRowOf(e->key()); r && r->keyAscii != typedText)
         return r->keyAscii;
+    if (altTyping(e))
+        return 0;
     const QString t = e->text();
     if (t.isEmpty())
         return 0;

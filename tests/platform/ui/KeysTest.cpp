@@ -1,4 +1,5 @@
 #include "platform/ui/Keys.h"
+#include "platform/ui/DatePicker.h"
 #include "support/Drive.h"
 
 #include <QApplication>
@@ -367,6 +368,71 @@ TEST(Keys, ADropIsCutToFitAndCopied) {
     b.dropAtEnd("BC", Qt::ShiftModifier); // fits: moved as dragged
     EXPECT_EQ(b.box->text(), "ABC");
     EXPECT_EQ(b.dropped, Qt::MoveAction);
+}
+
+// Alt held with a letter or a digit types nothing into any box, with key handlers or without, where no
+// access key takes it; KeyDown still sees the key and KeyPress sees no character. Ctrl+Alt, which some
+// keyboards give for a key's third character, still types it.
+TEST(Keys, AnAltCombinationTypesNothing) {
+    ui::installAccessKeys(); // as the program's first window does
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+        std::function<QString(QWidget*)> shown;
+        QString typedAfter; // what plain typing of "ab" then shows
+        bool handlers = false; // KeyDown and KeyPress handlers on the box
+    };
+    const auto lineText = [](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); };
+    const std::vector<Case> cases = {
+        {"a plain box", [](QWidget* p) { return new QLineEdit(p); }, lineText, "ab"},
+        {"a box with key handlers",
+         [](QWidget* p) {
+             auto* box = new QLineEdit(p);
+             ui::upperCase(box);
+             return box;
+         },
+         lineText, "AB", true},
+        {"a box of several lines", [](QWidget* p) { return new QTextEdit(p); },
+         [](QWidget* w) { return static_cast<QTextEdit*>(w)->toPlainText(); }, "ab"},
+        {"a date box",
+         [](QWidget* p) {
+             auto* date = new ui::DatePicker(p);
+             date->setDate(QDate(2026, 3, 7));
+             return date;
+         },
+         [](QWidget* w) { return static_cast<ui::DatePicker*>(w)->text(); }, "03/07/2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        QWidget* box = c.make(&window);
+        QList<int> pressed, down;
+        if (c.handlers) {
+            ui::onKeyDown(box, [&down](int& code, int shift) { down << code << shift; });
+            ui::onKeyPress(box, [&pressed](int& ascii) { pressed << ascii; });
+        }
+        window.show();
+        box->setFocus();
+        const QString before = c.shown(box);
+        testsupport::pressKey(box, 'E', Qt::AltModifier);
+        testsupport::pressKey(box, '5', Qt::AltModifier);
+        testsupport::pressKey(box, 'E', Qt::AltModifier | Qt::ShiftModifier);
+        EXPECT_EQ(c.shown(box), before);
+        if (c.handlers) {
+            EXPECT_EQ(pressed, QList<int>{});
+            EXPECT_EQ(down,
+                      (QList<int>{'E', ui::vbAltMask, '5', ui::vbAltMask, 'E', ui::vbAltMask | ui::vbShiftMask}));
+        }
+        type(box, "ab");
+        EXPECT_EQ(c.shown(box), c.typedAfter);
+    }
+
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    window.show();
+    QKeyEvent euro(QEvent::KeyPress, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("\u20ac"));
+    QApplication::sendEvent(box, &euro);
+    EXPECT_EQ(box->text(), QStringLiteral("\u20ac"));
 }
 
 TEST(Keys, EnterMovesTheFocusLikeTab) {
