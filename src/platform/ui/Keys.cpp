@@ -5,13 +5,18 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -67,7 +72,8 @@ QKeyEvent withoutText(const QKeyEvent* e) {
 // the change or tells anyone, so an edit of the user's that goes beyond the limit is cut here, once, and
 // the box's signals carry only what it shows. An edit is the user's when the box can undo it: the
 // program's setText empties the undo list, and its text is never cut; undo and redo only bring back texts
-// the box has held.
+// the box has held. A text cut by the validator is set anew, which empties the undo list too: a paste is
+// therefore refused whole and what fits of it inserted afterwards (pasteWithin).
 class LengthLimit : public QValidator {
   public:
     explicit LengthLimit(QLineEdit* box) : QValidator(box), box_(box), last_(box->text()) {
@@ -86,15 +92,27 @@ class LengthLimit : public QValidator {
         return fitted(text, limit - (box_->text().size() - box_->selectionLength()));
     }
 
-    // A paste key: the box's own paste, which is refused (and taken back) when it goes beyond the limit;
-    // then what fits is inserted in its place. Undo takes that back alone, as it takes back any paste.
-    void pasteByKey(const std::function<void()>& paste) {
+    // A paste of the user's, however it comes (a paste key, the context menu's Paste, a middle click, a
+    // drop, an input method): the box's own edit, which is refused (and taken back) when it goes beyond
+    // the limit; then what fits is inserted in place of what the edit replaced. Undo takes that back
+    // alone, as it takes back any paste, and the edits before it stay as they were, to be undone too.
+    void pasteWithin(const std::function<void()>& paste) {
+        if (pasting_) {
+            paste();
+            return;
+        }
         pasting_ = true;
         refused_.reset();
         paste();
         pasting_ = false;
-        if (const std::optional<QString> kept = std::exchange(refused_, std::nullopt))
-            box_->insert(*kept);
+        const std::optional<Refused> r = std::exchange(refused_, std::nullopt);
+        if (r && (!r->kept.isEmpty() || r->length > 0)) {
+            // A step of its own for undo, as the box's paste is: the box starts one when its cursor moves.
+            const int cursor = box_->cursorPosition();
+            box_->setCursorPosition(cursor == 0 ? static_cast<int>(box_->text().size()) : 0);
+            box_->setSelection(static_cast<int>(r->from), static_cast<int>(r->length));
+            box_->insert(r->kept);
+        }
     }
 
     State validate(QString& input, int& pos) const override {
@@ -119,7 +137,7 @@ class LengthLimit : public QValidator {
             return Acceptable;
         if (pasting_) {
             last_ = before; // the box takes the paste back
-            refused_ = kept;
+            refused_ = Refused{kept, head, before.size() - head - tail};
             return Invalid;
         }
         input = input.left(head) + kept + input.right(tail);
@@ -130,20 +148,79 @@ class LengthLimit : public QValidator {
     }
 
   protected:
+    // The ways a paste comes other than by a key, each taken as a paste of the user's (pasteWithin). The
+    // event is delivered to the box from here, inside the paste.
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != box_ || limit <= 0 || box_->isReadOnly() || delivering_)
+            return false;
+        switch (e->type()) {
+        case QEvent::ContextMenu:
+            return box_->contextMenuPolicy() == Qt::DefaultContextMenu &&
+                   showContextMenu(static_cast<QContextMenuEvent*>(e));
+        case QEvent::InputMethod:
+            if (static_cast<QInputMethodEvent*>(e)->commitString().isEmpty())
+                return false;
+            deliverAsPaste(e);
+            return true;
+        case QEvent::MouseButtonRelease: // the middle button pastes the selection of the window system
+            if (static_cast<QMouseEvent*>(e)->button() != Qt::MiddleButton)
+                return false;
+            deliverAsPaste(e);
+            e->accept();
+            return true;
+        case QEvent::Drop:
+            return drop(static_cast<QDropEvent*>(e));
+        default:
+            return false;
+        }
+    }
+
+  private:
+    struct Refused {
+        QString kept;           // what fits of the paste
+        qsizetype from, length; // what the paste replaced
+    };
+
+    void deliverAsPaste(QEvent* e) {
+        pasteWithin([this, e] {
+            delivering_ = true;
+            QApplication::sendEvent(box_, e);
+            delivering_ = false;
+        });
+    }
+
+    // The box's own context menu, whose Paste is a paste of the user's.
+    bool showContextMenu(QContextMenuEvent* e) {
+        QMenu* menu = box_->createStandardContextMenu();
+        if (!menu)
+            return false;
+        // Paste is the item connected to the box's paste (by the slot's name in some versions of Qt).
+        for (QAction* action : menu->actions())
+            if (QObject::disconnect(action, &QAction::triggered, box_, &QLineEdit::paste) ||
+                QObject::disconnect(action, SIGNAL(triggered()), box_, SLOT(paste())))
+                connect(action, &QAction::triggered, this,
+                        [this] { pasteWithin([this] { box_->paste(); }); });
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(e->globalPos());
+        e->accept();
+        return true;
+    }
+
     // A text dropped from elsewhere and cut to fit is copied, never moved: what did not fit stays where it
     // was dragged from (a drag that can only move is refused then).
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched != box_ || e->type() != QEvent::Drop || limit <= 0 || box_->isReadOnly())
+    bool drop(QDropEvent* drop) {
+        if (drop->source() == box_ || !drop->mimeData()->hasText())
             return false;
-        auto* drop = static_cast<QDropEvent*>(e);
-        if (drop->source() == box_ || drop->dropAction() != Qt::MoveAction || !drop->mimeData()->hasText() ||
-            box_->text().size() + drop->mimeData()->text().size() <= limit)
-            return false;
+        if (drop->dropAction() != Qt::MoveAction ||
+            box_->text().size() + drop->mimeData()->text().size() <= limit) {
+            deliverAsPaste(drop);
+            return true;
+        }
         bool copied = false;
         if (drop->possibleActions() & Qt::CopyAction) {
             QDropEvent copy(drop->position(), Qt::CopyAction, drop->mimeData(), drop->buttons(),
                             drop->modifiers());
-            QApplication::sendEvent(box_, &copy);
+            deliverAsPaste(&copy);
             copied = copy.isAccepted();
         }
         drop->setDropAction(copied ? Qt::CopyAction : Qt::IgnoreAction);
@@ -151,12 +228,12 @@ class LengthLimit : public QValidator {
         return true;
     }
 
-  private:
     QLineEdit* box_;
     mutable QString last_; // the box's text as of the change before this one
     mutable bool cut_ = false;
-    bool pasting_ = false;                     // a paste key is being handled
-    mutable std::optional<QString> refused_;   // what fits of the paste it refused
+    bool pasting_ = false;                   // a paste is being handled
+    bool delivering_ = false;                // an event of a paste is on its way to the box
+    mutable std::optional<Refused> refused_; // what fits of the paste it refused
 };
 
 // What a control (or window) asked of its keys; a child object of the control.
@@ -343,12 +420,13 @@ class KeyDispatcher : public QObject {
         }
 
         if (ascii == originalAscii) {
-            QKeyEvent same = altTyping(e) ? withoutText(e)
-                                          : QKeyEvent(e->type(), e->key(), e->modifiers(), e->nativeScanCode(),
-                                                      e->nativeVirtualKey(), e->nativeModifiers(), e->text(),
-                                                      e->isAutoRepeat(), e->count());
+            QKeyEvent same = altTyping(e)
+                                 ? withoutText(e)
+                                 : QKeyEvent(e->type(), e->key(), e->modifiers(), e->nativeScanCode(),
+                                             e->nativeVirtualKey(), e->nativeModifiers(), e->text(),
+                                             e->isAutoRepeat(), e->count());
             if (LengthLimit* limit = pasteLimit(w, own, e))
-                limit->pasteByKey([&] { send(w, &same); });
+                limit->pasteWithin([&] { send(w, &same); });
             else
                 send(w, &same);
             return;

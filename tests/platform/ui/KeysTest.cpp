@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTextEdit>
@@ -226,12 +228,32 @@ struct LimitedBox {
 
 enum class PasteBy { CtrlV, ShiftInsert, MenuPaste, InputMethod };
 
+// Opens the box's context menu (as the menu key does) and chooses its Paste.
+void pasteFromContextMenu(QLineEdit* box) {
+    const QPoint middle = box->rect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, middle, box->mapToGlobal(middle));
+    QApplication::sendEvent(box, &menuKey);
+    QMenu* menu = nullptr;
+    for (QMenu* m : box->findChildren<QMenu*>())
+        if (m->isVisible())
+            menu = m;
+    ASSERT_TRUE(menu) << "no context menu";
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith("&Paste"))
+            paste = a;
+    ASSERT_TRUE(paste) << "no Paste in the context menu";
+    paste->trigger();
+    menu->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void paste(LimitedBox& b, PasteBy way, const QString& text) {
     QApplication::clipboard()->setText(text);
     switch (way) {
     case PasteBy::CtrlV: testsupport::pressKey(b.box, 'V', Qt::ControlModifier); break;
     case PasteBy::ShiftInsert: testsupport::pressKey(b.box, ui::vbKeyInsert, Qt::ShiftModifier); break;
-    case PasteBy::MenuPaste: b.box->paste(); break; // what the box's context menu runs
+    case PasteBy::MenuPaste: pasteFromContextMenu(b.box); break;
     case PasteBy::InputMethod: {
         QInputMethodEvent commit;
         commit.setCommitString(text);
@@ -352,6 +374,43 @@ TEST(Keys, UndoAndRedoOfACutPasteStayWithinTheLimit) {
     EXPECT_EQ(b.box->text(), "12345");
 }
 
+// However a paste cut to the limit came, Ctrl+Z takes it back alone and the typing before it stays
+// undoable; redo brings back the paste as cut.
+TEST(Keys, UndoTakesBackACutPasteWhicheverWayItCame) {
+    const auto undo = [](LimitedBox& b) { testsupport::pressKey(b.box, 'Z', Qt::ControlModifier); };
+    for (const PasteBy way : {PasteBy::CtrlV, PasteBy::ShiftInsert, PasteBy::MenuPaste, PasteBy::InputMethod}) {
+        SCOPED_TRACE(testing::Message() << "paste " << static_cast<int>(way));
+        {
+            LimitedBox b;
+            type(b.box, "AB");
+            paste(b, way, "CDEFGH");
+            EXPECT_EQ(b.box->text(), "ABCDE");
+            EXPECT_TRUE(b.box->isModified());
+            undo(b);
+            EXPECT_EQ(b.box->text(), "AB");
+            EXPECT_EQ(b.signalled, "AB");
+            undo(b);
+            EXPECT_EQ(b.box->text(), "");
+            b.box->redo();
+            b.box->redo();
+            EXPECT_EQ(b.box->text(), "ABCDE");
+            EXPECT_EQ(b.signalled, "ABCDE");
+        }
+        {
+            // Over a selection: undo brings back what the paste replaced.
+            LimitedBox b;
+            type(b.box, "ABCDE");
+            b.box->setSelection(1, 2);
+            paste(b, way, "XYZ");
+            EXPECT_EQ(b.box->text(), "AXYDE");
+            undo(b);
+            EXPECT_EQ(b.box->text(), "ABCDE");
+            undo(b);
+            EXPECT_EQ(b.box->text(), "");
+        }
+    }
+}
+
 // A drop is a paste; what did not fit stays where it was dragged from, as the drop copies.
 TEST(Keys, ADropIsCutToFitAndCopied) {
     LimitedBox b;
@@ -362,6 +421,10 @@ TEST(Keys, ADropIsCutToFitAndCopied) {
     EXPECT_EQ(b.box->text(), "ABCDE");
     EXPECT_EQ(b.signalled, "ABCDE");
     EXPECT_EQ(b.dropped, Qt::CopyAction);
+    b.box->undo(); // the drop as cut, alone
+    EXPECT_EQ(b.box->text(), "AB");
+    b.box->redo();
+    EXPECT_EQ(b.box->text(), "ABCDE");
     b.dropAtEnd("XYZ");
     EXPECT_EQ(b.box->text(), "ABCDE");
     b.box->setText("A");
