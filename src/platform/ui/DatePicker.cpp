@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 
 namespace ui {
 
@@ -12,6 +13,7 @@ DatePicker::DatePicker(QWidget* parent, Mode mode) : QDateTimeEdit(parent), mode
     if (mode_ == Mode::Date) {
         setDisplayFormat("MM/dd/yyyy");
         setCalendarPopup(true);
+        calendarWidget()->installEventFilter(this);
     } else {
         setDisplayFormat("hh:mm:ss AP");
     }
@@ -19,7 +21,7 @@ DatePicker::DatePicker(QWidget* parent, Mode mode) : QDateTimeEdit(parent), mode
 }
 
 void DatePicker::setDate(const QDate& d) {
-    setDateTime(QDateTime(d, time()));
+    setDateTime(withinLatest(QDateTime(d, time())));
 }
 
 void DatePicker::setTime(const QTime& t) {
@@ -27,15 +29,45 @@ void DatePicker::setTime(const QTime& t) {
 }
 
 void DatePicker::setValue(const QDateTime& v) {
-    setDateTime(v);
+    setDateTime(withinLatest(v));
 }
 
+// The latest date is the picker's own, not the box's maximum: the box would judge each typed digit
+// against its maximum and drop the ones that lead past it, so that "12/31" became "12/03".
 void DatePicker::setLatest(const QDate& latest) {
     latest_ = latest;
-    if (latest.isValid())
-        setMaximumDate(latest);
-    else
-        clearMaximumDate();
+    if (latest_.isValid() && date() > latest_)
+        setDate(latest_);
+}
+
+QDateTime DatePicker::withinLatest(const QDateTime& v) const {
+    if (mode_ != Mode::Date || !latest_.isValid() || v.date() <= latest_)
+        return v;
+    return QDateTime(latest_, v.time());
+}
+
+void DatePicker::stepBy(int steps) {
+    const QDateTime before = dateTime();
+    QDateTime stepped;
+    {
+        // The step is tried unseen, then made as one change, unless it goes past the latest date.
+        const QSignalBlocker quiet(this);
+        QDateTimeEdit::stepBy(steps);
+        stepped = dateTime();
+        setDateTime(before);
+    }
+    if (stepped != before && withinLatest(stepped) == stepped)
+        setDateTime(stepped);
+    setSelectedSection(currentSection());
+}
+
+bool DatePicker::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Show && mode_ == Mode::Date && watched == calendarWidget()) {
+        // Opening, the calendar took the box's range; a pick must not change the date by itself.
+        const QSignalBlocker quiet(calendarWidget());
+        calendarWidget()->setMaximumDate(latest_.isValid() ? latest_ : maximumDate());
+    }
+    return QDateTimeEdit::eventFilter(watched, e);
 }
 
 QString DatePicker::DateText() const {
@@ -74,7 +106,7 @@ void DatePicker::keyPressEvent(QKeyEvent* e) {
 
 void DatePicker::userPick(const QDateTime& v) {
     setFocus();
-    setDateTime(v);
+    setDateTime(withinLatest(v)); // the calendar offers nothing later
 }
 
 } // namespace ui
