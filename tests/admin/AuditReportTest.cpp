@@ -211,15 +211,20 @@ TEST_F(AuditReportDialog, ADateTypedPastTheServersDateIsKeptAsTypedAndRefused) {
     const struct {
         int box;
         QDate typed;
-    } cases[] = {{1, later}, {1, nextYear}, {0, later}};
+        bool overAll; // typed over the whole text (Ctrl+A), else over the first part
+    } cases[] = {{1, later, true}, {1, nextYear, false}, {0, later, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "box " << c.box << ", " << c.typed.toString("MM/dd/yyyy").toStdString());
         frmAuditReport& w = opened("Audit");
         QApplication::setActiveWindow(&w);
         ui::DatePicker* box = w.dtpPeriod[c.box];
         box->setFocus();
-        box->setCurrentSectionIndex(0);
-        box->setSelectedSection(box->currentSection());
+        if (c.overAll) {
+            testsupport::pressKey(box, 'A', Qt::ControlModifier);
+        } else {
+            box->setCurrentSectionIndex(0);
+            box->setSelectedSection(box->currentSection());
+        }
         testsupport::type(box, c.typed.toString("MM/dd/yyyy"));
         EXPECT_EQ(box->Date(), c.typed);
         EXPECT_EQ(box->text(), c.typed.toString("MM/dd/yyyy"));

@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 namespace ui {
@@ -99,9 +100,17 @@ void DatePicker::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    // The box refuses a digit typed over its whole text, and a separator then leaves it: a date typed over
+    // the whole text is typed from the first part, as over that part.
+    const bool digit = typed.size() == 1 && typed[0].isDigit();
+    if (digit && sectionCount() > 1 && lineEdit()->hasSelectedText() &&
+        lineEdit()->selectedText() == lineEdit()->text()) {
+        setCurrentSectionIndex(0);
+        setSelectedSection(currentSection());
+    }
     const int part = currentSectionIndex();
     QDateTimeEdit::keyPressEvent(e);
-    movedOnByTyping_ = typed.size() == 1 && typed[0].isDigit() && currentSectionIndex() != part;
+    movedOnByTyping_ = digit && currentSectionIndex() != part;
 }
 
 void DatePicker::userPick(const QDateTime& v) {

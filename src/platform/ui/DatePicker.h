@@ -52,7 +52,8 @@ class DatePicker : public QDateTimeEdit {
     // Coming in from either side, the first part is selected, so that the whole value can be typed.
     void focusInEvent(QFocusEvent* e) override;
     // A separator typed after the digits that filled a part, which have already moved on to the next
-    // part, is taken as that move: "11/01/2026" typed in full gives November the first.
+    // part, is taken as that move: "11/01/2026" typed in full gives November the first. Typed over the
+    // whole text, a date is typed from the first part.
     void keyPressEvent(QKeyEvent* e) override;
     // An arrow key's step that would go past the latest date is not made.
     void stepBy(int steps) override;

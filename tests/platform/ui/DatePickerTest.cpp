@@ -108,20 +108,22 @@ TEST(DatePicker, ADateTypedWithItsSeparators) {
     }
 }
 
-// A date typed past the latest date stays as typed, digit for digit: it is never turned into another
-// date (the window that takes it refuses it). Dates up to the latest are taken as before.
+// A date typed past the latest date stays as typed, digit for digit, over the first part or over the whole
+// text (Ctrl+A): it is never turned into another date (the window that takes it refuses it). Dates up to
+// the latest are taken as before.
 TEST(DatePicker, ADateTypedPastTheLatestStaysAsTyped) {
     const QDate latest(2026, 12, 16);
     const struct {
         const char* typed;
+        bool overAll; // typed over the whole text, else over the first part
         QDate expected;
     } cases[] = {
-        {"12/31/2026", QDate(2026, 12, 31)}, {"12/17/2026", QDate(2026, 12, 17)},
-        {"01/05/2027", QDate(2027, 1, 5)},   {"12/16/2026", QDate(2026, 12, 16)},
-        {"11/30/2026", QDate(2026, 11, 30)},
+        {"12/31/2026", false, QDate(2026, 12, 31)}, {"12/31/2026", true, QDate(2026, 12, 31)},
+        {"12/17/2026", true, QDate(2026, 12, 17)},  {"01/05/2027", false, QDate(2027, 1, 5)},
+        {"12/16/2026", false, QDate(2026, 12, 16)}, {"11/30/2026", true, QDate(2026, 11, 30)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(testing::Message() << c.typed << (c.overAll ? ", over the whole text" : ""));
         QWidget window;
         auto* date = new DatePicker(&window);
         date->setDate(latest);
@@ -129,8 +131,13 @@ TEST(DatePicker, ADateTypedPastTheLatestStaysAsTyped) {
         window.show();
         QApplication::setActiveWindow(&window);
         date->setFocus();
-        date->setCurrentSectionIndex(0);
-        date->setSelectedSection(date->currentSection());
+        if (c.overAll) {
+            date->setCurrentSectionIndex(2); // where the caret was
+            testsupport::pressKey(date, 'A', Qt::ControlModifier);
+        } else {
+            date->setCurrentSectionIndex(0);
+            date->setSelectedSection(date->currentSection());
+        }
         testsupport::type(date, QString::fromLatin1(c.typed));
         EXPECT_EQ(date->Date(), c.expected);
         EXPECT_EQ(date->text(), QString::fromLatin1(c.typed));
