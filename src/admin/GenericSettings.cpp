@@ -1,5 +1,7 @@
 #include "admin/GenericSettings.h"
 
+#include "charging/ChargingLookups.h"
+
 #include <QDateTime>
 #include <QTime>
 
@@ -89,6 +91,11 @@ void Save(db::Connection& connection, const Settings& s) {
     values.push_back(s.weekendStart);
     values.push_back(s.weekendEnd);
     connection.exec(QStringLiteral("Clinical_Area..spGeneric_SaveModuleSettings"), values);
+}
+
+bool AllowZeroOnHand(db::Connection& connection) {
+    const std::optional<charging::HospitalSwitches> switches = charging::ReadHospitalSwitches(connection);
+    return switches && switches->AllowZeroOnHand;
 }
 
 SwitchEffect Switched(Flag box, const Flags& checked) {

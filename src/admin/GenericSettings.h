@@ -51,6 +51,11 @@ std::optional<Settings> Load(db::Connection& connection);
 // as they stand (empty ones too), then the weekend window's start and end times.
 void Save(db::Connection& connection, const Settings& settings);
 
+// The hospital's switch that "Allow Zero On Hand" shows: the pharmacy and supply requests test an item's
+// stock only while it is on. Off when the hospital has no switch row. The window shows it as it stands
+// and neither changes nor saves it.
+bool AllowZeroOnHand(db::Connection& connection);
+
 // What switching a check box on or off does to the rate boxes and the weekend panel, given every check
 // box's state after the switch.
 struct BoxState {

@@ -203,6 +203,42 @@ TEST_F(AuditReportDialog, RefusesAPeriodThatEndsBeforeItStarts) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A date typed past the server's date, in either box: the box shows the date as typed, never another
+// one, and Ok refuses the period with its message; no report is opened, and the dialog stays.
+TEST_F(AuditReportDialog, ADateTypedPastTheServersDateIsKeptAsTypedAndRefused) {
+    const QDate today = QDate::currentDate();
+    const QDate later = today.addDays(15), nextYear = QDate(today.year() + 1, 1, 5);
+    const struct {
+        int box;
+        QDate typed;
+        bool overAll; // typed over the whole text (Ctrl+A), else over the first part
+    } cases[] = {{1, later, true}, {1, nextYear, false}, {0, later, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "box " << c.box << ", " << c.typed.toString("MM/dd/yyyy").toStdString());
+        frmAuditReport& w = opened("Audit");
+        QApplication::setActiveWindow(&w);
+        ui::DatePicker* box = w.dtpPeriod[c.box];
+        box->setFocus();
+        if (c.overAll) {
+            testsupport::pressKey(box, 'A', Qt::ControlModifier);
+        } else {
+            box->setCurrentSectionIndex(0);
+            box->setSelectedSection(box->currentSection());
+        }
+        testsupport::type(box, c.typed.toString("MM/dd/yyyy"));
+        EXPECT_EQ(box->Date(), c.typed);
+        EXPECT_EQ(box->text(), c.typed.toString("MM/dd/yyyy"));
+        testsupport::click(w.cmdOK);
+        EXPECT_EQ(dialogs.prompts(), QStringList{"Invalid Report Period..."});
+        EXPECT_TRUE(frmAuditReport::loaded());
+        EXPECT_EQ(Module1.CurrentReport, nullptr);
+        EXPECT_EQ(box->Date(), c.typed);
+        TearDown();
+        SetUp();
+        dialogs.clear();
+    }
+}
+
 // Through the dialog as a user works it (Enter on Ok): the dialog is gone when the viewer shows, the
 // pointer is normal, and the template holds the values in its order.
 TEST_F(AuditReportDialog, EachReportReachesTheViewerWithItsValues) {

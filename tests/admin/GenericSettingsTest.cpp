@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -403,6 +404,40 @@ TEST_F(GenericSettingsWindow, AFailedLoadIsShownAndTheWindowOpensEmpty) {
     EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
     EXPECT_EQ(texts(w), QStringList(RateCount, QString()));
     EXPECT_EQ(checked(w), QStringList{});
+}
+
+// "Allow Zero On Hand" shows the hospital's switch as it is stored, ticked or not, and cannot be changed;
+// a save sends the sixteen settings only and leaves the switch as it was.
+TEST_F(GenericSettingsWindow, AllowZeroOnHandShowsTheHospitalsSwitchAndIsNotChanged) {
+    const QString switchRow = "INSERT INTO Clinical_Area..tbHospitalInfo (AllowZeroOnHand, IsAllowHMORate, "
+                              "IsAllowHMOPriceToAllPatients, ActivatePNF, isForBIR) VALUES (%1, 0, 0, 0, 0);";
+    struct Case {
+        const char* what;
+        QString sql;
+        bool ticked;
+    } cases[] = {
+        {"the switch on", switchRow.arg(1), true},
+        {"the switch off", switchRow.arg(0), false},
+        {"no switch row", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmGenericSettings& w = open(settingsRow(1, 0, 0, 0) + c.sql);
+        const testsupport::Rows stored =
+            testsupport::query(*db_, "SELECT AllowZeroOnHand FROM Clinical_Area..tbHospitalInfo");
+        EXPECT_EQ(w.chkOnHand->isChecked(), c.ticked);
+        EXPECT_FALSE(w.chkOnHand->isEnabled());
+        QTest::mouseClick(w.chkOnHand, Qt::LeftButton);
+        EXPECT_EQ(w.chkOnHand->isChecked(), c.ticked);
+
+        ScriptedDialogs dialogs;
+        testsupport::click(w.cmdSave);
+        EXPECT_EQ(dialogs.prompts(), QStringList{"Data was successfully save."});
+        EXPECT_EQ(recording_->values(SaveProcedure).size(), 16);
+        EXPECT_EQ(testsupport::query(*db_, "SELECT AllowZeroOnHand FROM Clinical_Area..tbHospitalInfo"),
+                  stored);
+        TearDown();
+    }
 }
 
 TEST_F(GenericSettingsWindow, ExitAndEscCloseWithoutSaving) {

@@ -349,6 +349,66 @@ TEST_F(EntryWindow, DeleteRefusesAnEmptyRowAsksAndRemovesOrEmpties) {
     EXPECT_EQ(w.txtGross->text(), "0.00");
 }
 
+// Alt+E, a letter that no control of the window takes, types nothing into the department cell and looks
+// nothing up; the department typed next is taken as typed.
+TEST_F(EntryWindow, AnAltLetterTypesNothingIntoACell) {
+    frmAssessmentEntry& w = open();
+    ASSERT_TRUE(w.txtEntry->isVisible());
+    ASSERT_EQ(w.grdTable->Col(), 1);
+    testsupport::pressKey(w.txtEntry, 'E', Qt::AltModifier);
+    EXPECT_EQ(w.txtEntry->text(), "");
+    EXPECT_EQ(cell(w.grdTable, 1, 1), "");
+    type(w, "XR\r");
+    EXPECT_EQ(cell(w.grdTable, 1, 1), "XR");
+    EXPECT_EQ(cell(w.grdTable, 1, 3), "X-RAY");
+    EXPECT_EQ(w.grdTable->Col(), 2);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.prompts().join('|').toStdString();
+}
+
+// Rows 1001, 1002, 1003 and X1: Delete twice removes the rows the user chose, from the first, a middle and
+// the last row; the editor then holds the code of the row that took the removed one's place.
+TEST_F(EntryWindow, DeleteTwiceRemovesTheRowsChosen) {
+    struct Case {
+        const char* what;
+        int row;
+        QStringList left; // the codes left, top to bottom
+        int current;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"the first row", 1, {"1003", "X1"}, 1, "70.00"},
+        {"a middle row", 2, {"1001", "X1"}, 2, "50.00"},
+        {"the last row", 4, {"1001", "1002"}, 2, "30.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmAssessmentEntry& w = open();
+        const QStringList codes{"1001", "1002", "1003", "X1"};
+        w.grdTable->setRows(5);
+        for (int r = 1; r <= 4; ++r) {
+            const QString n = QString::number(r);
+            for (auto [col, text] : std::vector<std::pair<int, QString>>{
+                     {1, "LB"}, {2, codes[r - 1]}, {3, "TEST " + n}, {4, n + "0.00"}, {5, "1"}, {6, n + "0.00"}})
+                w.grdTable->setTextMatrix(r, col, text);
+        }
+        testsupport::clickCell(w.grdTable, c.row, 2);
+        ASSERT_EQ(w.txtEntry->text(), codes[c.row - 1]);
+        for (int i = 0; i < 2; ++i) {
+            dialogs.answer(ui::vbYes);
+            w.cmdDelete->click();
+        }
+        QStringList left;
+        for (int r = 1; r < w.grdTable->Rows(); ++r)
+            left << cell(w.grdTable, r, 2);
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(w.grdTable->Row(), c.current);
+        EXPECT_EQ(w.txtEntry->text(), c.left[c.current - 1]);
+        EXPECT_EQ(w.txtGross->text(), c.total);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(EntryWindow, DoctorBoxesSearchOrTakeATypedName) {
     frmAssessmentEntry& w = open();
     w.txtDoctorID->clear();

@@ -535,6 +535,67 @@ TEST_F(PostedCharges, DeleteRemovesTheCurrentRowRenumbersAndRetotals) {
     EXPECT_EQ(w.txtGross->text(), ".00");
 }
 
+// Rows 1001, 1002, 1003 and X1: Delete twice removes the rows the user chose, from the first, a middle and
+// the last row. Each time the row that took the removed one's place (the one above when the last went) is
+// the current row, and the editor lies over its code with its text.
+TEST_F(PostedCharges, DeleteTwiceRemovesTheRowsChosen) {
+    struct Case {
+        const char* what;
+        int row;
+        QStringList afterFirst, afterSecond; // the codes left, top to bottom
+        int current;                         // after the second Delete
+        const char* total;
+    };
+    const Case cases[] = {
+        {"the first row", 1, {"1002", "1003", "X1"}, {"1003", "X1"}, 1, "700.00"},
+        {"a middle row", 2, {"1001", "1003", "X1"}, {"1001", "X1"}, 2, "500.00"},
+        {"the last row", 4, {"1001", "1002", "1003"}, {"1001", "1002"}, 2, "300.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmPostCharges& w = listed();
+        const QStringList codes{"1001", "1002", "1003", "X1"};
+        w.grdTable->setRows(5);
+        for (int r = 1; r <= 4; ++r) {
+            const QString n = QString::number(r);
+            for (auto [col, text] : std::vector<std::pair<int, QString>>{
+                     {1, "LB"}, {2, codes[r - 1]}, {3, "TEST " + n}, {4, n + "00.00"}, {5, "1"}, {6, n + "00.00"}})
+                w.grdTable->setTextMatrix(r, col, text);
+        }
+        testsupport::clickCell(w.grdTable, c.row, 2);
+        ASSERT_EQ(w.txtEntry->text(), codes[c.row - 1]);
+        const auto column = [&w](int col) {
+            QStringList cells;
+            for (int r = 1; r < w.grdTable->Rows(); ++r)
+                cells << cell(w.grdTable, r, col);
+            return cells;
+        };
+        const auto editorOnCurrentCode = [&w] {
+            const QRect g = w.grdTable->cellGeometry();
+            return w.grdTable->Col() == 2 && w.txtEntry->isVisible() &&
+                   w.txtEntry->text() == cell(w.grdTable, w.grdTable->Row(), 2) &&
+                   w.txtEntry->geometry() == QRect(w.grdTable->mapTo(w.txtEntry->parentWidget(), g.topLeft()), g.size());
+        };
+
+        dialogs.answer(ui::vbYes);
+        testsupport::click(w.cmdDelete);
+        EXPECT_EQ(column(2), c.afterFirst);
+        EXPECT_TRUE(editorOnCurrentCode());
+
+        dialogs.answer(ui::vbYes);
+        testsupport::click(w.cmdDelete);
+        EXPECT_EQ(column(2), c.afterSecond);
+        EXPECT_EQ(column(0), (QStringList{"1", "2"}));
+        EXPECT_EQ(w.grdTable->Row(), c.current);
+        EXPECT_TRUE(editorOnCurrentCode());
+        EXPECT_EQ(w.txtGross->text(), c.total);
+        EXPECT_EQ(dialogs.prompts(), QStringList(2, "Are you sure to delete the request?"));
+        dialogs.clear();
+        TearDown();
+        SetUp();
+    }
+}
+
 // Walking the posted list with the arrows offers the line's buttons as a click on it does.
 TEST_F(PostedCharges, ArrowsInTheListOfferTheLinesButtons) {
     frmPostCharges& w = listed();

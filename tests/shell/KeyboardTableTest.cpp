@@ -63,6 +63,7 @@
 #include <QGraphicsView>
 #include <QPrintPreviewWidget>
 #include <QPointer>
+#include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -294,8 +295,8 @@ TEST_F(KeyboardTable, EveryWindowOpensWithItsFocusAndTakesEsc) {
              return static_cast<QWidget*>(&frmUserRights::get());
          },
          [] { return frmUserRights::get().grdUserRights; }, Esc::Closes},
-        {"Rates", [] { return shown<frmGenericSettings>(); }, [] { return frmGenericSettings::get().chkOnHand; },
-         Esc::Closes},
+        {"Rates", [] { return shown<frmGenericSettings>(); },
+         [] { return static_cast<QWidget*>(frmGenericSettings::get().SSTab1->tabBar()); }, Esc::Closes},
         {"Ear Care Result Entry", [] { return result<frmEarCareResult>(results::ResultWindow::EarCare); },
          [] { return frmEarCareResult::get().txtReaderId; }, Esc::Closes},
         {"Ear Care Result Entry, a written result",

@@ -5,6 +5,8 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Twips.h"
 
+#include <QTabBar>
+
 using namespace GenericSettings;
 
 namespace {
@@ -109,9 +111,10 @@ frmGenericSettings::frmGenericSettings() {
     Frame2 = new QGroupBox(QStringLiteral("Generic System Settings"), programPage);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     ui::place(Frame2, 120, 120, 7020, 900);
-    // Shown only: the window neither loads nor saves it.
+    // The hospital's switch as it stands, which this window does not save: shown, never changed here.
     chkOnHand = new QCheckBox(QStringLiteral("Allow Zero On Hand"), Frame2);
     chkOnHand->setObjectName(QStringLiteral("chkOnHand"));
+    chkOnHand->setEnabled(false);
     ui::place(chkOnHand, 240, 360, 3000, 285);
 
     auto button = [this](QPushButton*& b, const char* name, const char* caption, int left) {
@@ -166,8 +169,10 @@ frmGenericSettings::frmGenericSettings() {
 
 void frmGenericSettings::Form_Load() {
     std::optional<Settings> stored;
+    bool allowZeroOnHand = false;
     try {
         stored = Load(Module1.connection());
+        allowZeroOnHand = AllowZeroOnHand(Module1.connection());
     } catch (...) {
         // The window opens all the same, with nothing filled.
         ui::showCurrentError();
@@ -186,7 +191,9 @@ void frmGenericSettings::Form_Load() {
             rates_[r]->setText(stored->rates[r]);
     }
     picWeekendSetting->hide();
-    chkOnHand->setFocus();
+    chkOnHand->setChecked(allowZeroOnHand);
+    // The tab in front holds only the switch, which takes no focus: the tabs take it, to go to the rates.
+    SSTab1->tabBar()->setFocus();
 }
 
 Flags frmGenericSettings::checkedFlags() const {

@@ -37,6 +37,7 @@ CellEditor::CellEditor(FlexGrid* grid, QWidget* parent)
     // Raised while the grid's current cell is still the one being left.
     connect(grid, &FlexGrid::LeaveCell, this, [this] { leave(); });
     connect(grid, &FlexGrid::ClickDone, this, [this] { clickDone(); });
+    connect(grid, &FlexGrid::RowRemoved, this, [this](int row) { rowRemoved(row); });
     // Enter on the grid brings back an editor that Esc took off its cell.
     connect(grid, &FlexGrid::KeyPress, this, [this](int& KeyAscii) {
         if (KeyAscii == vbKeyReturn && reenterAfterEscape())
@@ -214,6 +215,28 @@ void CellEditor::clickDone() {
         return;
     grid_->restoreCell(cellRow_, cellCol_);
     setFocus();
+}
+
+void CellEditor::rowRemoved(int row) {
+    if (!grid_ || cellRow_ < 0 || row > cellRow_)
+        return; // nothing moved under the editor
+    escapedRow_ = escapedCol_ = -1;
+    // The rows below moved up under the editor: it goes with the grid's current cell, holding that cell's
+    // text, or is put away when the cell takes no typing, so it never shows one cell's text over another.
+    const int col = grid_->Col();
+    if (locked(col) || grid_->Row() < grid_->FixedRows() || col < grid_->FixedCols()) {
+        cellRow_ = cellCol_ = -1;
+        if (isVisible())
+            hide();
+        return;
+    }
+    {
+        const QSignalBlocker quiet(this); // the cell has the text already
+        setText(grid_->Text());
+    }
+    remember();
+    if (isVisible())
+        report([this] { layOver(); });
 }
 
 void CellEditor::layOver() {

@@ -26,7 +26,9 @@ class FlexGrid;
 // - a click on a cell that the editor may not enter leaves the editor where it was, and the grid's
 //   current cell with it, so that the keys typed next go to the editor's cell;
 // - an edit is never left half done: when the editor leaves its cell other than by Enter, the window
-//   commits the text through the column's Enter steps or puts it back (onLeaveCell).
+//   commits the text through the column's Enter steps or puts it back (onLeaveCell);
+// - a row removed at or above the editor's cell takes the editor to the grid's current cell (the row
+//   that took the removed row's place), with that cell's text, or puts it away on a locked column.
 // Each window keeps its own Enter steps and look-ups: it sets onEnter and reads and changes the locks.
 class CellEditor : public QLineEdit {
     Q_OBJECT
@@ -126,6 +128,7 @@ class CellEditor : public QLineEdit {
     void arrived();
     void clickDone();
     bool reenterAfterEscape(); // the editor, taken off its cell by Esc, comes back on it
+    void rowRemoved(int row);  // the grid removed a row at or above the editor's cell
     void remember();                // the current cell is the editor's, with the text it holds now
     bool holdsEdit() const;         // the editor's cell is current and holds another text than on arrival
     bool leave();                   // onLeaveCell for an edit not yet committed; false when it failed

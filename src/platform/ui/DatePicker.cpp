@@ -3,6 +3,8 @@
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace ui {
 
@@ -12,6 +14,7 @@ DatePicker::DatePicker(QWidget* parent, Mode mode) : QDateTimeEdit(parent), mode
     if (mode_ == Mode::Date) {
         setDisplayFormat("MM/dd/yyyy");
         setCalendarPopup(true);
+        calendarWidget()->installEventFilter(this);
     } else {
         setDisplayFormat("hh:mm:ss AP");
     }
@@ -19,7 +22,7 @@ DatePicker::DatePicker(QWidget* parent, Mode mode) : QDateTimeEdit(parent), mode
 }
 
 void DatePicker::setDate(const QDate& d) {
-    setDateTime(QDateTime(d, time()));
+    setDateTime(withinLatest(QDateTime(d, time())));
 }
 
 void DatePicker::setTime(const QTime& t) {
@@ -27,15 +30,45 @@ void DatePicker::setTime(const QTime& t) {
 }
 
 void DatePicker::setValue(const QDateTime& v) {
-    setDateTime(v);
+    setDateTime(withinLatest(v));
 }
 
+// The latest date is the picker's own, not the box's maximum: the box would judge each typed digit
+// against its maximum and drop the ones that lead past it, so that "12/31" became "12/03".
 void DatePicker::setLatest(const QDate& latest) {
     latest_ = latest;
-    if (latest.isValid())
-        setMaximumDate(latest);
-    else
-        clearMaximumDate();
+    if (latest_.isValid() && date() > latest_)
+        setDate(latest_);
+}
+
+QDateTime DatePicker::withinLatest(const QDateTime& v) const {
+    if (mode_ != Mode::Date || !latest_.isValid() || v.date() <= latest_)
+        return v;
+    return QDateTime(latest_, v.time());
+}
+
+void DatePicker::stepBy(int steps) {
+    const QDateTime before = dateTime();
+    QDateTime stepped;
+    {
+        // The step is tried unseen, then made as one change, unless it goes past the latest date.
+        const QSignalBlocker quiet(this);
+        QDateTimeEdit::stepBy(steps);
+        stepped = dateTime();
+        setDateTime(before);
+    }
+    if (stepped != before && withinLatest(stepped) == stepped)
+        setDateTime(stepped);
+    setSelectedSection(currentSection());
+}
+
+bool DatePicker::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Show && mode_ == Mode::Date && watched == calendarWidget()) {
+        // Opening, the calendar took the box's range; a pick must not change the date by itself.
+        const QSignalBlocker quiet(calendarWidget());
+        calendarWidget()->setMaximumDate(latest_.isValid() ? latest_ : maximumDate());
+    }
+    return QDateTimeEdit::eventFilter(watched, e);
 }
 
 QString DatePicker::DateText() const {
@@ -67,14 +100,22 @@ void DatePicker::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    // The box refuses a digit typed over its whole text, and a separator then leaves it: a date typed over
+    // the whole text is typed from the first part, as over that part.
+    const bool digit = typed.size() == 1 && typed[0].isDigit();
+    if (digit && sectionCount() > 1 && lineEdit()->hasSelectedText() &&
+        lineEdit()->selectedText() == lineEdit()->text()) {
+        setCurrentSectionIndex(0);
+        setSelectedSection(currentSection());
+    }
     const int part = currentSectionIndex();
     QDateTimeEdit::keyPressEvent(e);
-    movedOnByTyping_ = typed.size() == 1 && typed[0].isDigit() && currentSectionIndex() != part;
+    movedOnByTyping_ = digit && currentSectionIndex() != part;
 }
 
 void DatePicker::userPick(const QDateTime& v) {
     setFocus();
-    setDateTime(v);
+    setDateTime(withinLatest(v)); // the calendar offers nothing later
 }
 
 } // namespace ui

@@ -29,7 +29,9 @@ class DatePicker : public QDateTimeEdit {
     QDateTime Value() const { return dateTime(); }
     void setValue(const QDateTime& v);
 
-    // The latest date that can be picked (none when invalid). A value past it is brought back to it.
+    // The latest date that can be picked (none when invalid): the calendar offers none after it, the arrow
+    // keys do not step past it, and a value the program sets past it is brought back to it. A date typed past
+    // it stays as typed, never turned into another date: the window that takes the date refuses it.
     void setLatest(const QDate& latest);
     QDate latest() const { return latest_; }
 
@@ -50,10 +52,17 @@ class DatePicker : public QDateTimeEdit {
     // Coming in from either side, the first part is selected, so that the whole value can be typed.
     void focusInEvent(QFocusEvent* e) override;
     // A separator typed after the digits that filled a part, which have already moved on to the next
-    // part, is taken as that move: "11/01/2026" typed in full gives November the first.
+    // part, is taken as that move: "11/01/2026" typed in full gives November the first. Typed over the
+    // whole text, a date is typed from the first part.
     void keyPressEvent(QKeyEvent* e) override;
+    // An arrow key's step that would go past the latest date is not made.
+    void stepBy(int steps) override;
+    // The calendar, each time it opens, offers no date after the latest.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    QDateTime withinLatest(const QDateTime& v) const;
+
     Mode mode_;
     QDate latest_;
     bool movedOnByTyping_ = false;

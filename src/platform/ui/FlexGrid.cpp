@@ -832,11 +832,18 @@ void FlexGrid::RemoveItem(int row) {
         throw GridError(30009, "Invalid Row value");
     if (rows_ - fixedRows_ <= 1)
         throw GridError(30015, "Cannot remove last non-fixed row");
+    // The view moves its current cell off a removed row by itself (to the row after the first row, to the
+    // row above any other) as if the user had moved: the current row keeps its number instead, so the row
+    // that takes the removed one's place is current (the one above when the last row went), and the
+    // removal raises no cell events.
+    const bool wasSyncing = std::exchange(syncing_, true);
     removeRow(row - hr());
+    syncing_ = wasSyncing;
     --rows_;
     row_ = std::min(row_, rows_ - 1);
     rowSel_ = std::min(rowSel_, rows_ - 1);
     syncView();
+    emit RowRemoved(row);
 }
 
 void FlexGrid::Clear() {

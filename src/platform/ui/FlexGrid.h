@@ -124,7 +124,9 @@ class FlexGrid : public QTableWidget {
     // Adds a row (at the end, or before row `index`) whose cells, from column 0, are the tab-separated
     // parts of `text`.
     void AddItem(const QString& text, int index = -1);
-    // Removes a data row; a fixed row or the last data row cannot be removed.
+    // Removes a data row; a fixed row or the last data row cannot be removed. The current row keeps its
+    // number (the last row's when it is past the end): removing the current row makes the row that takes
+    // its place current. No cell event is raised.
     void RemoveItem(int row);
     // Empties every cell (texts, pictures, formatting); rows, columns and widths stay.
     void Clear();
@@ -172,6 +174,8 @@ class FlexGrid : public QTableWidget {
     void Scroll();
     // After Click's handlers ran for a click on a cell (the cell editor checks where it left the grid).
     void ClickDone();
+    // After RemoveItem took the row out (the cell editor follows the rows that moved up).
+    void RowRemoved(int row);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

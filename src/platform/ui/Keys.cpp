@@ -4,13 +4,19 @@
 #include "platform/ui/Form.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -43,11 +49,31 @@ QString fitted(const QString& text, qsizetype room) {
     return text.left(std::max<qsizetype>(characters.position(), 0));
 }
 
+// Alt held with a key (without Ctrl, which some keyboards add to Alt for a key's third character) types
+// nothing: the key is an access key or nothing at all. Qt would type the letter into a text box.
+bool altTyping(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers m = e->modifiers();
+    return (m & Qt::AltModifier) && !(m & Qt::ControlModifier) && !e->text().isEmpty();
+}
+
+// The controls that take typed text.
+bool takesText(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+// The same key with no text, as a key that types nothing arrives.
+QKeyEvent withoutText(const QKeyEvent* e) {
+    return QKeyEvent(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                     e->nativeModifiers(), QString(), e->isAutoRepeat(), e->count());
+}
+
 // A text box's maximum length. Qt asks a box's validator about every change of its text before it shows
 // the change or tells anyone, so an edit of the user's that goes beyond the limit is cut here, once, and
 // the box's signals carry only what it shows. An edit is the user's when the box can undo it: the
 // program's setText empties the undo list, and its text is never cut; undo and redo only bring back texts
-// the box has held.
+// the box has held. A text cut by the validator is set anew, which empties the undo list too: a paste is
+// therefore refused whole and what fits of it inserted afterwards (pasteWithin).
 class LengthLimit : public QValidator {
   public:
     explicit LengthLimit(QLineEdit* box) : QValidator(box), box_(box), last_(box->text()) {
@@ -66,15 +92,27 @@ class LengthLimit : public QValidator {
         return fitted(text, limit - (box_->text().size() - box_->selectionLength()));
     }
 
-    // A paste key: the box's own paste, which is refused (and taken back) when it goes beyond the limit;
-    // then what fits is inserted in its place. Undo takes that back alone, as it takes back any paste.
-    void pasteByKey(const std::function<void()>& paste) {
+    // A paste of the user's, however it comes (a paste key, the context menu's Paste, a middle click, a
+    // drop, an input method): the box's own edit, which is refused (and taken back) when it goes beyond
+    // the limit; then what fits is inserted in place of what the edit replaced. Undo takes that back
+    // alone, as it takes back any paste, and the edits before it stay as they were, to be undone too.
+    void pasteWithin(const std::function<void()>& paste) {
+        if (pasting_) {
+            paste();
+            return;
+        }
         pasting_ = true;
         refused_.reset();
         paste();
         pasting_ = false;
-        if (const std::optional<QString> kept = std::exchange(refused_, std::nullopt))
-            box_->insert(*kept);
+        const std::optional<Refused> r = std::exchange(refused_, std::nullopt);
+        if (r && (!r->kept.isEmpty() || r->length > 0)) {
+            // A step of its own for undo, as the box's paste is: the box starts one when its cursor moves.
+            const int cursor = box_->cursorPosition();
+            box_->setCursorPosition(cursor == 0 ? static_cast<int>(box_->text().size()) : 0);
+            box_->setSelection(static_cast<int>(r->from), static_cast<int>(r->length));
+            box_->insert(r->kept);
+        }
     }
 
     State validate(QString& input, int& pos) const override {
@@ -99,7 +137,7 @@ class LengthLimit : public QValidator {
             return Acceptable;
         if (pasting_) {
             last_ = before; // the box takes the paste back
-            refused_ = kept;
+            refused_ = Refused{kept, head, before.size() - head - tail};
             return Invalid;
         }
         input = input.left(head) + kept + input.right(tail);
@@ -110,20 +148,79 @@ class LengthLimit : public QValidator {
     }
 
   protected:
+    // The ways a paste comes other than by a key, each taken as a paste of the user's (pasteWithin). The
+    // event is delivered to the box from here, inside the paste.
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != box_ || limit <= 0 || box_->isReadOnly() || delivering_)
+            return false;
+        switch (e->type()) {
+        case QEvent::ContextMenu:
+            return box_->contextMenuPolicy() == Qt::DefaultContextMenu &&
+                   showContextMenu(static_cast<QContextMenuEvent*>(e));
+        case QEvent::InputMethod:
+            if (static_cast<QInputMethodEvent*>(e)->commitString().isEmpty())
+                return false;
+            deliverAsPaste(e);
+            return true;
+        case QEvent::MouseButtonRelease: // the middle button pastes the selection of the window system
+            if (static_cast<QMouseEvent*>(e)->button() != Qt::MiddleButton)
+                return false;
+            deliverAsPaste(e);
+            e->accept();
+            return true;
+        case QEvent::Drop:
+            return drop(static_cast<QDropEvent*>(e));
+        default:
+            return false;
+        }
+    }
+
+  private:
+    struct Refused {
+        QString kept;           // what fits of the paste
+        qsizetype from, length; // what the paste replaced
+    };
+
+    void deliverAsPaste(QEvent* e) {
+        pasteWithin([this, e] {
+            delivering_ = true;
+            QApplication::sendEvent(box_, e);
+            delivering_ = false;
+        });
+    }
+
+    // The box's own context menu, whose Paste is a paste of the user's.
+    bool showContextMenu(QContextMenuEvent* e) {
+        QMenu* menu = box_->createStandardContextMenu();
+        if (!menu)
+            return false;
+        // Paste is the item connected to the box's paste (by the slot's name in some versions of Qt).
+        for (QAction* action : menu->actions())
+            if (QObject::disconnect(action, &QAction::triggered, box_, &QLineEdit::paste) ||
+                QObject::disconnect(action, SIGNAL(triggered()), box_, SLOT(paste())))
+                connect(action, &QAction::triggered, this,
+                        [this] { pasteWithin([this] { box_->paste(); }); });
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(e->globalPos());
+        e->accept();
+        return true;
+    }
+
     // A text dropped from elsewhere and cut to fit is copied, never moved: what did not fit stays where it
     // was dragged from (a drag that can only move is refused then).
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched != box_ || e->type() != QEvent::Drop || limit <= 0 || box_->isReadOnly())
+    bool drop(QDropEvent* drop) {
+        if (drop->source() == box_ || !drop->mimeData()->hasText())
             return false;
-        auto* drop = static_cast<QDropEvent*>(e);
-        if (drop->source() == box_ || drop->dropAction() != Qt::MoveAction || !drop->mimeData()->hasText() ||
-            box_->text().size() + drop->mimeData()->text().size() <= limit)
-            return false;
+        if (drop->dropAction() != Qt::MoveAction ||
+            box_->text().size() + drop->mimeData()->text().size() <= limit) {
+            deliverAsPaste(drop);
+            return true;
+        }
         bool copied = false;
         if (drop->possibleActions() & Qt::CopyAction) {
             QDropEvent copy(drop->position(), Qt::CopyAction, drop->mimeData(), drop->buttons(),
                             drop->modifiers());
-            QApplication::sendEvent(box_, &copy);
+            deliverAsPaste(&copy);
             copied = copy.isAccepted();
         }
         drop->setDropAction(copied ? Qt::CopyAction : Qt::IgnoreAction);
@@ -131,12 +228,12 @@ class LengthLimit : public QValidator {
         return true;
     }
 
-  private:
     QLineEdit* box_;
     mutable QString last_; // the box's text as of the change before this one
     mutable bool cut_ = false;
-    bool pasting_ = false;                     // a paste key is being handled
-    mutable std::optional<QString> refused_;   // what fits of the paste it refused
+    bool pasting_ = false;                   // a paste is being handled
+    bool delivering_ = false;                // an event of a paste is on its way to the box
+    mutable std::optional<Refused> refused_; // what fits of the paste it refused
 };
 
 // What a control (or window) asked of its keys; a child object of the control.
@@ -172,7 +269,8 @@ class KeyDispatcher : public QObject {
         if (e->type() != QEvent::KeyPress || e == handledEvent || !obj->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(obj);
-        if (pressesFocusedButton(w, static_cast<QKeyEvent*>(e)))
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (pressesFocusedButton(w, key))
             return true;
         // The control first, then its ancestors up to its window: a message box or a drop-down list
         // over a window is a window of its own and keeps its keys.
@@ -183,9 +281,16 @@ class KeyDispatcher : public QObject {
             if (p->isWindow())
                 break;
         }
-        if (chain.empty())
-            return false;
-        dispatch(w, chain, static_cast<QKeyEvent*>(e));
+        if (chain.empty()) {
+            if (!altTyping(key) || !takesText(w))
+                return false;
+            // The key goes on as a key that types nothing (to the control, then up to its window).
+            QKeyEvent plain = withoutText(key);
+            send(w, &plain);
+            e->accept();
+            return true;
+        }
+        dispatch(w, chain, key);
         e->accept();
         return true;
     }
@@ -315,10 +420,13 @@ class KeyDispatcher : public QObject {
         }
 
         if (ascii == originalAscii) {
-            QKeyEvent same(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
-                           e->nativeModifiers(), e->text(), e->isAutoRepeat(), e->count());
+            QKeyEvent same = altTyping(e)
+                                 ? withoutText(e)
+                                 : QKeyEvent(e->type(), e->key(), e->modifiers(), e->nativeScanCode(),
+                                             e->nativeVirtualKey(), e->nativeModifiers(), e->text(),
+                                             e->isAutoRepeat(), e->count());
             if (LengthLimit* limit = pasteLimit(w, own, e))
-                limit->pasteByKey([&] { send(w, &same); });
+                limit->pasteWithin([&] { send(w, &same); });
             else
                 send(w, &same);
             return;
@@ -487,6 +595,8 @@ int shiftOf(const QKeyEvent* e) {
 int keyAsciiOf(const QKeyEvent* e) {
     if (const KeyRow* r = keyRowOf(e->key()); r && r->keyAscii != typedText)
         return r->keyAscii;
+    if (altTyping(e))
+        return 0;
     const QString t = e->text();
     if (t.isEmpty())
         return 0;

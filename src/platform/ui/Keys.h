@@ -82,11 +82,11 @@ void enterMovesFocus(QWidget* w);
 
 // The box's maximum length as the original toolkit had it, for every edit however many came before:
 // typing stops at the limit, a paste (a paste key, the context menu, a middle click, a drop, an input
-// method) is cut to fit, and the text that the program sets is never cut (a stored value longer than the
-// limit is shown and kept whole; the user can shorten it, and it takes no more until there is room). A cut
-// never splits a character; the selection an edit replaces makes room; the box's change signals carry only
-// what it shows. 0: no limit. Used in place of QLineEdit::setMaxLength, which cuts the program's own text
-// too; the limit is the box's validator.
+// method) is cut to fit, as one step that undo takes back alone, and the text that the program sets is
+// never cut (a stored value longer than the limit is shown and kept whole; the user can shorten it, and it
+// takes no more until there is room). A cut never splits a character; the selection an edit replaces makes
+// room; the box's change signals carry only what it shows. 0: no limit. Used in place of
+// QLineEdit::setMaxLength, which cuts the program's own text too; the limit is the box's validator.
 void setMaxLength(QLineEdit* box, int length);
 int maxLength(const QLineEdit* box);
 

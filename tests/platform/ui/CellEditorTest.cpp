@@ -241,3 +241,61 @@ TEST(CellEditor, TheWindowHearsOnceWhenTheEditorArrives) {
     EXPECT_EQ(arrivals, (QList<int>{1, 4}));
     EXPECT_TRUE(e.editor->hasFocus());
 }
+
+// Rows 1001, 1002, 1003 and X1, the current row removed twice as a window's Delete removes it: each time
+// the row that took the removed row's place is current (the one above when the last row went), the
+// editor lies over it with its text, and the removal raises no cell event.
+TEST(CellEditor, TheCurrentRowRemovedTwiceTakesTheRowsChosen) {
+    struct Case {
+        const char* what;
+        int row;
+        QStringList afterFirst, afterSecond; // the codes left
+        int currentAfterFirst, currentAfterSecond;
+    };
+    const Case cases[] = {
+        {"the first row", 1, {"1002", "1003", "X1"}, {"1003", "X1"}, 1, 1},
+        {"a middle row", 2, {"1001", "1003", "X1"}, {"1001", "X1"}, 2, 2},
+        {"the last row", 4, {"1001", "1002", "1003"}, {"1001", "1002"}, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Entry e;
+        e.grid->setRows(5);
+        const QStringList codes{"1001", "1002", "1003", "X1"};
+        for (int r = 1; r <= 4; ++r)
+            e.grid->setTextMatrix(r, 1, codes[r - 1]);
+        e.grid->setCol(3);
+        testsupport::clickCell(e.grid, c.row, 1);
+        ASSERT_EQ(e.editor->text(), codes[c.row - 1]);
+        int cellEvents = 0;
+        for (auto event : {&FlexGrid::EnterCell, &FlexGrid::LeaveCell, &FlexGrid::RowColChange})
+            QObject::connect(e.grid, event, e.grid, [&cellEvents] { ++cellEvents; });
+        const auto codesLeft = [&e] {
+            QStringList left;
+            for (int r = 1; r < e.grid->Rows(); ++r)
+                left << cell(e.grid, r, 1);
+            return left;
+        };
+
+        e.grid->RemoveItem(e.grid->Row());
+        EXPECT_EQ(codesLeft(), c.afterFirst);
+        EXPECT_EQ(e.grid->Row(), c.currentAfterFirst);
+        EXPECT_EQ(e.grid->Col(), 1);
+        EXPECT_EQ(e.editor->text(), cell(e.grid, e.grid->Row(), 1));
+        EXPECT_EQ(e.editor->geometry(), e.cellInWindow());
+
+        e.grid->RemoveItem(e.grid->Row());
+        EXPECT_EQ(codesLeft(), c.afterSecond);
+        EXPECT_EQ(e.grid->Row(), c.currentAfterSecond);
+        EXPECT_EQ(e.editor->text(), cell(e.grid, e.grid->Row(), 1));
+        EXPECT_EQ(e.editor->geometry(), e.cellInWindow());
+        EXPECT_EQ(cellEvents, 0);
+
+        // What is typed next goes into the row the editor shows.
+        e.editor->selectAll();
+        testsupport::type(e.editor, "77");
+        QStringList typed = c.afterSecond;
+        typed[c.currentAfterSecond - 1] = "77";
+        EXPECT_EQ(codesLeft(), typed);
+    }
+}

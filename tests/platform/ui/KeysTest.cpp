@@ -1,12 +1,15 @@
 #include "platform/ui/Keys.h"
+#include "platform/ui/DatePicker.h"
 #include "support/Drive.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTextEdit>
@@ -225,12 +228,32 @@ struct LimitedBox {
 
 enum class PasteBy { CtrlV, ShiftInsert, MenuPaste, InputMethod };
 
+// Opens the box's context menu (as the menu key does) and chooses its Paste.
+void pasteFromContextMenu(QLineEdit* box) {
+    const QPoint middle = box->rect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, middle, box->mapToGlobal(middle));
+    QApplication::sendEvent(box, &menuKey);
+    QMenu* menu = nullptr;
+    for (QMenu* m : box->findChildren<QMenu*>())
+        if (m->isVisible())
+            menu = m;
+    ASSERT_TRUE(menu) << "no context menu";
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith("&Paste"))
+            paste = a;
+    ASSERT_TRUE(paste) << "no Paste in the context menu";
+    paste->trigger();
+    menu->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void paste(LimitedBox& b, PasteBy way, const QString& text) {
     QApplication::clipboard()->setText(text);
     switch (way) {
     case PasteBy::CtrlV: testsupport::pressKey(b.box, 'V', Qt::ControlModifier); break;
     case PasteBy::ShiftInsert: testsupport::pressKey(b.box, ui::vbKeyInsert, Qt::ShiftModifier); break;
-    case PasteBy::MenuPaste: b.box->paste(); break; // what the box's context menu runs
+    case PasteBy::MenuPaste: pasteFromContextMenu(b.box); break;
     case PasteBy::InputMethod: {
         QInputMethodEvent commit;
         commit.setCommitString(text);
@@ -351,6 +374,43 @@ TEST(Keys, UndoAndRedoOfACutPasteStayWithinTheLimit) {
     EXPECT_EQ(b.box->text(), "12345");
 }
 
+// However a paste cut to the limit came, Ctrl+Z takes it back alone and the typing before it stays
+// undoable; redo brings back the paste as cut.
+TEST(Keys, UndoTakesBackACutPasteWhicheverWayItCame) {
+    const auto undo = [](LimitedBox& b) { testsupport::pressKey(b.box, 'Z', Qt::ControlModifier); };
+    for (const PasteBy way : {PasteBy::CtrlV, PasteBy::ShiftInsert, PasteBy::MenuPaste, PasteBy::InputMethod}) {
+        SCOPED_TRACE(testing::Message() << "paste " << static_cast<int>(way));
+        {
+            LimitedBox b;
+            type(b.box, "AB");
+            paste(b, way, "CDEFGH");
+            EXPECT_EQ(b.box->text(), "ABCDE");
+            EXPECT_TRUE(b.box->isModified());
+            undo(b);
+            EXPECT_EQ(b.box->text(), "AB");
+            EXPECT_EQ(b.signalled, "AB");
+            undo(b);
+            EXPECT_EQ(b.box->text(), "");
+            b.box->redo();
+            b.box->redo();
+            EXPECT_EQ(b.box->text(), "ABCDE");
+            EXPECT_EQ(b.signalled, "ABCDE");
+        }
+        {
+            // Over a selection: undo brings back what the paste replaced.
+            LimitedBox b;
+            type(b.box, "ABCDE");
+            b.box->setSelection(1, 2);
+            paste(b, way, "XYZ");
+            EXPECT_EQ(b.box->text(), "AXYDE");
+            undo(b);
+            EXPECT_EQ(b.box->text(), "ABCDE");
+            undo(b);
+            EXPECT_EQ(b.box->text(), "");
+        }
+    }
+}
+
 // A drop is a paste; what did not fit stays where it was dragged from, as the drop copies.
 TEST(Keys, ADropIsCutToFitAndCopied) {
     LimitedBox b;
@@ -361,12 +421,81 @@ TEST(Keys, ADropIsCutToFitAndCopied) {
     EXPECT_EQ(b.box->text(), "ABCDE");
     EXPECT_EQ(b.signalled, "ABCDE");
     EXPECT_EQ(b.dropped, Qt::CopyAction);
+    b.box->undo(); // the drop as cut, alone
+    EXPECT_EQ(b.box->text(), "AB");
+    b.box->redo();
+    EXPECT_EQ(b.box->text(), "ABCDE");
     b.dropAtEnd("XYZ");
     EXPECT_EQ(b.box->text(), "ABCDE");
     b.box->setText("A");
     b.dropAtEnd("BC", Qt::ShiftModifier); // fits: moved as dragged
     EXPECT_EQ(b.box->text(), "ABC");
     EXPECT_EQ(b.dropped, Qt::MoveAction);
+}
+
+// Alt held with a letter or a digit types nothing into any box, with key handlers or without, where no
+// access key takes it; KeyDown still sees the key and KeyPress sees no character. Ctrl+Alt, which some
+// keyboards give for a key's third character, still types it.
+TEST(Keys, AnAltCombinationTypesNothing) {
+    ui::installAccessKeys(); // as the program's first window does
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+        std::function<QString(QWidget*)> shown;
+        QString typedAfter; // what plain typing of "ab" then shows
+        bool handlers = false; // KeyDown and KeyPress handlers on the box
+    };
+    const auto lineText = [](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); };
+    const std::vector<Case> cases = {
+        {"a plain box", [](QWidget* p) { return new QLineEdit(p); }, lineText, "ab"},
+        {"a box with key handlers",
+         [](QWidget* p) {
+             auto* box = new QLineEdit(p);
+             ui::upperCase(box);
+             return box;
+         },
+         lineText, "AB", true},
+        {"a box of several lines", [](QWidget* p) { return new QTextEdit(p); },
+         [](QWidget* w) { return static_cast<QTextEdit*>(w)->toPlainText(); }, "ab"},
+        {"a date box",
+         [](QWidget* p) {
+             auto* date = new ui::DatePicker(p);
+             date->setDate(QDate(2026, 3, 7));
+             return date;
+         },
+         [](QWidget* w) { return static_cast<ui::DatePicker*>(w)->text(); }, "03/07/2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        QWidget* box = c.make(&window);
+        QList<int> pressed, down;
+        if (c.handlers) {
+            ui::onKeyDown(box, [&down](int& code, int shift) { down << code << shift; });
+            ui::onKeyPress(box, [&pressed](int& ascii) { pressed << ascii; });
+        }
+        window.show();
+        box->setFocus();
+        const QString before = c.shown(box);
+        testsupport::pressKey(box, 'E', Qt::AltModifier);
+        testsupport::pressKey(box, '5', Qt::AltModifier);
+        testsupport::pressKey(box, 'E', Qt::AltModifier | Qt::ShiftModifier);
+        EXPECT_EQ(c.shown(box), before);
+        if (c.handlers) {
+            EXPECT_EQ(pressed, QList<int>{});
+            EXPECT_EQ(down,
+                      (QList<int>{'E', ui::vbAltMask, '5', ui::vbAltMask, 'E', ui::vbAltMask | ui::vbShiftMask}));
+        }
+        type(box, "ab");
+        EXPECT_EQ(c.shown(box), c.typedAfter);
+    }
+
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    window.show();
+    QKeyEvent euro(QEvent::KeyPress, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("\u20ac"));
+    QApplication::sendEvent(box, &euro);
+    EXPECT_EQ(box->text(), QStringLiteral("\u20ac"));
 }
 
 TEST(Keys, EnterMovesTheFocusLikeTab) {
