@@ -220,7 +220,6 @@ TEST(CellEditor, HiddenByAStepItLeavesTheFocusInItsGridNotOnTheNextButton) {
     e.editor->setFocus();
     ASSERT_TRUE(e.editor->hasFocus());
     e.editor->hide();
-    fprintf(stderr, "DBG focus=%s\n", QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     EXPECT_TRUE(e.grid->hasFocus());
     EXPECT_FALSE(e.editor->isVisible());
 }
