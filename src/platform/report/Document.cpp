@@ -1,6 +1,7 @@
 #include "platform/report/Document.h"
 
 #include "platform/report/Pages.h"
+#include "platform/report/PdfFile.h"
 #include "platform/report/Report.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -273,26 +274,35 @@ bool Document::paintOnThreads(QThreadPool& threads, QPagedPaintDevice& device, Q
 }
 
 bool Document::WritePdf(const QString& path, const Progress& progress) const {
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly))
+    // The name is taken at once by an empty file, so that a second print of the report within the same
+    // second takes the next one; the PDF takes its place once whole, and whatever stops the writing, it
+    // goes again.
+    QFile name(path);
+    const bool taken = !name.exists();
+    if (!name.open(QIODevice::WriteOnly | QIODevice::Append))
         throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
-                                             .arg(reportName_, path, probe.errorString()));
-    probe.close();
-    // The file is made here: whatever stops the writing, it goes again.
+                                             .arg(reportName_, path, name.errorString()));
+    name.close();
     bool done = false;
-    try {
-        QPdfWriter writer(path);
-        writer.setResolution(300);
-        writer.setTitle(title_);
-        writer.setCreator(QStringLiteral("gc-client"));
-        done = Print(writer, progress);
-    } catch (...) {
-        QFile::remove(path);
-        throw;
-    }
-    if (!done)
-        QFile::remove(path);
-    return done;
+    const auto release = qScopeGuard([&] {
+        if (!done && taken)
+            QFile::remove(path);
+    });
+    PdfFile file(path);
+    if (!file.Open())
+        throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
+                                             .arg(reportName_, path, file.ErrorString()));
+    QPdfWriter& writer = file.Writer();
+    writer.setResolution(300);
+    writer.setTitle(title_);
+    writer.setCreator(QStringLiteral("gc-client"));
+    if (!Print(writer, progress))
+        return false;
+    if (!file.Commit())
+        throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
+                                             .arg(reportName_, path, file.ErrorString()));
+    done = true;
+    return true;
 }
 
 } // namespace report
