@@ -58,9 +58,9 @@ class Document {
     // The whole body as one document laid out in pages, made when first asked for: its text and formats.
     const QTextDocument& Body() const;
 
-    // Told after each page printed, with the pages done and the pages to do; false stops the printing. A
-    // whole report's pages are drawn on several threads: it is told on the thread that drew the page, one
-    // page at a time, in order.
+    // Told after each page printed, with the pages done and the pages to do; false stops the printing. It
+    // is told on the thread that prints, one page at a time, in order; a whole report's pages are drawn
+    // on several threads meanwhile, which a slow progress does not hold up.
     using Progress = std::function<bool(int done, int of)>;
 
     // Paints every page on the device (a printer or a PDF writer), starting a new sheet between pages.
