@@ -1,7 +1,9 @@
+#include "core/MainWindow.h"
 #include "core/Module1.h"
 #include "core/modFunctions.h"
 #include "core/ui/frmReportViewer.h"
 #include "core/ui/modFunctions_ui.h"
+#include "platform/report/Disk.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportSettings.h"
@@ -22,6 +24,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -337,6 +340,62 @@ TEST_F(ReportViewer, FailedPrintIsReportedAndTheViewerStays) {
     });
     modFunctions::ShowReportViewer(false, "Print", false);
     EXPECT_EQ(Module1.CurrentReport, nullptr);
+}
+
+// The main window's status line, as the viewer tells it where a report was written.
+struct StatusLine : MainWindow::Link {
+    SelectedPatient none;
+    QStringList shown;
+    const SelectedPatient& Patient() const override { return none; }
+    void SetPatient(const QString&, const QString&, const QString&, const QString&) override {}
+    void tmrCheckPending_Timer() override {}
+    void ShowStatus(const QString& text, int) override { shown << text; }
+    void SetRevenue() override {}
+};
+
+// PRINT without a printer on a disk that fills up part way says that the report cannot be written, never
+// that it was, leaves no file and keeps the viewer with its report; with room on the disk, PRINT again
+// writes it and says where. The same when the report is printed as the viewer opens.
+TEST_F(ReportViewer, APdfTheDiskCannotHoldIsReportedAndLeavesNoFile) {
+    StatusLine status;
+    MainWindow::setLink(&status);
+    const auto unlink = qScopeGuard([] { MainWindow::setLink(nullptr); });
+    const QRegularExpression cannot(
+        "^Report \"Departments\" cannot be written to " + QRegularExpression::escape(prints.path()) +
+        "/Departments [^/]+\\.pdf: not all of it could be written; the disk may be full\\.$");
+    for (const bool directPrint : {false, true}) {
+        SCOPED_TRACE(directPrint ? "printed as it opens" : "PRINT");
+        dialogs.clear();
+        status.shown.clear();
+        openReport();
+        auto disk = std::make_unique<reporttest::Disk>(4000);
+        dialogs.onModal([&](QWidget* w) {
+            auto* v = static_cast<frmReportViewer*>(w);
+            if (!directPrint)
+                testsupport::click(v->cmdPrint);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !v->CRViewer1->IsPrinting(); }));
+            EXPECT_EQ(disk->Files(), 1);
+            ASSERT_EQ(dialogs.prompts().size(), 1);
+            EXPECT_TRUE(cannot.match(dialogs.prompts()[0]).hasMatch()) << dialogs.prompts()[0].toStdString();
+            EXPECT_EQ(status.shown, QStringList()) << "told the report was written";
+            EXPECT_EQ(QDir(prints.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+            EXPECT_TRUE(v->isVisible());
+            EXPECT_NE(Module1.CurrentReport, nullptr);
+
+            disk.reset();
+            testsupport::click(v->cmdPrint);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !v->CRViewer1->IsPrinting(); }));
+            EXPECT_FALSE(v->isVisible()) << "closed once printed";
+        });
+        modFunctions::ShowReportViewer(false, "Print", directPrint);
+        EXPECT_EQ(dialogs.prompts().size(), 1);
+        ASSERT_EQ(printed().size(), 1);
+        const QString pdf = QDir(prints.path()).filePath(printed()[0]);
+        ASSERT_EQ(status.shown.size(), 1);
+        EXPECT_EQ(status.shown[0], "No printer: the report was written to " + pdf);
+        EXPECT_TRUE(pdfText(pdf).contains("LAB EXAM 090"));
+        QFile::remove(pdf);
+    }
 }
 
 // PRINT of a long report runs beside the program: the viewer shows which page is being printed of how

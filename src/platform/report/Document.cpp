@@ -1,6 +1,7 @@
 #include "platform/report/Document.h"
 
 #include "platform/report/Pages.h"
+#include "platform/report/PdfFile.h"
 #include "platform/report/Report.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -207,7 +208,8 @@ bool Document::print(QPagedPaintDevice& device, int first, int last, const Progr
 
 // Every page of the report drawn on several threads: each lays out the next piece of the body, then
 // draws its pages on the device once the pages before them are drawn, so the device gets the very pages,
-// in order, that one thread gives it. Laying a piece out is most of a page's cost.
+// in order, that one thread gives it. Laying a piece out is most of a page's cost. The progress is told
+// here, on the thread that prints, away from the lock: however long it takes, the threads go on drawing.
 bool Document::paintOnThreads(QThreadPool& threads, QPagedPaintDevice& device, QPainter& painter,
                               const Progress& progress) const {
     const int pages = PageCount();
@@ -218,40 +220,36 @@ bool Document::paintOnThreads(QThreadPool& threads, QPagedPaintDevice& device, Q
     int drawn = 0; // the pages on the device
     bool stopped = false;
     std::exception_ptr fault;
+    const auto fail = [&](std::exception_ptr e) { // with the lock held
+        if (!fault)
+            fault = std::move(e);
+        stopped = true;
+        turn.notify_all();
+    };
     std::atomic<int> next{0}; // the next piece to lay out
     auto work = [&] {
         Drawer drawer;
         drawer.header = htmlDocument(header_, QSizeF(contentSize().width(), -1));
-        try {
-            for (int piece = next++; piece < pieces; piece = next++) {
-                const int from = body_->PieceFirstPage(piece);
-                const int to = std::min(pages, piece + 1 < pieces ? body_->PieceFirstPage(piece + 1) : pages);
-                if (from >= to)
-                    continue;
-                drawer.pieces.clear();
-                // Laid out whole here: the toolkit lays a document out as it is first drawn, which would
-                // leave the layout to the one thread that draws.
-                drawer.pieceOf(*body_, from).doc->pageCount();
+        for (int piece = next++; piece < pieces; piece = next++) {
+            const int from = body_->PieceFirstPage(piece);
+            const int to = std::min(pages, piece + 1 < pieces ? body_->PieceFirstPage(piece + 1) : pages);
+            if (from >= to)
+                continue;
+            drawer.pieces.clear();
+            // Laid out whole here: the toolkit lays a document out as it is first drawn, which would
+            // leave the layout to the one thread that draws.
+            drawer.pieceOf(*body_, from).doc->pageCount();
+            for (int page = from; page < to; ++page) {
                 std::unique_lock<std::mutex> hold(lock);
-                turn.wait(hold, [&] { return stopped || drawn == from; });
+                turn.wait(hold, [&] { return stopped || drawn == page; });
                 if (stopped)
                     return;
-                for (int page = from; page < to && !stopped; ++page) {
-                    if (page > 0)
-                        device.newPage();
-                    paint(drawer, painter, page, dpi);
-                    drawn = page + 1;
-                    if (progress && !progress(drawn, pages))
-                        stopped = true;
-                }
+                if (page > 0)
+                    device.newPage();
+                paint(drawer, painter, page, dpi);
+                drawn = page + 1;
                 turn.notify_all();
             }
-        } catch (...) {
-            std::lock_guard<std::mutex> hold(lock);
-            if (!fault)
-                fault = std::current_exception();
-            stopped = true;
-            turn.notify_all();
         }
     };
     // Waited for by hand: the pool's own wait would end its threads before the painter has ended.
@@ -260,39 +258,81 @@ bool Document::paintOnThreads(QThreadPool& threads, QPagedPaintDevice& device, Q
     threads.setExpiryTimeout(-1);
     for (int t = threads.maxThreadCount(); t > 0; --t)
         threads.start([&] {
-            work();
+            // Whatever fails on a thread, from its page header on, stops the others and reaches the caller.
+            std::exception_ptr failed;
+            try {
+                work();
+            } catch (...) {
+                failed = std::current_exception();
+            }
             std::lock_guard<std::mutex> hold(lock);
+            if (failed)
+                fail(std::move(failed));
             --running;
             turn.notify_all();
         });
     std::unique_lock<std::mutex> hold(lock);
-    turn.wait(hold, [&] { return running == 0; });
+    int told = 0; // the pages the progress was told of, one at a time, in order
+    for (;;) {
+        turn.wait(hold, [&] { return running == 0 || (!stopped && told < drawn); });
+        if (stopped || told >= drawn) {
+            if (running == 0)
+                break;
+            continue;
+        }
+        const int upTo = drawn;
+        hold.unlock();
+        bool goOn = true;
+        std::exception_ptr failed;
+        try {
+            for (; goOn && told < upTo; ++told)
+                goOn = !progress || progress(told + 1, pages);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        hold.lock();
+        if (failed)
+            fail(std::move(failed));
+        else if (!goOn) {
+            stopped = true;
+            turn.notify_all();
+        }
+    }
     if (fault)
         std::rethrow_exception(fault);
     return !stopped && drawn == pages;
 }
 
 bool Document::WritePdf(const QString& path, const Progress& progress) const {
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly))
+    // The name is taken at once by an empty file, so that a second print of the report within the same
+    // second takes the next one; the PDF takes its place once whole, and whatever stops the writing, it
+    // goes again.
+    QFile name(path);
+    const bool taken = !name.exists();
+    if (!name.open(QIODevice::WriteOnly | QIODevice::Append))
         throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
-                                             .arg(reportName_, path, probe.errorString()));
-    probe.close();
-    // The file is made here: whatever stops the writing, it goes again.
+                                             .arg(reportName_, path, name.errorString()));
+    name.close();
     bool done = false;
-    try {
-        QPdfWriter writer(path);
-        writer.setResolution(300);
-        writer.setTitle(title_);
-        writer.setCreator(QStringLiteral("gc-client"));
-        done = Print(writer, progress);
-    } catch (...) {
-        QFile::remove(path);
-        throw;
-    }
-    if (!done)
-        QFile::remove(path);
-    return done;
+    const auto release = qScopeGuard([&] {
+        if (!done && taken)
+            QFile::remove(path);
+    });
+    PdfFile file(path);
+    if (!file.Open())
+        throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
+                                             .arg(reportName_, path, file.ErrorString()));
+    QPdfWriter& writer = file.Writer();
+    writer.setResolution(300);
+    writer.setTitle(title_);
+    writer.setCreator(QStringLiteral("gc-client"));
+    if (!Print(writer, progress))
+        return false;
+    if (!file.Commit())
+        throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
+                                             .arg(reportName_, path, file.ErrorString()));
+    done = true;
+    return true;
 }
 
 } // namespace report

@@ -58,9 +58,9 @@ class Document {
     // The whole body as one document laid out in pages, made when first asked for: its text and formats.
     const QTextDocument& Body() const;
 
-    // Told after each page printed, with the pages done and the pages to do; false stops the printing. A
-    // whole report's pages are drawn on several threads: it is told on the thread that drew the page, one
-    // page at a time, in order.
+    // Told after each page printed, with the pages done and the pages to do; false stops the printing. It
+    // is told on the thread that prints, one page at a time, in order; a whole report's pages are drawn
+    // on several threads meanwhile, which a slow progress does not hold up.
     using Progress = std::function<bool(int done, int of)>;
 
     // Paints every page on the device (a printer or a PDF writer), starting a new sheet between pages.
@@ -75,8 +75,10 @@ class Document {
     void Print(QPagedPaintDevice& device, int first, int last) const;
     // Paints one page (0-based) with the painter already on the sheet, scaled to the device's dpi.
     void PaintPage(QPainter& painter, int page, double dpi) const;
-    // Writes the whole report as a PDF file; throws report::Error when the file cannot be written.
-    // Returns false when the progress stopped it; then, and when an error stops it, no file is left.
+    // Writes the whole report as a PDF file; throws report::Error when the file cannot be made or a write
+    // fails (a full disk). The file holds the report only once every page is written whole (until then it
+    // is empty). Returns false when the progress stopped it; then, as when an error stops it, no file is
+    // left (a file of that name that was there before stays as it was).
     bool WritePdf(const QString& path, const Progress& progress = {}) const;
 
   private:

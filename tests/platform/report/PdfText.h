@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -27,6 +28,22 @@ inline QString pdfText(const QString& path, int first = 0, int last = 0) {
         return {};
     }
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A page (1-based) of a PDF as poppler's pdftoppm draws it, at the resolution.
+inline QImage pdfPage(const QString& path, int page, int dpi = 60) {
+    QTemporaryDir dir;
+    const QString n = QString::number(page);
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), n,
+             QStringLiteral("-l"), n, QStringLiteral("-singlefile"), path, dir.filePath("page")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftoppm failed on " << path.toStdString() << ": "
+                      << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QImage(dir.filePath("page.png"));
 }
 
 // Words of a text with the layout's runs of blanks squeezed to one, so a test can look for a line's

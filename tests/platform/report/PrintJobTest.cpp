@@ -1,3 +1,4 @@
+#include "Disk.h"
 #include "PdfText.h"
 
 #include "platform/report/Document.h"
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -39,6 +42,17 @@ std::shared_ptr<QPrinter> filePrinter(const QString& path) {
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
     return printer;
+}
+
+// What poppler's pdfinfo says of a PDF, but for the times it was made.
+QString pdfInfo(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(30000);
+    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
+    lines.removeIf(
+        [](const QString& line) { return line.startsWith("CreationDate") || line.startsWith("ModDate"); });
+    return lines.join('\n');
 }
 
 } // namespace
@@ -175,5 +189,131 @@ TEST(PrintJob, AQueueGetsOnlyAWholePrint) {
         }
         EXPECT_TRUE(QDir(dir.path("tmp")).isEmpty()) << "the job's own file was left behind";
         EXPECT_TRUE(printer->outputFileName().isEmpty()) << "the printer is a queue again for the next print";
+    }
+}
+
+// A print that the disk cannot hold whole fails, says so and leaves nothing: no PDF, no printer's output
+// file (an earlier print there stays as it was), no job handed to a queue and no job file left behind.
+// The disk fills up at a write, or holds the bytes back and fails as the file is closed.
+TEST(PrintJob, APrintTheDiskCannotHoldFailsAndLeavesNothing) {
+    reporttest::TemplateDir dir;
+    const auto doc = longReport(dir, 4000);
+    ASSERT_GE(doc->PageCount(), 40);
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    const QString tmp = dir.path("tmp"), out = dir.path("out");
+    QDir(tmp).mkpath(".");
+    qputenv("TMPDIR", tmp.toLocal8Bit());
+    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", tmpBefore); });
+
+    enum class Output { Pdf, FilePrinter, Queue };
+    using Fails = reporttest::Disk::Fails;
+    const QString file = QDir(out).filePath("Long.pdf");
+    // A file takes what is left of the disk in part of a write, of which the system says nothing.
+    const QString written = "Report \"Long\" cannot be written to " + file +
+                            ": not all of it could be written; the disk may be full.";
+    const QString printed =
+        "Report \"Long\" cannot be printed: not all of it could be written; the disk may be full.";
+    struct Case {
+        const char* name;
+        Output output;
+        Fails how;
+        QString failure;
+    };
+    const Case cases[] = {
+        {"PDF, a write refused", Output::Pdf, Fails::AtAWrite, written},
+        {"PDF, failed as it is closed", Output::Pdf, Fails::AtTheCommit, written},
+        {"file printer, a write refused", Output::FilePrinter, Fails::AtAWrite, written},
+        {"file printer, failed as it is closed", Output::FilePrinter, Fails::AtTheCommit, written},
+        {"queue, a write refused", Output::Queue, Fails::AtAWrite, printed},
+        {"queue, failed as it is closed", Output::Queue, Fails::AtTheCommit, printed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(out).removeRecursively();
+        QDir(out).mkpath(".");
+        if (c.output == Output::FilePrinter) {
+            QFile earlier(file);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("an earlier print");
+        }
+        int sent = 0;
+        QString failure;
+        {
+            const reporttest::Disk disk(40000, c.how); // a few pages of the report's 40
+            if (c.output == Output::Pdf) {
+                try {
+                    doc->WritePdf(file);
+                    ADD_FAILURE() << "written";
+                } catch (const report::Error& e) {
+                    failure = e.Description;
+                }
+            } else {
+                auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+                if (c.output == Output::FilePrinter)
+                    printer = filePrinter(file);
+                report::PrintJob job(*doc, printer,
+                                     [&](const QString&, const QString&, const QString&, const QPageLayout&) {
+                                         ++sent;
+                                         return QString();
+                                     });
+                ASSERT_TRUE(testsupport::waitUntil([&] { return job.Finished(); }, 120000));
+                EXPECT_FALSE(job.Cancelled());
+                failure = job.Failure();
+            }
+            EXPECT_EQ(disk.Files(), 1);
+            EXPECT_GE(disk.Bytes(), 40000) << "the disk filled up";
+        }
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(sent, 0) << "a queue was handed the pages written";
+        const QStringList left = QDir(out).entryList(QDir::Files | QDir::Hidden);
+        if (c.output == Output::FilePrinter) {
+            EXPECT_EQ(left, QStringList{"Long.pdf"});
+            QFile earlier(file);
+            ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+            EXPECT_EQ(earlier.readAll(), "an earlier print");
+        } else {
+            EXPECT_EQ(left, QStringList()) << "a file was left";
+        }
+        EXPECT_EQ(QDir(tmp).entryList(QDir::Files | QDir::Hidden), QStringList())
+            << "the job's file was left";
+    }
+}
+
+// A printer that prints to a file gets the very pages it would draw itself: the same paper, text and
+// pixels on every page, and the document's name as the file's title.
+TEST(PrintJob, AFilePrinterGetsThePagesItWouldDrawItself) {
+    reporttest::TemplateDir dir;
+    QString rows;
+    for (int i = 1; i <= 300; ++i)
+        rows += QStringLiteral("<tr><td>ITEM%1</td><td bgcolor=\"#d0e1f7\">Line %1 <b>bold</b></td></tr>\n")
+                    .arg(i, 4, 10, QChar('0'));
+    const auto doc =
+        report::Report::open(dir.write("Wide.rpt", "title: Wide List\npaper: Letter landscape\n---\n"
+                                                   "<h1 style=\"color:#c00000\">WIDE</h1>"
+                                                   "<table border=\"1\">" +
+                                                       rows + "</table>\n"))
+            ->Build(20);
+    ASSERT_GE(doc->PageCount(), 6);
+    const QString byJob = dir.path("job.pdf"), byPrinter = dir.path("printer.pdf");
+    {
+        report::PrintJob job(*doc, filePrinter(byJob));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return job.Finished(); }, 120000));
+        ASSERT_TRUE(job.Failure().isEmpty()) << job.Failure().toStdString();
+    }
+    {
+        const auto printer = filePrinter(byPrinter);
+        printer->setDocName(doc->Title());
+        ASSERT_TRUE(doc->Print(*printer));
+    }
+    const QString info = pdfInfo(byJob);
+    EXPECT_TRUE(info.contains(QRegularExpression("Title: +Wide List\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size: +792 x 612 pts"))) << info.toStdString();
+    EXPECT_EQ(info, pdfInfo(byPrinter));
+    for (int page = 1; page <= doc->PageCount(); ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(pdfText(byJob, page, page), pdfText(byPrinter, page, page));
+        const QImage drawn = reporttest::pdfPage(byJob, page);
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_TRUE(drawn == reporttest::pdfPage(byPrinter, page));
     }
 }

@@ -1,16 +1,18 @@
+#include "Disk.h"
 #include "PagesDrawn.h"
 #include "PdfText.h"
 
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
 #include "platform/report/ui/ReportView.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
@@ -19,6 +21,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QThread>
 #include <QThreadPool>
 #include <QTreeWidget>
 
@@ -510,4 +513,33 @@ TEST(ReportPages, PdfDrawnOnSeveralThreadsHasThePagesOfOne) {
     const QString stopped = dir.path("stopped.pdf");
     EXPECT_FALSE(doc->WritePdf(stopped, [](int done, int) { return done < 3; }));
     EXPECT_FALSE(QFile::exists(stopped));
+}
+
+// A long report's progress is told on the thread that prints, never on a thread that draws, and the drawing
+// goes on while it is told: the pages after the first reach the file while the progress of the first is
+// still being told.
+TEST(ReportPages, TheProgressIsToldOnThePrintingThreadWhileTheDrawingGoesOn) {
+    auto db = testsupport::freshDb(
+        departmentLines() + "INSERT INTO RptLines SELECT 'D99', 'DEPARTMENT 99', Code || 'X', Name, Amount "
+                            "FROM RptLines;");
+    reporttest::TemplateDir dir;
+    auto r = report::Report::open(dir.write("Lines.rpt", DepartmentLines));
+    r->LogOnTables(*db, "Clinical_Area");
+    const auto doc = r->Build(20);
+    const int pages = doc->PageCount();
+    ASSERT_GE(pages, 4);
+
+    const reporttest::Disk disk;
+    std::vector<QThread*> told;
+    bool drewOn = false;
+    ASSERT_TRUE(doc->WritePdf(dir.path("lines.pdf"), [&](int done, int) {
+        told.push_back(QThread::currentThread());
+        if (done == 1) {
+            const qint64 bytes = disk.Bytes();
+            drewOn = testsupport::waitUntil([&] { return disk.Bytes() > bytes; });
+        }
+        return true;
+    }));
+    EXPECT_TRUE(drewOn) << "the drawing waited for the progress";
+    EXPECT_EQ(told, std::vector<QThread*>(static_cast<std::size_t>(pages), QThread::currentThread()));
 }

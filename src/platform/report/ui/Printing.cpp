@@ -1,6 +1,7 @@
 #include "platform/report/ui/Printing.h"
 
 #include "platform/report/Document.h"
+#include "platform/report/PdfFile.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportSettings.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScopeGuard>
@@ -18,6 +20,7 @@
 
 #include <cups/cups.h>
 
+#include <functional>
 #include <vector>
 
 namespace report {
@@ -34,26 +37,46 @@ QString freshPdfPath(const QDir& folder, const QString& reportName) {
     return path;
 }
 
-// Prints on the printer. A print stopped part way aborts the printer's job; a printer that writes to a
-// file (and the toolkit's own file printers cannot abort) has the file it began removed.
-bool printOn(QPrinter& printer, const Document& document, const Document::Progress& progress) {
-    bool dropped = false;
-    const auto removeBegun = qScopeGuard([&] {
-        if (dropped && !printer.outputFileName().isEmpty())
-            QFile::remove(printer.outputFileName());
-    });
-    return document.Print(printer, progress, [&] {
-        dropped = true;
-        printer.abort();
+// What a print into a file says when the file cannot be made (`made` false) or written whole, and why.
+using Cannot = std::function<QString(bool made, const QString& why)>;
+
+// Draws the report into a PDF file as the printer would write it (its resolution, document name, creator
+// and PDF version), and keeps the file only when every page was written whole. Returns false when the
+// progress stopped it; throws report::Error saying `cannot` when the file cannot be made or written.
+bool printToFile(const QString& path, QPrinter& printer, const Document& document,
+                 const Document::Progress& progress, const Cannot& cannot) {
+    PdfFile file(path);
+    if (!file.Open())
+        throw Error(Error::FileNotFound, cannot(false, file.ErrorString()));
+    QPdfWriter& writer = file.Writer();
+    writer.setResolution(printer.resolution());
+    writer.setTitle(printer.docName());
+    writer.setCreator(printer.creator());
+    writer.setPdfVersion(printer.pdfVersion());
+    if (!document.Print(writer, progress))
+        return false;
+    if (!file.Commit())
+        throw Error(Error::FileNotFound, cannot(true, file.ErrorString()));
+    return true;
+}
+
+// Prints on a printer that prints to a file. The toolkit's printer writes its file whatever its writes
+// did, so the pages go through a PdfFile in its place: a print stopped or failed part way leaves no file.
+bool printOnFilePrinter(QPrinter& printer, const Document& document, const Document::Progress& progress) {
+    const QString path = printer.outputFileName();
+    return printToFile(path, printer, document, progress, [&](bool made, const QString& why) {
+        return made ? QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
+                          .arg(document.ReportName(), path, why)
+                    : QStringLiteral("Report \"%1\" cannot be printed.").arg(document.ReportName());
     });
 }
 
 // Prints on a print queue. The toolkit cannot abort a queue's job: ending the painter sends the pages
-// drawn so far. So the pages go into a file of the job's own, in the printer's format and layout, which
-// the queue gets only when every page is drawn; a print stopped part way leaves nothing anywhere.
+// drawn so far. So the pages go into a file of the job's own, written whole or not at all, which the queue
+// gets only when every page is drawn; a print stopped or failed part way leaves nothing anywhere.
 bool printOnQueue(QPrinter& printer, const Document& document, const Document::Progress& progress,
                   const PrintJob::Spooler& spool) {
-    // Without a ".pdf" ending, so that the printer keeps its own format and settings.
+    // The job's name is taken here; its file takes the name's place once written whole.
     QTemporaryFile held(QDir(QDir::tempPath()).filePath(QStringLiteral("gc-print-XXXXXX")));
     held.setAutoRemove(false);
     if (!held.open())
@@ -61,14 +84,15 @@ bool printOnQueue(QPrinter& printer, const Document& document, const Document::P
                     QStringLiteral("Report \"%1\" cannot be printed: %2.").arg(document.ReportName(), held.errorString()));
     const QString file = held.fileName();
     held.close();
-    const QString queue = printer.printerName();
-    printer.setOutputFileName(file);
-    const auto release = qScopeGuard([&] {
-        printer.setOutputFileName(QString());
-        QFile::remove(file);
+    const auto release = qScopeGuard([&] { QFile::remove(file); });
+    const bool whole = printToFile(file, printer, document, progress, [&](bool, const QString& why) {
+        return QStringLiteral("Report \"%1\" cannot be printed: %2.").arg(document.ReportName(), why);
     });
-    if (!printOn(printer, document, progress))
+    if (!whole)
         return false;
+    const QString queue = printer.printerName();
+    // The queue is told the paper by the name the printer knows it by, as the pages were drawn.
+    printer.setPageLayout(document.PageLayout());
     const QString refused = spool(queue, file, document.Title(), printer.pageLayout());
     if (!refused.isEmpty())
         throw Error(Error::FileNotFound,
@@ -126,7 +150,7 @@ void PrintJob::run(const Document& document, const std::shared_ptr<QPrinter>& pr
         } else {
             printer->setDocName(document.Title());
             all = printer->outputFileName().isEmpty() ? printOnQueue(*printer, document, progress, spool_)
-                                                      : printOn(*printer, document, progress);
+                                                      : printOnFilePrinter(*printer, document, progress);
         }
     } catch (const db::Error& e) {
         failure = e.Description;
