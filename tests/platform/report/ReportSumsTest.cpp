@@ -41,9 +41,12 @@ query Charges:
 ----
 {{#Groups}}<h2><a name="{{Anchor}}">{{DeptName}}</a></h2>
 <p>{{#Rows}}[{{Code}} {{Amount}}] {{/Rows}}</p>
-<p>{{DeptName}}: {{Sum.Count}} lines, qty {{Sum.Qty}}, amount {{Sum.Amount}}{{#Sum.Discount}}, discounts {{Sum.Discount}}{{/Sum.Discount}}.</p>
+<p>{{DeptName}}: {{Sum.Count}} lines, qty {{Sum.Qty}},
+amount {{Sum.Amount}}{{#Sum.Discount}}, discounts {{Sum.Discount}}{{/Sum.Discount}}.</p>
 {{/Groups}}
-<p>ALL: {{Sum.Count}} lines, qty {{Sum.Qty}}{{^Sum.Qty}}0{{/Sum.Qty}}, amount {{Sum.Amount}}{{^Sum.Amount}}0.00{{/Sum.Amount}}{{#Sum.Discount}}, discounts {{Sum.Discount}}{{/Sum.Discount}}.</p>
+<p>ALL: {{Sum.Count}} lines, qty {{Sum.Qty}}{{^Sum.Qty}}0{{/Sum.Qty}},
+amount {{Sum.Amount}}{{^Sum.Amount}}0.00{{/Sum.Amount}}{{#Sum.Discount}},
+discounts {{Sum.Discount}}{{/Sum.Discount}}.</p>
 )")
         .arg(where);
 }
