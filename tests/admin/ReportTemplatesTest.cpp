@@ -94,46 +94,60 @@ TEST_F(ReportTemplates, AuditOfOneRevenue) {
         text.contains("03/03/2025 10:15 AM G11C DELA CRUZ, JUAN REYES 5001 IPD 1011 URINALYSIS 2 240.00"));
     EXPECT_TRUE(text.contains("-1 -120.00 CREDIT"));
     EXPECT_TRUE(text.contains("AQUINO, PEDRO DIAZ 8001B CASH 1001 COMPLETE BLOOD COUNT 1 300.00 OR5501"));
-    EXPECT_TRUE(text.contains("150.00 REVOKED"));
+    // The revoked assessment counts nothing: 0.00, its own amount under the mark; the unpaid one counts.
+    EXPECT_TRUE(text.contains("GC2 AQUINO, PEDRO DIAZ 8001B CASH 1011 URINALYSIS 1 0.00 REVOKED E100 150.00"));
+    EXPECT_TRUE(text.contains("GC3 AQUINO, PEDRO DIAZ 8001B CASH 1011 URINALYSIS 1 120.00 UNPAID E100"));
     EXPECT_TRUE(text.contains("03/31/2025 11:59 PM G12C"));
     EXPECT_FALSE(text.contains("999.00"));
     EXPECT_FALSE(text.contains("CHEST PA"));
     // 250 + 240 - 120 + 250 + 275 + 300 + 120; the revoked 150 is listed but not counted.
-    EXPECT_TRUE(text.contains("Total of LABORATORY (8 transactions) 1,315.00"));
-    EXPECT_TRUE(text.contains("GRAND TOTAL (8 transactions): 1,315.00"));
+    EXPECT_TRUE(text.contains(
+        "Total of LABORATORY (8 transactions, of which unpaid cash assessments: 1 for 120.00) 1,315.00"));
+    EXPECT_TRUE(text.contains(
+        "GRAND TOTAL (8 transactions, of which unpaid cash assessments: 1 for 120.00): 1,315.00 "
+        "Cash assessments are counted whether paid or not; an unpaid one is marked UNPAID."));
 }
 
 TEST_F(ReportTemplates, AuditOfAllTheUsersRevenues) {
     const QString text = render(AuditReport::Audit, AuditReport::ScopeAll);
     EXPECT_TRUE(text.contains("Audit Report For the period 03/01/2025 to 03/31/2025")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Total of LABORATORY (8 transactions) 1,315.00"));
+    EXPECT_TRUE(text.contains(
+        "Total of LABORATORY (8 transactions, of which unpaid cash assessments: 1 for 120.00) 1,315.00"));
     EXPECT_TRUE(
         text.contains("03/03/2025 11:00 AM G14C DELA CRUZ, JUAN REYES 5001 IPD 2001 CHEST PA 1 350.00"));
+    // Without unpaid assessments a total says nothing of them.
     EXPECT_TRUE(text.contains("Total of X-RAY (1 transactions) 350.00"));
     EXPECT_LT(text.indexOf("LABORATORY (LB)"), text.indexOf("X-RAY (XR)"));
     // Ultrasound is E100's with access off, and E200's.
     EXPECT_FALSE(text.contains("PELVIC ULTRASOUND"));
-    EXPECT_TRUE(text.contains("GRAND TOTAL (9 transactions): 1,665.00"));
+    EXPECT_TRUE(text.contains(
+        "GRAND TOTAL (9 transactions, of which unpaid cash assessments: 1 for 120.00): 1,665.00"));
     EXPECT_TRUE(text.contains("Prepared by: Ana Reyes"));
 }
 
 // Per item: charges counted (a credit is no charge), quantities and amounts net of credits, for in-patients,
-// out-patients and cash (revoked assessments left out), with the revenue's and the grand totals.
+// out-patients and cash (revoked assessments left out, unpaid ones counted), with the revenue's and the
+// grand totals, each with the unpaid cash assessments it holds.
 TEST_F(ReportTemplates, SummaryOfOneRevenueAndOfAll) {
     const QString single = render(AuditReport::Summary, AuditReport::ScopeSingle, "LB", "LABORATORY");
     EXPECT_TRUE(single.contains("LABORATORY SUMMARY REPORT For the period 03/01/2025 to 03/31/2025"))
         << single.toStdString();
     EXPECT_TRUE(single.contains("1001 COMPLETE BLOOD COUNT 2 2 500.00 1 1 275.00 1 1 300.00 1,075.00"));
     EXPECT_TRUE(single.contains("1011 URINALYSIS 1 1 120.00 0 0 0.00 1 1 120.00 240.00"));
-    EXPECT_TRUE(single.contains("Total of LABORATORY 3 3 620.00 1 1 275.00 2 2 420.00 1,315.00"));
-    EXPECT_TRUE(single.contains("GRAND TOTAL 3 3 620.00 1 1 275.00 2 2 420.00 1,315.00"));
+    EXPECT_TRUE(single.contains("Total of LABORATORY 3 3 620.00 1 1 275.00 2 2 420.00 1,315.00 "
+                                "of which unpaid cash assessments 1 1 120.00 "));
+    EXPECT_TRUE(single.contains("GRAND TOTAL 3 3 620.00 1 1 275.00 2 2 420.00 1,315.00 "
+                                "of which unpaid cash assessments 1 1 120.00 "
+                                "Cash assessments are counted whether paid or not"));
     EXPECT_TRUE(single.contains("Prepared by: Ana Reyes"));
 
     const QString all = render(AuditReport::Summary, AuditReport::ScopeAll);
     EXPECT_TRUE(all.contains("Summary Report For the period")) << all.toStdString();
-    EXPECT_TRUE(all.contains("2001 CHEST PA 1 1 350.00 0 0 0.00 0 0 0.00 350.00"));
+    EXPECT_TRUE(all.contains("2001 CHEST PA 1 1 350.00 0 0 0.00 0 0 0.00 350.00 "
+                             "Total of X-RAY 1 1 350.00 0 0 0.00 0 0 0.00 350.00 GRAND TOTAL"));
     EXPECT_FALSE(all.contains("PELVIC ULTRASOUND"));
-    EXPECT_TRUE(all.contains("GRAND TOTAL 4 4 970.00 1 1 275.00 2 2 420.00 1,665.00"));
+    EXPECT_TRUE(all.contains("GRAND TOTAL 4 4 970.00 1 1 275.00 2 2 420.00 1,665.00 "
+                             "of which unpaid cash assessments 1 1 120.00"));
 }
 
 // Income: the bills' charges less their credits and the paid, valid assessments only.
@@ -151,7 +165,8 @@ TEST_F(ReportTemplates, IncomeDetailedAndByDay) {
     EXPECT_TRUE(detailed.contains("Total of CASH (1 lines) 300.00"));
     EXPECT_FALSE(detailed.contains("GC2"));
     EXPECT_FALSE(detailed.contains("GC3"));
-    EXPECT_TRUE(detailed.contains("GRAND TOTAL (6 lines): 1,195.00"));
+    EXPECT_TRUE(detailed.contains("GRAND TOTAL (6 lines): 1,195.00 Cash assessments are income once paid: "
+                                  "unpaid and revoked assessments are not counted."));
     EXPECT_LT(detailed.indexOf("IN-PATIENTS"), detailed.indexOf("OUT-PATIENTS"));
     EXPECT_LT(detailed.indexOf("OUT-PATIENTS"), detailed.indexOf("CASH"));
 
@@ -163,7 +178,8 @@ TEST_F(ReportTemplates, IncomeDetailedAndByDay) {
                                "03/03/2025 3 240.00 275.00 300.00 815.00 "
                                "03/04/2025 1 -120.00 0.00 0.00 -120.00 "
                                "03/31/2025 1 250.00 0.00 0.00 250.00 "
-                               "GRAND TOTAL 6 620.00 275.00 300.00 1,195.00"));
+                               "GRAND TOTAL 6 620.00 275.00 300.00 1,195.00 "
+                               "Cash assessments are income once paid"));
 }
 
 // The summary of every revenue of the demo hospital's supervisor for a month runs over pages, some

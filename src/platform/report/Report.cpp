@@ -7,6 +7,7 @@
 #include "platform/report/Pages.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/text/Format.h"
+#include "platform/text/Money.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -150,6 +151,39 @@ mus::list& listIn(mus::data& object, const std::string& name) {
     object.set(name, mus::data(mus::data::type::list));
     return const_cast<mus::list&>(object.get(name)->list_value());
 }
+
+// A field's sum over the rows read, as the database's SUM gives it: exact to four decimals, a whole number
+// when every value is one, and none at all when no row has a value.
+struct FieldSum {
+    Money total;
+    bool any = false, whole = true;
+
+    void add(const db::Value& v) {
+        if (v.isNull())
+            return;
+        any = true;
+        whole = whole && (v.type() == db::Value::Type::Int || v.type() == db::Value::Type::Bool);
+        total += v.toMoney();
+    }
+    db::Value value() const {
+        if (!any)
+            return {};
+        return whole ? db::Value(static_cast<long long>(total.units() / Money::Scale)) : db::Value(total);
+    }
+};
+
+// The rows counted and the fields summed of a group or of a whole query.
+struct RowSums {
+    std::int64_t rows = 0;
+    std::vector<FieldSum> fields;
+
+    explicit RowSums(std::size_t n) : fields(n) {}
+    void add(const std::vector<db::Value>& row, const std::vector<int>& at) {
+        ++rows;
+        for (std::size_t f = 0; f < at.size(); ++f)
+            fields[f].add(row[static_cast<std::size_t>(at[f])]);
+    }
+};
 
 } // namespace
 
@@ -315,6 +349,28 @@ void Report::parse(const QString& text) {
             group = value;
         } else if (key == "group-label") {
             groupLabel_ = value;
+        } else if (key == "sum") {
+            const QStringList fields = value.split(' ', Qt::SkipEmptyParts);
+            if (fields.isEmpty())
+                fault(QStringLiteral("line %1: a sum is written \"sum: <Query>.<Field> ...\".").arg(lineNo));
+            for (const QString& f : fields) {
+                const qsizetype dot = f.indexOf('.');
+                const QString query = f.left(dot), field = dot < 0 ? QString() : f.mid(dot + 1);
+                if (dot <= 0 || !name.match(query).hasMatch() || !name.match(field).hasMatch())
+                    fault(QStringLiteral("line %1: a sum is written \"sum: <Query>.<Field> ...\".")
+                              .arg(lineNo));
+                if (!sumQuery_.isEmpty() && sumQuery_.compare(query, Qt::CaseInsensitive) != 0)
+                    fault(QStringLiteral("line %1: the sums add up fields of one query, %2.")
+                              .arg(lineNo)
+                              .arg(sumQuery_));
+                if (field.compare(QLatin1String("Count"), Qt::CaseInsensitive) == 0)
+                    fault(QStringLiteral("line %1: Sum.Count is the number of rows; a field named Count is "
+                                         "not summed.")
+                              .arg(lineNo));
+                sumQuery_ = query;
+                if (!sumFields_.contains(field, Qt::CaseInsensitive))
+                    sumFields_ << field;
+            }
         } else if (key == "paper") {
             const QStringList parts = value.toLower().split(' ', Qt::SkipEmptyParts);
             for (const QString& p : parts) {
@@ -371,6 +427,22 @@ void Report::parse(const QString& text) {
                       .arg(group));
         if (groupLabel_.isEmpty())
             groupLabel_ = groupField_;
+    }
+
+    if (!sumQuery_.isEmpty()) {
+        const auto summed = std::find_if(tables_.begin(), tables_.end(), [&](const DatabaseTable& q) {
+            return q.Name.compare(sumQuery_, Qt::CaseInsensitive) == 0;
+        });
+        if (summed == tables_.end())
+            fault(
+                QStringLiteral("the sums name the query %1, which the report does not have.").arg(sumQuery_));
+        sumQuery_ = summed->Name;
+        // The sums are the body's Sum: a parameter or query of that name would be hidden.
+        if (ParameterFieldByName(QStringLiteral("Sum")) ||
+            std::any_of(tables_.begin(), tables_.end(), [](const DatabaseTable& q) {
+                return q.Name.compare(QLatin1String("Sum"), Qt::CaseInsensitive) == 0;
+            }))
+            fault(QStringLiteral("a report with sums has no parameter or query named Sum."));
     }
 
     for (const auto& [what, text] : {std::pair{"body", &body_}, std::pair{"page header", &pageHeader_}})
@@ -571,6 +643,18 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
             fault(QStringLiteral("query %1 has no field %2.")
                       .arg(q.Name, keyIndex < 0 ? groupField_ : groupLabel_));
 
+        // The sums are added up from the rows as they are written, each group's and the whole query's.
+        const bool summed = q.Name == sumQuery_;
+        std::vector<int> sumAt;
+        if (summed)
+            for (const QString& f : sumFields_) {
+                sumAt.push_back(rs.indexOf(f));
+                if (sumAt.back() < 0)
+                    fault(QStringLiteral("query %1 has no field %2 to sum.").arg(q.Name, f));
+            }
+        RowSums sums(sumAt.size());
+        std::vector<RowSums> groupSums;
+
         if (all.size() > rowLimit)
             out.Cut = true;
         const std::size_t count = std::min(all.size(), rowLimit);
@@ -594,12 +678,20 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
                 if (spending)
                     std::vector<db::Value>().swap((*spending)[i]);
             });
+            if (summed)
+                sums.add(row, sumAt);
             if (!grouped)
                 continue;
             const QString key = row[keyIndex].toString();
             if (!groups.rows.empty() && key == groupKey) {
                 ++groups.rows.back().count;
+                if (summed)
+                    groupSums.back().add(row, sumAt);
                 continue;
+            }
+            if (summed) {
+                groupSums.emplace_back(sumAt.size());
+                groupSums.back().add(row, sumAt);
             }
             groupKey = key;
             mus::data group = printed.object(i);
@@ -611,6 +703,24 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
             out.Labels.push_back(row[labelIndex].toString().trimmed());
             groups.group.push_back(std::move(group));
             groups.rows.push_back(Rows{&printed, i, 1});
+        }
+        if (summed) {
+            // Sum.Count and Sum.<Field>: a field without a value in any row has none, which prints nothing
+            // and is false in a section.
+            auto sumData = [&](const RowSums& r) {
+                mus::data d(mus::data::type::object);
+                d.set("Count", std::to_string(r.rows));
+                for (std::size_t f = 0; f < r.fields.size(); ++f) {
+                    const QString& name = sumFields_[static_cast<qsizetype>(f)];
+                    const db::Value v = r.fields[f].value();
+                    d.set(utf8(name),
+                          v.isNull() ? mus::data(mus::data::type::bool_false) : mus::data(text(name, v)));
+                }
+                return d;
+            };
+            for (std::size_t g = 0; g < groupSums.size(); ++g)
+                groups.group[g].set("Sum", sumData(groupSums[g]));
+            root.set("Sum", sumData(sums));
         }
         if (grouped)
             lists["Groups"] = std::move(groups);

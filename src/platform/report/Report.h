@@ -192,6 +192,8 @@ class Report {
     std::vector<DatabaseTable> tables_;
     std::vector<FieldFormat> formats_;
     QString groupQuery_, groupField_, groupLabel_;
+    QString sumQuery_; // the query whose fields the `sum:` lines add up, and those fields
+    QStringList sumFields_;
     QPageSize::PageSizeId paper_ = QPageSize::Letter;
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
 };

@@ -117,6 +117,15 @@ TEST(ReportTemplate, FaultsNameTheTemplate) {
          report::Error::TemplateFault, "@Nope"},
         {"query without statement", "query Q:\n---\n<p/>", report::Error::TemplateFault, "Q"},
         {"group of an unknown query", "group: Nope.Key\n---\n<p/>", report::Error::TemplateFault, "Nope.Key"},
+        {"sum of an unknown query", "sum: Nope.Amount\n---\n<p/>", report::Error::TemplateFault, "Nope"},
+        {"sum without its query", "query Q:\n  SELECT 1 AS Amount\nsum: Amount\n---\n<p/>",
+         report::Error::TemplateFault, "sum: <Query>.<Field>"},
+        {"sums of two queries",
+         "sum: Q.Amount\nsum: R.Amount\nquery Q:\n  SELECT 1 AS Amount\n"
+         "query R:\n  SELECT 2 AS Amount\n---\n<p/>",
+         report::Error::TemplateFault, "one query, Q"},
+        {"a sum named as the count", "sum: Q.Count\nquery Q:\n  SELECT 1 AS Count\n---\n<p/>",
+         report::Error::TemplateFault, "Count"},
         {"unclosed section", "title: X\n---\n{{#Rows}}<p/>", report::Error::TemplateFault, "body"},
     };
     reporttest::TemplateDir dir;
