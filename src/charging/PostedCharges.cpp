@@ -29,6 +29,8 @@ std::optional<Money> RemainingToCancel(db::Connection& conn, const QString& idNu
 bool CheckCancelCharges(db::Connection& conn, const QString& idNum, const QString& revenueID, const QString& itemID,
                         const QString& refNum) {
     const QString id = idNum.trimmed();
+    // The stock card keeps a reversal under its own revenue code (the pharmacy's under PHS), as the
+    // remaining total counts it.
     db::Recordset rs = conn.open(
         QStringLiteral("SELECT IDNum FROM Billing..tbBillOPDailyOut "
                        " WHERE IDNum = ? AND ItemID = ? AND RevenueID = ? AND RefNum = ? AND Amount < 0 "
@@ -37,9 +39,28 @@ bool CheckCancelCharges(db::Connection& conn, const QString& idNum, const QStrin
                        " WHERE IDNum = ? AND ItemID = ? AND RevenueID = ? AND RefNum = ? AND Amount < 0 "
                        "UNION ALL "
                        "SELECT IDNum FROM Inventory..tbInvStockCard "
-                       " WHERE IDNum = ? AND ItemID = ? AND RevenueID = ? AND RefNum = ? AND Amount < 0"),
-        db::Params{id, itemID, revenueID, refNum, id, itemID, revenueID, refNum, id, itemID, revenueID, refNum});
+                       " WHERE IDNum = ? AND ItemID = ? AND RefNum = ? AND Amount < 0 "
+                       "   AND (RevenueID = ? OR RevenueID = (SELECT NULLIF(TRIM(r.StockCardRevenueID), '') "
+                       "                                     FROM Build_File..tbCoRevenueCode r "
+                       "                                    WHERE r.RevenueID = ?))"),
+        db::Params{id, itemID, revenueID, refNum, id, itemID, revenueID, refNum, id, itemID, refNum,
+                   revenueID, revenueID.trimmed()});
     return !rs.empty();
+}
+
+double StillGiven(db::Connection& conn, const QString& idNum, const PostedLine& line) {
+    const QString department = line.Department.trimmed();
+    db::Recordset rs = conn.open(
+        QStringLiteral("SELECT coalesce(SUM(CASE WHEN s.Amount < 0 OR s.Quantity < 0 THEN -ABS(s.Quantity) "
+                       "                         ELSE s.Quantity END), 0) AS Given "
+                       "  FROM Inventory..tbInvStockCard s "
+                       " WHERE s.IDNum = ? AND s.ItemID = ? AND s.RefNum = ? AND s.LocationID = ? "
+                       "   AND s.RevenueID = coalesce((SELECT NULLIF(TRIM(r.StockCardRevenueID), '') "
+                       "                                 FROM Build_File..tbCoRevenueCode r "
+                       "                                WHERE r.RevenueID = ?), ?)"),
+        db::Params{idNum.trimmed(), line.ItemCode.trimmed(), line.ChargeSlip.trimmed(),
+                   line.Location.trimmed(), department, department});
+    return rs.empty() ? 0.0 : rs.Fields(QStringLiteral("Given")).toDouble();
 }
 
 bool HasCreditEntries(db::Connection& conn, const QString& refNum, const QString& idNum) {
@@ -59,21 +80,47 @@ QString CancelRefusal(CancelResult result) {
         return QStringLiteral("You have already Cancelled this item!");
     case CancelResult::NothingLeft:
         return QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!");
+    case CancelResult::ReversalLine:
+        return QStringLiteral("Can't Cancel this Charges. It is already a Cancelled entry!");
+    case CancelResult::MoreThanCharged:
+        return QStringLiteral(
+            "Can't Cancel this Charges. The Amount is more than what is left of this item!");
+    case CancelResult::MoreThanGiven:
+        return QStringLiteral(
+            "Can't Cancel this Charges. The Quantity is more than what is left of this item!");
     case CancelResult::Cancelled:
         break;
     }
     return {};
 }
 
+std::optional<CancelResult> CancelRefused(db::Connection& conn, const QString& idNum, const PostedLine& line,
+                                          CancelStart start) {
+    if (start == CancelStart::Button &&
+        CheckCancelCharges(conn, idNum, line.Department, line.ItemCode, line.ChargeSlip))
+        return CancelResult::AlreadyCancelled;
+    const std::optional<Money> left = RemainingToCancel(conn, idNum, line);
+    if (left && *left <= Money())
+        return CancelResult::NothingLeft;
+    // A credit or reversal line is never reversed: that would charge (or issue) the item again.
+    const Money amount = Money::fromDouble(fmt::Val(line.Amount));
+    const double quantity = fmt::Val(line.Quantity);
+    if (amount < Money() || quantity < 0)
+        return CancelResult::ReversalLine;
+    // The list shows amounts in cents: what is left is compared as it would be shown.
+    if (left && amount > left->rounded(2))
+        return CancelResult::MoreThanCharged;
+    if (!line.Location.trimmed().isEmpty() && quantity > StillGiven(conn, idNum, line) + 1e-9)
+        return CancelResult::MoreThanGiven;
+    return std::nullopt;
+}
+
 CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& c,
                               const PostedLine& line, CancelStart start) {
     db::Transaction transaction(conn);
-    // Checked again under the transaction's lock: another workstation may have reversed the line since.
-    if (start == CancelStart::Button &&
-        CheckCancelCharges(conn, c.IdNum, line.Department, line.ItemCode, line.ChargeSlip))
-        return CancelResult::AlreadyCancelled;
-    if (const std::optional<Money> left = RemainingToCancel(conn, c.IdNum, line); left && *left <= Money())
-        return CancelResult::NothingLeft;
+    // Checked again under the transaction's lock: another workstation may have reversed the item since.
+    if (const std::optional<CancelResult> refused = CancelRefused(conn, c.IdNum, line, start))
+        return *refused;
 
     QString arCode;
     db::Recordset ar = conn.exec(QStringLiteral("STATION..sp_OPD_ArCode"), {line.Department});

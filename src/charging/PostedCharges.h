@@ -41,9 +41,15 @@ struct PostedLine {
 std::optional<Money> RemainingToCancel(db::Connection& conn, const QString& idNum, const PostedLine& line);
 
 // True when a cancelling (negative) line of the item already stands under the slip, in the bills or on
-// the stock card, for the ID number (trimmed; the other values as given).
+// the stock card, for the ID number (trimmed; the other values as given). On the stock card a reversal
+// stands under the department's stock-card revenue code (PH's under PHS) or the department's own.
 bool CheckCancelCharges(db::Connection& conn, const QString& idNum, const QString& revenueID, const QString& itemID,
                         const QString& refNum);
+
+// What is still given of a stock line's item on its slip from the line's stock location: the stock card's
+// lines under the department's stock-card revenue code, a line with a negative amount or quantity counted
+// as taken back whatever the sign of its quantity (a reversal may keep the quantity as listed). Reads only.
+double StillGiven(db::Connection& conn, const QString& idNum, const PostedLine& line);
 
 // True when the slip has credit lines in the bills for the ID number (both trimmed).
 bool HasCreditEntries(db::Connection& conn, const QString& refNum, const QString& idNum);
@@ -64,6 +70,9 @@ enum class CancelResult {
     Cancelled,        // the line is reversed, its audit line written
     AlreadyCancelled, // a cancelling line already stands: nothing written
     NothingLeft,      // nothing of the item is left on the slip: nothing written
+    ReversalLine,     // the line is itself a credit or a reversal: nothing written
+    MoreThanCharged,  // the line's amount passes what is still charged of its item on the slip
+    MoreThanGiven,    // a stock line's quantity passes what is still given of its item on the slip
 };
 
 // How a cancel was asked for. The "Cancel Charges" button refuses an item of which a line of the slip is
@@ -74,10 +83,20 @@ enum class CancelStart { Button, DoubleClick };
 // The message that tells the user why a cancel was refused ("" for a cancelled line).
 QString CancelRefusal(CancelResult result);
 
-// Reverses one posted line, in one transaction: the checks first (for the button, already cancelled; then
-// nothing left), under the transaction's write lock, so that two workstations never reverse more than was
-// charged; then a stock line's reversing stock-card line or a bill line's discount recompute and credit
-// line; then the audit line. A failure leaves nothing written and raises its error.
+// What a cancel may reverse, the one rule of both windows and both ways of starting it: for the button,
+// no reversed line of the item on the slip; something of the item still charged on the slip; the line
+// not a credit or reversal itself (negative amount or quantity); its amount no more than what is still
+// charged of its item on the slip; and a stock line's quantity no more than what is still given of the
+// item on the slip from its location. So what is still charged of an item stays between zero and what was
+// charged, and stock never comes back more than was given. The refusal, or nothing when the line may be
+// reversed. Reads only.
+std::optional<CancelResult> CancelRefused(db::Connection& conn, const QString& idNum, const PostedLine& line,
+                                          CancelStart start);
+
+// Reverses one posted line, in one transaction: CancelRefused first, under the transaction's write lock,
+// so that no number of workstations reverses more than was charged or given; then a stock line's
+// reversing stock-card line or a bill line's discount recompute and credit line; then the audit line. A
+// failure leaves nothing written and raises its error.
 CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& context,
                               const PostedLine& line, CancelStart start);
 

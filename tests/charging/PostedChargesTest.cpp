@@ -74,6 +74,29 @@ INSERT INTO Billing..tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity,
   ('H100', '7001B', 'U1', 1500, 1, '2024-03-05 10:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E100');
 )SQL";
 
+// Slips of the visit 7001B whose items are not charged in one piece, and medicines of the admission 5001
+// given from the pharmacy's stock at 20, which keeps its stock card under PHS:
+// - G960C: an ultrasound U1 on two lines, 1,500.00 and 500.00;
+// - G970C: an ultrasound U3 charged 800.00 of which 300.00 is credited already;
+// - G980C: paracetamol 2002, 10 tablets (57.50) and 4 tablets (23.00), 86 left on hand;
+// - G990C: amoxicillin 2003, 10 capsules at the company's rate (20.00) and 4 at the hospital's (23.00),
+//   36 left on hand.
+const QString PartlyCharged = R"SQL(
+INSERT INTO Billing..tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, Description, DRCR, RefNum, UserID) VALUES
+  ('H100', '7001B', 'U1', 1500, 1, '2024-03-06 10:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G960C', 'E100'),
+  ('H100', '7001B', 'U1', 500, 1, '2024-03-06 10:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G960C', 'E100'),
+  ('H100', '7001B', 'U3', 800, 1, '2024-03-06 11:00:00', 'US', 'PELVIC', 'D', 'G970C', 'E100'),
+  ('H100', '7001B', 'U3', -300, -1, '2024-03-06 12:00:00', 'US', 'PELVIC', 'C', 'G970C', 'E100');
+INSERT INTO Inventory..tbInvMaster (ItemID, DrugName, RevenueID, Status) VALUES
+  ('2002', 'PARACETAMOL 500MG TAB', 'PH', 'A'), ('2003', 'AMOXICILLIN 500MG CAP', 'PH', 'A');
+INSERT INTO Inventory..tbinvent (ItemID, LocationID, OnHand) VALUES ('2002', '20', 86), ('2003', '20', 36);
+INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, Amount, UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) VALUES
+  ('H100', '5001', '2002', '2024-03-06 09:00:00', 'G980C', 10, 57.5, 'E100', '03', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '2002', '2024-03-06 09:00:00', 'G980C', 4, 23, 'E100', '03', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '2003', '2024-03-06 09:30:00', 'G990C', 10, 20, 'E100', '03', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '2003', '2024-03-06 09:30:00', 'G990C', 4, 23, 'E100', '03', '20', '301', 'PHS', 'O');
+)SQL";
+
 // Packages for the package button: P01 with two used laboratory items and one not used.
 const QString Packages = R"SQL(
 INSERT INTO Build_File..tbCoADmPackage (PackageID, Package, Gross, PackageType) VALUES ('P01', 'ANNUAL CHECK-UP', 900, 18);
@@ -92,8 +115,10 @@ QString pdfText(const QString& path) {
 
 class PostedCharges : public ::testing::Test {
   protected:
-    void SetUp() override {
-        conn = coretest::hospital(Posted + Packages + OneItemOnFourLines);
+    void SetUp() override { start(QString()); }
+    // A fresh hospital of the fixture and `more`, signed in.
+    void start(const QString& more) {
+        conn = coretest::hospital(Posted + Packages + OneItemOnFourLines + more);
         coretest::signInAs(conn);
         Module1.HospitalCompany = "ST. ANNE GENERAL HOSPITAL";
         Module1.HospitalAddress = "12 Rizal Avenue";
@@ -367,6 +392,106 @@ TEST_F(PostedCharges, DoubleClicksCancelAnItemOnSeveralLinesOfASlipOneLineAtATim
         EXPECT_EQ(dialogs.last().title, "Message");
         EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
         EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// Sequences of cancels on lines of one item of a slip, through the button and by double-click, in the
+// orders a user may click them: a line is reversed only while its amount (and a medicine's quantity) is no
+// more than what is still charged (and given) of its item on the slip; a credit or reversal line is never
+// reversed; the button finds a medicine's reversal under the stock card's own revenue code. Each refusal
+// says why before anything is asked and writes nothing.
+TEST_F(PostedCharges, ACancelNeverPassesWhatIsStillChargedOfItsItemNorReversesACredit) {
+    const QString already = "You have already Cancelled this item!";
+    const QString zero = "Can't Cancel this Charges. The Total Amount is already Zero!";
+    const QString credit = "Can't Cancel this Charges. It is already a Cancelled entry!";
+    const QString moreAmount = "Can't Cancel this Charges. The Amount is more than what is left of this item!";
+    const QString moreQuantity = "Can't Cancel this Charges. The Quantity is more than what is left of this item!";
+    struct Step {
+        QString amount; // the line, by its amount as listed
+        bool button;
+        QString refusal; // "" for a line reversed once the question is answered Yes
+    };
+    struct Case {
+        const char* what;
+        QString idNum, revenue, slip, item;
+        std::vector<Step> steps;
+        QString left;                   // what is still charged of the item on the slip afterwards
+        std::vector<QStringList> lines; // the item's credit or reversal lines afterwards (amount, quantity)
+        QString onHand;                 // a medicine's stock on hand afterwards
+    };
+    const Case cases[] = {
+        {"1,500.00 first, double-clicked twice",
+         "7001B", "US", "G960C", "U1",
+         {{"1500.00", false, ""}, {"1500.00", false, moreAmount}, {"500.00", true, already},
+          {"500.00", false, ""}, {"500.00", false, zero}, {"1500.00", false, zero}},
+         "0.00", {{"-1500", "-1"}, {"-500", "-1"}}, ""},
+        {"500.00 first, then its credit line, then 1,500.00",
+         "7001B", "US", "G960C", "U1",
+         {{"500.00", false, ""}, {"-500.00", false, credit}, {"-500.00", true, already},
+          {"1500.00", false, ""}, {"-1500.00", false, zero}},
+         "0.00", {{"-500", "-1"}, {"-1500", "-1"}}, ""},
+        {"the button twice", "7001B", "US", "G960C", "U1",
+         {{"1500.00", true, ""}, {"1500.00", true, already}},
+         "500.00", {{"-1500", "-1"}}, ""},
+        {"800.00 with 300.00 credited already", "7001B", "US", "G970C", "U3",
+         {{"800.00", true, already}, {"800.00", false, moreAmount}, {"-300.00", false, credit}},
+         "500.00", {{"-300", "-1"}}, ""},
+        {"a medicine: the button twice, the reversal double-clicked, then the other line",
+         "5001", "PH", "G980C", "2002",
+         {{"57.50", true, ""}, {"57.50", true, already}, {"23.00", true, already},
+          {"-57.50", false, credit}, {"23.00", false, ""}, {"-23.00", false, zero}},
+         "0.00", {{"-57.5", "-10"}, {"-23", "-4"}}, "100"},
+        {"a medicine at two rates: its larger quantity reversed once", "5001", "PH", "G990C", "2003",
+         {{"20.00", false, ""}, {"20.00", false, moreQuantity}},
+         "23.00", {{"-20", "-10"}}, "46"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        start(PartlyCharged);
+        frmPostCharges& w = listed(c.idNum, c.revenue);
+        int reversed = 0;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE((step.amount + (step.button ? " by the button" : " double-clicked")).toStdString());
+            const QString before = snapshot();
+            dialogs.clear();
+            if (step.refusal.isEmpty())
+                dialogs.answer(ui::vbYes);
+            cancel(w, lineOf(w, c.slip, c.item, step.amount), step.button);
+            if (step.refusal.isEmpty()) {
+                ++reversed;
+                EXPECT_EQ(dialogs.prompts(), QStringList{"Are you sure you want to Cancel this Charge?"});
+                continue;
+            }
+            EXPECT_EQ(dialogs.prompts(), QStringList{step.refusal});
+            EXPECT_EQ(dialogs.last().title, step.refusal == already ? "MESSAGE" : "Message");
+            EXPECT_EQ(dialogs.last().icon, step.refusal == already ? 0 : ui::vbCritical);
+            EXPECT_EQ(snapshot(), before);
+        }
+        EXPECT_EQ(conn->exec("Clinical_Area..spGeneric_CancelCharges", {c.idNum, c.item, c.slip, c.revenue})
+                      .Fields("Amount")
+                      .toMoney()
+                      .toString(),
+                  c.left);
+        testsupport::Rows lines = rows(
+            "SELECT Amount, Quantity, LineID FROM Billing..tbBillOPDailyOut "
+            " WHERE IDNum = ? AND ItemID = ? AND RefNum = ? AND (Amount < 0 OR Quantity < 0) "
+            "UNION ALL SELECT Amount, Quantity, LineID FROM Billing..tbBillDailyBill "
+            " WHERE IDNum = ? AND ItemID = ? AND RefNum = ? AND (Amount < 0 OR Quantity < 0) "
+            "UNION ALL SELECT Amount, Quantity, LineID FROM Inventory..tbInvStockCard "
+            " WHERE IDNum = ? AND ItemID = ? AND RefNum = ? AND (Amount < 0 OR Quantity < 0) ORDER BY 3",
+            {c.idNum, c.item, c.slip, c.idNum, c.item, c.slip, c.idNum, c.item, c.slip});
+        for (QStringList& l : lines)
+            l.removeLast();
+        EXPECT_EQ(lines, c.lines);
+        if (!c.onHand.isEmpty()) {
+            EXPECT_EQ(rows("SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = ? AND LocationID = '20'", {c.item}),
+                      (testsupport::Rows{{c.onHand}}));
+            EXPECT_TRUE(rows("SELECT * FROM Billing..tbBillDailyBill WHERE ItemID = ?", {c.item}).empty());
+        }
+        EXPECT_EQ(audit(), QStringList(reversed, "GC|E100|Cancel Request : " + c.slip + " - " + c.item));
+        frmPostCharges::Unload();
+        testsupport::flushDeletes();
     }
 }
 

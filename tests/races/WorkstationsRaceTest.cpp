@@ -1,5 +1,6 @@
-// Eight workstations, each a process of its own on one database file, saving the same rows at the same
-// moment: what they leave must be what the winners alone would have left.
+// Workstations (eight, or as many as GC_RACE_WORKSTATIONS says), each a process of its own on one
+// database file, saving the same rows at the same moment: what they leave must be what the winners alone
+// would have left.
 #include "charging/PostedCharges.h"
 #include "core/CoreFixture.h"
 #include "results/ResultRecords.h"
@@ -68,6 +69,14 @@ INSERT INTO Billing..tbCashAssessment (TransNum, RefNum, HospNum, IdNum, Revenue
          (2, 'GC700', 'H300', '8001B', 'US', 'U1', 1, 1500, 'E300', '2026-12-04 10:00:00', 'D042', 'OR70', '1'),
          (3, 'GC700', 'H300', '8001B', 'US', 'U1', 1, 1500, 'E300', '2026-12-04 10:00:00', 'D042', 'OR70', '1')
 )SQL";
+
+// How many workstations race: 8, or the GC_RACE_WORKSTATIONS environment setting (16 or 32 for a longer
+// run by hand).
+int workstationCount() {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("GC_RACE_WORKSTATIONS", &ok);
+    return ok && n > 1 ? n : 8;
+}
 
 // What one workstation printed, and how it ended.
 struct Outcome {
@@ -166,7 +175,7 @@ QString copyOf(const QString& file, const QString& name) {
 
 } // namespace
 
-// Each case starts eight workstations at once on a fresh copy of the hospital; the same workstations that
+// Each case starts the workstations at once on a fresh copy of the hospital; the same workstations that
 // won are then run one after another on another copy. Exactly the expected number win, each with a number
 // of its own; every other one is refused with the window's message; and the database holds exactly what the
 // winners alone wrote: no further number drawn, no row, no stock movement, no audit line.
@@ -210,7 +219,8 @@ TEST(WorkstationsRacing, EachRequestAndEachSlipLineIsTakenOnceAndTheOthersWriteN
         const QString racing = copyOf(hospital, QStringLiteral("race%1.sqlite").arg(n));
         const QString alone = copyOf(hospital, QStringLiteral("alone%1.sqlite").arg(n));
 
-        const std::vector<Outcome> outcomes = race(racing, std::vector<QStringList>(8, k.workstation));
+        const std::vector<Outcome> outcomes =
+            race(racing, std::vector<QStringList>(workstationCount(), k.workstation));
         const QStringList numbers = won(outcomes);
         EXPECT_EQ(numbers.size(), k.winners);
         EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size())
@@ -248,73 +258,148 @@ TEST(WorkstationsRacing, EachRequestAndEachSlipLineIsTakenOnceAndTheOthersWriteN
 namespace {
 
 // Slip G950C of the visit 8001B of H300, as Post Charges posted it: an ultrasound examination charged on
-// four lines of 1500.00 each, and another examination on one line of 800.00.
+// four lines of 1,500.00, 1,000.00, 500.00 and 500.00 (3,500.00), and another examination on one line of
+// 800.00.
 const QString PostedSlip = R"SQL(
 INSERT INTO Billing..tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, Description,
     DRCR, RefNum, UserID)
   VALUES ('H300', '8001B', 'U1', 1500, 1, '2026-12-04 09:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E300'),
-         ('H300', '8001B', 'U1', 1500, 1, '2026-12-04 09:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E300'),
-         ('H300', '8001B', 'U1', 1500, 1, '2026-12-04 09:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E300'),
-         ('H300', '8001B', 'U1', 1500, 1, '2026-12-04 09:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E300'),
+         ('H300', '8001B', 'U1', 1000, 1, '2026-12-04 09:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E300'),
+         ('H300', '8001B', 'U1', 500, 1, '2026-12-04 09:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E300'),
+         ('H300', '8001B', 'U1', 500, 1, '2026-12-04 09:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E300'),
          ('H300', '8001B', 'U2', 800, 1, '2026-12-04 09:00:00', 'US', 'PELVIC', 'D', 'G950C', 'E300')
 )SQL";
 
+const double LineAmounts[] = {1500, 1000, 500, 500}; // U1's lines, as listed
+
+QStringList cancelling(const QString& item, int line) {
+    return {"cancel", "E100", "H300", "8001B", "US", item, "G950C", QString::number(line)};
+}
+
+double stillCharged(db::Connection& c, const QString& item) {
+    return c.exec("Clinical_Area..spGeneric_CancelCharges", {"8001B", item, "G950C", "US"})
+        .Fields("Amount")
+        .toDouble();
+}
+
 } // namespace
 
-// Eight workstations double-click a line of the same item on the same slip and answer Yes at the same
-// moment. Each reversal is checked, under the save's lock, against what is still charged of the item: as
-// many win as the item has lines, the others are refused as nothing is left, and the database holds
-// exactly what the winners' cancels one after another leave: one credit line and one audit line each.
-TEST(WorkstationsRacing, AnItemIsCancelledNoMoreTimesThanItIsChargedOnItsSlip) {
+// Workstations double-click a line of the same item on the same slip and answer Yes at the same moment.
+// Each reversal is checked, under the save's lock, against what is still charged of the item: a line is
+// reversed only while its amount is no more than what is left. The 1,500.00 line of an item charged
+// 3,500.00 is reversed twice, leaving 500.00, and every other workstation is refused with the rule's
+// message; the database holds exactly what the winners' cancels one after another leave: one credit line
+// and one audit line each.
+TEST(WorkstationsRacing, AnItemIsCancelledNoFurtherThanItIsChargedOnItsSlip) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString hospital = coretest::hospitalFile(QDir(dir.path()), Fixture + ";" + PostedSlip);
+    const int n = workstationCount();
     const struct {
         const char* what;
         QString item;
         qsizetype winners;
+        charging::CancelResult refusal;
+        double left;
     } cases[] = {
-        {"an item on one line", "U2", 1},
-        {"an item on four lines", "U1", 4},
+        {"an item on one line", "U2", 1, charging::CancelResult::NothingLeft, 0},
+        {"the first line of an item on four unequal lines", "U1", 2, charging::CancelResult::MoreThanCharged,
+         500},
     };
-    int n = 0;
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.what);
-        ++n;
-        const QStringList workstation{"cancel", "E100", "H300", "8001B", "US", k.item, "G950C"};
-        const QString racing = copyOf(hospital, QStringLiteral("cancel%1.sqlite").arg(n));
-        const QString alone = copyOf(hospital, QStringLiteral("cancelalone%1.sqlite").arg(n));
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++k;
+        const QStringList workstation = cancelling(c.item, 1);
+        const QString racing = copyOf(hospital, QStringLiteral("cancel%1.sqlite").arg(k));
+        const QString alone = copyOf(hospital, QStringLiteral("cancelalone%1.sqlite").arg(k));
 
-        const std::vector<Outcome> outcomes = race(racing, std::vector<QStringList>(8, workstation));
-        EXPECT_EQ(won(outcomes), QStringList(k.winners, QStringLiteral("G950C")));
+        const std::vector<Outcome> outcomes = race(racing, std::vector<QStringList>(n, workstation));
+        EXPECT_EQ(won(outcomes), QStringList(c.winners, QStringLiteral("G950C")));
         for (const Outcome& o : outcomes) {
             EXPECT_TRUE(o.ended) << o.line.toStdString();
             if (!o.line.startsWith(QLatin1String("won "))) {
-                EXPECT_EQ(o.line, "refused " + charging::CancelRefusal(charging::CancelResult::NothingLeft));
+                EXPECT_EQ(o.line, "refused " + charging::CancelRefusal(c.refusal));
             }
         }
 
-        for (qsizetype w = 0; w < k.winners; ++w) {
+        for (qsizetype w = 0; w < c.winners; ++w) {
             const std::vector<Outcome> one = race(alone, {workstation});
             ASSERT_TRUE(one[0].ended && one[0].line == QLatin1String("won G950C"))
                 << one[0].line.toStdString();
         }
         EXPECT_EQ(differences(everything(racing), everything(alone)), QStringList{});
 
-        std::unique_ptr<db::Connection> c = db::Connection::open(racing);
+        std::unique_ptr<db::Connection> db = db::Connection::open(racing);
+        EXPECT_EQ(testsupport::query(*db,
+                                     "SELECT Amount, Quantity FROM Billing..tbBillOPDailyOut "
+                                     "WHERE ItemID = ? AND Amount < 0",
+                                     {c.item}),
+                  Rows(static_cast<std::size_t>(c.winners),
+                       QStringList{QString::number(c.item == "U1" ? -1500 : -800), "-1"}));
         EXPECT_EQ(testsupport::query(
-                      *c, "SELECT COUNT(*) FROM Billing..tbBillOPDailyOut WHERE ItemID = ? AND Amount < 0",
-                      {k.item}),
-                  (Rows{{QString::number(k.winners)}}));
-        EXPECT_EQ(testsupport::query(
-                      *c, "SELECT COUNT(*) FROM Clinical_Area..tbGenericAuditTrail WHERE remarks = ?",
-                      {"Cancel Request : G950C - " + k.item}),
-                  (Rows{{QString::number(k.winners)}}));
-        // Nothing of the item is left on the slip.
-        EXPECT_EQ(c->exec("Clinical_Area..spGeneric_CancelCharges", {"8001B", k.item, "G950C", "US"})
-                      .Fields("Amount")
-                      .toDouble(),
-                  0);
-        EXPECT_EQ(testsupport::query(*c, "PRAGMA integrity_check"), (Rows{{"ok"}}));
+                      *db, "SELECT COUNT(*) FROM Clinical_Area..tbGenericAuditTrail WHERE remarks = ?",
+                      {"Cancel Request : G950C - " + c.item}),
+                  (Rows{{QString::number(c.winners)}}));
+        EXPECT_EQ(stillCharged(*db, c.item), c.left);
+        EXPECT_EQ(testsupport::query(*db, "PRAGMA integrity_check"), (Rows{{"ok"}}));
     }
+}
+
+// Workstations double-click the four lines of the item, two or more on each, at the same moment. Which
+// win depends on who comes first, but the item never goes below zero: what the winners reversed is no
+// more than was charged, every refused line is larger than what is left (or nothing is left), and the
+// database holds exactly what the winners' cancels leave when run one after another in the order they won.
+TEST(WorkstationsRacing, DifferentLinesOfAnItemAreCancelledNoFurtherThanItIsCharged) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString hospital = coretest::hospitalFile(QDir(dir.path()), Fixture + ";" + PostedSlip);
+    const QString racing = copyOf(hospital, QStringLiteral("lines.sqlite"));
+    const QString alone = copyOf(hospital, QStringLiteral("linesalone.sqlite"));
+    const int n = workstationCount();
+    std::vector<QStringList> workstations;
+    for (int w = 0; w < n; ++w)
+        workstations.push_back(cancelling(QStringLiteral("U1"), w % 4 + 1));
+
+    const std::vector<Outcome> outcomes = race(racing, workstations);
+    std::unique_ptr<db::Connection> db = db::Connection::open(racing);
+    const double left = stillCharged(*db, QStringLiteral("U1"));
+    double reversed = 0;
+    qsizetype winners = 0;
+    for (int w = 0; w < n; ++w) {
+        const Outcome& o = outcomes[static_cast<std::size_t>(w)];
+        const double amount = LineAmounts[w % 4];
+        EXPECT_TRUE(o.ended) << o.line.toStdString();
+        if (o.line == QLatin1String("won G950C")) {
+            reversed += amount;
+            ++winners;
+        } else if (left > 0) {
+            EXPECT_EQ(o.line, "refused " + charging::CancelRefusal(charging::CancelResult::MoreThanCharged));
+            EXPECT_GT(amount, left) << "a line that still fitted was refused";
+        } else {
+            EXPECT_TRUE(o.line ==
+                            "refused " + charging::CancelRefusal(charging::CancelResult::MoreThanCharged) ||
+                        o.line == "refused " + charging::CancelRefusal(charging::CancelResult::NothingLeft))
+                << o.line.toStdString();
+        }
+    }
+    EXPECT_GE(winners, 1);
+    EXPECT_LE(reversed, 3500);
+    EXPECT_EQ(left, 3500 - reversed);
+
+    // The credits in the order they were written, replayed alone: each names its line by its amount.
+    const Rows credits = testsupport::query(
+        *db,
+        "SELECT Amount FROM Billing..tbBillOPDailyOut WHERE ItemID = 'U1' AND Amount < 0 ORDER BY LineID");
+    ASSERT_EQ(static_cast<qsizetype>(credits.size()), winners);
+    for (const QStringList& credit : credits) {
+        const double amount = -credit[0].toDouble();
+        const int line = static_cast<int>(std::find(std::begin(LineAmounts), std::end(LineAmounts), amount) -
+                                          std::begin(LineAmounts)) +
+                         1;
+        const std::vector<Outcome> one = race(alone, {cancelling(QStringLiteral("U1"), line)});
+        ASSERT_TRUE(one[0].ended && one[0].line == QLatin1String("won G950C")) << one[0].line.toStdString();
+    }
+    EXPECT_EQ(differences(everything(racing), everything(alone)), QStringList{});
+    EXPECT_EQ(testsupport::query(*db, "PRAGMA integrity_check"), (Rows{{"ok"}}));
 }

@@ -120,12 +120,25 @@ TEST_F(ReceivableCancel, RefusalsWriteNothing) {
         QStringList messages;
     } cases[] = {
         {"answered No", 3, false, ui::vbNo, {"Are you sure you want to Cancel this Charge?"}},
-        // The double-click leaves a reversed item to what is still charged of it: nothing of the first,
-        // half of the second, which is asked for.
-        {"nothing left, reversed already", 1, false, 0,
+        // The double-click leaves a reversed item to what is still charged of it: nothing of the first;
+        // of the second half, less than its line of 300.00.
+        {"nothing left, reversed already",
+         1,
+         false,
+         0,
          {"Can't Cancel this Charges. The Total Amount is already Zero!"}},
-        {"partly cancelled, double-click", 4, false, ui::vbNo,
-         {"Are you sure you want to Cancel this Charge?"}},
+        {"partly cancelled, double-click",
+         4,
+         false,
+         0,
+         {"Can't Cancel this Charges. The Amount is more than what is left of this item!"}},
+        // A credit line is never reversed: double-clicked, it says so; the button finds the item reversed.
+        {"a credit line, double-click",
+         5,
+         false,
+         0,
+         {"Can't Cancel this Charges. It is already a Cancelled entry!"}},
+        {"a credit line, button", 5, true, 0, {"You have already Cancelled this item!"}},
         // The button refuses an item with a reversed line before anything is asked.
         {"already cancelled, button", 4, true, 0, {"You have already Cancelled this item!"}},
     };
@@ -196,6 +209,67 @@ TEST_F(ReceivableCancel, AStockLineIsReversedOnTheStockCard) {
     // No bill credit for a stock line; the button recomputes the total of the grid.
     EXPECT_EQ(count("SELECT * FROM Billing..tbBillDailyBill WHERE ItemID = 'PAR500'"), 0);
     EXPECT_EQ(w.txtGross->text(), ".00");
+}
+
+// Paracetamol given on slip G120C at three rates (10 tablets for 25.00, 4 for 15.00, 8 for 10.00), the
+// first line reversed already by a stock card that kept the quantity as this window passes it (10, -25.00).
+// What is still given counts that line as taken back: the 8 tablets come back once, and not again while
+// only 4 are still given, though 15.00 is still charged; the reversal line itself is never reversed.
+TEST_F(ReceivableCancel, AMedicineComesBackNoMoreThanWasGiven) {
+    conn->execute(
+        "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, "
+        "Amount, LocationID, RevenueID) VALUES "
+        "('H1001', '300001', 'PAR500', '2026-11-12 09:00:00', 'G120C', 10, 25, '20', 'PH'), "
+        "('H1001', '300001', 'PAR500', '2026-11-12 09:00:00', 'G120C', 4, 15, '20', 'PH'), "
+        "('H1001', '300001', 'PAR500', '2026-11-12 09:00:00', 'G120C', 8, 10, '20', 'PH'), "
+        "('H1001', '300001', 'PAR500', '2026-11-12 10:00:00', 'G120C', 10, -25, '20', 'PH')",
+        db::Params{});
+    frmReceivableEntry& w = listed("PH");
+    const auto lineOf = [&w](const QString& amount) {
+        for (int r = 1; r < w.mshflexList->Rows(); ++r)
+            if (cell(w.mshflexList, r, 6) == "G120C" && cell(w.mshflexList, r, 5) == amount)
+                return r;
+        ADD_FAILURE() << "no line of " << amount.toStdString();
+        return 1;
+    };
+    const struct {
+        QString amount;
+        bool button;
+        QString message; // the question, answered Yes, or the refusal
+    } steps[] = {
+        {"10.00", false, "Are you sure you want to Cancel this Charge?"},
+        {"10.00", false, "Can't Cancel this Charges. The Quantity is more than what is left of this item!"},
+        {"-25.00", false, "Can't Cancel this Charges. It is already a Cancelled entry!"},
+        {"15.00", true, "You have already Cancelled this item!"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.amount.toStdString());
+        const QString before = snapshot();
+        const bool asked = step.message.startsWith("Are you sure");
+        dialogs.clear();
+        if (asked)
+            dialogs.answer(ui::vbYes);
+        w.mshflexList->userClick(lineOf(step.amount), 2);
+        if (step.button)
+            testsupport::click(w.cmdCancelCharge);
+        else
+            dblClickLine(w, lineOf(step.amount));
+        EXPECT_EQ(dialogs.prompts(), QStringList{step.message});
+        if (!asked) {
+            EXPECT_EQ(snapshot(), before);
+        }
+    }
+    // One reversal written, the tablets back on hand; 15.00 and 4 tablets still charged and given.
+    EXPECT_EQ(testsupport::query(*conn, "SELECT Quantity, Amount FROM Inventory..tbInvStockCard "
+                                        "WHERE RefNum = 'G120C' AND Amount < 0 ORDER BY LineID"),
+              (testsupport::Rows{{"10", "-25"}, {"-8", "-10"}}));
+    EXPECT_EQ(testsupport::query(*conn, "SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = 'PAR500' "
+                                        "AND LocationID = '20'"),
+              (testsupport::Rows{{"508"}}));
+    EXPECT_EQ(conn->exec("Clinical_Area..spGeneric_CancelCharges", {"300001", "PAR500", "G120C", "PH"})
+                  .Fields("Amount")
+                  .toDouble(),
+              15.0);
 }
 
 TEST_F(ReceivableCancel, AFailureInTheLastWriteLeavesNothingWritten) {

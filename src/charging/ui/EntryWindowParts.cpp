@@ -97,32 +97,34 @@ PostedLine PostedLineAt(const ui::FlexGrid* list, int row, bool withDosage) {
     return line;
 }
 
+void ShowCancelRefusal(CancelResult result) {
+    if (result == CancelResult::AlreadyCancelled)
+        ui::MsgBox(CancelRefusal(result), ui::vbOKOnly, QStringLiteral("MESSAGE"));
+    else
+        ui::MsgBox(CancelRefusal(result), ui::vbCritical, QStringLiteral("Message"));
+}
+
 bool SaidAlreadyCancelled(db::Connection& conn, const QString& idNum, const PostedLine& line) {
     if (!CheckCancelCharges(conn, idNum, line.Department, line.ItemCode, line.ChargeSlip))
         return false;
-    ui::MsgBox(CancelRefusal(CancelResult::AlreadyCancelled), ui::vbOKOnly, QStringLiteral("MESSAGE"));
+    ShowCancelRefusal(CancelResult::AlreadyCancelled);
     return true;
 }
 
 bool ConfirmAndCancel(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& context,
                       const PostedLine& line, CancelStart start) {
-    if (const std::optional<Money> left = RemainingToCancel(conn, context.IdNum, line); left && *left <= Money()) {
-        ui::MsgBox(CancelRefusal(CancelResult::NothingLeft), ui::vbCritical, QStringLiteral("Message"));
+    if (const std::optional<CancelResult> refused = CancelRefused(conn, context.IdNum, line, start)) {
+        ShowCancelRefusal(*refused);
         return false;
     }
     if (ui::MsgBox(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbYesNo + ui::vbQuestion) !=
         ui::vbYes)
         return false;
-    // Another workstation may have cancelled meanwhile: the checks run again under the save's lock.
-    switch (const CancelResult result = CancelPostedLine(conn, drug, context, line, start)) {
-    case CancelResult::AlreadyCancelled:
-        ui::MsgBox(CancelRefusal(result), ui::vbOKOnly, QStringLiteral("MESSAGE"));
+    // Another workstation may have cancelled meanwhile: the rule is checked again under the save's lock.
+    if (const CancelResult result = CancelPostedLine(conn, drug, context, line, start);
+        result != CancelResult::Cancelled) {
+        ShowCancelRefusal(result);
         return false;
-    case CancelResult::NothingLeft:
-        ui::MsgBox(CancelRefusal(result), ui::vbCritical, QStringLiteral("Message"));
-        return false;
-    case CancelResult::Cancelled:
-        break;
     }
     return true;
 }

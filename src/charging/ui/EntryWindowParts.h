@@ -27,14 +27,18 @@ void FillPostedList(ui::FlexGrid* list, QWidget* noChargesNote, const db::Record
 // The posted line at a row of the list, the cells as listed; the dosage too when asked and listed.
 PostedLine PostedLineAt(const ui::FlexGrid* list, int row, bool withDosage);
 
+// Tells why a cancel was refused: "You have already Cancelled this item!" with an OK button under the
+// title "MESSAGE"; every other refusal as a critical message under the title "Message".
+void ShowCancelRefusal(CancelResult result);
+
 // Whether the line was reversed already (CheckCancelCharges for the patient's ID number); when it was,
 // "You have already Cancelled this item!" is shown, before anything is asked about the line.
 bool SaidAlreadyCancelled(db::Connection& conn, const QString& idNum, const PostedLine& line);
 
-// The cancel of a posted line as the user sees it: refused when nothing of the item is left on its slip,
-// asked for ("Are you sure you want to Cancel this Charge?"), then booked; what another workstation
-// cancelled meanwhile is refused as the way it was started refuses it (CancelPostedLine). True when the
-// line was reversed.
+// The cancel of a posted line as the user sees it: refused by CancelRefused with its message before
+// anything is asked, asked for ("Are you sure you want to Cancel this Charge?"), then booked; what another
+// workstation cancelled meanwhile is refused the same way under the cancel's transaction
+// (CancelPostedLine). True when the line was reversed.
 bool ConfirmAndCancel(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& context,
                       const PostedLine& line, CancelStart start);
 

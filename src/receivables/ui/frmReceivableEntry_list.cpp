@@ -70,8 +70,8 @@ void frmReceivableEntry::cmdCancelCharge_Click() {
 }
 
 void frmReceivableEntry::mshflexList_DblClick() {
-    // No already-cancelled test here: an item on several lines of a slip is cancelled line by line, for
-    // as long as something of it is still charged.
+    // No already-cancelled test here: an item on several lines of a slip is cancelled line by line, each
+    // line while its amount is no more than what is still charged of the item.
     if (!hasPostedCharge())
         return;
     cancelSelectedLine(charging::CancelStart::DoubleClick);

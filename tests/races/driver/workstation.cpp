@@ -12,9 +12,10 @@
 //   workstation FILE result EMPLOYEE REFNUM HOSPNUM IDNUM REVENUE ITEM AMOUNT READER [LINE]
 //       results the paid cash slip's line LINE (its transaction number), or without LINE the slip's first
 //       line of the examination not yet resulted, as the template result window saves it
-//   workstation FILE cancel EMPLOYEE HOSPNUM IDNUM REVENUE ITEM SLIP
-//       cancels the first charged line of the item on the slip, as a double-click on it in the posted
-//       charges of Post Charges cancels it once the question is answered Yes (won: the slip)
+//   workstation FILE cancel EMPLOYEE HOSPNUM IDNUM REVENUE ITEM SLIP [LINE]
+//       cancels the charged line LINE (1 the first, as listed; 1 without it) of the item on the slip, as a
+//       double-click on it in the posted charges of Post Charges cancels it once the question is answered
+//       Yes (won: the slip)
 #include "charging/ChargeSave.h"
 #include "charging/PatientInfo.h"
 #include "charging/PostedCharges.h"
@@ -162,6 +163,7 @@ Save resultCashLine(const QStringList& a) {
 Save cancelPostedLine(const QStringList& a) {
     const QString file = a[0], employee = a[2], hospNum = a[3], idNum = a[4], revenue = a[5], item = a[6],
                   slip = a[7];
+    const int wanted = a.size() > 8 ? a[8].toInt() : 1;
     // The cancel reads the server's date and writes its audit line through the program's shared state.
     Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
     std::shared_ptr<db::Connection> c = openHospital(file, *Module1.CurrentUser, employee);
@@ -173,13 +175,14 @@ Save cancelPostedLine(const QStringList& a) {
     // 5 amount, 6 slip, 9 stock location.
     const db::Recordset listed = charging::ListAllCharges(*c, hospNum, idNum, revenue);
     std::optional<charging::PostedLine> line;
+    int charged = 0;
     for (const std::vector<db::Value>& r : listed.rows())
         if (!line && r.size() > 8 && r[1].toString() == item && r[5].toString() == slip &&
-            r[4].toDouble() > 0)
+            r[4].toDouble() > 0 && ++charged == wanted)
             line = charging::PostedLine{r[0].toString(), r[1].toString(), r[3].toString(), r[4].toString(),
                                         r[5].toString(), r[8].toString(), QString()};
     if (!line)
-        throw std::runtime_error("no charged line of the item on the slip");
+        throw std::runtime_error("no such charged line of the item on the slip");
     charging::CancelContext context;
     context.HospNum = hospNum;
     context.IdNum = idNum;
@@ -205,12 +208,12 @@ int main(int argc, char** argv) {
     a.removeFirst();
     const bool charge = a.size() == 7 && a[1] == QLatin1String("charge");
     const bool result = (a.size() == 10 || a.size() == 11) && a[1] == QLatin1String("result");
-    const bool cancel = a.size() == 8 && a[1] == QLatin1String("cancel");
+    const bool cancel = (a.size() == 8 || a.size() == 9) && a[1] == QLatin1String("cancel");
     if (!charge && !result && !cancel) {
         std::cerr << "usage: workstation FILE charge EMPLOYEE HOSPNUM IDNUM PATIENTTYPE DOCTOR\n"
                      "       workstation FILE result EMPLOYEE REFNUM HOSPNUM IDNUM REVENUE ITEM AMOUNT "
                      "READER [LINE]\n"
-                     "       workstation FILE cancel EMPLOYEE HOSPNUM IDNUM REVENUE ITEM SLIP\n";
+                     "       workstation FILE cancel EMPLOYEE HOSPNUM IDNUM REVENUE ITEM SLIP [LINE]\n";
         return 2;
     }
     try {
