@@ -304,12 +304,12 @@ bool Document::paintOnThreads(QThreadPool& threads, QPagedPaintDevice& device, Q
 }
 
 bool Document::WritePdf(const QString& path, const Progress& progress) const {
-    // The name is taken at once by an empty file, so that a second print of the report within the same
-    // second takes the next one; the PDF takes its place once whole, and whatever stops the writing, it
-    // goes again.
+    // A new name is taken at once by an empty file, made only where no file is (so never another's); the
+    // PDF takes its place once whole, and whatever stops the writing, the empty file goes again. A file
+    // that was there before stays until the PDF replaces it.
     QFile name(path);
-    const bool taken = !name.exists();
-    if (!name.open(QIODevice::WriteOnly | QIODevice::Append))
+    const bool taken = name.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (!taken && !name.open(QIODevice::WriteOnly | QIODevice::Append))
         throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
                                              .arg(reportName_, path, name.errorString()));
     name.close();
