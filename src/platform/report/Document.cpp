@@ -5,7 +5,6 @@
 #include "platform/report/Report.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFile>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -304,20 +303,8 @@ bool Document::paintOnThreads(QThreadPool& threads, QPagedPaintDevice& device, Q
 }
 
 bool Document::WritePdf(const QString& path, const Progress& progress) const {
-    // A new name is taken at once by an empty file, made only where no file is (so never another's); the
-    // PDF takes its place once whole, and whatever stops the writing, the empty file goes again. A file
-    // that was there before stays until the PDF replaces it.
-    QFile name(path);
-    const bool taken = name.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-    if (!taken && !name.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
-                                             .arg(reportName_, path, name.errorString()));
-    name.close();
-    bool done = false;
-    const auto release = qScopeGuard([&] {
-        if (!done && taken)
-            QFile::remove(path);
-    });
+    // Written beside the name and put in its place once whole: whatever stops the writing leaves nothing,
+    // and removes no file, not even one made meanwhile under the same name.
     PdfFile file(path);
     if (!file.Open())
         throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
@@ -331,7 +318,6 @@ bool Document::WritePdf(const QString& path, const Progress& progress) const {
     if (!file.Commit())
         throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
                                              .arg(reportName_, path, file.ErrorString()));
-    done = true;
     return true;
 }
 

@@ -206,25 +206,24 @@ TEST(PrintJob, FailedPrintLeavesNoFile) {
     ASSERT_GE(doc->PageCount(), 4);
 
     QDir(dir.path("a-folder")).mkpath(".");
-    // The toolkit words a folder's refusal its own way for each kind of file.
     const struct {
-        QString path, printerWhy, pdfWhy;
+        QString path, why;
     } cannotMake[] = {
-        {dir.path("no-such-folder/out.pdf"), "No such file or directory", "No such file or directory"},
-        {dir.path("a-folder"), "Filename refers to a directory", "Is a directory"},
+        {dir.path("no-such-folder/out.pdf"), "No such file or directory"},
+        {dir.path("a-folder"), "Filename refers to a directory"},
     };
     for (const auto& c : cannotMake) {
         SCOPED_TRACE(c.path.toStdString());
         const QString cannot = "Report \"Long\" cannot be written to " + c.path + ": ";
         report::PrintJob job(*doc, filePrinter(c.path));
         ASSERT_TRUE(testsupport::waitUntil([&] { return job.Finished(); }));
-        EXPECT_EQ(job.Failure(), cannot + c.printerWhy + ".");
+        EXPECT_EQ(job.Failure(), cannot + c.why + ".");
         EXPECT_FALSE(job.Cancelled());
         try {
             doc->WritePdf(c.path);
             ADD_FAILURE() << "written";
         } catch (const report::Error& e) {
-            EXPECT_EQ(e.Description, cannot + c.pdfWhy + ".");
+            EXPECT_EQ(e.Description, cannot + c.why + ".");
         }
     }
     EXPECT_FALSE(QFileInfo::exists(dir.path("no-such-folder")));
