@@ -86,6 +86,7 @@ CREATE TABLE Clinical_Area..tbEyeCareChargeSlip (ChargeSlip INTEGER NOT NULL DEF
 
 -- The module's master of charges: X = charged awaiting a result, W = result written.
 CREATE TABLE Clinical_Area..tbGenericMaster (
+    LineID INTEGER PRIMARY KEY AUTOINCREMENT,
     HospNum TEXT COLLATE NOCASE,
     IdNum TEXT COLLATE NOCASE,
     TransDate DATETIME,

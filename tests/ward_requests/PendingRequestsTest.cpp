@@ -803,7 +803,8 @@ TEST_F(PendingRequests, HandedOverRequestsAreChargedAtWhatWasRequested) {
 }
 
 // Medicines typed by hand in the pharmacy window (code "00") are in no price list and no medicine master:
-// two of them charged on one slip show there each with the description typed at the ward.
+// two of them charged on one slip show there each with the description typed at the ward, whether their
+// quantities and amounts differ or are the same.
 TEST_F(PendingRequests, MedicinesTypedByHandAtTheWardKeepTheirOwnDescriptionsOnOneSlip) {
     real->execute("UPDATE Build_File..tbCoRevenueCode SET LocationID = '20', StockCardRevenueID = 'PH' "
                   "WHERE RevenueID = 'PH'",
@@ -811,23 +812,45 @@ TEST_F(PendingRequests, MedicinesTypedByHandAtTheWardKeepTheirOwnDescriptionsOnO
     real->execute("INSERT INTO Clinical_Area..tbGenericAccess (UserID, RevenueID, RevenueName, "
                   "RevTransSetting, Status) VALUES ('E100', 'PH', 'PHARMACY', 'Y', 1)",
                   db::Params{});
-    ward_requests::PharmacySaveContext ward;
-    ward.Patient = {"H100", "5001", "DELA CRUZ, JUAN", "I"};
-    ward.DoctorCode = "D042";
-    ward.EmployeeCode = "N1";
-    ward.RevenueCode = "NS1";
-    ward_requests::SavePharmacyRequest(*real,
-                                       {{"00", "HERBAL TEA", "OD", "1", "150", "", ""},
-                                        {"00", "COTTON BALLS", "OD", "2", "40", "", ""}},
-                                       ward);
+    struct Case {
+        const char* what;
+        QString cottonQuantity, cottonAmount;
+        std::vector<QStringList> rows; // in Post Charges: department, code, price, quantity, amount
+        std::vector<const char*> slipLines;
+    };
+    const Case cases[] = {
+        {"two quantities and amounts", "2", "40",
+         {{"PH", "00", "150.00", "1", "150.00"}, {"PH", "00", "20.00", "2", "40.00"}},
+         {"PH 00 HERBAL TEA 1 150.00", "PH 00 COTTON BALLS 2 40.00", "TOTAL 190.00"}},
+        {"the same quantity and amount", "1", "150",
+         {{"PH", "00", "150.00", "1", "150.00"}, {"PH", "00", "150.00", "1", "150.00"}},
+         {"PH 00 HERBAL TEA 1 150.00", "PH 00 COTTON BALLS 1 150.00", "TOTAL 300.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        real->execute("DELETE FROM STATION..tbNurseCommunicationFile; DELETE FROM STATION..TbNurseLogbook",
+                      db::Params{});
+        dialogs.clear();
+        ward_requests::PharmacySaveContext ward;
+        ward.Patient = {"H100", "5001", "DELA CRUZ, JUAN", "I"};
+        ward.DoctorCode = "D042";
+        ward.EmployeeCode = "N1";
+        ward.RevenueCode = "NS1";
+        ward_requests::SavePharmacyRequest(*real,
+                                           {{"00", "HERBAL TEA", "OD", "1", "150", "", ""},
+                                            {"00", "COTTON BALLS", "OD", c.cottonQuantity, c.cottonAmount, "", ""}},
+                                           ward);
+        const QString num = query("SELECT DISTINCT RequestNum FROM STATION..tbNurseCommunicationFile").front().front();
 
-    frmPostCharges& post = process("500");
-    EXPECT_EQ(charges(post), (std::vector<QStringList>{{"PH", "00", "150.00", "1", "150.00"},
-                                                       {"PH", "00", "20.00", "2", "40.00"}}));
-    const QString slip = saveAndPrintSlip(post);
-    EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
-    for (const char* line : {"PH 00 HERBAL TEA 1 150.00", "PH 00 COTTON BALLS 2 40.00", "TOTAL 190.00"})
-        EXPECT_TRUE(slip.contains(QString::fromLatin1(line))) << line << "\n" << slip.toStdString();
+        frmPostCharges& post = process(num);
+        EXPECT_EQ(charges(post), c.rows);
+        const QString slip = saveAndPrintSlip(post);
+        EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+        for (const char* line : c.slipLines)
+            EXPECT_TRUE(slip.contains(QString::fromLatin1(line))) << line << "\n" << slip.toStdString();
+        EXPECT_EQ(slip.count("HERBAL TEA"), 1) << slip.toStdString();
+        EXPECT_EQ(slip.count("COTTON BALLS"), 1) << slip.toStdString();
+    }
 }
 
 // A request that comes without an amount is priced when it is handed over, as its code is priced when

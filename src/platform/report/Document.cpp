@@ -5,7 +5,6 @@
 #include "platform/report/Report.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFile>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -304,20 +303,8 @@ bool Document::paintOnThreads(QThreadPool& threads, QPagedPaintDevice& device, Q
 }
 
 bool Document::WritePdf(const QString& path, const Progress& progress) const {
-    // The name is taken at once by an empty file, so that a second print of the report within the same
-    // second takes the next one; the PDF takes its place once whole, and whatever stops the writing, it
-    // goes again.
-    QFile name(path);
-    const bool taken = !name.exists();
-    if (!name.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
-                                             .arg(reportName_, path, name.errorString()));
-    name.close();
-    bool done = false;
-    const auto release = qScopeGuard([&] {
-        if (!done && taken)
-            QFile::remove(path);
-    });
+    // Written beside the name and put in its place once whole: whatever stops the writing leaves nothing,
+    // and removes no file, not even one made meanwhile under the same name.
     PdfFile file(path);
     if (!file.Open())
         throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
@@ -331,7 +318,6 @@ bool Document::WritePdf(const QString& path, const Progress& progress) const {
     if (!file.Commit())
         throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
                                              .arg(reportName_, path, file.ErrorString()));
-    done = true;
     return true;
 }
 

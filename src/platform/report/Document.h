@@ -76,9 +76,9 @@ class Document {
     // Paints one page (0-based) with the painter already on the sheet, scaled to the device's dpi.
     void PaintPage(QPainter& painter, int page, double dpi) const;
     // Writes the whole report as a PDF file; throws report::Error when the file cannot be made or a write
-    // fails (a full disk). The file holds the report only once every page is written whole (until then it
-    // is empty). Returns false when the progress stopped it; then, as when an error stops it, no file is
-    // left (a file of that name that was there before stays as it was).
+    // fails (a full disk). The file takes its name only once every page is written whole. Returns false
+    // when the progress stopped it; then, as when an error stops it, no file is left (a file of that name
+    // that was there stays as it was).
     bool WritePdf(const QString& path, const Progress& progress = {}) const;
 
   private:

@@ -3,6 +3,7 @@
 
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportSettings.h"
 #include "platform/report/ui/Printing.h"
 #include "support/Drive.h"
 
@@ -10,14 +11,20 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
+#include <QSaveFile>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using reporttest::pdfText;
@@ -55,7 +62,98 @@ QString pdfInfo(const QString& path) {
     return lines.join('\n');
 }
 
+// The disk under the PDF files made while it lives: the first file begun holds its first write until let
+// go, then takes it, or fails it as a full disk would; the files after it are written at once.
+class HeldFirstFile {
+  public:
+    explicit HeldFirstFile(bool fails)
+        : fails_(fails), before_(report::PdfFile::setMaker([this](const QString& path) {
+              return std::unique_ptr<QSaveFile>(
+                  std::make_unique<File>(path, made_.exchange(true) ? nullptr : this));
+          })) {}
+    ~HeldFirstFile() {
+        LetGo();
+        report::PdfFile::setMaker(before_);
+    }
+    HeldFirstFile(const HeldFirstFile&) = delete;
+    HeldFirstFile& operator=(const HeldFirstFile&) = delete;
+    bool Holding() const { return holding_; }
+    void LetGo() { held_ = false; }
+
+  private:
+    class File final : public QSaveFile {
+      public:
+        File(const QString& path, HeldFirstFile* disk) : QSaveFile(path), disk_(disk) {}
+
+      protected:
+        qint64 writeData(const char* data, qint64 len) override {
+            if (disk_) {
+                disk_->holding_ = true;
+                while (disk_->held_)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                if (disk_->fails_) {
+                    setErrorString(QStringLiteral("No space left on device"));
+                    return -1;
+                }
+            }
+            return QSaveFile::writeData(data, len);
+        }
+
+      private:
+        HeldFirstFile* disk_;
+    };
+
+    const bool fails_;
+    std::atomic<bool> made_{false}, holding_{false}, held_{true};
+    report::PdfFile::Maker before_;
+};
+
 } // namespace
+
+// Two prints of one report begun together on a machine without a printer write two files, each job
+// telling its own; the one that does not end whole (cancelled, or its disk full) removes its own file and
+// leaves the other's, finished meanwhile, whole.
+TEST(PrintJob, TwoPrintsOfOneReportKeepTheirOwnFiles) {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a printer";
+    testsupport::TempSettings settings;
+    reporttest::TemplateDir dir;
+    const QString folder = dir.path("prints");
+    report::setPrintFolder(folder);
+    const auto doc = longReport(dir, 400);
+    ASSERT_GE(doc->PageCount(), 4);
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the other's disk full" : "the other cancelled");
+        QDir(folder).removeRecursively();
+        HeldFirstFile disk(fails);
+        auto first = std::make_unique<report::PrintJob>(*doc);
+        auto second = std::make_unique<report::PrintJob>(*doc);
+        EXPECT_NE(first->PdfPath(), second->PdfPath());
+        // One is held at its first write; the other runs to its end.
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return disk.Holding() && (first->Finished() || second->Finished()); }, 120000));
+        report::PrintJob& whole = first->Finished() ? *first : *second;
+        report::PrintJob& stopped = first->Finished() ? *second : *first;
+        ASSERT_FALSE(stopped.Finished());
+        if (!fails)
+            stopped.Cancel();
+        disk.LetGo();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return stopped.Finished(); }, 120000));
+        EXPECT_EQ(stopped.Cancelled(), !fails);
+        EXPECT_EQ(stopped.Failure(), fails ? "Report \"Long\" cannot be written to " + stopped.PdfPath() +
+                                                 ": No space left on device."
+                                           : QString());
+        EXPECT_TRUE(whole.Failure().isEmpty()) << whole.Failure().toStdString();
+        EXPECT_FALSE(whole.Cancelled());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(whole.PdfPath()).fileName()})
+            << "the files are not the two jobs' own";
+        const QString text = pdfText(whole.PdfPath());
+        EXPECT_EQ(text.count('\f'), doc->PageCount());
+        EXPECT_TRUE(text.contains("ITEM0001"));
+        EXPECT_TRUE(text.contains("ITEM0400"));
+    }
+}
 
 // A print stopped after its first pages, by Cancel or by the viewer closing (which drops the job), sends
 // none of them: the printer's output holds nothing. Left alone, the same print sends every page.
@@ -99,19 +197,38 @@ TEST(PrintJob, StoppedPrintSendsNothing) {
     }
 }
 
-// A print that fails leaves no file: a printer that cannot begin says so and makes none, and a PDF whose
-// writing an error stops part way is removed, the error reaching the caller.
+// A print that fails leaves no file: a printer that prints to a file it cannot make says which file and
+// why, as a PDF written there does, and makes none; a PDF whose writing an error stops part way is removed,
+// the error reaching the caller.
 TEST(PrintJob, FailedPrintLeavesNoFile) {
     reporttest::TemplateDir dir;
     const auto doc = longReport(dir, 400);
     ASSERT_GE(doc->PageCount(), 4);
 
-    const QString nowhere = dir.path("no-such-folder/out.pdf");
-    report::PrintJob job(*doc, filePrinter(nowhere));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return job.Finished(); }));
-    EXPECT_EQ(job.Failure(), "Report \"Long\" cannot be printed.");
-    EXPECT_FALSE(job.Cancelled());
-    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    QDir(dir.path("a-folder")).mkpath(".");
+    const struct {
+        QString path, why;
+    } cannotMake[] = {
+        {dir.path("no-such-folder/out.pdf"), "No such file or directory"},
+        {dir.path("a-folder"), "Filename refers to a directory"},
+    };
+    for (const auto& c : cannotMake) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QString cannot = "Report \"Long\" cannot be written to " + c.path + ": ";
+        report::PrintJob job(*doc, filePrinter(c.path));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return job.Finished(); }));
+        EXPECT_EQ(job.Failure(), cannot + c.why + ".");
+        EXPECT_FALSE(job.Cancelled());
+        try {
+            doc->WritePdf(c.path);
+            ADD_FAILURE() << "written";
+        } catch (const report::Error& e) {
+            EXPECT_EQ(e.Description, cannot + c.why + ".");
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.path("no-such-folder")));
+    EXPECT_EQ(QDir(dir.path("a-folder")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
 
     const QString pdf = dir.path("stopped.pdf");
     try {

@@ -26,19 +26,27 @@
 namespace report {
 
 namespace {
-// A new file name in the folder: the report's name and the time, numbered when a report of the same
-// name was printed within the same second.
-QString freshPdfPath(const QDir& folder, const QString& reportName) {
+// A new file in the folder, named after the report and the time, numbered when a report of the same
+// name was printed within the same second. The name is taken by making the file, which only one print can
+// do: two prints begun together, in this program or another sharing the folder, never share a file.
+QString takePdfFile(const QDir& folder, const QString& reportName) {
     const QString stem =
         reportName + ' ' + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
     QString path = folder.filePath(stem + QStringLiteral(".pdf"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
+    for (int n = 2;; ++n) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        const QFileInfo there(path);
+        if (!there.exists() && !there.isSymLink())
+            throw Error(Error::FileNotFound, QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
+                                                 .arg(reportName, path, file.errorString()));
         path = folder.filePath(QStringLiteral("%1 (%2).pdf").arg(stem).arg(n));
-    return path;
+    }
 }
 
-// What a print into a file says when the file cannot be made (`made` false) or written whole, and why.
-using Cannot = std::function<QString(bool made, const QString& why)>;
+// What a print into a file says when the file cannot be made or written whole, and why.
+using Cannot = std::function<QString(const QString& why)>;
 
 // Draws the report into a PDF file as the printer would write it (its resolution, document name, creator
 // and PDF version), and keeps the file only when every page was written whole. Returns false when the
@@ -47,7 +55,7 @@ bool printToFile(const QString& path, QPrinter& printer, const Document& documen
                  const Document::Progress& progress, const Cannot& cannot) {
     PdfFile file(path);
     if (!file.Open())
-        throw Error(Error::FileNotFound, cannot(false, file.ErrorString()));
+        throw Error(Error::FileNotFound, cannot(file.ErrorString()));
     QPdfWriter& writer = file.Writer();
     writer.setResolution(printer.resolution());
     writer.setTitle(printer.docName());
@@ -56,7 +64,7 @@ bool printToFile(const QString& path, QPrinter& printer, const Document& documen
     if (!document.Print(writer, progress))
         return false;
     if (!file.Commit())
-        throw Error(Error::FileNotFound, cannot(true, file.ErrorString()));
+        throw Error(Error::FileNotFound, cannot(file.ErrorString()));
     return true;
 }
 
@@ -64,10 +72,9 @@ bool printToFile(const QString& path, QPrinter& printer, const Document& documen
 // did, so the pages go through a PdfFile in its place: a print stopped or failed part way leaves no file.
 bool printOnFilePrinter(QPrinter& printer, const Document& document, const Document::Progress& progress) {
     const QString path = printer.outputFileName();
-    return printToFile(path, printer, document, progress, [&](bool made, const QString& why) {
-        return made ? QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
-                          .arg(document.ReportName(), path, why)
-                    : QStringLiteral("Report \"%1\" cannot be printed.").arg(document.ReportName());
+    return printToFile(path, printer, document, progress, [&](const QString& why) {
+        return QStringLiteral("Report \"%1\" cannot be written to %2: %3.")
+            .arg(document.ReportName(), path, why);
     });
 }
 
@@ -85,7 +92,7 @@ bool printOnQueue(QPrinter& printer, const Document& document, const Document::P
     const QString file = held.fileName();
     held.close();
     const auto release = qScopeGuard([&] { QFile::remove(file); });
-    const bool whole = printToFile(file, printer, document, progress, [&](bool, const QString& why) {
+    const bool whole = printToFile(file, printer, document, progress, [&](const QString& why) {
         return QStringLiteral("Report \"%1\" cannot be printed: %2.").arg(document.ReportName(), why);
     });
     if (!whole)
@@ -126,7 +133,7 @@ PrintJob::PrintJob(const Document& document, std::shared_ptr<QPrinter> printer, 
             throw Error(Error::FileNotFound,
                         QStringLiteral("Report \"%1\" cannot be printed: the folder %2 cannot be made.")
                             .arg(document.ReportName(), folderPath));
-        pdf_ = freshPdfPath(folder, document.ReportName());
+        pdf_ = takePdfFile(folder, document.ReportName());
     }
     if (!printer && pdf_.isEmpty())
         printer = std::make_shared<QPrinter>(defaultPrinter, QPrinter::HighResolution);
@@ -157,6 +164,10 @@ void PrintJob::run(const Document& document, const std::shared_ptr<QPrinter>& pr
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
+    // The job's own file, made when it was begun, goes with a print that did not end whole; a PDF written
+    // whole has taken its place.
+    if (!pdf_.isEmpty() && !all)
+        QFile::remove(pdf_);
     {
         std::lock_guard<std::mutex> hold(lock_);
         cancelled_ = failure.isEmpty() && !all;
