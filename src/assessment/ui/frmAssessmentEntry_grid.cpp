@@ -131,31 +131,30 @@ void frmAssessmentEntry::txtEntry_Enter(int& KeyAscii) {
 
 // The editor leaves its cell without Enter (an arrow, a click, a button): a price, quantity, amount or
 // stat is committed through its Enter step without moving on; a department or a code, which Enter would
-// look up, and a quantity left empty get their earlier text back.
-void frmAssessmentEntry::txtEntry_LeaveCell() {
+// look up, and a quantity left empty get their earlier text back. A step that refuses the value says
+// so: Save stops on it.
+bool frmAssessmentEntry::txtEntry_LeaveCell() {
     switch (grdTable->Col()) {
     case colDepartment:
     case colCode:
         txtEntry->putBack();
-        break;
+        return true;
     case colPrice:
-        commitPrice();
-        break;
+        return commitPrice();
     case colQuantity:
-        if (QuantityEntered(grdTable->Row()))
-            commitQuantity();
-        else
+        if (!QuantityEntered(grdTable->Row())) {
             txtEntry->putBack();
-        break;
+            return true;
+        }
+        return commitQuantity();
     case colAmount:
-        commitAmount();
-        break;
+        return commitAmount();
     case colStat:
         ApplyStatRates();
         SumGrossAmount();
-        break;
+        return true;
     default:
-        break;
+        return true;
     }
 }
 
