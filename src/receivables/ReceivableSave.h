@@ -48,6 +48,7 @@ enum class SaveRefusal {
     NoSlipNumber,     // no number could be drawn
     AmountNoPrice,    // a row that the total counts has an amount but no price
     DiscountNotBuilt, // the Discount box is ticked: the senior-citizen discount steps are not built
+    UnknownDepartment, // a row to be written names a department the hospital does not have
 };
 
 struct ReceivableSaveResult {

@@ -95,6 +95,10 @@ void frmAssessmentEntry::txtEntry_Enter(int& KeyAscii) {
             if (amountTyped)
                 setLocked(colAmount, false);
             txtEntry->setCurrentCell(grdTable->Row(), amountTyped ? colAmount : colCode);
+        } else {
+            // A department the hospital does not have, or its list left without a choice: the row is as
+            // it was, so that no Save assesses a department that was refused.
+            txtEntry->putBack();
         }
         EnterCell();
         KeyAscii = 0;
@@ -251,6 +255,8 @@ void frmAssessmentEntry::LookupCode(const QString& code, bool professionalFee) {
                 return;
             }
             ui::MsgBox(QStringLiteral("Invalid Code"));
+            // The row keeps the doctor it had: a refused code is never assessed with its fee.
+            txtEntry->putBack();
         } else {
             QString typed = code;
             if (LookupItem(typed)) {

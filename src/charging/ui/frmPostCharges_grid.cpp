@@ -225,6 +225,10 @@ void frmPostCharges::enterDepartment() {
         } else {
             next = colCode;
         }
+    } else {
+        // A department the hospital does not have, or its list left without a choice: the row is as it
+        // was, so that no Save charges a department that was refused.
+        txtEntry->putBack();
     }
     txtEntry->setCurrentCell(row, next);
     placeEditor();
@@ -354,6 +358,8 @@ void frmPostCharges::LookupCode(const QString& code, bool doctorFeeRow) {
                 return;
             }
             ui::MsgBox("Invalid Code", ui::vbOKOnly);
+            // The row keeps the doctor it had: a refused code is never charged with its fee.
+            txtEntry->putBack();
         } else {
             const charging::ChargeEntryRow entry = entryRow(row);
             if (entry.handedOver && entry[colDepartment] == entry.handedOver->department &&

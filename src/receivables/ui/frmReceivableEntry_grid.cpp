@@ -180,6 +180,10 @@ void frmReceivableEntry::commitDepartment() {
         } else {
             moveTo(row, colCode);
         }
+    } else {
+        // A department the hospital does not have, or its list left without a choice: the row is as it
+        // was, so that no Save charges a department that was refused.
+        txtEntry->putBack();
     }
     txtEntry->place();
 }
