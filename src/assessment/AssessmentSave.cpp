@@ -44,7 +44,8 @@ std::optional<QString> CheckAssessment(db::Connection& c, const AssessmentHeader
     // A row is never assessed under a department the hospital does not have.
     for (const AssessmentRow& row : rows)
         if (row.complete() && !charging::RevenueExists(c, row.Department))
-            return charging::ChargeSave::message(charging::SaveRefusal::UnknownDepartment, row.Department.trimmed());
+            return charging::ChargeSave::message(charging::SaveRefusal::UnknownDepartment,
+                                                 row.Department.trimmed());
     return std::nullopt;
 }
 

@@ -27,8 +27,8 @@ inline QString enciphered(const QString& accessCode) {
 }
 
 // A small hospital: a cash patient H1 (visit 5001B) and an in-patient H2 (admission 1001), two doctors,
-// the x-ray and laboratory departments with their price lists, the clerk E1 and the supervisor S1 (access code "s3cret"), the
-// counters (assessment 532, credit memo 57) and switch 2 on.
+// the x-ray and laboratory departments with their price lists, the clerk E1 and the supervisor S1
+// (access code "s3cret"), the counters (assessment 532, credit memo 57) and switch 2 on.
 inline QString hospitalSql() {
     return QStringLiteral(R"SQL(
 INSERT INTO Patient_Data..tbHospitalInfo (Company, Address1, ClientName) VALUES ('ST. ANNE GENERAL HOSPITAL', '12 Rizal Avenue', 'SAGH');

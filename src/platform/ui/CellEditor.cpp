@@ -290,7 +290,8 @@ void CellEditor::focusOutEvent(QFocusEvent* e) {
     // The focus goes to another control of the window (a click, Tab, an access key): the edit is
     // committed or put back before that control acts. A refused edit keeps the user on its cell, as Enter
     // does: the editor takes the focus back, still on the cell it never left.
-    if (isVisible() && !leave() && isVisible() && grid_ && grid_->Row() == cellRow_ && grid_->Col() == cellCol_) {
+    if (isVisible() && !leave() && isVisible() && grid_ && grid_->Row() == cellRow_ &&
+        grid_->Col() == cellCol_) {
         hasArrived_ = true;
         setFocus();
     }
