@@ -216,9 +216,10 @@ TEST_F(EntrySave, ARefusedSaveKeepsTheWindowAndDrawsNoNumber) {
     EXPECT_EQ(conn->open("SELECT AssessmentNum FROM Billing..tbAssessmentNum", {}).Fields(0).toInt(), 532);
 }
 
-// A value left in the editor that its Enter step refuses stops Save and Save/Print, clicked or pressed
-// with their access keys: the step's message, no number drawn, nothing written, the row as the refusal
-// left it.
+// A value left in the editor that its Enter step refuses stops Save and Save/Print, clicked or Save pressed
+// with its access key: the step's message, no number drawn, nothing written, the row as the refusal left
+// it. Alt+A, which Save/Print shares with the SAT box, moves the focus on instead: the refusal keeps the
+// user on the refused cell.
 TEST_F(EntrySave, AValueItsCellRefusesStopsTheSave) {
     struct Case {
         const char* name;
@@ -257,6 +258,8 @@ TEST_F(EntrySave, AValueItsCellRefusesStopsTheSave) {
             testsupport::flushDeletes();
             ASSERT_TRUE(frmAssessmentEntry::loaded());
             EXPECT_EQ(dialogs.prompts(), c.messages);
+            if (press == Press::AltA)
+                EXPECT_TRUE(w.txtEntry->hasFocus());
             EXPECT_EQ(testsupport::gridRow(w.grdTable, c.row).mid(1, 6), c.shown);
             EXPECT_EQ(testsupport::gridRow(w.grdTable, 1).mid(1, 2), (QStringList{"XR", "X1"}));
             EXPECT_TRUE(lines().empty());
@@ -300,6 +303,9 @@ TEST_F(EntrySave, ARefusedDepartmentOrDoctorsCodeIsNeverAssessed) {
             EXPECT_EQ(shown(w, 1), (QStringList{"XR", "X1", "CHEST PA", "250.00", "1", "250.00", "N"}));
             EXPECT_EQ(testsupport::gridRow(w.grdTable, 2).mid(1, 6),
                       (QStringList{"MD", "D042", "(PF) DR. SANTOS, MARIA", "", "", "500.00"}));
+            // The doctor's fee keeps its amount open, as it was.
+            testsupport::clickCell(w.grdTable, 2, 6);
+            EXPECT_EQ(w.grdTable->Col(), 6);
         }
         dialogs.onModal([](QWidget* d) { testsupport::click(qobject_cast<frmChargeSlipNo*>(d)->cmdOK); });
         testsupport::click(w.cmdSave);

@@ -917,6 +917,9 @@ TEST_F(PostChargesSave, ARefusedDepartmentOrDoctorsCodeIsNeverCharged) {
                       (QStringList{"LB", "1001", "COMPLETE BLOOD COUNT", "260.00", "1", "260.00"}));
             EXPECT_EQ(gridRow(w.grdTable, 2).mid(1, 6),
                       (QStringList{"MD", "D042", "(PF) DR. SANTOS, MARIA", "", "1", "500.00"}));
+            // The doctor's fee keeps its amount open, as it was.
+            testsupport::clickCell(w.grdTable, 2, 6);
+            EXPECT_EQ(w.grdTable->Col(), 6);
         }
         dialogs.onModal([](QWidget*) {}); // the slip
         testsupport::click(w.cmdSave);

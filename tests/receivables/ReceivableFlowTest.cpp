@@ -229,6 +229,9 @@ TEST_F(ReceivableFlow, ARefusedDepartmentOrDoctorsCodeIsNeverCharged) {
                       (QStringList{"LB", "1001", "COMPLETE BLOOD COUNT", "260.00", "1", "260.00"}));
             EXPECT_EQ(rcvtest::rowCells(w, 2).mid(0, 6),
                       (QStringList{"MD", "D01", "(PF) DR. RAMOS, LUIS", "", "1", "500.00"}));
+            // The doctor's fee keeps its amount open, as it was.
+            testsupport::clickCell(w.grdTable, 2, 6);
+            EXPECT_EQ(w.grdTable->Col(), 6);
         }
         dialogs.onModal([](QWidget*) {}); // the slip
         testsupport::click(w.cmdSave);

@@ -70,6 +70,7 @@ void frmAssessmentEntry::txtEntry_Enter(int& KeyAscii) {
     const int col = grdTable->Col();
     switch (col) {
     case colDepartment: {
+        const bool amountLocked = LockedColumns(colAmount);
         setLocked(colAmount, true);
         if (!revenueCode_)
             revenueCode_ = std::make_unique<clsRevenueCode>();
@@ -97,8 +98,9 @@ void frmAssessmentEntry::txtEntry_Enter(int& KeyAscii) {
             txtEntry->setCurrentCell(grdTable->Row(), amountTyped ? colAmount : colCode);
         } else {
             // A department the hospital does not have, or its list left without a choice: the row is as
-            // it was, so that no Save assesses a department that was refused.
+            // it was, its amount open as it was, so that no Save assesses a department that was refused.
             txtEntry->putBack();
+            setLocked(colAmount, amountLocked);
         }
         EnterCell();
         KeyAscii = 0;

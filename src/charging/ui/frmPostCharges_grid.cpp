@@ -190,6 +190,7 @@ bool frmPostCharges::txtEntry_LeaveCell() {
 
 void frmPostCharges::enterDepartment() {
     const int row = grdTable->Row();
+    const bool amountLocked = ColumnLocked(colAmount);
     setColumnLocked(colAmount, true);
     int next = colDepartment;
     const QString typed = cell(row, colDepartment);
@@ -227,8 +228,9 @@ void frmPostCharges::enterDepartment() {
         }
     } else {
         // A department the hospital does not have, or its list left without a choice: the row is as it
-        // was, so that no Save charges a department that was refused.
+        // was, its amount open as it was, so that no Save charges a department that was refused.
         txtEntry->putBack();
+        setColumnLocked(colAmount, amountLocked);
     }
     txtEntry->setCurrentCell(row, next);
     placeEditor();

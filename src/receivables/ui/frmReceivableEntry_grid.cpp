@@ -156,6 +156,7 @@ void frmReceivableEntry::txtEntry_GotFocus() {
 
 void frmReceivableEntry::commitDepartment() {
     const int row = grdTable->Row();
+    const bool amountLocked = txtEntry->locked(colAmount);
     txtEntry->setLocked(colAmount, true);
     clsRevenueCode& code = revenueCode();
     if (code.ValidateRevenue(cell(row, colDepartment))) {
@@ -182,8 +183,9 @@ void frmReceivableEntry::commitDepartment() {
         }
     } else {
         // A department the hospital does not have, or its list left without a choice: the row is as it
-        // was, so that no Save charges a department that was refused.
+        // was, its amount open as it was, so that no Save charges a department that was refused.
         txtEntry->putBack();
+        txtEntry->setLocked(colAmount, amountLocked);
     }
     txtEntry->place();
 }
