@@ -215,8 +215,10 @@ class Path {
             QStringList said;
             for (size_t k = messages; k < dialogs_.messages().size(); ++k)
                 said << dialogs_.messages()[k].prompt;
-            EXPECT_EQ(said, QStringList{QStringLiteral("Item does not exists.")});
-            EXPECT_EQ(gridRow(grid(), row), was) << log_.join(QStringLiteral("; ")).toStdString();
+            EXPECT_EQ(said.join(QLatin1Char('|')).toStdString(), "Item does not exists.");
+            EXPECT_EQ(gridRow(grid(), row).join(QLatin1Char('|')).toStdString(),
+                      was.join(QLatin1Char('|')).toStdString())
+                << log_.join(QStringLiteral("; ")).toStdString();
             break;
         }
         case 6: { // Delete, answered Yes
