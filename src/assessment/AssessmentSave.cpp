@@ -1,8 +1,10 @@
 #include "assessment/AssessmentSave.h"
 
 #include "charging/ChargePricing.h"
+#include "charging/ChargeSave.h"
 #include "charging/ChargingLookups.h"
 #include "charging/PricingHelpers.h"
+#include "charging/RevenueCodes.h"
 #include "core/clsGlobal.h"
 #include "platform/text/Format.h"
 #include "platform/text/Money.h"
@@ -39,6 +41,11 @@ std::optional<QString> CheckAssessment(db::Connection& c, const AssessmentHeader
     for (const AssessmentRow& row : rows)
         if (row.complete() && charging::CellAmount(row.Amount).isZero())
             return QStringLiteral("Please enter the quantity for the exam ") + row.Particular + QLatin1Char('.');
+    // A row is never assessed under a department the hospital does not have.
+    for (const AssessmentRow& row : rows)
+        if (row.complete() && !charging::RevenueExists(c, row.Department))
+            return charging::ChargeSave::message(charging::SaveRefusal::UnknownDepartment,
+                                                 row.Department.trimmed());
     return std::nullopt;
 }
 

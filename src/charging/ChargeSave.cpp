@@ -5,6 +5,7 @@
 #include "charging/ChargingLookups.h"
 #include "charging/EntryRowAmount.h"
 #include "charging/PricingHelpers.h"
+#include "charging/RevenueCodes.h"
 #include "charging/SaveWriters.h"
 #include "charging/StockLocation.h"
 #include "platform/components/clsDrug.h"
@@ -95,6 +96,9 @@ QString ChargeSave::message(SaveRefusal refusal, const QString& row) {
                QStringLiteral(
                    " no longer matches its request: its department or code was changed. Nothing was "
                    "saved. Put the row back as it was requested, or delete it.");
+    case SaveRefusal::UnknownDepartment:
+        return QStringLiteral("Can't Save: there is no department ") + row +
+               QStringLiteral(". Enter the row's department again, or delete the row.");
     case SaveRefusal::NoLongerPending:
         return QStringLiteral("Can't Save: the request for ") + row +
                QStringLiteral(
@@ -148,6 +152,12 @@ SaveRefusal ChargeSave::check(const ChargeSaveInput& in, QString& refusedRow) co
     // One finished row is a charge, wherever the cursor stands; a slip with none is blank.
     if (!anyComplete)
         return SaveRefusal::BlankCharge;
+    // A row is never charged to a department the hospital does not have.
+    for (const ChargeEntryRow& row : in.rows)
+        if (row.complete() && !RevenueExists(c_, row[Department])) {
+            refusedRow = row[Department].trimmed();
+            return SaveRefusal::UnknownDepartment;
+        }
     return SaveRefusal::None;
 }
 

@@ -102,7 +102,8 @@ enum class SaveRefusal {
     AmountNoPrice,    // a row that the total counts has an amount but is not complete (no price)
     DiscountNotBuilt, // the senior-citizen discount box is ticked: its steps are not built
     NoLongerPending,  // a handed-over request was charged or revoked since: nothing is saved
-    RowChanged        // a handed-over row's department or code is no longer its request's: nothing is saved
+    RowChanged,       // a handed-over row's department or code is no longer its request's: nothing is saved
+    UnknownDepartment // a row to be written names a department the hospital does not have
 };
 
 struct ChargeSaveResult {

@@ -54,8 +54,10 @@ std::optional<QString> StepAmount(AmountCells row, const StatPricing& pricing, s
 }
 
 bool ItemWithoutAmount(const AmountCells& row) {
-    return !row.department.isEmpty() && row.department != QLatin1String("MD") && !row.code.isEmpty() &&
-           !row.price.isEmpty() && row.quantity.isEmpty() && row.amount.isEmpty();
+    if (row.department.isEmpty() || row.code.isEmpty() || !row.amount.isEmpty())
+        return false;
+    // A doctor's fee has no price nor quantity of its own: its amount is typed.
+    return row.department == QLatin1String("MD") || (!row.price.isEmpty() && row.quantity.isEmpty());
 }
 
 } // namespace charging

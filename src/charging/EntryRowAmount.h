@@ -62,9 +62,9 @@ enum class EmptyQuantity { NoAmount, One };
 std::optional<QString> StepAmount(AmountCells row, const StatPricing& pricing, std::optional<Money> requested,
                                   EmptyQuantity emptyQuantity);
 
-// A row that holds an item (department, code and price) but neither quantity nor amount: its quantity
-// was never typed.
-// The saves refuse it rather than leave it out unsaid.
+// A row that holds an item but no amount: an item (department, code and price) with neither quantity
+// nor amount, whose quantity was never typed, or a doctor's fee ("MD" and the doctor's code) whose amount
+// was never typed. The saves refuse it rather than leave it out unsaid.
 bool ItemWithoutAmount(const AmountCells& row);
 
 } // namespace charging

@@ -14,6 +14,13 @@ std::optional<RevenueRow> FindRevenue(db::Connection& c, const QString& code) {
     return r;
 }
 
+bool RevenueExists(db::Connection& c, const QString& code) {
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    return !c.open("SELECT RevenueID FROM Build_File..tbCoRevenueCode WHERE RevenueID = ?", {trimmed}).Eof();
+}
+
 long CountRevenues(db::Connection& c, const QString& text) {
     db::Recordset rs = c.exec("Clinical_Area..sp_Generic_SearchRevenue", {QStringLiteral("2"), text});
     return rs.Eof() ? 0 : static_cast<long>(rs.Fields("recCount").toInt());

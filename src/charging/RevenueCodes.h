@@ -21,6 +21,10 @@ struct RevenueRow {
 // The revenue code that the text names exactly (as given, not trimmed); nothing when none does.
 std::optional<RevenueRow> FindRevenue(db::Connection& c, const QString& code);
 
+// Whether the hospital has the revenue code (trimmed; whatever its status): what a save may charge a row
+// to. A department cell that the look-up refused never reaches a save through it.
+bool RevenueExists(db::Connection& c, const QString& code);
+
 // How many revenue codes the search finds for the text.
 long CountRevenues(db::Connection& c, const QString& text);
 

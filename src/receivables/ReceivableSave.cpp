@@ -5,6 +5,7 @@
 #include "charging/ChargingLookups.h"
 #include "charging/EntryRowAmount.h"
 #include "charging/PricingHelpers.h"
+#include "charging/RevenueCodes.h"
 #include "charging/SaveWriters.h"
 #include "platform/components/clsDrug.h"
 #include "platform/text/Format.h"
@@ -74,6 +75,8 @@ QString RefusalMessage(SaveRefusal refusal, const QString& row) {
     case SaveRefusal::NoSlipNumber: return charging::ChargeSave::message(charging::SaveRefusal::NoSlipNumber);
     case SaveRefusal::AmountNoPrice: return charging::ChargeSave::message(charging::SaveRefusal::AmountNoPrice, row);
     case SaveRefusal::DiscountNotBuilt: return charging::ChargeSave::message(charging::SaveRefusal::DiscountNotBuilt);
+    case SaveRefusal::UnknownDepartment:
+        return charging::ChargeSave::message(charging::SaveRefusal::UnknownDepartment, row);
     case SaveRefusal::None: break;
     }
     return {};
@@ -116,6 +119,13 @@ ReceivableSaveResult SaveCharges(db::Connection& conn, Tolmera::clsDrugItem& dru
         result.refused = SaveRefusal::BlankCharge;
         return result;
     }
+    // A row is never charged to a department the hospital does not have.
+    for (const QStringList& cells : in.rows)
+        if (CompleteRow(cells) && !charging::RevenueExists(conn, cellOf(cells, colDepartment))) {
+            result.refused = SaveRefusal::UnknownDepartment;
+            result.refusedRow = cellOf(cells, colDepartment).trimmed();
+            return result;
+        }
 
     db::Transaction transaction(conn);
     charging::SaveValues values;

@@ -43,11 +43,12 @@ struct ReceivableSaveInput {
 
 enum class SaveRefusal {
     None,
-    BlankCharge,      // "Can't Save a Blank Charge!! Enter a Charge first....."
-    ZeroAmount,       // "Can't Save Zero/Blank Amount..."
-    NoSlipNumber,     // no number could be drawn
-    AmountNoPrice,    // a row that the total counts has an amount but no price
-    DiscountNotBuilt, // the Discount box is ticked: the senior-citizen discount steps are not built
+    BlankCharge,       // "Can't Save a Blank Charge!! Enter a Charge first....."
+    ZeroAmount,        // "Can't Save Zero/Blank Amount..."
+    NoSlipNumber,      // no number could be drawn
+    AmountNoPrice,     // a row that the total counts has an amount but no price
+    DiscountNotBuilt,  // the Discount box is ticked: the senior-citizen discount steps are not built
+    UnknownDepartment, // a row to be written names a department the hospital does not have
 };
 
 struct ReceivableSaveResult {

@@ -27,8 +27,8 @@ inline QString enciphered(const QString& accessCode) {
 }
 
 // A small hospital: a cash patient H1 (visit 5001B) and an in-patient H2 (admission 1001), two doctors,
-// an x-ray and a laboratory price list, the clerk E1 and the supervisor S1 (access code "s3cret"), the
-// counters (assessment 532, credit memo 57) and switch 2 on.
+// the x-ray and laboratory departments with their price lists, the clerk E1 and the supervisor S1
+// (access code "s3cret"), the counters (assessment 532, credit memo 57) and switch 2 on.
 inline QString hospitalSql() {
     return QStringLiteral(R"SQL(
 INSERT INTO Patient_Data..tbHospitalInfo (Company, Address1, ClientName) VALUES ('ST. ANNE GENERAL HOSPITAL', '12 Rizal Avenue', 'SAGH');
@@ -36,6 +36,7 @@ INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VA
 INSERT INTO Patient_Data..tbOutPatient (IdNum, HospNum, AccountNum, AdmDate, DoctorID1) VALUES ('5001B', 'H1', 'H1', '2026-03-02 08:00:00', 'D1');
 INSERT INTO Patient_Data..tbPatient (IdNum, HospNum, RoomID, AccountNum, AdmDate, AttendingDr1) VALUES ('1001', 'H2', '201', 'C1', '2026-03-01 08:00:00', 'D2');
 INSERT INTO Build_File..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName) VALUES ('D1', 'REYES', 'ANA', 'M'), ('D2', 'LIM', 'JOSE', 'P');
+INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems) VALUES ('XR', 'X-RAY', 'Y'), ('LB', 'LABORATORY', 'Y');
 INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, RateA, RateG)
     VALUES ('XR', 'X1', 'CHEST PA', 250, 300), ('XR', 'X2', 'SKULL AP', 400, 450), ('LB', 'L1', 'CBC', 150, 180);
 INSERT INTO Password..tbPasswordMaster (EmployeeID, Status) VALUES ('E1', 'A'), ('S1', 'A');

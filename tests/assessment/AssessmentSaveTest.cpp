@@ -30,6 +30,7 @@ TEST_F(AssessmentSave, ChecksStopTheSaveBeforeAnyNumberIsDrawn) {
     const AssessmentRow unpriced{"XR", "X2", "SKULL AP", "400.00", "", "0.00", ""};
     const AssessmentRow alsoUnpriced{"LB", "L1", "CBC", "", "", "", ""};
     const AssessmentRow noDepartment{"", "X9", "LEFT OVER", "", "", "0.00", ""};
+    const AssessmentRow unknownDepartment{"ZZ", "X1", "CHEST PA", "250.00", "1", "250.00", ""};
     struct Case {
         const char* name;
         const char* doctor;
@@ -44,6 +45,8 @@ TEST_F(AssessmentSave, ChecksStopTheSaveBeforeAnyNumberIsDrawn) {
         {"DELA CRUZ, JUAN", "0", {xray}, std::nullopt},
         {"DELA CRUZ, JUAN", "D1", {xray, unpriced, alsoUnpriced}, "Please enter the quantity for the exam SKULL AP."},
         {"DELA CRUZ, JUAN", "D1", {noDepartment, xray}, std::nullopt},
+        {"DELA CRUZ, JUAN", "D1", {xray, unknownDepartment},
+         "Can't Save: there is no department ZZ. Enter the row's department again, or delete the row."},
         {"DELA CRUZ, JUAN", "D1", {}, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -53,6 +53,9 @@ class AssessmentDriver : public testsupport::EntryWindowDriver {
                              Money::fromDouble(r[3].toDouble())});
         return lines;
     }
+    QString counter(db::Connection& c) const override {
+        return c.open("SELECT AssessmentNum FROM Billing..tbAssessmentNum", {}).Fields(0).toString();
+    }
 
   private:
     static frmAssessmentEntry& w() { return frmAssessmentEntry::get(); }

@@ -216,6 +216,118 @@ TEST_F(EntrySave, ARefusedSaveKeepsTheWindowAndDrawsNoNumber) {
     EXPECT_EQ(conn->open("SELECT AssessmentNum FROM Billing..tbAssessmentNum", {}).Fields(0).toInt(), 532);
 }
 
+// A value left in the editor that its Enter step refuses stops Save and Save/Print, clicked or Save pressed
+// with its access key: the step's message, no number drawn, nothing written, the row as the refusal left
+// it. Alt+A, which Save/Print shares with the SAT box, moves the focus on instead: the refusal keeps the
+// user on the refused cell.
+TEST_F(EntrySave, AValueItsCellRefusesStopsTheSave) {
+    struct Case {
+        const char* name;
+        QString rows;      // typed from the first cell, "\r" for Enter
+        int row, col;      // the cell the value is left in
+        QString left;      // typed there, not entered
+        QStringList messages;
+        QStringList shown; // that row's columns 1 to 6 afterwards
+    };
+    const std::vector<Case> cases = {
+        {"a quantity above the stock", "XR\rX1\r1\rPH\r2001\r2\r", 2, 5, "500",
+         {"Available stockOnhand for this item is : (100) \r\n Please enter quantity not greater than the stock onhand"},
+         {"PH", "2001", "BIOGESIC 500MG TAB", "5.5", "1", "5.50"}},
+        {"a negative typed amount", "XR\rX1\r1\rMS\r", 2, 6, "-100", {"Can't charge a Negative Amount!"},
+         {"MS", "", "MISCELLANEOUS", "", "", ""}},
+        {"a negative doctor's fee", "XR\rX1\r1\rMD\rD042\r", 2, 6, "-500", {"Can't charge a Negative Amount!"},
+         {"MD", "D042", "(PF) DR. SANTOS, MARIA", "", "", ""}},
+    };
+    enum class Press { Save, SavePrint, AltS, AltA };
+    for (const Press press : {Press::Save, Press::SavePrint, Press::AltS, Press::AltA})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " / " + std::to_string(static_cast<int>(press)));
+            frmAssessmentEntry& w = open();
+            type(w, c.rows);
+            testsupport::clickCell(w.grdTable, c.row, c.col);
+            ASSERT_EQ(w.grdTable->Col(), c.col);
+            w.txtEntry->selectAll();
+            type(w, c.left);
+            dialogs.clear();
+            switch (press) {
+            case Press::Save: testsupport::click(w.cmdSave); break;
+            case Press::SavePrint: testsupport::click(w.cmdSavePrint); break;
+            case Press::AltS: testsupport::pressKey(w.txtEntry, Qt::Key_S, Qt::AltModifier); break;
+            case Press::AltA: testsupport::pressKey(w.txtEntry, Qt::Key_A, Qt::AltModifier); break;
+            }
+            testsupport::flushDeletes();
+            ASSERT_TRUE(frmAssessmentEntry::loaded());
+            EXPECT_EQ(dialogs.prompts(), c.messages);
+            if (press == Press::AltA)
+                EXPECT_TRUE(w.txtEntry->hasFocus());
+            EXPECT_EQ(testsupport::gridRow(w.grdTable, c.row).mid(1, 6), c.shown);
+            EXPECT_EQ(testsupport::gridRow(w.grdTable, 1).mid(1, 2), (QStringList{"XR", "X1"}));
+            EXPECT_TRUE(lines().empty());
+            EXPECT_EQ(query("SELECT AssessmentNum FROM Billing..tbAssessmentNum"), (Rows{{"532"}}));
+            EXPECT_EQ(query("SELECT COUNT(*) FROM REPORTS..tbChargeSlip"), (Rows{{"0"}}));
+            frmAssessmentEntry::Unload();
+            testsupport::flushDeletes();
+        }
+}
+
+// A department or a doctor's code that the look-up refuses leaves the row as it was, whether it was
+// entered, picked from a list left without a choice or left in the editor: the save assesses the row as
+// it shows, never the refused code.
+TEST_F(EntrySave, ARefusedDepartmentOrDoctorsCodeIsNeverAssessed) {
+    struct Case {
+        const char* name;
+        int row, col;
+        QString typed;
+        QStringList messages;
+    };
+    const std::vector<Case> cases = {
+        {"a department the hospital does not have", 1, 1, "ZZ\r", {"Item does not exists."}},
+        {"a department list left without a choice", 1, 1, "L\r", {}},
+        {"a department left in the editor", 1, 1, "ZZ", {}},
+        {"a doctor who is not on file", 2, 2, "X999\r", {"Invalid Code"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn->execute("DELETE FROM Billing..tbCashAssessment", db::Params{});
+        frmAssessmentEntry& w = open();
+        type(w, "XR\rX1\r1\rMD\rD042\r500\r");
+        testsupport::clickCell(w.grdTable, c.row, c.col);
+        ASSERT_EQ(w.grdTable->Col(), c.col);
+        w.txtEntry->selectAll();
+        dialogs.clear();
+        if (c.typed == "L\r")
+            dialogs.onModal([](QWidget*) {}); // the department list, left without a choice
+        type(w, c.typed);
+        EXPECT_EQ(dialogs.prompts(), c.messages);
+        if (c.typed.endsWith('\r')) {
+            EXPECT_EQ(shown(w, 1), (QStringList{"XR", "X1", "CHEST PA", "250.00", "1", "250.00", "N"}));
+            EXPECT_EQ(testsupport::gridRow(w.grdTable, 2).mid(1, 6),
+                      (QStringList{"MD", "D042", "(PF) DR. SANTOS, MARIA", "", "", "500.00"}));
+            // The doctor's fee keeps its amount open, as it was.
+            testsupport::clickCell(w.grdTable, 2, 6);
+            EXPECT_EQ(w.grdTable->Col(), 6);
+        }
+        dialogs.onModal([](QWidget* d) { testsupport::click(qobject_cast<frmChargeSlipNo*>(d)->cmdOK); });
+        testsupport::click(w.cmdSave);
+        testsupport::flushDeletes();
+        EXPECT_FALSE(frmAssessmentEntry::loaded());
+        EXPECT_EQ(query("SELECT RevenueID, ItemID, Quantity, Amount FROM Billing..tbCashAssessment ORDER BY TransNum"),
+                  (Rows{{"XR", "X1", "1", "250"}, {"MD", "D042", "0", "500"}}));
+    }
+}
+
+// A doctor's fee whose amount was never typed is refused, as every row without an amount is.
+TEST_F(EntrySave, ADoctorsFeeWithoutItsAmountIsRefused) {
+    frmAssessmentEntry& w = open();
+    type(w, "XR\rX1\r1\rMD\rD042\r");
+    ASSERT_EQ(w.grdTable->Col(), 6);
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Please enter the quantity for the exam (PF) DR. SANTOS, MARIA."});
+    EXPECT_TRUE(frmAssessmentEntry::loaded());
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(query("SELECT AssessmentNum FROM Billing..tbAssessmentNum"), (Rows{{"532"}}));
+}
+
 TEST_F(EntrySave, APackageFillsTheGridAndItsCodeGoesWithTheSave) {
     frmAssessmentEntry& w = open();
     dialogs.onModal([](QWidget* d) {

@@ -31,7 +31,12 @@ INSERT INTO Clinical_Area..tbChargeSlipSetUp (DepartmentCode, IPDSlip, OPDSlip) 
 INSERT INTO Clinical_Area..tbPulmoSlip (RequestNum) VALUES (7);
 INSERT INTO Clinical_Area..tbEndoSlip (requestnum) VALUES (3);
 INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, LocationID, StockCardRevenueID)
-  VALUES ('PH', 'PHARMACY', '20', 'PHS'), ('LB', 'LABORATORY', NULL, NULL), ('PA', 'PULMONARY', NULL, NULL);
+  VALUES ('PH', 'PHARMACY', '20', 'PHS'), ('LB', 'LABORATORY', NULL, NULL), ('PA', 'PULMONARY', NULL, NULL),
+  ('MD', 'DOCTORS FEE', NULL, NULL), ('MS', 'MISCELLANEOUS', NULL, NULL), ('WC', 'CENTER FOR WOMEN', NULL, NULL),
+  ('US', 'ULTRASOUND', NULL, NULL), ('CT', 'CT SCAN', NULL, NULL), ('XR', 'X-RAY', NULL, NULL),
+  ('EY', 'ENDOSCOPY', NULL, NULL), ('HC', 'EAR CARE', NULL, NULL), ('MG', 'EMG', NULL, NULL),
+  ('EC', 'EYE CARE', NULL, NULL), ('HS', 'HEART STATION', NULL, NULL), ('PT', 'PHYSICAL THERAPY', NULL, NULL),
+  ('MI', 'MRI', NULL, NULL), ('MM', 'MAMMOGRAPHY', NULL, NULL), ('RR', 'RECOVERY ROOM', NULL, NULL);
 INSERT INTO Laboratory..tbLabSection (LabSectionID, LabSection, BarcodeID) VALUES ('1', 'HEMATOLOGY', 'HE'), ('2', 'CHEMISTRY', NULL);
 INSERT INTO Inventory..tbInvMaster (ItemID, DrugName, RevenueID, SellingPriceIn, SellingPriceOut) VALUES ('PH0001', 'PARACETAMOL', 'PH', 4.55, 5);
 INSERT INTO Inventory..tbinvent (ItemID, LocationID, OnHand) VALUES ('PH0001', '20', 100);
@@ -168,6 +173,20 @@ TEST_F(ChargeSaving, RefusalsComeBeforeAnyNumberIsDrawnOrRowWritten) {
              in.rows[0][6] = in.rows[1][6] = "";
          },
          SaveRefusal::BlankCharge},
+        {"a doctor's fee without its amount",
+         [](ChargeSaveInput& in) {
+             in.rows.insert(in.rows.begin() + 1, row("MD", "D042", "(PF) DR. SANTOS, MARIA", "", "1", ""));
+         },
+         SaveRefusal::ZeroAmount},
+        {"a department the hospital does not have", [](ChargeSaveInput& in) { in.rows[1][1] = "ZZ"; },
+         SaveRefusal::UnknownDepartment},
+        {"a ward request of a department the hospital does not have",
+         [](ChargeSaveInput& in) {
+             in.nurseRequestMode = true;
+             in.rows[0][1] = "ZZ";
+             in.rows[0][15] = "R1";
+         },
+         SaveRefusal::UnknownDepartment},
     };
     for (const auto& c : cases) {
         ChargeSaveInput in = input({Lab, Pulmonary});
@@ -182,6 +201,11 @@ TEST_F(ChargeSaving, RefusalsComeBeforeAnyNumberIsDrawnOrRowWritten) {
     EXPECT_EQ(ChargeSave::message(refused.refused, refused.refusedRow),
               "Can't Save MISCELLANEOUS: the row has an Amount but no Price or Description. Delete the row to save "
               "the others.");
+    ChargeEntryRow unknown = Lab;
+    unknown[1] = "ZZ";
+    const charging::ChargeSaveResult refusedDepartment = save(input({Pulmonary, unknown}));
+    EXPECT_EQ(ChargeSave::message(refusedDepartment.refused, refusedDepartment.refusedRow),
+              "Can't Save: there is no department ZZ. Enter the row's department again, or delete the row.");
 }
 
 // One finished row is saved wherever the cursor stands; a free item of a package or a ward request is

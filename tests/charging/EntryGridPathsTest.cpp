@@ -83,6 +83,9 @@ class PostChargesDriver : public testsupport::EntryWindowDriver {
     std::vector<testsupport::StoredLine> storedLines(db::Connection& c) const override {
         return testsupport::ChargedLines(c);
     }
+    QString counter(db::Connection& c) const override {
+        return c.open("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip", {}).Fields(0).toString();
+    }
 
   private:
     static frmPostCharges& w() { return frmPostCharges::get(); }

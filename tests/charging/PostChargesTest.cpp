@@ -814,6 +814,138 @@ TEST_F(PostChargesSave, AQuantityLeftAboveTheStockIsRefused) {
               "1 x 14.95");
 }
 
+// A value left in the editor that its Enter step refuses stops Save, clicked or pressed with its access
+// key: the step's message, no number drawn, nothing written, the row as the refusal left it.
+TEST_F(PostChargesSave, AValueItsCellRefusesStopsTheSave) {
+    struct Case {
+        const char* name;
+        QString rows;      // typed from the first cell, "\r" for Enter
+        int row, col;      // the cell the value is left in
+        QString left;      // typed there, not entered
+        QStringList messages;
+        QStringList shown; // that row's columns 1 to 6 afterwards
+        bool medicine = false; // a medicine row: its dosage list is left without a choice
+    };
+    const QString stock = "Available stockOnhand for this item is : (5) \n"
+                          " Please enter quantity not greater than the stock onhand";
+    const std::vector<Case> cases = {
+        {"a quantity above the stock", "LB\r1001\r1\r\rPH\r2002\r2\r\r", 2, 5, "9", {stock},
+         {"PH", "2002", "AMOXIL 500MG CAP", "14.95", "1", "14.95"}, true},
+        {"a negative typed amount", "LB\r1001\r1\r\rMS\r", 2, 6, "-100", {"Can't charge a Negative Amount!"},
+         {"MS", "", "MISCELLANEOUS", "", "", ""}},
+        {"a negative doctor's fee", "LB\r1001\r1\r\rMD\rD042\r", 2, 6, "-500", {"Can't charge a Negative Amount!"},
+         {"MD", "D042", "(PF) DR. SANTOS, MARIA", "", "1", ""}},
+        {"a negative price", "LB\r1001\r1\r\r", 1, 4, "-5", {"Can't charge a Negative Price!"},
+         {"LB", "1001", "COMPLETE BLOOD COUNT", "260.00", "1", "260.00"}},
+        {"a medicine off the formulary list, declined", "LB\r1001\r1\r\rPH\r2001\r", 2, 5, "2",
+         {"BIOGESIC 500MG TAB is not under PNF List. Do you want to Proceed?"}, {"PH", "", "", "", "", ""}, true},
+    };
+    conn->execute(R"(
+        INSERT INTO Hemodialysis..tbHemoClassification (ItemID) VALUES ('2001');
+        INSERT OR IGNORE INTO Patient_Data..tbPatient2 (IdNum, PHICMember) VALUES ('5001', 1);
+        UPDATE Patient_Data..tbPatient2 SET PHICMember = 1 WHERE IdNum = '5001';)", db::Params{});
+    for (const bool accessKey : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (accessKey ? ", Alt+S" : ", clicked"));
+            frmPostCharges& w = open();
+            testsupport::type(w.txtDoctorID, "D042\r");
+            if (c.medicine)
+                dialogs.onModal([](QWidget*) {}); // the dosage list, left without a choice
+            type(w, c.rows);
+            if (c.col == 4) { // the price of an item without a fixed rate is typed
+                w.setColumnLocked(4, false);
+                w.txtEntry->setCurrentCell(c.row, c.col);
+            } else {
+                testsupport::clickCell(w.grdTable, c.row, c.col);
+            }
+            ASSERT_EQ(w.grdTable->Col(), c.col);
+            w.txtEntry->selectAll();
+            type(w, c.left);
+            dialogs.clear();
+            if (c.messages.value(0).endsWith("Proceed?"))
+                dialogs.answer(ui::vbNo);
+            if (accessKey)
+                testsupport::pressKey(w.txtEntry, Qt::Key_S, Qt::AltModifier);
+            else
+                testsupport::click(w.cmdSave);
+            testsupport::flushDeletes();
+            ASSERT_TRUE(frmPostCharges::loaded());
+            EXPECT_EQ(dialogs.prompts(), c.messages);
+            EXPECT_EQ(gridRow(w.grdTable, c.row).mid(1, 6), c.shown);
+            EXPECT_EQ(gridRow(w.grdTable, 1).mid(1, 2), (QStringList{"LB", "1001"}));
+            EXPECT_TRUE(w.cmdSave->isEnabled());
+            EXPECT_EQ(one("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"), "57");
+            EXPECT_EQ(one("SELECT COUNT(*) FROM Clinical_Area..tbGenericMaster"), "0");
+            EXPECT_EQ(one("SELECT COUNT(*) FROM Inventory..tbInvStockCard"), "0");
+            frmPostCharges::Unload();
+            testsupport::flushDeletes();
+        }
+}
+
+// A department or a doctor's code that the look-up refuses leaves the row as it was, whether it was
+// entered, picked from a list left without a choice or left in the editor: Save charges the row as it
+// shows, never the refused code.
+TEST_F(PostChargesSave, ARefusedDepartmentOrDoctorsCodeIsNeverCharged) {
+    struct Case {
+        const char* name;
+        int row, col;
+        QString typed;
+        QStringList messages;
+        QString saved; // department, code, quantity and amount of the lines written
+    };
+    const std::vector<Case> cases = {
+        {"a department the hospital does not have", 1, 1, "ZZ\r", {"Item does not exists."},
+         "LB 1001 1 260, MD D042 1 500"},
+        {"a department list left without a choice", 1, 1, "L\r", {}, "LB 1001 1 260, MD D042 1 500"},
+        {"a department left in the editor", 1, 1, "ZZ", {}, "LB 1001 1 260, MD D042 1 500"},
+        {"a doctor who is not on file", 2, 2, "X999\r", {"Invalid Code"}, "LB 1001 1 260, MD D042 1 500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn->execute("DELETE FROM Clinical_Area..tbGenericMaster", db::Params{});
+        frmPostCharges& w = typed();
+        testsupport::clickCell(w.grdTable, c.row, c.col);
+        ASSERT_EQ(w.grdTable->Col(), c.col);
+        w.txtEntry->selectAll();
+        dialogs.clear();
+        if (c.typed == "L\r")
+            dialogs.onModal([](QWidget*) {}); // the department list, left without a choice
+        type(w, c.typed);
+        EXPECT_EQ(dialogs.prompts(), c.messages);
+        if (c.typed.endsWith('\r')) {
+            EXPECT_EQ(gridRow(w.grdTable, 1).mid(1, 6),
+                      (QStringList{"LB", "1001", "COMPLETE BLOOD COUNT", "260.00", "1", "260.00"}));
+            EXPECT_EQ(gridRow(w.grdTable, 2).mid(1, 6),
+                      (QStringList{"MD", "D042", "(PF) DR. SANTOS, MARIA", "", "1", "500.00"}));
+            // The doctor's fee keeps its amount open, as it was.
+            testsupport::clickCell(w.grdTable, 2, 6);
+            EXPECT_EQ(w.grdTable->Col(), 6);
+        }
+        dialogs.onModal([](QWidget*) {}); // the slip
+        testsupport::click(w.cmdSave);
+        testsupport::flushDeletes();
+        EXPECT_FALSE(frmPostCharges::loaded());
+        EXPECT_EQ(one("SELECT group_concat(RevenueID || ' ' || ItemID || ' ' || Quantity || ' ' || Amount, ', ') "
+                      "FROM Clinical_Area..tbGenericMaster"),
+                  c.saved);
+    }
+}
+
+// A doctor's fee whose amount was never typed is refused as an item without quantity is, not left out.
+TEST_F(PostChargesSave, ADoctorsFeeWithoutItsAmountIsRefused) {
+    frmPostCharges& w = open();
+    testsupport::type(w.txtDoctorID, "D042\r");
+    type(w, "LB\r1001\r1\r\r");
+    type(w, "MD\rD042\r");
+    ASSERT_EQ(w.grdTable->Col(), 6);
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Can't Save Zero/Blank Amount..."});
+    EXPECT_TRUE(frmPostCharges::loaded());
+    EXPECT_EQ(gridRow(w.grdTable, 2).mid(1, 6), (QStringList{"MD", "D042", "(PF) DR. SANTOS, MARIA", "", "1", ""}));
+    EXPECT_EQ(one("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"), "57");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Clinical_Area..tbGenericMaster"), "0");
+}
+
 // After the commit nothing is offered again: a failing reload or slip says under which number the
 // charges were saved, the rows are gone and Save/Print stays disabled. The slip is the saved patient's,
 // with the six values of the original print, whoever is selected by then.

@@ -48,6 +48,9 @@ class ReceivableDriver : public testsupport::EntryWindowDriver {
     std::vector<testsupport::StoredLine> storedLines(db::Connection& c) const override {
         return testsupport::ChargedLines(c);
     }
+    QString counter(db::Connection& c) const override {
+        return c.open("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip", {}).Fields(0).toString();
+    }
 
   private:
     static frmReceivableEntry& w() { return frmReceivableEntry::get(); }

@@ -52,7 +52,8 @@ TEST_F(ReceivableEntryGrid, DepartmentCommitTakesTheDepartmentsAttributesAndMove
         {"MD\r", {"MD", "", "DOCTORS' FEES", "", "", "", "N", "N"}, {1, 2}, {}},
         // No item list, not from inventory: the amount is typed by hand.
         {"ER\r", {"ER", "", "EMERGENCY ROOM FEE", "", "", "", "N", "N"}, {1, 6}, {}},
-        {"ZZ\r", {"ZZ", "", "", "", "", "", "", ""}, {1, 1}, {"Item does not exists."}},
+        // A department the hospital does not have leaves the row as it was.
+        {"ZZ\r", {"", "", "", "", "", "", "", ""}, {1, 1}, {"Item does not exists."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -82,7 +83,7 @@ TEST_F(ReceivableEntryGrid, CodeCommitByKindOfRow) {
         {"LB\r9999\r", {"LB", "9999", "LABORATORY", "", "", "", "Y", "N"}, {1, 2}, {}},
         // Doctor's fee: the amount is typed next.
         {"MD\rD01\r", {"MD", "D01", "(PF) DR. RAMOS, LUIS", "", "1", "", "N", "N"}, {1, 6}, {}},
-        {"MD\rD99\r", {"MD", "D99", "DOCTORS' FEES", "", "", "", "N", "N"}, {1, 2}, {"Invalid Code"}},
+        {"MD\rD99\r", {"MD", "", "DOCTORS' FEES", "", "", "", "N", "N"}, {1, 2}, {"Invalid Code"}},
         // A medicine department: the out-patient price as the component gives it, the location in 7.
         {"DA\rpar\r", {"DA", "PAR500", "PARACETAMOL 500MG TAB", "2.5", "", "", "20", "N"}, {1, 5}, {}},
         {"DA\rXYZ\r", {"DA", "", "DRUGS AND MEDICINES", "", "", "", "Y", "N"}, {1, 2}, {"Code Not Exists!"}},

@@ -151,4 +151,112 @@ TEST_F(ReceivableFlow, ACodeTypedOverAfterTheQuantityIsPricedAtOnce) {
               (testsupport::Rows{{"1002", "3", "450"}}));
 }
 
+// A value left in the editor that its Enter step refuses stops Save/Print, clicked or pressed with its
+// access key: the step's message, no number drawn, nothing written, the row as the refusal left it.
+TEST_F(ReceivableFlow, AValueItsCellRefusesStopsTheSave) {
+    struct Case {
+        const char* name;
+        QString rows; // typed from the first cell, "\r" for Enter
+        QString left; // typed into row 2's amount, not entered
+        QStringList shown; // row 2's columns 1 to 6 afterwards
+    };
+    const std::vector<Case> cases = {
+        {"a negative typed amount", "LB\r1001\r1\rER\r", "-100", {"ER", "", "EMERGENCY ROOM FEE", "", "", ""}},
+        {"a negative doctor's fee", "LB\r1001\r1\rMD\rD01\r", "-500", {"MD", "D01", "(PF) DR. RAMOS, LUIS", "", "1", ""}},
+    };
+    for (const bool accessKey : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (accessKey ? ", Alt+S" : ", clicked"));
+            frmReceivableEntry& w = rcvtest::openEntry("H1001", "300001", "I");
+            testsupport::type(w.txtDoctorID, "d01\r");
+            w.txtEntry->place();
+            typeIn(w, c.rows);
+            ASSERT_EQ(std::make_pair(w.grdTable->Row(), w.grdTable->Col()), std::make_pair(2, 6));
+            typeIn(w, c.left);
+            dialogs.clear();
+            if (accessKey)
+                testsupport::pressKey(w.txtEntry, Qt::Key_S, Qt::AltModifier);
+            else
+                testsupport::click(w.cmdSave);
+            testsupport::flushDeletes();
+            ASSERT_TRUE(frmReceivableEntry::loaded());
+            EXPECT_EQ(dialogs.prompts(), QStringList{"Can't charge a Negative Amount!"});
+            EXPECT_EQ(rcvtest::rowCells(w, 2).mid(0, 6), c.shown);
+            EXPECT_EQ(rcvtest::rowCells(w, 1).mid(0, 2), (QStringList{"LB", "1001"}));
+            EXPECT_EQ(testsupport::query(*conn, "SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"),
+                      (testsupport::Rows{{"1532"}}));
+            EXPECT_EQ(testsupport::query(*conn, "SELECT COUNT(*) FROM Clinical_Area..tbGenericMaster"),
+                      (testsupport::Rows{{"0"}}));
+            EXPECT_TRUE(printed().isEmpty());
+            frmReceivableEntry::Unload();
+            testsupport::flushDeletes();
+        }
+}
+
+// A department or a doctor's code that the look-up refuses leaves the row as it was, whether it was
+// entered, picked from a list left without a choice or left in the editor: Save/Print posts the row as it
+// shows, never the refused code.
+TEST_F(ReceivableFlow, ARefusedDepartmentOrDoctorsCodeIsNeverCharged) {
+    struct Case {
+        const char* name;
+        int row, col;
+        QString typed;
+        QStringList messages;
+    };
+    const std::vector<Case> cases = {
+        {"a department the hospital does not have", 1, 1, "ZZ\r", {"Item does not exists."}},
+        {"a department list left without a choice", 1, 1, "L\r", {}},
+        {"a department left in the editor", 1, 1, "ZZ", {}},
+        {"a doctor who is not on file", 2, 2, "D99\r", {"Invalid Code"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn->execute("DELETE FROM Clinical_Area..tbGenericMaster", db::Params{});
+        frmReceivableEntry& w = rcvtest::openEntry("H1001", "300001", "I");
+        testsupport::type(w.txtDoctorID, "d01\r");
+        w.txtEntry->place();
+        typeIn(w, "LB\r1001\r1\rMD\rD01\r500\r");
+        testsupport::clickCell(w.grdTable, c.row, c.col);
+        ASSERT_EQ(w.grdTable->Col(), c.col);
+        w.txtEntry->selectAll();
+        dialogs.clear();
+        if (c.typed == "L\r")
+            dialogs.onModal([](QWidget*) {}); // the department list, left without a choice
+        typeIn(w, c.typed);
+        EXPECT_EQ(dialogs.prompts(), c.messages);
+        if (c.typed.endsWith('\r')) {
+            EXPECT_EQ(rcvtest::rowCells(w, 1).mid(0, 6),
+                      (QStringList{"LB", "1001", "COMPLETE BLOOD COUNT", "260.00", "1", "260.00"}));
+            EXPECT_EQ(rcvtest::rowCells(w, 2).mid(0, 6),
+                      (QStringList{"MD", "D01", "(PF) DR. RAMOS, LUIS", "", "1", "500.00"}));
+            // The doctor's fee keeps its amount open, as it was.
+            testsupport::clickCell(w.grdTable, 2, 6);
+            EXPECT_EQ(w.grdTable->Col(), 6);
+        }
+        dialogs.onModal([](QWidget*) {}); // the slip
+        testsupport::click(w.cmdSave);
+        testsupport::flushDeletes();
+        EXPECT_FALSE(frmReceivableEntry::loaded());
+        EXPECT_EQ(testsupport::query(*conn, "SELECT RevenueID, ItemID, Quantity, Amount FROM Clinical_Area..tbGenericMaster"),
+                  (testsupport::Rows{{"LB", "1001", "1", "260"}, {"MD", "D01", "1", "500"}}));
+    }
+}
+
+// A doctor's fee whose amount was never typed is refused as an item without quantity is, not left out.
+TEST_F(ReceivableFlow, ADoctorsFeeWithoutItsAmountIsRefused) {
+    frmReceivableEntry& w = rcvtest::openEntry("H1001", "300001", "I");
+    testsupport::type(w.txtDoctorID, "d01\r");
+    w.txtEntry->place();
+    typeIn(w, "LB\r1001\r1\rMD\rD01\r");
+    ASSERT_EQ(w.grdTable->Col(), 6);
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Can't Save Zero/Blank Amount..."});
+    EXPECT_TRUE(frmReceivableEntry::loaded());
+    EXPECT_EQ(rcvtest::rowCells(w, 2).mid(0, 6), (QStringList{"MD", "D01", "(PF) DR. RAMOS, LUIS", "", "1", ""}));
+    EXPECT_EQ(testsupport::query(*conn, "SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"),
+              (testsupport::Rows{{"1532"}}));
+    EXPECT_EQ(testsupport::query(*conn, "SELECT COUNT(*) FROM Clinical_Area..tbGenericMaster"),
+              (testsupport::Rows{{"0"}}));
+}
+
 } // namespace

@@ -33,6 +33,9 @@ INSERT INTO Clinical_Area..TbearCareChargeSlip (ChargeSlip) VALUES (10);
 INSERT INTO Clinical_Area..tbEMGChargeSlip (ChargeSlip) VALUES (20);
 INSERT INTO Clinical_Area..tbEyeCareChargeSlip (ChargeSlip) VALUES (30);
 INSERT INTO Laboratory..tbLabSection (LabSectionID, LabSection, BarcodeID) VALUES ('1', 'HEMATOLOGY', 'H'), ('2', 'CHEMISTRY', NULL);
+INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName) VALUES ('WC', 'CENTER FOR WOMEN'), ('PA', 'PULMONARY'),
+  ('EY', 'ENDOSCOPY'), ('HC', 'EAR CARE'), ('MG', 'EMG'), ('EC', 'EYE CARE'), ('HS', 'HEART STATION'), ('MI', 'MRI'),
+  ('MM', 'MAMMOGRAPHY'), ('RR', 'RECOVERY ROOM');
 )SQL";
 
 // A grid row from its cells 1 to 6, the hidden cells as named.
@@ -231,6 +234,9 @@ TEST_F(ReceivableSaving, RefusalsComeBeforeAnythingIsDrawnOrWritten) {
          SaveRefusal::DiscountNotBuilt},
         {"a zero amount", {gridRow("ER", "", "ER FEE", "500.00", "1", "500.00"), gridRow("XR", "2001", "CHEST", "0.00", "1", "0.00")},
          SaveRefusal::ZeroAmount},
+        {"a doctor's fee without its amount",
+         {gridRow("ER", "", "ER FEE", "500.00", "1", "500.00"), gridRow("MD", "D01", "(PF) DR. RAMOS, LUIS", "", "1", "")},
+         SaveRefusal::ZeroAmount},
     };
     const QString before = snapshot();
     for (const Case& c : cases) {
@@ -252,6 +258,20 @@ TEST_F(ReceivableSaving, RefusalsComeBeforeAnythingIsDrawnOrWritten) {
     EXPECT_EQ(receivables::RefusalMessage(SaveRefusal::AmountNoPrice, "ER FEE"),
               "Can't Save ER FEE: the row has an Amount but no Price or Description. Delete the row to save the "
               "others.");
+}
+
+// A row to be written whose department the hospital does not have is refused after the checks that
+// read nothing, before anything is drawn or written.
+TEST_F(ReceivableSaving, ARowOfADepartmentTheHospitalDoesNotHaveIsRefused) {
+    const QString before = snapshot();
+    RecordingConnection rec(*conn);
+    const auto result = save(rec, input({gridRow("LB", "1001", "CBC", "260.00", "1", "260.00"),
+                                         gridRow("ZZ", "1001", "CBC", "260.00", "1", "260.00")}));
+    EXPECT_EQ(result.refused, SaveRefusal::UnknownDepartment);
+    EXPECT_EQ(receivables::RefusalMessage(result.refused, result.refusedRow),
+              "Can't Save: there is no department ZZ. Enter the row's department again, or delete the row.");
+    EXPECT_TRUE(rec.procedures().isEmpty());
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(ReceivableSaving, ARecoveryRoomSlipIsPrintedUnderItsOwnNumber) {

@@ -27,14 +27,21 @@ Money amountOf(const QString& text) {
     return charging::CellAmount(plain);
 }
 
+// What a path's last step leaves in the editor, not entered, when Save is clicked.
+enum class Left {
+    Nothing,
+    Value,   // a value that its cell's step takes, or puts back (a department, which Enter would look up)
+    Refused, // a value that its cell's step refuses: the save stops on it
+};
+
 // One path on the window: its steps are chosen as it goes, from its seed and the rows as they stand, so
 // that the same seed walks the same path again.
 class Path {
   public:
     Path(EntryWindowDriver& d, ScriptedDialogs& dialogs, unsigned seed) : d_(d), dialogs_(dialogs), rng_(seed) {}
 
-    // Walks the path; true when its last step leaves a value in the editor, not entered.
-    bool walk(bool handedOver) {
+    // Walks the path; says what its last step leaves in the editor.
+    Left walk(bool handedOver) {
         handedOver_ = handedOver;
         d_.open(handedOver);
         if (!handedOver) {
@@ -45,11 +52,9 @@ class Path {
         const int steps = pick(2, 7);
         for (int i = 0; i < steps; ++i)
             step();
-        if (chance(3)) {
-            leaveInEditor();
-            return true;
-        }
-        return false;
+        if (chance(3))
+            return leaveInEditor();
+        return Left::Nothing;
     }
     const QStringList& steps() const { return log_; }
 
@@ -129,7 +134,7 @@ class Path {
         }
         const int row = coded[static_cast<size_t>(pick(0, static_cast<int>(coded.size()) - 1))];
         const QString department = cellAt(row, d_.colDepartment), code = cellAt(row, d_.colCode);
-        switch (pick(0, 7)) {
+        switch (pick(0, 8)) {
         case 0: { // Enter through the row's cells
             log_ << QStringLiteral("Enter through row %1").arg(row);
             clickCell(grid(), row, d_.colDepartment);
@@ -201,6 +206,21 @@ class Path {
                 typeInto(row, d_.colPrice, was);
             break;
         }
+        case 7: { // a department the hospital does not have, entered: refused, the row stays as it was
+            log_ << QStringLiteral("row %1: department ZZ refused").arg(row);
+            const QStringList was = gridRow(grid(), row);
+            const size_t messages = dialogs_.messages().size();
+            if (!typeInto(row, d_.colDepartment, QStringLiteral("ZZ")))
+                break;
+            QStringList said;
+            for (size_t k = messages; k < dialogs_.messages().size(); ++k)
+                said << dialogs_.messages()[k].prompt;
+            EXPECT_EQ(said.join(QLatin1Char('|')).toStdString(), "Item does not exists.");
+            EXPECT_EQ(gridRow(grid(), row).join(QLatin1Char('|')).toStdString(),
+                      was.join(QLatin1Char('|')).toStdString())
+                << log_.join(QStringLiteral("; ")).toStdString();
+            break;
+        }
         case 6: { // Delete, answered Yes
             log_ << QStringLiteral("Delete row %1").arg(row);
             clickCell(grid(), row, d_.colDepartment);
@@ -217,18 +237,42 @@ class Path {
         }
     }
 
-    void leaveInEditor() {
+    // Types a value into a cell and leaves it there, not entered: a quantity, a department of a name the
+    // hospital does not have (put back when the editor leaves), or a negative price on a row whose price
+    // is typed (refused).
+    Left leaveInEditor() {
         const std::vector<int> coded = rowsWith(d_.colCode);
         if (coded.empty())
-            return;
+            return Left::Nothing;
         const int row = coded[static_cast<size_t>(pick(0, static_cast<int>(coded.size()) - 1))];
-        const QString now = quantity();
-        log_ << QStringLiteral("row %1: quantity %2 left in the editor").arg(row).arg(now);
-        clickCell(grid(), row, d_.colQuantity);
-        if (grid()->Col() != d_.colQuantity)
-            return;
+        const PathItem* item = itemOf(row);
+        int col = d_.colQuantity;
+        QString now = quantity();
+        Left left = Left::Value;
+        switch (pick(0, 3)) {
+        case 2:
+            if (item && item->priceTyped) {
+                col = d_.colPrice;
+                now = QLatin1Char('-') + price();
+                left = Left::Refused;
+            }
+            break;
+        case 3:
+            col = d_.colDepartment;
+            now = QStringLiteral("ZZ");
+            break;
+        default:
+            break;
+        }
+        log_ << QStringLiteral("row %1: %2 %3 left in the editor")
+                    .arg(row)
+                    .arg(col == d_.colQuantity ? "quantity" : col == d_.colPrice ? "price" : "department", now);
+        clickCell(grid(), row, col);
+        if (grid()->Col() != col || !d_.editor()->isVisible())
+            return Left::Nothing;
         d_.editor()->setText(QString());
         type(d_.editor(), now);
+        return left;
     }
 
     EntryWindowDriver& d_;
@@ -291,7 +335,8 @@ void RunEntryGridPaths(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Conne
         const unsigned seed = firstSeed + static_cast<unsigned>(i);
         const bool handedOver = handedOverToo && seed % 2 == 1;
         Path first(d, dialogs, seed);
-        const bool pending = first.walk(handedOver);
+        const Left left = first.walk(handedOver);
+        const bool pending = left != Left::Nothing;
         SCOPED_TRACE(QStringLiteral("seed %1%2: %3")
                          .arg(seed)
                          .arg(handedOver ? QStringLiteral(" (requests handed over)") : QString(),
@@ -299,8 +344,8 @@ void RunEntryGridPaths(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Conne
                          .toStdString());
         if (pending) {
             // What the editor holds is committed as Save commits it: the rows to compare are taken then, and
-            // the path is walked again for the save itself.
-            d.editor()->commitPending();
+            // the path is walked again for the save itself. A refused value says so, and stops the save.
+            EXPECT_EQ(d.editor()->commitPending(), left != Left::Refused);
         }
         const Snapshot before = snapshot(d);
         if (pending) {
@@ -326,13 +371,20 @@ void RunEntryGridPaths(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Conne
 
         const size_t messagesBefore = dialogs.messages().size();
         c.BeginTrans();
+        const QString counterBefore = d.counter(c);
         d.clickSave();
         const std::vector<StoredLine> lines = d.storedLines(c);
+        const QString counterAfter = d.counter(c);
         c.RollbackTrans();
+        if (left == Left::Refused)
+            EXPECT_TRUE(lines.empty()) << "a save went on past a value its cell refused";
         if (lines.empty()) {
-            // Refused: a message said why and the window keeps its rows.
+            // Nothing written: a message said why. Refused (the window stays), the save drew no number and
+            // the window keeps its rows as they were, or as the refusal of the value left in the editor left
+            // them.
             EXPECT_GT(dialogs.messages().size(), messagesBefore) << "a save that wrote nothing said nothing";
-            if (d.isOpen() && !pending) {
+            if (d.isOpen()) {
+                EXPECT_EQ(counterAfter, counterBefore) << "a refused save drew a number";
                 EXPECT_EQ(snapshot(d).rows, before.rows);
             }
         } else {

@@ -60,6 +60,8 @@ class EntryWindowDriver {
     virtual void clickSave() = 0;
     // The lines the save stored, in order (none when it was refused).
     virtual std::vector<StoredLine> storedLines(db::Connection& c) const = 0;
+    // The counter the save draws its number from, as it stands.
+    virtual QString counter(db::Connection& c) const = 0;
     // Whether the save stores each line's description.
     virtual bool storesDescription() const { return true; }
     // Whether the save writes a row with these cells (by default: a department, a description, an amount
@@ -79,11 +81,13 @@ std::vector<StoredLine> ChargedLines(db::Connection& c);
 
 // Runs `paths` key paths on the window, each from its own seed (firstSeed, firstSeed + 1, ...): rows typed
 // (or handed over, when handedOverToo and the path's seed says so), then Enter through a row's cells, a
-// department or code typed over and back, a quantity or typed price changed (and back), Delete, and a value
-// left in the editor when Save is clicked. After each path the rows the grid shows are those the save
-// stores (department, code, description, quantity, amount, in order), each row's amount is its rule's
-// (price times quantity, or the amount requested), and the total is theirs. A failure names the path's
-// seed and its steps.
+// department or code typed over and back, a department the hospital does not have (refused, the row as it
+// was), a quantity or typed price changed (and back), Delete, and a value left in the editor when Save is
+// clicked (a quantity, a department put back, or a negative price that its cell refuses). After each path
+// the rows the grid shows are those the save stores (department, code, description, quantity, amount, in
+// order), each row's amount is its rule's (price times quantity, or the amount requested), and the total
+// is theirs; a save refused, a value refused in the editor above all, writes nothing, draws no number and
+// leaves the rows as they were. A failure names the path's seed and its steps.
 // Each save runs in a transaction of the connection that is rolled back, so every path starts from the same
 // hospital.
 void RunEntryGridPaths(EntryWindowDriver& driver, ScriptedDialogs& dialogs, db::Connection& c, unsigned firstSeed,

@@ -143,7 +143,7 @@ frmAssessmentEntry::frmAssessmentEntry() {
     ui::onKeyPress(txtDoctorID, [this](int& KeyAscii) { txtDoctorID_KeyPress(KeyAscii); });
     ui::onKeyPress(txtDoctor, [this](int& KeyAscii) { txtDoctor_KeyPress(KeyAscii); });
     txtEntry->onEnter = [this](int& KeyAscii) { txtEntry_Enter(KeyAscii); };
-    txtEntry->onLeaveCell = [this] { txtEntry_LeaveCell(); };
+    txtEntry->onLeaveCell = [this] { return txtEntry_LeaveCell(); };
     txtEntry->onGotFocus = [this] { txtEntry_GotFocus(); };
     txtEntry->onRowLimit = [this] {
         ui::MsgBox(QStringLiteral("Data entry is limited to 8 items only."), ui::vbInformation);

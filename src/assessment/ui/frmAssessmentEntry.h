@@ -112,7 +112,8 @@ class frmAssessmentEntry : public ui::Form<frmAssessmentEntry>, public ChargeEnt
 
     // --- Grid editing (frmAssessmentEntry_grid.cpp) --------------------------------------------------
     void txtEntry_Enter(int& KeyAscii);
-    void txtEntry_LeaveCell();
+    // False when a step refused the value left in the editor.
+    bool txtEntry_LeaveCell();
     void txtEntry_GotFocus();
     void txtDoctorID_KeyPress(int& KeyAscii);
     void txtDoctor_KeyPress(int& KeyAscii);

@@ -70,6 +70,7 @@ void frmAssessmentEntry::txtEntry_Enter(int& KeyAscii) {
     const int col = grdTable->Col();
     switch (col) {
     case colDepartment: {
+        const bool amountLocked = LockedColumns(colAmount);
         setLocked(colAmount, true);
         if (!revenueCode_)
             revenueCode_ = std::make_unique<clsRevenueCode>();
@@ -95,6 +96,11 @@ void frmAssessmentEntry::txtEntry_Enter(int& KeyAscii) {
             if (amountTyped)
                 setLocked(colAmount, false);
             txtEntry->setCurrentCell(grdTable->Row(), amountTyped ? colAmount : colCode);
+        } else {
+            // A department the hospital does not have, or its list left without a choice: the row is as
+            // it was, its amount open as it was, so that no Save assesses a department that was refused.
+            txtEntry->putBack();
+            setLocked(colAmount, amountLocked);
         }
         EnterCell();
         KeyAscii = 0;
@@ -131,31 +137,30 @@ void frmAssessmentEntry::txtEntry_Enter(int& KeyAscii) {
 
 // The editor leaves its cell without Enter (an arrow, a click, a button): a price, quantity, amount or
 // stat is committed through its Enter step without moving on; a department or a code, which Enter would
-// look up, and a quantity left empty get their earlier text back.
-void frmAssessmentEntry::txtEntry_LeaveCell() {
+// look up, and a quantity left empty get their earlier text back. A step that refuses the value says
+// so: Save stops on it.
+bool frmAssessmentEntry::txtEntry_LeaveCell() {
     switch (grdTable->Col()) {
     case colDepartment:
     case colCode:
         txtEntry->putBack();
-        break;
+        return true;
     case colPrice:
-        commitPrice();
-        break;
+        return commitPrice();
     case colQuantity:
-        if (QuantityEntered(grdTable->Row()))
-            commitQuantity();
-        else
+        if (!QuantityEntered(grdTable->Row())) {
             txtEntry->putBack();
-        break;
+            return true;
+        }
+        return commitQuantity();
     case colAmount:
-        commitAmount();
-        break;
+        return commitAmount();
     case colStat:
         ApplyStatRates();
         SumGrossAmount();
-        break;
+        return true;
     default:
-        break;
+        return true;
     }
 }
 
@@ -252,6 +257,8 @@ void frmAssessmentEntry::LookupCode(const QString& code, bool professionalFee) {
                 return;
             }
             ui::MsgBox(QStringLiteral("Invalid Code"));
+            // The row keeps the doctor it had: a refused code is never assessed with its fee.
+            txtEntry->putBack();
         } else {
             QString typed = code;
             if (LookupItem(typed)) {

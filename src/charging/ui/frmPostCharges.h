@@ -174,7 +174,8 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
     void grdTable_EnterCell();
     void txtEntry_GotFocus();
     void txtEntry_KeyPress(int& KeyAscii);
-    void txtEntry_LeaveCell();
+    // False when a step refused the value left in the editor.
+    bool txtEntry_LeaveCell();
     void txtDoctorID_KeyPress(int& KeyAscii);
     void cmdDoctor_Click();
     void txtDoctor_KeyPress(int& KeyAscii);

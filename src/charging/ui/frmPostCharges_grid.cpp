@@ -35,7 +35,7 @@ void frmPostCharges::connectEvents() {
     ui::on(grdTable, &ui::FlexGrid::Click, this, &frmPostCharges::grdTable_Click);
     txtEntry->onGotFocus = [this] { txtEntry_GotFocus(); };
     txtEntry->onEnter = [this](int& KeyAscii) { txtEntry_KeyPress(KeyAscii); };
-    txtEntry->onLeaveCell = [this] { txtEntry_LeaveCell(); };
+    txtEntry->onLeaveCell = [this] { return txtEntry_LeaveCell(); };
     txtEntry->onRowLimit = [this] {
         ui::MsgBox("Data entry is limited to 8 items only.", ui::vbInformation);
         cmdSave->setFocus();
@@ -163,35 +163,34 @@ void frmPostCharges::txtEntry_KeyPress(int& KeyAscii) {
 // The editor leaves its cell without Enter (an arrow, a click, a button): a price, quantity, amount or
 // stat is committed through its Enter step without moving on; a department or a code, which Enter would
 // look up, and a quantity left empty get their earlier text back, so that the row never shows a value
-// its other cells do not follow.
-void frmPostCharges::txtEntry_LeaveCell() {
+// its other cells do not follow. A step that refuses the value says so: Save stops on it.
+bool frmPostCharges::txtEntry_LeaveCell() {
     switch (grdTable->Col()) {
     case colDepartment:
     case colCode:
         txtEntry->putBack();
-        break;
+        return true;
     case colPrice:
-        enterPrice();
-        break;
+        return enterPrice();
     case colQuantity:
-        if (QuantityEntered(grdTable->Row()))
-            enterQuantity();
-        else
+        if (!QuantityEntered(grdTable->Row())) {
             txtEntry->putBack();
-        break;
+            return true;
+        }
+        return enterQuantity();
     case colAmount:
-        enterAmount();
-        break;
+        return enterAmount();
     case colStat:
         enterStat();
-        break;
+        return true;
     default:
-        break; // the dosage and the spare column keep what is typed
+        return true; // the dosage and the spare column keep what is typed
     }
 }
 
 void frmPostCharges::enterDepartment() {
     const int row = grdTable->Row();
+    const bool amountLocked = ColumnLocked(colAmount);
     setColumnLocked(colAmount, true);
     int next = colDepartment;
     const QString typed = cell(row, colDepartment);
@@ -227,6 +226,11 @@ void frmPostCharges::enterDepartment() {
         } else {
             next = colCode;
         }
+    } else {
+        // A department the hospital does not have, or its list left without a choice: the row is as it
+        // was, its amount open as it was, so that no Save charges a department that was refused.
+        txtEntry->putBack();
+        setColumnLocked(colAmount, amountLocked);
     }
     txtEntry->setCurrentCell(row, next);
     placeEditor();
@@ -356,6 +360,8 @@ void frmPostCharges::LookupCode(const QString& code, bool doctorFeeRow) {
                 return;
             }
             ui::MsgBox("Invalid Code", ui::vbOKOnly);
+            // The row keeps the doctor it had: a refused code is never charged with its fee.
+            txtEntry->putBack();
         } else {
             const charging::ChargeEntryRow entry = entryRow(row);
             if (entry.handedOver && entry[colDepartment] == entry.handedOver->department &&

@@ -97,13 +97,9 @@ bool CellEditor::leave() {
     if (leaving_ || entering_ || moving_ || !onLeaveCell || !holdsEdit())
         return true;
     leaving_ = true;
-    bool ok = true;
+    bool ok = false;
     // A failing commit is shown; the move goes on.
-    report([this, &ok] {
-        ok = false;
-        onLeaveCell();
-        ok = true;
-    });
+    report([this, &ok] { ok = onLeaveCell(); });
     leaving_ = false;
     if (grid_ && grid_->Row() == cellRow_ && grid_->Col() == cellCol_)
         remember();
@@ -292,9 +288,13 @@ void CellEditor::focusOutEvent(QFocusEvent* e) {
         return;
     hasArrived_ = false;
     // The focus goes to another control of the window (a click, Tab, an access key): the edit is
-    // committed or put back before that control acts.
-    if (isVisible())
-        leave();
+    // committed or put back before that control acts. A refused edit keeps the user on its cell, as Enter
+    // does: the editor takes the focus back, still on the cell it never left.
+    if (isVisible() && !leave() && isVisible() && grid_ && grid_->Row() == cellRow_ &&
+        grid_->Col() == cellCol_) {
+        hasArrived_ = true;
+        setFocus();
+    }
 }
 
 void CellEditor::hideEvent(QHideEvent* e) {

@@ -26,7 +26,8 @@ class FlexGrid;
 // - a click on a cell that the editor may not enter leaves the editor where it was, and the grid's
 //   current cell with it, so that the keys typed next go to the editor's cell;
 // - an edit is never left half done: when the editor leaves its cell other than by Enter, the window
-//   commits the text through the column's Enter steps or puts it back (onLeaveCell);
+//   commits the text through the column's Enter steps or puts it back (onLeaveCell); a step that refuses
+//   the text says so, and a button that acts on the rows stops on that refusal (commitPending);
 // - a row removed at or above the editor's cell takes the editor to the grid's current cell (the row
 //   that took the removed row's place), with that cell's text, or puts it away on a locked column.
 // Each window keeps its own Enter steps and look-ups: it sets onEnter and reads and changes the locks.
@@ -77,8 +78,11 @@ class CellEditor : public QLineEdit {
     // The editor leaves its cell other than by Enter (an arrow key, a click on another cell, the focus
     // going to another control of the window, such as a button) while the cell holds what the user typed
     // there since the editor arrived: the window commits it through the column's Enter steps, or puts it
-    // back (putBack). The grid's current cell is still the one being left; the move goes on afterwards.
-    std::function<void()> onLeaveCell;
+    // back (putBack), and returns false when a step refused it (the step's message has been shown and the
+    // cell holds what the refusal left there). The grid's current cell is still the one being left; a
+    // move goes on afterwards, an action that asked for the commit (commitPending) stops, and a control
+    // that took the focus gives it back to the refused cell.
+    std::function<bool()> onLeaveCell;
 
     // --- Operations -------------------------------------------------------------------------------
     // Places the editor on the current cell (the grid's EnterCell): nothing when the current column is
@@ -107,8 +111,9 @@ class CellEditor : public QLineEdit {
     // The cell the editor is on gets back the text it held when the editor arrived (so does the editor).
     void putBack();
     // Runs onLeaveCell now when the editor's cell holds an edit not yet committed (a button that acts on
-    // the rows calls it first, whether or not the focus came to it). False when the commit failed (its
-    // error has been shown).
+    // the rows calls it first, whether or not the focus came to it). False when a step refused the value
+    // (its message has been shown) or the commit failed (its error has been shown): the button's action
+    // stops there, with the rows as the refusal left them.
     bool commitPending();
     // The current cell's text counts as committed: a step rewrote the rows under the editor.
     void markCommitted();
@@ -131,7 +136,8 @@ class CellEditor : public QLineEdit {
     void rowRemoved(int row);  // the grid removed a row at or above the editor's cell
     void remember();                // the current cell is the editor's, with the text it holds now
     bool holdsEdit() const;         // the editor's cell is current and holds another text than on arrival
-    bool leave();                   // onLeaveCell for an edit not yet committed; false when it failed
+    bool leave();                   // onLeaveCell for an edit not yet committed; false when it was refused
+                                    // or failed
     void copyToCell(const QString& text);
     void keyDown(int& KeyCode, int Shift);
     void keyPress(int& KeyAscii);

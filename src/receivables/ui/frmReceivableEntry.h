@@ -207,7 +207,8 @@ class frmReceivableEntry : public ui::Form<frmReceivableEntry>, public ChargeEnt
     void grdTable_LeaveCell() {}
     void txtEntry_GotFocus();
     void txtEntry_Enter();
-    void txtEntry_LeaveCell();
+    // False when a step refused the value left in the editor.
+    bool txtEntry_LeaveCell();
     void cmdDelete_Click();
     void txtDoctorID_KeyPress(int& KeyAscii);
     void cmdDoctor_Click();

@@ -26,7 +26,7 @@ const int kLastEntryRow = 8;
 void frmReceivableEntry::wireEntryGrid() {
     txtEntry->setRowLimit(kLastEntryRow);
     txtEntry->onEnter = [this](int&) { txtEntry_Enter(); };
-    txtEntry->onLeaveCell = [this] { txtEntry_LeaveCell(); };
+    txtEntry->onLeaveCell = [this] { return txtEntry_LeaveCell(); };
     txtEntry->onGotFocus = [this] { txtEntry_GotFocus(); };
     txtEntry->onRowLimit = [this] {
         ui::MsgBox(QStringLiteral("Data entry is limited to 8 items only."), ui::vbInformation, QString());
@@ -156,6 +156,7 @@ void frmReceivableEntry::txtEntry_GotFocus() {
 
 void frmReceivableEntry::commitDepartment() {
     const int row = grdTable->Row();
+    const bool amountLocked = txtEntry->locked(colAmount);
     txtEntry->setLocked(colAmount, true);
     clsRevenueCode& code = revenueCode();
     if (code.ValidateRevenue(cell(row, colDepartment))) {
@@ -180,6 +181,11 @@ void frmReceivableEntry::commitDepartment() {
         } else {
             moveTo(row, colCode);
         }
+    } else {
+        // A department the hospital does not have, or its list left without a choice: the row is as it
+        // was, its amount open as it was, so that no Save charges a department that was refused.
+        txtEntry->putBack();
+        txtEntry->setLocked(colAmount, amountLocked);
     }
     txtEntry->place();
 }
@@ -216,31 +222,30 @@ void frmReceivableEntry::txtEntry_Enter() {
 
 // The editor leaves its cell without Enter (an arrow, a click, a button): a price, quantity, amount or
 // stat is committed as Enter commits it, without moving on; a department or a code, which Enter would
-// look up, and a quantity left empty get their earlier text back.
-void frmReceivableEntry::txtEntry_LeaveCell() {
+// look up, and a quantity left empty get their earlier text back. A step that refuses the value says
+// so: Save stops on it.
+bool frmReceivableEntry::txtEntry_LeaveCell() {
     switch (grdTable->Col()) {
     case colDepartment:
     case colCode:
         txtEntry->putBack();
-        break;
+        return true;
     case colPrice:
-        commitPrice();
-        break;
+        return commitPrice();
     case colQuantity:
-        if (QuantityEntered(grdTable->Row()))
-            commitQuantity();
-        else
+        if (!QuantityEntered(grdTable->Row())) {
             txtEntry->putBack();
-        break;
+            return true;
+        }
+        return commitQuantity();
     case colAmount:
-        commitAmount();
-        break;
+        return commitAmount();
     case colStat:
         ApplyStatRates();
         SumGrossAmount();
-        break;
+        return true;
     default:
-        break;
+        return true;
     }
 }
 

@@ -60,6 +60,8 @@ void frmReceivableEntry::LookupCode(const QString& code, bool doctorFee) {
             return;
         }
         ui::MsgBox(QStringLiteral("Invalid Code"), ui::vbOKOnly, QString());
+        // The row keeps the doctor it had: a refused code is never charged with its fee.
+        txtEntry->putBack();
         restoreLocks();
         return;
     }

@@ -112,7 +112,10 @@ TEST(CellEditor, APasteIsCutToTheColumnsLimitInTheCellTooAndCommittedWhenLeft) {
     e.grid->setRows(3);
     e.editor->setMaxLength(4, 5);
     QStringList committed;
-    e.editor->onLeaveCell = [&] { committed << cell(e.grid, e.grid->Row(), 4); };
+    e.editor->onLeaveCell = [&] {
+        committed << cell(e.grid, e.grid->Row(), 4);
+        return true;
+    };
     e.grid->setCol(4);
     QApplication::clipboard()->setText("PATIENT'S OWN");
     testsupport::pressKey(e.editor, 'V', Qt::ControlModifier); // over the text the editor selected
@@ -222,6 +225,54 @@ TEST(CellEditor, HiddenByAStepItLeavesTheFocusInItsGridNotOnTheNextButton) {
     e.editor->hide();
     EXPECT_TRUE(e.grid->hasFocus());
     EXPECT_FALSE(e.editor->isVisible());
+}
+
+// A step that refuses the value left in the editor says so: the action that asked for the commit stops,
+// with the cell as the refusal left it, and a control that took the focus gives it back to that cell. A
+// value the step takes, and one already refused, let the action go on.
+TEST(CellEditor, ARefusalStopsTheActionThatAskedForTheCommit) {
+    Entry e;
+    auto* save = new QPushButton("&Save", &e.window);
+    save->show();
+    QStringList committed;
+    // A quantity above 5 is refused: the cell becomes 1.
+    e.editor->onLeaveCell = [&] {
+        committed << e.editor->text();
+        if (e.editor->text().toInt() <= 5)
+            return true;
+        e.editor->setText("1");
+        return false;
+    };
+    e.grid->setCol(3);
+    struct Case {
+        const char* typed;
+        bool stops;
+        const char* cell;
+    } cases[] = {{"9", true, "1"}, {"4", false, "4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        committed.clear();
+        e.editor->selectAll();
+        testsupport::type(e.editor, c.typed);
+        EXPECT_EQ(e.editor->commitPending(), !c.stops);
+        EXPECT_EQ(cell(e.grid, 1, 3), c.cell);
+        EXPECT_EQ(e.editor->text(), c.cell);
+        // Nothing is left to commit: the next action goes on with what the cell shows.
+        EXPECT_TRUE(e.editor->commitPending());
+        EXPECT_EQ(committed, QStringList{c.typed});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("the focus to a button, ") + c.typed);
+        e.editor->setFocus();
+        e.editor->selectAll();
+        testsupport::type(e.editor, c.typed);
+        save->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(e.editor->hasFocus(), c.stops);
+        EXPECT_EQ(save->hasFocus(), !c.stops);
+        EXPECT_EQ(cell(e.grid, 1, 3), c.cell);
+        EXPECT_EQ(std::make_pair(e.grid->Row(), e.grid->Col()), std::make_pair(1, 3));
+        EXPECT_TRUE(e.editor->isVisible());
+    }
 }
 
 TEST(CellEditor, TheWindowHearsOnceWhenTheEditorArrives) {
