@@ -465,8 +465,7 @@ BENCHMARK(BM_MonthIncomeOfTheLaboratoryWhole)->Unit(benchmark::kMillisecond)->It
 // The viewer while the rest of the report comes in: from the report handed to the viewer until the whole
 // report is in it, the longest time the program was kept from its events (`longest_ms`, measured by a
 // timer of a millisecond) and how many times it was kept more than a frame (`over_16ms`).
-void BM_MonthAuditOfTheLaboratoryAnswering(benchmark::State& state) {
-    openMonthAuditOfTheLaboratory();
+void answering(benchmark::State& state) {
     qint64 longest = 0;
     int overFrame = 0;
     for (auto _ : state) {
@@ -492,7 +491,17 @@ void BM_MonthAuditOfTheLaboratoryAnswering(benchmark::State& state) {
     state.counters["over_16ms"] = overFrame;
     Module1.CurrentReport.reset();
 }
+void BM_MonthAuditOfTheLaboratoryAnswering(benchmark::State& state) {
+    openMonthAuditOfTheLaboratory();
+    answering(state);
+}
 BENCHMARK(BM_MonthAuditOfTheLaboratoryAnswering)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MonthAuditOfEveryRevenueAnswering(benchmark::State& state) {
+    openMonthAuditOfEveryRevenue();
+    answering(state);
+}
+BENCHMARK(BM_MonthAuditOfEveryRevenueAnswering)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // PRINT pressed as soon as the report's first page is shown in the viewer window, while the rest of it is
 // still read: the time until the print's progress, with its Cancel, is shown and drawn (timed by hand;

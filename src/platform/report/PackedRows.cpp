@@ -114,50 +114,80 @@ unsigned char* Packed::room(std::size_t bytes) {
     return to;
 }
 
+// The value at p, p moved past it.
+db::Value Packed::valueAt(const unsigned char*& p) {
+    switch (static_cast<Tag>(*p++)) {
+    case Null:
+        break;
+    case False:
+        return db::Value(false);
+    case True:
+        return db::Value(true);
+    case Int:
+        return db::Value(static_cast<long long>(take<std::int64_t>(p)));
+    case Double:
+        return db::Value(take<double>(p));
+    case Ascii: {
+        const std::size_t n = takeSize(p);
+        const char* text = reinterpret_cast<const char*>(p);
+        p += n;
+        return db::Value(QString::fromLatin1(text, static_cast<qsizetype>(n)));
+    }
+    case Utf16: {
+        const std::size_t n = takeSize(p);
+        QString text(static_cast<qsizetype>(n), Qt::Uninitialized);
+        std::memcpy(text.data(), p, n * sizeof(char16_t));
+        p += n * sizeof(char16_t);
+        return db::Value(text);
+    }
+    case Stamp: {
+        const QDate date = QDate::fromJulianDay(take<qint64>(p));
+        const std::int32_t ms = take<std::int32_t>(p);
+        return db::Value(date, ms < 0 ? QTime() : QTime::fromMSecsSinceStartOfDay(ms));
+    }
+    }
+    return {};
+}
+
+// p moved past the value at p.
+void Packed::pass(const unsigned char*& p) {
+    switch (static_cast<Tag>(*p++)) {
+    case Null:
+    case False:
+    case True:
+        return;
+    case Int:
+    case Double:
+        p += 8;
+        return;
+    case Ascii:
+        p += takeSize(p);
+        return;
+    case Utf16:
+        p += takeSize(p) * sizeof(char16_t);
+        return;
+    case Stamp:
+        p += sizeof(qint64) + sizeof(std::int32_t);
+        return;
+    }
+}
+
 void Packed::unpack(std::size_t index, std::vector<db::Value>& row) const {
     const Start s = starts_[index];
     const unsigned char* p = blocks_[s.block].bytes.get() + s.at;
-    const std::size_t fields = takeSize(p);
-    row.resize(fields);
-    for (db::Value& v : row) {
-        switch (static_cast<Tag>(*p++)) {
-        case Null:
-            v = db::Value();
-            break;
-        case False:
-            v = db::Value(false);
-            break;
-        case True:
-            v = db::Value(true);
-            break;
-        case Int:
-            v = db::Value(static_cast<long long>(take<std::int64_t>(p)));
-            break;
-        case Double:
-            v = db::Value(take<double>(p));
-            break;
-        case Ascii: {
-            const std::size_t n = takeSize(p);
-            v = db::Value(QString::fromLatin1(reinterpret_cast<const char*>(p), static_cast<qsizetype>(n)));
-            p += n;
-            break;
-        }
-        case Utf16: {
-            const std::size_t n = takeSize(p);
-            QString s(static_cast<qsizetype>(n), Qt::Uninitialized);
-            std::memcpy(s.data(), p, n * sizeof(char16_t));
-            v = db::Value(s);
-            p += n * sizeof(char16_t);
-            break;
-        }
-        case Stamp: {
-            const QDate date = QDate::fromJulianDay(take<qint64>(p));
-            const std::int32_t ms = take<std::int32_t>(p);
-            v = db::Value(date, ms < 0 ? QTime() : QTime::fromMSecsSinceStartOfDay(ms));
-            break;
-        }
-        }
-    }
+    row.resize(takeSize(p));
+    for (db::Value& v : row)
+        v = valueAt(p);
+}
+
+db::Value Packed::field(std::size_t index, std::size_t field) const {
+    const Start s = starts_[index];
+    const unsigned char* p = blocks_[s.block].bytes.get() + s.at;
+    if (field >= takeSize(p))
+        return {};
+    for (std::size_t f = 0; f < field; ++f)
+        pass(p);
+    return valueAt(p);
 }
 
 std::vector<std::vector<db::Value>> Packed::unpackAll() const {

@@ -20,6 +20,8 @@ class Packed {
     std::size_t size() const { return starts_.size(); }
     // The row's values into `row`, whose room is used again.
     void unpack(std::size_t index, std::vector<db::Value>& row) const;
+    // One value of the row (null past its last), the others passed over.
+    db::Value field(std::size_t index, std::size_t field) const;
     std::vector<std::vector<db::Value>> unpackAll() const;
     // The rows before `index` are no longer asked for: the memory that only they took goes.
     void releaseBefore(std::size_t index);
@@ -33,6 +35,8 @@ class Packed {
         std::size_t used = 0, size = 0;
     };
     unsigned char* room(std::size_t bytes);
+    static db::Value valueAt(const unsigned char*& p);
+    static void pass(const unsigned char*& p);
 
     std::vector<Block> blocks_;
     // Where each row starts: its block and its place in it.

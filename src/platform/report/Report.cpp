@@ -798,22 +798,23 @@ std::vector<QString> Report::groupLabels(const std::vector<db::Recordset>& resul
         if (keyIndex < 0 || labelIndex < 0)
             return labels; // rendering the report says which field is missing
         QString key;
-        auto label = [&](const std::vector<db::Value>& row) {
+        if (static_cast<int>(t) == spent.table) {
+            // Of a packed row only its key is read, and the label of a group's first row.
+            const rows::Packed& packed = *spent.rows;
+            const auto keyAt = static_cast<std::size_t>(keyIndex);
+            const auto labelAt = static_cast<std::size_t>(labelIndex);
+            for (std::size_t i = 0; i < packed.size(); ++i)
+                if (QString k = packed.field(i, keyAt).toString(); labels.empty() || k != key) {
+                    key = std::move(k);
+                    labels.push_back(packed.field(i, labelAt).toString().trimmed());
+                }
+            continue;
+        }
+        for (const auto& row : rs.rows())
             if (labels.empty() || row[keyIndex].toString() != key) {
                 key = row[keyIndex].toString();
                 labels.push_back(row[labelIndex].toString().trimmed());
             }
-        };
-        if (static_cast<int>(t) == spent.table) {
-            std::vector<db::Value> row;
-            for (std::size_t i = 0; i < spent.rows->size(); ++i) {
-                spent.rows->unpack(i, row);
-                label(row);
-            }
-        } else {
-            for (const auto& row : rs.rows())
-                label(row);
-        }
     }
     return labels;
 }

@@ -1,5 +1,5 @@
 // The rows of a long report, kept packed while they are read: every value comes back as it was read, of
-// the same kind, while the rows before it are let go.
+// the same kind, with its row or alone, while the rows before it are let go.
 #include "platform/report/PackedRows.h"
 
 #include <gtest/gtest.h>
@@ -54,8 +54,12 @@ TEST(PackedRows, EveryValueComesBackAsRead) {
         packed.unpack(i, back);
         const auto& read = rows[i % rows.size()];
         ASSERT_EQ(back.size(), read.size()) << "row " << i;
-        for (std::size_t f = 0; f < read.size(); ++f)
-            expectSame(read[f], back[f], "row " + std::to_string(i) + ", field " + std::to_string(f));
+        for (std::size_t f = 0; f < read.size(); ++f) {
+            const std::string where = "row " + std::to_string(i) + ", field " + std::to_string(f);
+            expectSame(read[f], back[f], where);
+            expectSame(read[f], packed.field(i, f), where + " read alone");
+        }
+        EXPECT_TRUE(packed.field(i, read.size()).isNull()) << "past the row's last field";
         // Written: the rows up to it go, the rows after it stay whole.
         packed.releaseBefore(i + 1);
     }
