@@ -10,7 +10,7 @@
 // The rows of a long report's query as they are read, packed. Held as values, each field a value of its
 // own and each text a string of its own, a line of an audit took about 1.5 kB, and a month of every
 // revenue's lines took more memory than the rest of the report together; packed, the same line takes
-// about a sixth of that. A row is unpacked, the same values as were read, while the report writes it.
+// about 150 bytes. A row is unpacked, the same values as were read, while the report writes it.
 namespace report::rows {
 
 class Packed {
