@@ -1,8 +1,9 @@
 // The report dialog and the user audit trails on the hospital: a key typed into the revenue search (the list
 // reloaded and drawn), a month of one user's trail listed and drawn, and reports from Ok to their first
-// page shown in the viewer: a day of one revenue, a month's income report of a clerk's revenue and the
-// audit report of every revenue of a clerk for a month. The months are the last whole month before the
-// day the hospital was made.
+// page shown in the viewer: a day of one revenue, a month's income report of a clerk's revenue, the
+// audit report of every revenue of a clerk for a month, and the largest reports the dialog makes: the
+// month's audit of the laboratory and of every revenue of the administrator. The months are the last whole
+// month before the day the hospital was made.
 #include "BenchHospital.h"
 #include "BenchMain.h"
 
@@ -270,74 +271,12 @@ void BM_MonthAuditOfTheLaboratory(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthAuditOfTheLaboratory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-const char* const FirstOkFlag = "--first-ok";
-
-// The same Ok as the first report a new process shows: the dialog on the screen, Ok, and the process ends
-// once the first page is shown, writing the wall-clock and processor milliseconds to its output.
-int firstOkAsChild(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ShowAndGo& service = signedIn(QStringLiteral("1001"));
-    service.leaveAtFirstPage = true;
-    frmAuditReport& w = readyForOk(AuditReport::Audit, QStringLiteral("LB"), Period::Month);
-    w.show();
-    QApplication::processEvents();
-    const Clock::time_point ok = Clock::now();
-    const double okCpuMs = threadCpuMs();
-    w.cmdOK_Click();
-    if (service.messages > 0 || service.pages == 0)
-        return 1;
-    std::printf("%f %f\n", std::chrono::duration<double, std::milli>(service.shown - ok).count(),
-                service.shownCpuMs - okCpuMs);
-    std::fflush(stdout);
-    std::_Exit(0); // the rest of the report is of no interest
+// The month's audit of every revenue the administrator (1001) works with, the longest report the dialog
+// makes: Ok to its first page.
+void BM_MonthAuditOfEveryRevenue(benchmark::State& state) {
+    okToFirstPage(state, QStringLiteral("1001"), AuditReport::Audit, QString(), Period::Month);
 }
-
-// Ok to the first page in a new process each time (as BM_StartToSignIn starts processes): what the
-// program's first report costs beside the ones after it (BM_MonthAuditOfTheLaboratory).
-void BM_MonthAuditOfTheLaboratoryFirstOk(benchmark::State& state) {
-    char self[4096] = {};
-    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
-        state.SkipWithError("the benchmark program cannot be found");
-        return;
-    }
-    std::vector<double> wallMs, cpuMs;
-    for (auto _ : state) {
-        int out[2];
-        if (pipe(out) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        char* args[] = {self, const_cast<char*>(FirstOkFlag), nullptr};
-        pid_t pid = 0;
-        const int rc = posix_spawn(&pid, self, &actions, nullptr, args, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        std::string text;
-        char buf[256];
-        for (ssize_t n; rc == 0 && (n = read(out[0], buf, sizeof buf)) > 0;)
-            text.append(buf, static_cast<std::size_t>(n));
-        close(out[0]);
-        int status = 0;
-        if (rc == 0)
-            waitpid(pid, &status, 0);
-        double wall = -1, cpu = -1;
-        if (rc != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-            std::sscanf(text.c_str(), "%lf %lf", &wall, &cpu) != 2) {
-            state.SkipWithError("the report did not show its first page");
-            return;
-        }
-        state.SetIterationTime(wall / 1e3);
-        wallMs.push_back(wall);
-        cpuMs.push_back(cpu);
-    }
-    state.counters["wall_ms"] = bench::median(wallMs);
-    state.counters["cpu_ms"] = bench::median(cpuMs);
-}
-BENCHMARK(BM_MonthAuditOfTheLaboratoryFirstOk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_MonthAuditOfEveryRevenue)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // A figure of the process's memory, in MiB: "VmRSS" what it holds now, "VmHWM" the most it has held.
 double memoryMb(const char* figure) {
@@ -361,6 +300,89 @@ void resetPeakMemory() {
         f.write("5");
 }
 
+const char* const FirstOkFlag = "--first-ok";
+
+// The same Ok as the first report a new process shows: the dialog on the screen, Ok, and the process ends
+// once the first page is shown, writing the wall-clock and processor milliseconds and the most it has
+// held so far (MiB) to its output. The revenue is the report's (none: every revenue).
+int firstOkAsChild(int argc, char** argv, const QString& revenue) {
+    QApplication app(argc, argv);
+    ShowAndGo& service = signedIn(QStringLiteral("1001"));
+    service.leaveAtFirstPage = true;
+    frmAuditReport& w = readyForOk(AuditReport::Audit, revenue, Period::Month);
+    w.show();
+    QApplication::processEvents();
+    const Clock::time_point ok = Clock::now();
+    const double okCpuMs = threadCpuMs();
+    w.cmdOK_Click();
+    if (service.messages > 0 || service.pages == 0)
+        return 1;
+    std::printf("%f %f %f\n", std::chrono::duration<double, std::milli>(service.shown - ok).count(),
+                service.shownCpuMs - okCpuMs, memoryMb("VmHWM"));
+    std::fflush(stdout);
+    std::_Exit(0); // the rest of the report is of no interest
+}
+
+// Ok to the first page in a new process each time (as BM_StartToSignIn starts processes): what the
+// program's first report costs beside the ones after it. `peak_mb` is the most a process held up to its
+// first page (median).
+void firstOkInNewProcesses(benchmark::State& state, const char* revenue) {
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
+        state.SkipWithError("the benchmark program cannot be found");
+        return;
+    }
+    std::vector<double> wallMs, cpuMs, peakMb;
+    for (auto _ : state) {
+        int out[2];
+        if (pipe(out) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        char* args[] = {self, const_cast<char*>(FirstOkFlag), const_cast<char*>(revenue), nullptr};
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, self, &actions, nullptr, args, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        std::string text;
+        char buf[256];
+        for (ssize_t n; rc == 0 && (n = read(out[0], buf, sizeof buf)) > 0;)
+            text.append(buf, static_cast<std::size_t>(n));
+        close(out[0]);
+        int status = 0;
+        if (rc == 0)
+            waitpid(pid, &status, 0);
+        double wall = -1, cpu = -1, peak = -1;
+        if (rc != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+            std::sscanf(text.c_str(), "%lf %lf %lf", &wall, &cpu, &peak) != 3) {
+            state.SkipWithError("the report did not show its first page");
+            return;
+        }
+        state.SetIterationTime(wall / 1e3);
+        wallMs.push_back(wall);
+        cpuMs.push_back(cpu);
+        peakMb.push_back(peak);
+    }
+    state.counters["wall_ms"] = bench::median(wallMs);
+    state.counters["cpu_ms"] = bench::median(cpuMs);
+    state.counters["peak_mb"] = bench::median(peakMb);
+}
+
+void BM_MonthAuditOfTheLaboratoryFirstOk(benchmark::State& state) {
+    firstOkInNewProcesses(state, "LB");
+}
+BENCHMARK(BM_MonthAuditOfTheLaboratoryFirstOk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The largest report the dialog makes: the month's audit of every revenue of the administrator (1001).
+void BM_MonthAuditOfEveryRevenueFirstOk(benchmark::State& state) {
+    firstOkInNewProcesses(state, "");
+}
+BENCHMARK(BM_MonthAuditOfEveryRevenueFirstOk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
 // The same report opened as the dialog opens it, for the viewer of the benchmarks below; with `income`,
 // the detailed income report of the same revenue and month.
 void openMonthOfTheLaboratory(bool income = false) {
@@ -378,6 +400,14 @@ void openMonthOfTheLaboratory(bool income = false) {
 }
 void openMonthAuditOfTheLaboratory() {
     openMonthOfTheLaboratory();
+}
+// The month's audit of every revenue of the administrator, opened as the dialog opens it.
+void openMonthAuditOfEveryRevenue() {
+    signedIn(QStringLiteral("1001"));
+    modFunctions::OpenReport(QStringLiteral("\\Reports\\AllRevenueTransactions.rpt"),
+                             {AuditReport::PeriodText(monthStart()), AuditReport::PeriodText(monthEnd()),
+                              QStringLiteral("1001"), Module1.HospitalCompany, Module1.HospitalAddress,
+                              QStringLiteral("Audit Report"), QStringLiteral("RICARDO SANTOS")});
 }
 
 // The report opened in the viewer as the program's viewer window shows it.
@@ -418,6 +448,12 @@ void BM_MonthAuditOfTheLaboratoryWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthAuditOfTheLaboratoryWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+void BM_MonthAuditOfEveryRevenueWhole(benchmark::State& state) {
+    openMonthAuditOfEveryRevenue();
+    wholeInTheViewer(state);
+}
+BENCHMARK(BM_MonthAuditOfEveryRevenueWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The month's detailed income report of the laboratory, whole: its kinds' headings are kept with their
 // first lines.
 void BM_MonthIncomeOfTheLaboratoryWhole(benchmark::State& state) {
@@ -429,8 +465,7 @@ BENCHMARK(BM_MonthIncomeOfTheLaboratoryWhole)->Unit(benchmark::kMillisecond)->It
 // The viewer while the rest of the report comes in: from the report handed to the viewer until the whole
 // report is in it, the longest time the program was kept from its events (`longest_ms`, measured by a
 // timer of a millisecond) and how many times it was kept more than a frame (`over_16ms`).
-void BM_MonthAuditOfTheLaboratoryAnswering(benchmark::State& state) {
-    openMonthAuditOfTheLaboratory();
+void answering(benchmark::State& state) {
     qint64 longest = 0;
     int overFrame = 0;
     for (auto _ : state) {
@@ -456,7 +491,17 @@ void BM_MonthAuditOfTheLaboratoryAnswering(benchmark::State& state) {
     state.counters["over_16ms"] = overFrame;
     Module1.CurrentReport.reset();
 }
+void BM_MonthAuditOfTheLaboratoryAnswering(benchmark::State& state) {
+    openMonthAuditOfTheLaboratory();
+    answering(state);
+}
 BENCHMARK(BM_MonthAuditOfTheLaboratoryAnswering)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MonthAuditOfEveryRevenueAnswering(benchmark::State& state) {
+    openMonthAuditOfEveryRevenue();
+    answering(state);
+}
+BENCHMARK(BM_MonthAuditOfEveryRevenueAnswering)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // PRINT pressed as soon as the report's first page is shown in the viewer window, while the rest of it is
 // still read: the time until the print's progress, with its Cancel, is shown and drawn (timed by hand;
@@ -556,10 +601,10 @@ BENCHMARK(BM_MonthAuditOfTheLaboratoryPdf)->Unit(benchmark::kMillisecond)->Itera
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], FirstOkFlag) == 0) {
+    if (argc > 2 && std::strcmp(argv[1], FirstOkFlag) == 0) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        return firstOkAsChild(1, argv);
+        return firstOkAsChild(1, argv, QString::fromLatin1(argv[2]));
     }
     return bench::runBenchmarks<QApplication>(argc, argv);
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // March 2025 of the laboratory (LB) and x-ray (XR), which E100 works with, and ultrasound (US), which he
@@ -225,6 +227,34 @@ TEST_F(ReportTemplates, EmptyPeriods) {
                     .contains("No income in this period. GRAND TOTAL (0 lines): 0.00"));
     EXPECT_TRUE(renderApril(AuditReport::IncomeSummary)
                     .contains("No income in this period. GRAND TOTAL 0 0.00 0.00 0.00 0.00"));
+}
+
+// The audits' lines come in order from the indexes of each kind of line, so the first page shows once the
+// first lines are read: the database sorts no more than the lines of one moment (by slip number), never
+// every line of the period before the first.
+TEST_F(ReportTemplates, TheAuditsReadTheirLinesInOrderWithoutSortingThePeriod) {
+    for (const QString& scope : {AuditReport::ScopeSingle, AuditReport::ScopeAll}) {
+        const auto call = AuditReport::ReportFor(
+            {AuditReport::Audit, scope, QDate(2025, 3, 1), QDate(2025, 3, 31), "LB", "LABORATORY"},
+            {"E100", "Ana Reyes", Module1.HospitalCompany, Module1.HospitalAddress});
+        ASSERT_TRUE(call);
+        SCOPED_TRACE(call->templateName.toStdString());
+        modFunctions::OpenReport(report::ProgramFolder() + call->templateName, call->values);
+        const report::Report& r = *Module1.CurrentReport;
+        const auto lines =
+            std::find_if(r.Tables().begin(), r.Tables().end(),
+                         [&](const report::DatabaseTable& q) { return q.Name == r.GroupQuery(); });
+        ASSERT_NE(lines, r.Tables().end());
+        db::NamedParams params;
+        for (const QString& name : lines->ParameterNames)
+            params.emplace_back(name, Module1.CurrentReport->ParameterFieldByName(name)->CurrentValue());
+        QStringList steps;
+        for (db::Recordset plan = Module1.connection().open("EXPLAIN QUERY PLAN " + lines->Sql, params);
+             !plan.Eof(); plan.MoveNext())
+            steps << plan.Fields("detail").toString();
+        EXPECT_FALSE(steps.contains("USE TEMP B-TREE FOR ORDER BY")) << steps.join('\n').toStdString();
+        EXPECT_TRUE(steps.contains("MERGE (UNION ALL)")) << steps.join('\n').toStdString();
+    }
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 // that a total leaves out shows 0.00 with its own amount in its remark, the unpaid cash assessments add up to
 // the subtotal printed for them, and the reports of one revenue agree with one another: the audit and the
 // summary count unpaid assessments, the income reports do not, and the difference is the unpaid subtotal.
+// Each count agrees with the database and with what the report's closing note says it counts: the audit's
+// are of every line of the period, revoked assessments included; the summary's cash charges and the income
+// report's lines leave out what their notes leave out.
 #include "admin/AuditReport.h"
 #include "core/CoreFixture.h"
 #include "core/modFunctions.h"
@@ -51,6 +54,7 @@ struct Section {
     std::vector<Money> added;
     int unpaidLines = 0;
     Money unpaid;
+    int revokedLines = 0;
     bool closed = false;
     int printedLines = -1;
     std::vector<Money> printed;
@@ -108,6 +112,7 @@ Read readAudit(const QString& text) {
             s.add({counted});
             const QString remark = m.captured(3);
             if (remark.startsWith("REVOKED")) {
+                ++s.revokedLines;
                 EXPECT_TRUE(counted.isZero()) << "a revoked line counts 0.00: " << t.toStdString();
                 const bool ownAmount = !m.captured(4).isEmpty() ||
                                        (i + 1 < lines.size() && endsInAmount.match(lines[i + 1]).hasMatch());
@@ -126,6 +131,7 @@ Read readAudit(const QString& text) {
             r.grand.add(s.printed);
             r.grand.unpaidLines += s.printedUnpaidLines;
             r.grand.unpaid += s.printedUnpaidAmount;
+            r.grand.revokedLines += s.revokedLines;
             r.sections.push_back(s);
             s = Section();
         } else if (auto m = grand.match(t); m.hasMatch()) {
@@ -328,15 +334,67 @@ void expectEverySectionAddsUp(const Read& r, const QString& where) {
     EXPECT_TRUE(r.hasGrand) << where.toStdString();
 }
 
+// The lines of the period in the database, of one revenue or of every revenue the administrator works
+// with: the bills' lines and the cash assessments whatever their state (the audit's transactions), the
+// revoked assessments, and what the summary and the income report count of them: the valid assessments and
+// the cash patients' charges, the bills' lines and the paid, valid assessments.
+struct Counted {
+    long long lines = 0, revoked = 0, summaryCash = 0, incomeLines = 0;
+};
+Counted linesInTheDatabase(db::Connection& hospital, const QString& revenue, QDate start) {
+    const QString which = revenue.isEmpty() ? QStringLiteral("RevenueID IN (SELECT g.RevenueID FROM "
+                                                             "Clinical_Area..tbGenericAccess g "
+                                                             "WHERE g.UserID = ? AND g.Status = 1)")
+                                            : QStringLiteral("RevenueID = ?");
+    const db::Params params{revenue.isEmpty() ? db::Value("1001") : db::Value(revenue),
+                            db::Value(start.startOfDay()), db::Value(Today.addDays(1).startOfDay())};
+    auto count = [&](const QString& table, const QString& also = {}) {
+        return hospital
+            .open("SELECT COUNT(*) AS Lines FROM Billing.." + table + " WHERE " + which +
+                      " AND TransDate >= ? AND TransDate < ?" + also,
+                  params)
+            .Fields("Lines")
+            .toInt();
+    };
+    const long long bills = count("tbBillDailyBill") + count("tbBillOPDailyOut");
+    const long long valid = count("tbCashAssessment", " AND RecordStatus = '1'");
+    Counted c;
+    c.lines = bills + count("tbCashAssessment");
+    c.revoked = count("tbCashAssessment", " AND RecordStatus = '0'");
+    c.summaryCash = valid + count("tbBillOPDailyOut", " AND PatientType = 'C' AND coalesce(DRCR, '') <> 'C'");
+    c.incomeLines =
+        bills + count("tbCashAssessment", " AND RecordStatus = '1' AND coalesce(ORNumber, '') <> ''");
+    return c;
+}
+
+// An audit's counts against the database and against what its closing note says it counts: every line of
+// the period is a transaction, a revoked assessment too, with nothing added to the amounts for it.
+void expectCountsAsTheNoteSays(const Section& s, const Counted& c, const QString& text,
+                               const QString& where) {
+    SCOPED_TRACE(where.toStdString());
+    EXPECT_EQ(s.printedLines, c.lines) << "transactions counted against the lines of the period";
+    EXPECT_EQ(s.revokedLines, c.revoked) << "revoked assessments listed";
+    const QString note = text.simplified();
+    EXPECT_TRUE(
+        note.contains("A revoked assessment is counted among the transactions but adds nothing to the "
+                      "amounts: it shows 0.00, its own amount after REVOKED."))
+        << note.right(400).toStdString();
+    EXPECT_FALSE(note.contains("not counted")) << "the note says the count leaves out what it holds";
+}
+
 // The reports over every revenue of the administrator (22 revenue codes): each revenue's lines add up to
 // its total, and the revenues' totals to the grand total, unpaid subtotals included.
 TEST_F(ReportTotals, EveryRevenuesSectionsAddUpToTheirTotals) {
     for (const QDate start : {Today, MonthStart}) {
         const QString period = start.toString("MM/dd") + "-" + Today.toString("MM/dd");
-        const Read audit = readAudit(pages(AuditReport::Audit, AuditReport::ScopeAll, {}, start));
+        const QString auditText = pages(AuditReport::Audit, AuditReport::ScopeAll, {}, start);
+        const Read audit = readAudit(auditText);
         expectEverySectionAddsUp(audit, "audit of every revenue " + period);
         expectAddsUp(audit.grand, "audit of every revenue " + period + ", grand total");
         EXPECT_GT(audit.grand.unpaidLines, 0) << "the period has unpaid cash assessments";
+        EXPECT_GT(audit.grand.revokedLines, 0) << "the period has revoked cash assessments";
+        expectCountsAsTheNoteSays(audit.grand, linesInTheDatabase(*hospital_, {}, start), auditText,
+                                  "audit of every revenue " + period);
 
         const Read summary = readSummary(pages(AuditReport::Summary, AuditReport::ScopeAll, {}, start));
         expectEverySectionAddsUp(summary, "summary of every revenue " + period);
@@ -368,6 +426,8 @@ TEST_F(ReportTotals, EachRevenuesReportsAddUpAndAgree) {
             expectEverySectionAddsUp(audit, "audit " + where);
             ASSERT_EQ(audit.sections.size(), 1u);
             expectAddsUp(audit.grand, "audit " + where + ", grand total");
+            const Counted counted = linesInTheDatabase(*hospital_, revenue, start);
+            expectCountsAsTheNoteSays(audit.sections[0], counted, auditText, "audit " + where);
 
             const Read summary =
                 readSummary(pages(AuditReport::Summary, AuditReport::ScopeSingle, revenue, start));
@@ -375,6 +435,8 @@ TEST_F(ReportTotals, EachRevenuesReportsAddUpAndAgree) {
             ASSERT_EQ(summary.sections.size(), 1u);
             const Section& items = summary.sections[0];
             EXPECT_EQ(items.printed[9], audit.sections[0].printed[0]) << "summary and audit";
+            // As its note says, the summary's cash charges leave the revoked assessments out.
+            EXPECT_EQ(items.printed[6].units() / Money::Scale, counted.summaryCash) << "cash charges counted";
             if (audit.sections[0].printedUnpaidLines > 0) {
                 ASSERT_EQ(items.printedUnpaid.size(), 3u) << "the summary's unpaid subtotal";
                 EXPECT_EQ(items.printedUnpaid[0].units() / Money::Scale,
@@ -390,6 +452,7 @@ TEST_F(ReportTotals, EachRevenuesReportsAddUpAndAgree) {
             expectEverySectionAddsUp(detailed, "detailed income " + where);
             expectAddsUp(detailed.grand, "detailed income " + where + ", grand total");
             EXPECT_EQ(detailed.grand.printed[0], income) << "the audit's total less its unpaid assessments";
+            EXPECT_EQ(detailed.grand.printedLines, counted.incomeLines) << "lines of income counted";
 
             const Read byDay =
                 readIncomeByDay(pages(AuditReport::IncomeSummary, AuditReport::ScopeSingle, revenue, start));

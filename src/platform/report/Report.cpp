@@ -4,6 +4,7 @@
 #include "platform/db/SqliteConnection.h"
 #include "platform/report/Document.h"
 #include "platform/report/ListRows.h"
+#include "platform/report/PackedRows.h"
 #include "platform/report/Pages.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/text/Format.h"
@@ -485,15 +486,15 @@ struct Report::Rows final : db::RowReader {
     int stepped = -1; // the query read in parts
     QString failure;  // what names that query in a message
     QStringList names;
-    std::vector<std::vector<db::Value>> read;
+    rows::Packed read;
     std::unique_ptr<db::PartialResult> rest; // none once every row is read
-    bool kept = false; // every row read, held in `read` (see Spent)
+    bool kept = false;                       // every row read, held in `read` (see Spent)
     // The groups' labels, kept when the rows go once the whole report is written.
     std::optional<std::vector<QString>> labels;
     bool written = false;
 
     void columns(const QStringList& n) override { names = n; }
-    void row(std::vector<db::Value>& values) override { read.push_back(std::move(values)); }
+    void row(std::vector<db::Value>& values) override { read.push(values); }
 
     bool complete() const { return !rest; }
     // Reads up to `count` more rows; false once every row is read, which completes the results.
@@ -523,7 +524,7 @@ struct Report::Rows final : db::RowReader {
     std::vector<db::Recordset> readSoFar() const {
         std::vector<db::Recordset> sofar = results;
         if (rest || kept)
-            sofar[static_cast<std::size_t>(stepped)] = db::Recordset(names, read);
+            sofar[static_cast<std::size_t>(stepped)] = db::Recordset(names, read.unpackAll());
         return sofar;
     }
     Spent spent() { return kept ? Spent{stepped, &read} : Spent{-1, nullptr}; }
@@ -633,9 +634,9 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
         const DatabaseTable& q = tables_[t];
         const db::Recordset& rs = results[t];
         const QStringList names = rs.FieldNames();
-        std::vector<std::vector<db::Value>>* spending =
-            static_cast<int>(t) == spent.table ? spent.rows : nullptr;
-        const std::vector<std::vector<db::Value>>& all = spending ? *spending : rs.rows();
+        rows::Packed* spending = static_cast<int>(t) == spent.table ? spent.rows : nullptr;
+        const std::size_t rowCount = spending ? spending->size() : rs.rows().size();
+        std::vector<db::Value> unpacked;
         const bool grouped = q.Name.compare(groupQuery_, Qt::CaseInsensitive) == 0;
         const int keyIndex = grouped ? rs.indexOf(groupField_) : -1;
         const int labelIndex = grouped ? rs.indexOf(groupLabel_) : -1;
@@ -655,9 +656,9 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
         RowSums sums(sumAt.size());
         std::vector<RowSums> groupSums;
 
-        if (all.size() > rowLimit)
+        if (rowCount > rowLimit)
             out.Cut = true;
-        const std::size_t count = std::min(all.size(), rowLimit);
+        const std::size_t count = std::min(rowCount, rowLimit);
         std::vector<std::string> keys;
         for (const QString& n : names)
             keys.push_back(utf8(n));
@@ -670,13 +671,15 @@ Report::Rendered Report::render(const std::vector<db::Recordset>& results, std::
         List groups{true, {}, {}};
         QString groupKey;
         for (std::size_t i = 0; i < count; ++i) {
-            const auto& row = all[i];
+            if (spending)
+                spending->unpack(i, unpacked);
+            const std::vector<db::Value>& row = spending ? unpacked : rs.rows()[i];
             for (int c = 0; c < names.size(); ++c)
                 printed.add(text(names[c], row[c]));
-            // The row is in its texts now; the group's key and label are read before it goes.
+            // The row is in its texts now; the group's key and label are read before the rows written go.
             const auto letGo = qScopeGuard([&] {
                 if (spending)
-                    std::vector<db::Value>().swap((*spending)[i]);
+                    spending->releaseBefore(i + 1);
             });
             if (summed)
                 sums.add(row, sumAt);
@@ -795,7 +798,19 @@ std::vector<QString> Report::groupLabels(const std::vector<db::Recordset>& resul
         if (keyIndex < 0 || labelIndex < 0)
             return labels; // rendering the report says which field is missing
         QString key;
-        for (const auto& row : static_cast<int>(t) == spent.table ? *spent.rows : rs.rows())
+        if (static_cast<int>(t) == spent.table) {
+            // Of a packed row only its key is read, and the label of a group's first row.
+            const rows::Packed& packed = *spent.rows;
+            const auto keyAt = static_cast<std::size_t>(keyIndex);
+            const auto labelAt = static_cast<std::size_t>(labelIndex);
+            for (std::size_t i = 0; i < packed.size(); ++i)
+                if (QString k = packed.field(i, keyAt).toString(); labels.empty() || k != key) {
+                    key = std::move(k);
+                    labels.push_back(packed.field(i, labelAt).toString().trimmed());
+                }
+            continue;
+        }
+        for (const auto& row : rs.rows())
             if (labels.empty() || row[keyIndex].toString() != key) {
                 key = row[keyIndex].toString();
                 labels.push_back(row[labelIndex].toString().trimmed());

@@ -22,6 +22,9 @@ class Recordset;
 namespace report {
 
 class Document;
+namespace rows {
+class Packed;
+}
 
 // A report that cannot be opened or built: a missing or unreadable template, a fault in its header or
 // body, a refused parameter value or a failing query. The description names the template, so the
@@ -165,12 +168,12 @@ class Report {
     std::shared_ptr<Rows> openQueries(bool inParts) const;
     std::vector<db::Recordset> runQueries() const;
     bool listsQuery(const QString& name) const;
-    // The rows of the query read in parts, held apart from its recordset (which keeps its field names):
-    // writing the whole body lets each row go once it is written, so a long report's rows and their
-    // Mustache data are not held in full together.
+    // The rows of the query read in parts, held packed apart from its recordset (which keeps its field
+    // names): writing the whole body lets the rows go as they are written, so a long report's rows and
+    // their Mustache data are not held in full together.
     struct Spent {
         int table; // -1: none
-        std::vector<std::vector<db::Value>>* rows;
+        rows::Packed* rows;
     };
     Rendered render(const std::vector<db::Recordset>& results, std::size_t rowLimit, Spent spent = {-1, nullptr}) const;
     // Of every group.
