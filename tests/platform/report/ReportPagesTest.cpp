@@ -532,14 +532,21 @@ TEST(ReportPages, TheProgressIsToldOnThePrintingThreadWhileTheDrawingGoesOn) {
     const reporttest::Disk disk;
     std::vector<QThread*> told;
     bool drewOn = false;
-    ASSERT_TRUE(doc->WritePdf(dir.path("lines.pdf"), [&](int done, int) {
+    qint64 atFirst = -1, atLast = -1;
+    ASSERT_TRUE(doc->WritePdf(dir.path("lines.pdf"), [&](int done, int all) {
         told.push_back(QThread::currentThread());
         if (done == 1) {
-            const qint64 bytes = disk.Bytes();
-            drewOn = testsupport::waitUntil([&] { return disk.Bytes() > bytes; });
+            atFirst = disk.Bytes();
+            drewOn = testsupport::waitUntil([&] { return disk.Bytes() > atFirst; });
         }
+        if (done == all)
+            atLast = disk.Bytes();
         return true;
     }));
-    EXPECT_TRUE(drewOn) << "the drawing waited for the progress";
+    // The threads may have drawn every page before the first was told (a page reaches the file as the
+    // next one begins, the last one as the file ends): then nothing more comes while it is told, nor
+    // until the last page is told. A drawing that waited for the progress would have written the pages
+    // after the first between the two.
+    EXPECT_TRUE(drewOn || atLast == atFirst) << "the drawing waited for the progress";
     EXPECT_EQ(told, std::vector<QThread*>(static_cast<std::size_t>(pages), QThread::currentThread()));
 }
