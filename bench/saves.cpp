@@ -564,6 +564,76 @@ void BM_RevokeSave(benchmark::State& state) {
     });
 }
 
+// The cancel of a line of a slip of 50 lines as a double-click runs it: its rule checked before the
+// question, then the reversal under the cancel's transaction with the rule checked again. Ten items on
+// five lines each, of unequal amounts with a free one among them: bill lines of the laboratory
+// (range 0) or medicines of the pharmacy's stock (range 1). The slip lives in a transaction that is rolled
+// back at the end, and each cancel in one nested inside it, so nothing stays written.
+void BM_CancelOnASlipOfFiftyLines(benchmark::State& state) {
+    Hospital& h = hospital();
+    const bool stock = state.range(0) == 1;
+    const QString slip = QStringLiteral("GBENCH50C"),
+                  department = stock ? QStringLiteral("PH") : QStringLiteral("LB");
+    const db::Recordset items =
+        stock
+            ? h.conn->open("SELECT m.ItemID FROM Inventory..tbInvMaster m JOIN Inventory..tbinvent i "
+                           "ON i.ItemID = m.ItemID AND i.LocationID = '20' ORDER BY m.ItemID",
+                           {})
+            : h.conn->open(
+                  "SELECT ItemID FROM Billing..tbBillExamListing WHERE RevenueID = 'LB' ORDER BY ItemID", {});
+    if (items.rows().size() < 10) {
+        state.SkipWithError("the hospital has fewer than ten items to charge");
+        return;
+    }
+    const double amounts[] = {250, 0, 120.5, 250, 999.99};
+    db::Transaction slipLines(*h.conn);
+    for (std::size_t i = 0; i < 10; ++i)
+        for (const double amount : amounts) {
+            const QString item = items.rows()[i][0].toString();
+            if (stock)
+                h.conn->execute(
+                    "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, "
+                    "Quantity, Amount, UserID, LocationID, RoomID, RevenueID, PatientType) "
+                    "VALUES (?, ?, ?, ?, ?, 2, ?, '1001', '20', ?, 'PH', 'I')",
+                    {h.hospNum, h.idNum, item, h.now(), slip, amount, h.room});
+            else
+                h.conn->execute(
+                    "INSERT INTO Billing..tbBillDailyBill (HospNum, IDNum, ItemID, Amount, Quantity, "
+                    "TransDate, RevenueID, Description, DRCR, RefNum, UserID) "
+                    "VALUES (?, ?, ?, ?, 1, ?, 'LB', 'BENCH ITEM', 'D', ?, '1001')",
+                    {h.hospNum, h.idNum, item, amount, h.now(), slip});
+        }
+    // The last item's second 250.00 line, as the list shows it.
+    const QString last = items.rows()[9][0].toString();
+    std::optional<charging::PostedLine> line;
+    int seen = 0;
+    const db::Recordset listed = charging::ListAllCharges(*h.conn, h.hospNum, h.idNum, department);
+    for (const std::vector<db::Value>& r : listed.rows())
+        if (r[5].toString() == slip && r[1].toString() == last && r[4].toDouble() == 250 && ++seen == 2)
+            line = charging::PostedLine{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
+                                        r[4].toString(), r[5].toString(), r[8].toString(), r[10].toString()};
+    if (!line) {
+        state.SkipWithError("the slip's line is not listed");
+        return;
+    }
+    charging::CancelContext context;
+    context.HospNum = h.hospNum;
+    context.IdNum = h.idNum;
+    context.Room = h.room;
+    context.EmployeeCode = QStringLiteral("1001");
+    context.BillingPatientClass = QStringLiteral("I");
+    context.NegateStockQuantity = true;
+    for (auto _ : state) {
+        if (charging::CancelRefused(h.save, h.idNum, *line, charging::CancelStart::DoubleClick) ||
+            charging::CancelPostedLine(h.save, h.drug.Drug, context, *line,
+                                       charging::CancelStart::DoubleClick) !=
+                charging::CancelResult::Cancelled) {
+            state.SkipWithError("the line was not cancelled");
+            break;
+        }
+    }
+}
+
 BENCHMARK(BM_ChargeSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssessmentSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReceivableSave)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -572,6 +642,7 @@ BENCHMARK(BM_CancelSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PharmacySave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SupplySave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RevokeSave)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CancelOnASlipOfFiftyLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,6 +7,8 @@
 #include "platform/text/Format.h"
 #include "core/clsGlobal.h"
 
+#include <cmath>
+
 namespace charging {
 
 db::Recordset ListAllCharges(db::Connection& conn, const QString& hospNum, const QString& idNum,
@@ -30,22 +32,51 @@ bool CheckCancelCharges(db::Connection& conn, const QString& idNum, const QStrin
                         const QString& refNum) {
     const QString id = idNum.trimmed();
     // The stock card keeps a reversal under its own revenue code (the pharmacy's under PHS), as the
-    // remaining total counts it.
+    // remaining total counts it. A free line's reversal has no negative amount: its quantity tells it.
     db::Recordset rs = conn.open(
         QStringLiteral("SELECT IDNum FROM Billing..tbBillOPDailyOut "
-                       " WHERE IDNum = ? AND ItemID = ? AND RevenueID = ? AND RefNum = ? AND Amount < 0 "
+                       " WHERE IDNum = ? AND ItemID = ? AND RevenueID = ? AND RefNum = ? "
+                       "   AND (Amount < 0 OR Quantity < 0) "
                        "UNION ALL "
                        "SELECT IDNum FROM Billing..tbBillDailyBill "
-                       " WHERE IDNum = ? AND ItemID = ? AND RevenueID = ? AND RefNum = ? AND Amount < 0 "
+                       " WHERE IDNum = ? AND ItemID = ? AND RevenueID = ? AND RefNum = ? "
+                       "   AND (Amount < 0 OR Quantity < 0) "
                        "UNION ALL "
                        "SELECT IDNum FROM Inventory..tbInvStockCard "
-                       " WHERE IDNum = ? AND ItemID = ? AND RefNum = ? AND Amount < 0 "
+                       " WHERE IDNum = ? AND ItemID = ? AND RefNum = ? AND (Amount < 0 OR Quantity < 0) "
                        "   AND (RevenueID = ? OR RevenueID = (SELECT NULLIF(TRIM(r.StockCardRevenueID), '') "
                        "                                     FROM Build_File..tbCoRevenueCode r "
                        "                                    WHERE r.RevenueID = ?))"),
         db::Params{id, itemID, revenueID, refNum, id, itemID, revenueID, refNum, id, itemID, refNum,
                    revenueID, revenueID.trimmed()});
     return !rs.empty();
+}
+
+bool ReversedAlready(db::Connection& conn, const QString& idNum, const PostedLine& line) {
+    // Counted on the lines as the list shows them, so that a line is told apart by what the user sees of
+    // it: a reversal carries its line's figures negated (a free line's quantity only) and its description.
+    // A line given without a description is told apart by its figures alone.
+    const QString item = line.ItemCode.trimmed(), slip = line.ChargeSlip.trimmed(),
+                  location = line.Location.trimmed(), description = line.Description.trimmed();
+    const double quantity = std::fabs(fmt::Val(line.Quantity)), amount = std::fabs(fmt::Val(line.Amount));
+    const db::Recordset listed = ListAllCharges(conn, QString(), idNum, line.Department);
+    int lines = 0, reversals = 0;
+    for (const std::vector<db::Value>& r : listed.rows()) {
+        if (r.size() < 10 || r[1].toString().trimmed().compare(item, Qt::CaseInsensitive) != 0 ||
+            r[5].toString().trimmed().compare(slip, Qt::CaseInsensitive) != 0 ||
+            r[8].toString().trimmed().compare(location, Qt::CaseInsensitive) != 0 ||
+            (!description.isEmpty() &&
+             r[2].toString().trimmed().compare(description, Qt::CaseInsensitive) != 0))
+            continue;
+        const double q = r[3].toDouble(), a = r[4].toDouble();
+        if (std::fabs(std::fabs(q) - quantity) >= 0.00005 || std::fabs(std::fabs(a) - amount) >= 0.005)
+            continue;
+        if (q < 0 || a < 0 || r[9].toString().trimmed().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0)
+            ++reversals;
+        else
+            ++lines;
+    }
+    return reversals >= lines;
 }
 
 double StillGiven(db::Connection& conn, const QString& idNum, const PostedLine& line) {
@@ -88,6 +119,8 @@ QString CancelRefusal(CancelResult result) {
     case CancelResult::MoreThanGiven:
         return QStringLiteral(
             "Can't Cancel this Charges. The Quantity is more than what is left of this item!");
+    case CancelResult::LineReversed:
+        return QStringLiteral("Can't Cancel this Charges. This line has already been Cancelled!");
     case CancelResult::Cancelled:
         break;
     }
@@ -100,18 +133,26 @@ std::optional<CancelResult> CancelRefused(db::Connection& conn, const QString& i
         CheckCancelCharges(conn, idNum, line.Department, line.ItemCode, line.ChargeSlip))
         return CancelResult::AlreadyCancelled;
     const std::optional<Money> left = RemainingToCancel(conn, idNum, line);
-    if (left && *left <= Money())
-        return CancelResult::NothingLeft;
-    // A credit or reversal line is never reversed: that would charge (or issue) the item again.
     const Money amount = Money::fromDouble(fmt::Val(line.Amount));
     const double quantity = fmt::Val(line.Quantity);
+    const bool stockLine = !line.Location.trimmed().isEmpty();
+    // A free medicine (0.00) still given comes back to stock though nothing of its item is charged any
+    // more; anything else of an item of which nothing is left has nothing to take back.
+    if (left && *left <= Money() &&
+        !(stockLine && amount == Money() && quantity > 0 && quantity <= StillGiven(conn, idNum, line) + 1e-9))
+        return CancelResult::NothingLeft;
+    // A credit or reversal line is never reversed: that would charge (or issue) the item again.
     if (amount < Money() || quantity < 0)
         return CancelResult::ReversalLine;
     // The list shows amounts in cents: what is left is compared as it would be shown.
     if (left && amount > left->rounded(2))
         return CancelResult::MoreThanCharged;
-    if (!line.Location.trimmed().isEmpty() && quantity > StillGiven(conn, idNum, line) + 1e-9)
+    if (stockLine && quantity > StillGiven(conn, idNum, line) + 1e-9)
         return CancelResult::MoreThanGiven;
+    // What is still charged may well cover the line while the line itself was reversed: another line of
+    // the item, or a free line beside a priced one, keeps the item charged.
+    if (ReversedAlready(conn, idNum, line))
+        return CancelResult::LineReversed;
     return std::nullopt;
 }
 
@@ -137,11 +178,20 @@ CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, 
     if (stockLine) {
         const QDateTime now = Module1.GetServerDate();
         const double quantity = fmt::Val(line.Quantity);
-        const Money amount = Money::fromDouble(fmt::Val(line.Amount));
-        drug.AppendStockCard(c.HospNum, c.IdNum, line.ItemCode, fmt::Format(now, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")),
-                             line.ChargeSlip, c.NegateStockQuantity ? -quantity : quantity, 0, db::Value(-amount),
-                             c.EmployeeCode, line.DosageID, QString(), line.Location, QString(), c.Room, 1,
-                             stockRevenueID, stockRevenueID, {}, {}, {}, {}, QStringLiteral("O"), {}, {}, {}, 0);
+        // The amount negated as a number: a free line's 0.00 goes as minus zero, which tells the drug
+        // component that this line takes back what was given.
+        const double amount = -fmt::Val(line.Amount);
+        drug.AppendStockCard(c.HospNum, c.IdNum, line.ItemCode,
+                             fmt::Format(now, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")), line.ChargeSlip,
+                             c.NegateStockQuantity ? -quantity : quantity, 0, amount, c.EmployeeCode,
+                             line.DosageID, QString(), line.Location, QString(), c.Room, 1, stockRevenueID,
+                             stockRevenueID, {}, {}, {}, {}, QStringLiteral("O"), {}, {}, {}, 0);
+        // The stock card keeps no description: as a save does for each medicine, the print line written
+        // with the reversal keeps its line's, so an item typed by hand at the ward stays told apart.
+        if (!line.Description.trimmed().isEmpty())
+            conn.exec(QStringLiteral("Patient_Data..sp_ER_SaveChargePrint"),
+                      {line.ItemCode, Money::fromDouble(amount).toPlain(),
+                       QString::number(-std::fabs(quantity), 'g', 15), line.Department, line.Description});
     } else {
         if (HasCreditEntries(conn, line.ChargeSlip, c.IdNum))
             conn.exec(QStringLiteral("Patient_Data..opd_autorecompute_discount"),
@@ -151,6 +201,19 @@ CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, 
                   {c.HospNum, c.IdNum, line.ItemCode, line.Amount, line.Quantity,
                    fmt::Format(now, QStringLiteral("MM/DD/YYYY hh:mm:ss AM/PM")), line.Department, c.EmployeeCode,
                    c.BillingPatientClass, QStringLiteral("C"), c.Room, line.ChargeSlip, arCode});
+        // The credit carries the description of the line it reverses (the charging update takes the
+        // item's first), so that two items typed by hand at the ward (code "00") stay told apart. Under
+        // the cancel's lock the item's last credit on the slip is the one just written.
+        for (const char* table : {"Billing..tbBillDailyBill", "Billing..tbBillOPDailyOut"})
+            if (!line.Description.trimmed().isEmpty())
+                conn.execute(
+                    QStringLiteral("UPDATE %1 SET Description = ? "
+                                   " WHERE LineID = (SELECT MAX(LineID) FROM %1 "
+                                   "                  WHERE IDNum = ? AND ItemID = ? AND RefNum = ? "
+                                   "                    AND RevenueID = ? AND DRCR = 'C' AND UserID = ?)")
+                        .arg(QLatin1String(table)),
+                    db::Params{line.Description.trimmed(), c.IdNum.trimmed(), line.ItemCode.trimmed(),
+                               line.ChargeSlip.trimmed(), line.Department.trimmed(), c.EmployeeCode});
     }
     Module1.SharedGlobal->SaveAuditTrail_UserLogFile(
         QStringLiteral("GC"), c.EmployeeCode, "Cancel Request : " + line.ChargeSlip.trimmed() + " - " + line.ItemCode);

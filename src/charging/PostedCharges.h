@@ -29,6 +29,7 @@ db::Recordset ListAllCharges(db::Connection& conn, const QString& hospNum, const
 struct PostedLine {
     QString Department; // column 1
     QString ItemCode;   // column 2
+    QString Description; // column 3: tells apart items typed by hand at the ward, which share code "00"
     QString Quantity;   // column 4
     QString Amount;     // column 5
     QString ChargeSlip; // column 6
@@ -40,8 +41,9 @@ struct PostedLine {
 // when the procedure gives no row or a null amount. Reads only.
 std::optional<Money> RemainingToCancel(db::Connection& conn, const QString& idNum, const PostedLine& line);
 
-// True when a cancelling (negative) line of the item already stands under the slip, in the bills or on
-// the stock card, for the ID number (trimmed; the other values as given). On the stock card a reversal
+// True when a cancelling line of the item already stands under the slip, in the bills or on the stock
+// card, for the ID number (trimmed; the other values as given): a line with a negative amount or a
+// negative quantity, so that the reversal of a free line (0.00) is seen too. On the stock card a reversal
 // stands under the department's stock-card revenue code (PH's under PHS) or the department's own.
 bool CheckCancelCharges(db::Connection& conn, const QString& idNum, const QString& revenueID, const QString& itemID,
                         const QString& refNum);
@@ -50,6 +52,13 @@ bool CheckCancelCharges(db::Connection& conn, const QString& idNum, const QStrin
 // lines under the department's stock-card revenue code, a line with a negative amount or quantity counted
 // as taken back whatever the sign of its quantity (a reversal may keep the quantity as listed). Reads only.
 double StillGiven(db::Connection& conn, const QString& idNum, const PostedLine& line);
+
+// True when the line itself has been reversed already: the slip holds as many reversals of the item with
+// the line's quantity, amount and description as lines of it charged with them, as the posted-charges list
+// shows them (in the bills of its department, or on the stock card at its location; a line without a
+// description by its figures alone). Lines alike in all of these are one and the same to a cancel, so the
+// k-th reversal of them stands for the k-th line. Reads only.
+bool ReversedAlready(db::Connection& conn, const QString& idNum, const PostedLine& line);
 
 // True when the slip has credit lines in the bills for the ID number (both trimmed).
 bool HasCreditEntries(db::Connection& conn, const QString& refNum, const QString& idNum);
@@ -73,6 +82,7 @@ enum class CancelResult {
     ReversalLine,     // the line is itself a credit or a reversal: nothing written
     MoreThanCharged,  // the line's amount passes what is still charged of its item on the slip
     MoreThanGiven,    // a stock line's quantity passes what is still given of its item on the slip
+    LineReversed,     // the line itself has been reversed already
 };
 
 // How a cancel was asked for. The "Cancel Charges" button refuses an item of which a line of the slip is
@@ -84,11 +94,13 @@ enum class CancelStart { Button, DoubleClick };
 QString CancelRefusal(CancelResult result);
 
 // What a cancel may reverse, the one rule of both windows and both ways of starting it: for the button,
-// no reversed line of the item on the slip; something of the item still charged on the slip; the line
+// no reversed line of the item on the slip; something of the item still charged on the slip (or, for a
+// free medicine, its quantity still given); the line
 // not a credit or reversal itself (negative amount or quantity); its amount no more than what is still
-// charged of its item on the slip; and a stock line's quantity no more than what is still given of the
-// item on the slip from its location. So what is still charged of an item stays between zero and what was
-// charged, and stock never comes back more than was given. The refusal, or nothing when the line may be
+// charged of its item on the slip; a stock line's quantity no more than what is still given of the item on
+// the slip from its location; and the line not reversed already (ReversedAlready). So what is still charged
+// of an item stays between zero and what was charged, stock never comes back more than was given, and each
+// line is reversed once, by its own quantity and amount. The refusal, or nothing when the line may be
 // reversed. Reads only.
 std::optional<CancelResult> CancelRefused(db::Connection& conn, const QString& idNum, const PostedLine& line,
                                           CancelStart start);

@@ -96,10 +96,11 @@ void SaveWriters::stockCard(const ChargeEntryRow& row, const QString& location, 
                             const QString& dosage) {
     QString revenue = GetStockCardRevenueID(c_, row[Department].trimmed());
     const db::Value none;
-    drug_.AppendStockCard(v_.hospNum, v_.idNum, row[Code], fmt::Format(v_.serverDate, "mm/dd/yyyy hh:mm:ss AM/PM"),
-                          stockSlip, fmt::Val(row[Quantity]), 0, fmt::Val(row[Amount]), v_.employee, dosage,
-                          QString(), location, QString(), v_.room, 1, revenue, revenue, none, none, none, none,
-                          v_.patientType, none, none, none, 0);
+    // A charge's amount goes as plus zero at least: minus zero is how a reversal tells itself apart.
+    drug_.AppendStockCard(
+        v_.hospNum, v_.idNum, row[Code], fmt::Format(v_.serverDate, "mm/dd/yyyy hh:mm:ss AM/PM"), stockSlip,
+        fmt::Val(row[Quantity]), 0, fmt::Val(row[Amount]) + 0.0, v_.employee, dosage, QString(), location,
+        QString(), v_.room, 1, revenue, revenue, none, none, none, none, v_.patientType, none, none, none, 0);
     checkErrors();
     run("Patient_Data..sp_ER_SaveChargePrint", {row[Code], row[Amount], row[Quantity], row[Department], row[Description]});
 }

@@ -80,7 +80,12 @@ INSERT INTO Billing..tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity,
 // - G970C: an ultrasound U3 charged 800.00 of which 300.00 is credited already;
 // - G980C: paracetamol 2002, 10 tablets (57.50) and 4 tablets (23.00), 86 left on hand;
 // - G990C: amoxicillin 2003, 10 capsules at the company's rate (20.00) and 4 at the hospital's (23.00),
-//   36 left on hand.
+//   36 left on hand;
+// - G981C: cetirizine 2004, 10 tablets (57.50) and, from a package, 2 more free (0.00), 50 left on hand;
+// - G985C and G986C: two items typed by hand at the ward (code "00"), HERBAL TEA and COTTON BALLS, given
+//   from the pharmacy's stock, each with the print line the save writes with it: 1 for 100.00 and 1 for
+//   200.00, then both 1 for 150.00;
+// - G987C and G988C: the same two items billed under miscellaneous for the visit.
 const QString PartlyCharged = R"SQL(
 INSERT INTO Billing..tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, Description, DRCR, RefNum, UserID) VALUES
   ('H100', '7001B', 'U1', 1500, 1, '2024-03-06 10:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G960C', 'E100'),
@@ -94,7 +99,23 @@ INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum
   ('H100', '5001', '2002', '2024-03-06 09:00:00', 'G980C', 10, 57.5, 'E100', '03', '20', '301', 'PHS', 'O'),
   ('H100', '5001', '2002', '2024-03-06 09:00:00', 'G980C', 4, 23, 'E100', '03', '20', '301', 'PHS', 'O'),
   ('H100', '5001', '2003', '2024-03-06 09:30:00', 'G990C', 10, 20, 'E100', '03', '20', '301', 'PHS', 'O'),
-  ('H100', '5001', '2003', '2024-03-06 09:30:00', 'G990C', 4, 23, 'E100', '03', '20', '301', 'PHS', 'O');
+  ('H100', '5001', '2003', '2024-03-06 09:30:00', 'G990C', 4, 23, 'E100', '03', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '2004', '2024-03-06 09:40:00', 'G981C', 10, 57.5, 'E100', '03', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '2004', '2024-03-06 09:40:00', 'G981C', 2, 0, 'E100', '03', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '00', '2024-03-06 09:50:00', 'G985C', 1, 100, 'E100', 'OD', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '00', '2024-03-06 09:50:00', 'G985C', 1, 200, 'E100', 'OD', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '00', '2024-03-06 09:55:00', 'G986C', 1, 150, 'E100', 'OD', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '00', '2024-03-06 09:55:00', 'G986C', 1, 150, 'E100', 'OD', '20', '301', 'PHS', 'O');
+INSERT INTO Inventory..tbInvMaster (ItemID, DrugName, RevenueID, Status) VALUES ('2004', 'CETIRIZINE 10MG TAB', 'PH', 'A');
+INSERT INTO Inventory..tbinvent (ItemID, LocationID, OnHand) VALUES ('2004', '20', 50);
+INSERT INTO Patient_Data..tberChargePrint (ItemID, Amount, Quantity, RevenueID, Description, UserID, ChargeSlip) VALUES
+  ('00', 100, 1, 'PH', 'HERBAL TEA', 'E100', 'G985C'), ('00', 200, 1, 'PH', 'COTTON BALLS', 'E100', 'G985C'),
+  ('00', 150, 1, 'PH', 'HERBAL TEA', 'E100', 'G986C'), ('00', 150, 1, 'PH', 'COTTON BALLS', 'E100', 'G986C');
+INSERT INTO Billing..tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, Description, DRCR, RefNum, UserID) VALUES
+  ('H100', '7001B', '00', 100, 1, '2024-03-06 13:00:00', 'MS', 'HERBAL TEA', 'D', 'G987C', 'E100'),
+  ('H100', '7001B', '00', 200, 1, '2024-03-06 13:00:00', 'MS', 'COTTON BALLS', 'D', 'G987C', 'E100'),
+  ('H100', '7001B', '00', 150, 1, '2024-03-06 13:10:00', 'MS', 'HERBAL TEA', 'D', 'G988C', 'E100'),
+  ('H100', '7001B', '00', 150, 1, '2024-03-06 13:10:00', 'MS', 'COTTON BALLS', 'D', 'G988C', 'E100');
 )SQL";
 
 // Packages for the package button: P01 with two used laboratory items and one not used.
@@ -142,10 +163,13 @@ class PostedCharges : public ::testing::Test {
         testsupport::click(w.cmdListofCharges);
         return w;
     }
-    static int lineOf(frmPostCharges& w, const QString& slip, const QString& item, const QString& amount) {
+    // The first listed line of the slip's item with the amount (and the description, when given).
+    static int lineOf(frmPostCharges& w, const QString& slip, const QString& item, const QString& amount,
+                      const QString& description = {}) {
         for (int r = 1; r < w.mshflexList->Rows(); ++r)
             if (cell(w.mshflexList, r, 6) == slip && cell(w.mshflexList, r, 2) == item &&
-                cell(w.mshflexList, r, 5) == amount)
+                cell(w.mshflexList, r, 5) == amount &&
+                (description.isEmpty() || cell(w.mshflexList, r, 3) == description))
                 return r;
         ADD_FAILURE() << "no line " << slip.toStdString() << " " << item.toStdString();
         return 1;
@@ -396,20 +420,24 @@ TEST_F(PostedCharges, DoubleClicksCancelAnItemOnSeveralLinesOfASlipOneLineAtATim
 }
 
 // Sequences of cancels on lines of one item of a slip, through the button and by double-click, in the
-// orders a user may click them: a line is reversed only while its amount (and a medicine's quantity) is no
-// more than what is still charged (and given) of its item on the slip; a credit or reversal line is never
-// reversed; the button finds a medicine's reversal under the stock card's own revenue code. Each refusal
-// says why before anything is asked and writes nothing.
+// orders a user may click them: a line is reversed once, and only while its amount (and a medicine's
+// quantity) is no more than what is still charged (and given) of its item on the slip; a credit or
+// reversal line is never reversed; the button finds a medicine's reversal under the stock card's own
+// revenue code, and a free line's by its quantity. A free line's reversal returns its quantity to stock.
+// Two items typed by hand at the ward (code "00") are told apart by their descriptions, which their lines
+// and reversals show. Each refusal says why before anything is asked and writes nothing.
 TEST_F(PostedCharges, ACancelNeverPassesWhatIsStillChargedOfItsItemNorReversesACredit) {
     const QString already = "You have already Cancelled this item!";
     const QString zero = "Can't Cancel this Charges. The Total Amount is already Zero!";
     const QString credit = "Can't Cancel this Charges. It is already a Cancelled entry!";
     const QString moreAmount = "Can't Cancel this Charges. The Amount is more than what is left of this item!";
     const QString moreQuantity = "Can't Cancel this Charges. The Quantity is more than what is left of this item!";
+    const QString reversed = "Can't Cancel this Charges. This line has already been Cancelled!";
     struct Step {
         QString amount; // the line, by its amount as listed
         bool button;
-        QString refusal; // "" for a line reversed once the question is answered Yes
+        QString refusal;     // "" for a line reversed once the question is answered Yes
+        QString description; // and by its description, where two lines have the same amount
     };
     struct Case {
         const char* what;
@@ -418,7 +446,10 @@ TEST_F(PostedCharges, ACancelNeverPassesWhatIsStillChargedOfItsItemNorReversesAC
         QString left;                   // what is still charged of the item on the slip afterwards
         std::vector<QStringList> lines; // the item's credit or reversal lines afterwards (amount, quantity)
         QString onHand;                 // a medicine's stock on hand afterwards
+        std::vector<QStringList> listed = {}; // the item's lines on the slip as listed afterwards, where
+                                              // their descriptions tell them apart
     };
+    // clang-format off
     const Case cases[] = {
         {"1,500.00 first, double-clicked twice",
          "7001B", "US", "G960C", "U1",
@@ -444,26 +475,67 @@ TEST_F(PostedCharges, ACancelNeverPassesWhatIsStillChargedOfItsItemNorReversesAC
         {"a medicine at two rates: its larger quantity reversed once", "5001", "PH", "G990C", "2003",
          {{"20.00", false, ""}, {"20.00", false, moreQuantity}},
          "23.00", {{"-20", "-10"}}, "46"},
+        {"a free line beside a charged one: double-clicked, by the button, double-clicked, then the other",
+         "5001", "PH", "G981C", "2004",
+         {{"0.00", false, ""}, {"0.00", true, already}, {"0.00", false, reversed}, {"57.50", false, ""},
+          {"57.50", false, zero}, {"0.00", false, zero}},
+         "0.00", {{"0", "-2"}, {"-57.5", "-10"}}, "62"},
+        {"a free line by the button twice", "5001", "PH", "G981C", "2004",
+         {{"0.00", true, ""}, {"0.00", true, already}, {"57.50", true, already}},
+         "57.50", {{"0", "-2"}}, "52"},
+        {"a charged line beside a free one, then the free one twice", "5001", "PH", "G981C", "2004",
+         {{"57.50", false, ""}, {"57.50", false, zero}, {"0.00", false, ""}, {"0.00", false, zero}},
+         "0.00", {{"-57.5", "-10"}, {"0", "-2"}}, "62"},
+        {"two items typed at the ward, the 100.00 one first", "5001", "PH", "G985C", "00",
+         {{"100.00", false, ""}, {"100.00", false, reversed}, {"200.00", true, already}, {"200.00", false, ""},
+          {"200.00", false, zero}},
+         "0.00", {{"-100", "-1"}, {"-200", "-1"}}, "",
+         {{"HERBAL TEA", "1", "100.00"}, {"COTTON BALLS", "1", "200.00"}, {"HERBAL TEA", "-1", "-100.00"},
+          {"COTTON BALLS", "-1", "-200.00"}}},
+        {"two items typed at the ward, the 200.00 one first", "5001", "PH", "G985C", "00",
+         {{"200.00", false, ""}, {"200.00", false, moreAmount}, {"100.00", false, ""}},
+         "0.00", {{"-200", "-1"}, {"-100", "-1"}}, "",
+         {{"HERBAL TEA", "1", "100.00"}, {"COTTON BALLS", "1", "200.00"}, {"COTTON BALLS", "-1", "-200.00"},
+          {"HERBAL TEA", "-1", "-100.00"}}},
+        {"two items typed at the ward alike in quantity and amount, the second first", "5001", "PH", "G986C", "00",
+         {{"150.00", false, "", "COTTON BALLS"}, {"150.00", false, reversed, "COTTON BALLS"},
+          {"150.00", false, "", "HERBAL TEA"}, {"150.00", false, zero, "HERBAL TEA"}},
+         "0.00", {{"-150", "-1"}, {"-150", "-1"}}, "",
+         {{"HERBAL TEA", "1", "150.00"}, {"COTTON BALLS", "1", "150.00"}, {"COTTON BALLS", "-1", "-150.00"},
+          {"HERBAL TEA", "-1", "-150.00"}}},
+        {"two items typed at the ward and billed, the 200.00 one first", "7001B", "MS", "G987C", "00",
+         {{"200.00", false, ""}, {"200.00", false, moreAmount}, {"100.00", false, ""}},
+         "0.00", {{"-200", "-1"}, {"-100", "-1"}}, "",
+         {{"HERBAL TEA", "1", "100.00"}, {"COTTON BALLS", "1", "200.00"}, {"COTTON BALLS", "-1", "-200.00"},
+          {"HERBAL TEA", "-1", "-100.00"}}},
+        {"two items typed at the ward and billed alike, the second first", "7001B", "MS", "G988C", "00",
+         {{"150.00", false, "", "COTTON BALLS"}, {"150.00", false, reversed, "COTTON BALLS"},
+          {"150.00", false, "", "HERBAL TEA"}},
+         "0.00", {{"-150", "-1"}, {"-150", "-1"}}, "",
+         {{"HERBAL TEA", "1", "150.00"}, {"COTTON BALLS", "1", "150.00"}, {"COTTON BALLS", "-1", "-150.00"},
+          {"HERBAL TEA", "-1", "-150.00"}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         start(PartlyCharged);
         frmPostCharges& w = listed(c.idNum, c.revenue);
-        int reversed = 0;
+        int cancelled = 0;
         for (const Step& step : c.steps) {
             SCOPED_TRACE((step.amount + (step.button ? " by the button" : " double-clicked")).toStdString());
             const QString before = snapshot();
             dialogs.clear();
             if (step.refusal.isEmpty())
                 dialogs.answer(ui::vbYes);
-            cancel(w, lineOf(w, c.slip, c.item, step.amount), step.button);
+            cancel(w, lineOf(w, c.slip, c.item, step.amount, step.description), step.button);
             if (step.refusal.isEmpty()) {
-                ++reversed;
+                ++cancelled;
                 EXPECT_EQ(dialogs.prompts(), QStringList{"Are you sure you want to Cancel this Charge?"});
                 continue;
             }
-            EXPECT_EQ(dialogs.prompts(), QStringList{step.refusal});
+            EXPECT_EQ(dialogs.prompts(), QStringList{step.refusal})
+                << dialogs.prompts().join(u'|').toStdString();
             EXPECT_EQ(dialogs.last().title, step.refusal == already ? "MESSAGE" : "Message");
             EXPECT_EQ(dialogs.last().icon, step.refusal == already ? 0 : ui::vbCritical);
             EXPECT_EQ(snapshot(), before);
@@ -489,7 +561,14 @@ TEST_F(PostedCharges, ACancelNeverPassesWhatIsStillChargedOfItsItemNorReversesAC
                       (testsupport::Rows{{c.onHand}}));
             EXPECT_TRUE(rows("SELECT * FROM Billing..tbBillDailyBill WHERE ItemID = ?", {c.item}).empty());
         }
-        EXPECT_EQ(audit(), QStringList(reversed, "GC|E100|Cancel Request : " + c.slip + " - " + c.item));
+        EXPECT_EQ(audit(), QStringList(cancelled, "GC|E100|Cancel Request : " + c.slip + " - " + c.item));
+        if (!c.listed.empty()) {
+            std::vector<QStringList> listed;
+            for (int r = 1; r < w.mshflexList->Rows(); ++r)
+                if (cell(w.mshflexList, r, 6) == c.slip && cell(w.mshflexList, r, 2) == c.item)
+                    listed.push_back(gridRow(w.mshflexList, r).mid(3, 3));
+            EXPECT_EQ(listed, c.listed);
+        }
         frmPostCharges::Unload();
         testsupport::flushDeletes();
     }

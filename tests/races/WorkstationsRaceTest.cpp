@@ -258,8 +258,9 @@ TEST(WorkstationsRacing, EachRequestAndEachSlipLineIsTakenOnceAndTheOthersWriteN
 namespace {
 
 // Slip G950C of the visit 8001B of H300, as Post Charges posted it: an ultrasound examination charged on
-// four lines of 1,500.00, 1,000.00, 500.00 and 500.00 (3,500.00), and another examination on one line of
-// 800.00.
+// four lines of 1,500.00, 1,000.00, 500.00 and 500.00 (3,500.00), another examination on one line of
+// 800.00, and from the central supply's stock at 21 two IV cannulas at 103.50 and, from a package, one
+// more free (0.00).
 const QString PostedSlip = R"SQL(
 INSERT INTO Billing..tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, Description,
     DRCR, RefNum, UserID)
@@ -267,29 +268,53 @@ INSERT INTO Billing..tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity,
          ('H300', '8001B', 'U1', 1000, 1, '2026-12-04 09:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E300'),
          ('H300', '8001B', 'U1', 500, 1, '2026-12-04 09:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E300'),
          ('H300', '8001B', 'U1', 500, 1, '2026-12-04 09:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G950C', 'E300'),
-         ('H300', '8001B', 'U2', 800, 1, '2026-12-04 09:00:00', 'US', 'PELVIC', 'D', 'G950C', 'E300')
+         ('H300', '8001B', 'U2', 800, 1, '2026-12-04 09:00:00', 'US', 'PELVIC', 'D', 'G950C', 'E300');
+INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, Amount, UserID,
+    DosageID, LocationID, RoomID, RevenueID, PatientType)
+  VALUES ('H300', '8001B', '20005', '2026-12-04 09:00:00', 'G950C', 2, 103.5, 'E300', '', '21', '', 'CS', 'O'),
+         ('H300', '8001B', '20005', '2026-12-04 09:00:00', 'G950C', 1, 0, 'E300', '', '21', '', 'CS', 'O')
 )SQL";
 
 const double LineAmounts[] = {1500, 1000, 500, 500}; // U1's lines, as listed
 
-QStringList cancelling(const QString& item, int line) {
-    return {"cancel", "E100", "H300", "8001B", "US", item, "G950C", QString::number(line)};
+// A workstation that cancels the line-th charge of the item on G950C, from Post Charges or, with `late`,
+// from the late charges' window.
+QStringList cancelling(const QString& item, int line, bool late = false) {
+    const QString revenue = item == QLatin1String("20005") ? QStringLiteral("CS") : QStringLiteral("US");
+    QStringList args{"cancel", "E100", "H300", "8001B", revenue, item, "G950C", QString::number(line)};
+    if (late)
+        args << QStringLiteral("late");
+    return args;
+}
+
+// How many credits of the amount U1 has on G950C.
+long credited(db::Connection& c, double amount) {
+    return testsupport::query(c,
+                              "SELECT COUNT(*) FROM Billing..tbBillOPDailyOut "
+                              "WHERE ItemID = 'U1' AND RefNum = 'G950C' AND Amount = ?",
+                              {-amount})
+        .front()
+        .front()
+        .toLong();
 }
 
 double stillCharged(db::Connection& c, const QString& item) {
-    return c.exec("Clinical_Area..spGeneric_CancelCharges", {"8001B", item, "G950C", "US"})
+    return c
+        .exec("Clinical_Area..spGeneric_CancelCharges",
+              {"8001B", item, "G950C", item == QLatin1String("20005") ? "CS" : "US"})
         .Fields("Amount")
         .toDouble();
 }
 
 } // namespace
 
-// Workstations double-click a line of the same item on the same slip and answer Yes at the same moment.
-// Each reversal is checked, under the save's lock, against what is still charged of the item: a line is
-// reversed only while its amount is no more than what is left. The 1,500.00 line of an item charged
-// 3,500.00 is reversed twice, leaving 500.00, and every other workstation is refused with the rule's
-// message; the database holds exactly what the winners' cancels one after another leave: one credit line
-// and one audit line each.
+// Workstations double-click lines of the same item on the same slip and answer Yes at the same moment.
+// Each reversal is checked, under the save's lock, against the line itself and against what is still
+// charged of the item: a line is reversed once, and only while its amount is no more than what is left.
+// However many workstations click, the 1,500.00 line of an item charged 3,500.00 is reversed once, its two
+// 500.00 lines twice in all, and a free IV cannula beside two charged ones comes back to stock once, from
+// both windows; every other workstation is refused with the rule's message, and the database holds exactly
+// what the winners' cancels one after another leave: one credit or stock line and one audit line each.
 TEST(WorkstationsRacing, AnItemIsCancelledNoFurtherThanItIsChargedOnItsSlip) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -298,23 +323,57 @@ TEST(WorkstationsRacing, AnItemIsCancelledNoFurtherThanItIsChargedOnItsSlip) {
     const struct {
         const char* what;
         QString item;
+        std::vector<QStringList> workstations; // taken in turn by the n workstations
         qsizetype winners;
         charging::CancelResult refusal;
         double left;
+        Rows reversals; // the item's credit or reversing stock lines (amount, quantity)
+        QString onHand; // the stock item's, afterwards
     } cases[] = {
-        {"an item on one line", "U2", 1, charging::CancelResult::NothingLeft, 0},
-        {"the first line of an item on four unequal lines", "U1", 2, charging::CancelResult::MoreThanCharged,
-         500},
+        {"an item on one line",
+         "U2",
+         {cancelling("U2", 1)},
+         1,
+         charging::CancelResult::NothingLeft,
+         0,
+         {{"-800", "-1"}},
+         ""},
+        {"the first line of an item on four unequal lines",
+         "U1",
+         {cancelling("U1", 1)},
+         1,
+         charging::CancelResult::LineReversed,
+         2000,
+         {{"-1500", "-1"}},
+         ""},
+        {"the two 500.00 lines of an item on four",
+         "U1",
+         {cancelling("U1", 3), cancelling("U1", 4)},
+         2,
+         charging::CancelResult::LineReversed,
+         2500,
+         {{"-500", "-1"}, {"-500", "-1"}},
+         ""},
+        {"a free line beside a charged one, from both windows",
+         "20005",
+         {cancelling("20005", 2), cancelling("20005", 2, true)},
+         1,
+         charging::CancelResult::LineReversed,
+         103.5,
+         {{"0", "-1"}},
+         "101"},
     };
     int k = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ++k;
-        const QStringList workstation = cancelling(c.item, 1);
         const QString racing = copyOf(hospital, QStringLiteral("cancel%1.sqlite").arg(k));
         const QString alone = copyOf(hospital, QStringLiteral("cancelalone%1.sqlite").arg(k));
+        std::vector<QStringList> workstations;
+        for (int w = 0; w < n; ++w)
+            workstations.push_back(c.workstations[static_cast<std::size_t>(w) % c.workstations.size()]);
 
-        const std::vector<Outcome> outcomes = race(racing, std::vector<QStringList>(n, workstation));
+        const std::vector<Outcome> outcomes = race(racing, workstations);
         EXPECT_EQ(won(outcomes), QStringList(c.winners, QStringLiteral("G950C")));
         for (const Outcome& o : outcomes) {
             EXPECT_TRUE(o.ended) << o.line.toStdString();
@@ -324,7 +383,8 @@ TEST(WorkstationsRacing, AnItemIsCancelledNoFurtherThanItIsChargedOnItsSlip) {
         }
 
         for (qsizetype w = 0; w < c.winners; ++w) {
-            const std::vector<Outcome> one = race(alone, {workstation});
+            const std::vector<Outcome> one =
+                race(alone, {c.workstations[static_cast<std::size_t>(w) % c.workstations.size()]});
             ASSERT_TRUE(one[0].ended && one[0].line == QLatin1String("won G950C"))
                 << one[0].line.toStdString();
         }
@@ -333,10 +393,16 @@ TEST(WorkstationsRacing, AnItemIsCancelledNoFurtherThanItIsChargedOnItsSlip) {
         std::unique_ptr<db::Connection> db = db::Connection::open(racing);
         EXPECT_EQ(testsupport::query(*db,
                                      "SELECT Amount, Quantity FROM Billing..tbBillOPDailyOut "
-                                     "WHERE ItemID = ? AND Amount < 0",
-                                     {c.item}),
-                  Rows(static_cast<std::size_t>(c.winners),
-                       QStringList{QString::number(c.item == "U1" ? -1500 : -800), "-1"}));
+                                     "WHERE ItemID = ? AND (Amount < 0 OR Quantity < 0) "
+                                     "UNION ALL SELECT Amount, Quantity FROM Inventory..tbInvStockCard "
+                                     "WHERE ItemID = ? AND (Amount < 0 OR Quantity < 0)",
+                                     {c.item, c.item}),
+                  c.reversals);
+        if (!c.onHand.isEmpty()) {
+            EXPECT_EQ(
+                testsupport::query(*db, "SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = ?", {c.item}),
+                (Rows{{c.onHand}}));
+        }
         EXPECT_EQ(testsupport::query(
                       *db, "SELECT COUNT(*) FROM Clinical_Area..tbGenericAuditTrail WHERE remarks = ?",
                       {"Cancel Request : G950C - " + c.item}),
@@ -347,9 +413,10 @@ TEST(WorkstationsRacing, AnItemIsCancelledNoFurtherThanItIsChargedOnItsSlip) {
 }
 
 // Workstations double-click the four lines of the item, two or more on each, at the same moment. Which
-// win depends on who comes first, but the item never goes below zero: what the winners reversed is no
-// more than was charged, every refused line is larger than what is left (or nothing is left), and the
-// database holds exactly what the winners' cancels leave when run one after another in the order they won.
+// win depends on who comes first, but the item never goes below zero and no line is reversed twice: what
+// the winners reversed is no more than was charged, no amount has more credits than lines, every refused
+// line is larger than what is left, reversed already, or nothing is left, and the database holds exactly
+// what the winners' cancels leave when run one after another in the order they won.
 TEST(WorkstationsRacing, DifferentLinesOfAnItemAreCancelledNoFurtherThanItIsCharged) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -370,22 +437,29 @@ TEST(WorkstationsRacing, DifferentLinesOfAnItemAreCancelledNoFurtherThanItIsChar
         const Outcome& o = outcomes[static_cast<std::size_t>(w)];
         const double amount = LineAmounts[w % 4];
         EXPECT_TRUE(o.ended) << o.line.toStdString();
+        const auto refused = [&](charging::CancelResult r) {
+            return o.line == "refused " + charging::CancelRefusal(r);
+        };
         if (o.line == QLatin1String("won G950C")) {
             reversed += amount;
             ++winners;
-        } else if (left > 0) {
-            EXPECT_EQ(o.line, "refused " + charging::CancelRefusal(charging::CancelResult::MoreThanCharged));
+        } else if (refused(charging::CancelResult::MoreThanCharged)) {
             EXPECT_GT(amount, left) << "a line that still fitted was refused";
+        } else if (refused(charging::CancelResult::LineReversed)) {
+            EXPECT_EQ(credited(*db, amount),
+                      std::count(std::begin(LineAmounts), std::end(LineAmounts), amount))
+                << "a line of " << amount << " not reversed yet was refused";
         } else {
-            EXPECT_TRUE(o.line ==
-                            "refused " + charging::CancelRefusal(charging::CancelResult::MoreThanCharged) ||
-                        o.line == "refused " + charging::CancelRefusal(charging::CancelResult::NothingLeft))
-                << o.line.toStdString();
+            EXPECT_TRUE(refused(charging::CancelResult::NothingLeft)) << o.line.toStdString();
+            EXPECT_EQ(left, 0);
         }
     }
     EXPECT_GE(winners, 1);
     EXPECT_LE(reversed, 3500);
     EXPECT_EQ(left, 3500 - reversed);
+    for (const double amount : LineAmounts)
+        EXPECT_LE(credited(*db, amount), std::count(std::begin(LineAmounts), std::end(LineAmounts), amount))
+            << amount << " credited more often than it was charged";
 
     // The credits in the order they were written, replayed alone: each names its line by its amount.
     const Rows credits = testsupport::query(

@@ -272,6 +272,67 @@ TEST_F(ReceivableCancel, AMedicineComesBackNoMoreThanWasGiven) {
               15.0);
 }
 
+// Paracetamol on slip G130C: 10 tablets for 37.50 and, from a package, 2 more free (0.00). This window
+// passes a stock line's quantity as listed and its amount negated: the free line's reversal still takes
+// its 2 tablets back to stock, once, however it is started, and so do the charged line's 10 afterwards.
+TEST_F(ReceivableCancel, AFreeLineBesideAChargedOneComesBackToStockOnce) {
+    conn->execute(
+        "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, "
+        "Amount, LocationID, RevenueID) VALUES "
+        "('H1001', '300001', 'PAR500', '2026-11-13 09:00:00', 'G130C', 10, 37.5, '20', 'PH'), "
+        "('H1001', '300001', 'PAR500', '2026-11-13 09:00:00', 'G130C', 2, 0, '20', 'PH')",
+        db::Params{});
+    frmReceivableEntry& w = listed("PH");
+    const auto lineOf = [&w](const QString& amount) {
+        for (int r = 1; r < w.mshflexList->Rows(); ++r)
+            if (cell(w.mshflexList, r, 6) == "G130C" && cell(w.mshflexList, r, 5) == amount)
+                return r;
+        ADD_FAILURE() << "no line of " << amount.toStdString();
+        return 1;
+    };
+    const auto onHand = [this] {
+        return testsupport::query(*conn, "SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = 'PAR500' "
+                                         "AND LocationID = '20'");
+    };
+    const struct {
+        QString amount;
+        bool button;
+        QString message; // the question, answered Yes, or the refusal
+        QString onHand;  // afterwards
+    } steps[] = {
+        {"0.00", false, "Are you sure you want to Cancel this Charge?", "502"},
+        {"0.00", true, "You have already Cancelled this item!", "502"},
+        {"0.00", false, "Can't Cancel this Charges. This line has already been Cancelled!", "502"},
+        {"37.50", false, "Are you sure you want to Cancel this Charge?", "512"},
+        {"0.00", false, "Can't Cancel this Charges. The Total Amount is already Zero!", "512"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE((step.amount + (step.button ? " by the button" : " double-clicked")).toStdString());
+        const QString before = snapshot();
+        const bool asked = step.message.startsWith("Are you sure");
+        dialogs.clear();
+        if (asked)
+            dialogs.answer(ui::vbYes);
+        w.mshflexList->userClick(lineOf(step.amount), 2);
+        if (step.button)
+            testsupport::click(w.cmdCancelCharge);
+        else
+            dblClickLine(w, lineOf(step.amount));
+        EXPECT_EQ(dialogs.prompts(), QStringList{step.message}) << dialogs.prompts().join(u'|').toStdString();
+        if (!asked) {
+            EXPECT_EQ(snapshot(), before);
+        }
+        EXPECT_EQ(onHand(), (testsupport::Rows{{step.onHand}}));
+    }
+    EXPECT_EQ(testsupport::query(*conn,
+                                 "SELECT Quantity, Amount FROM Inventory..tbInvStockCard "
+                                 "WHERE RefNum = 'G130C' AND (Amount < 0 OR Quantity < 0) ORDER BY LineID"),
+              (testsupport::Rows{{"-2", "0"}, {"-10", "-37.5"}}));
+    EXPECT_EQ(count("SELECT * FROM Clinical_Area..tbGenericAuditTrail WHERE remarks = 'Cancel Request : "
+                    "G130C - PAR500'"),
+              2);
+}
+
 TEST_F(ReceivableCancel, AFailureInTheLastWriteLeavesNothingWritten) {
     frmReceivableEntry& w = listed();
     const QString charges = snapshot(false);

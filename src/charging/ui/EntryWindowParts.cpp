@@ -89,6 +89,7 @@ PostedLine PostedLineAt(const ui::FlexGrid* list, int row, bool withDosage) {
     PostedLine line;
     line.Department = cell(1);
     line.ItemCode = cell(2);
+    line.Description = cell(3);
     line.Quantity = cell(4);
     line.Amount = cell(5);
     line.ChargeSlip = cell(6);

@@ -85,9 +85,13 @@ void clsDrugItem::AppendStockCard(const db::Value& HospNum, const db::Value& IDN
     if (!date.isValid()) cannotWrite("the date \"" + TransDate.toString() + "\" is not a date.");
     const db::Value when(date, TransDate.timePart());
 
-    const Money amount = Money::fromDouble(Amount.toDouble());
+    // A line that takes back what was given comes with its amount negated, a free line's as minus zero:
+    // whatever the sign of the quantity it comes with, it returns that quantity to stock.
+    const double given = Amount.toDouble();
+    const Money amount = Money::fromDouble(given);
     double quantity = Quantity.toDouble();
-    if (amount < Money()) quantity = -std::fabs(quantity);
+    if (std::signbit(given))
+        quantity = -std::fabs(quantity);
     owner_.connection().execute(
         "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, Amount, "
         "UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) "

@@ -58,9 +58,10 @@ public:
     //   date-time), 5 reference (charge-slip) number, 6 quantity, 8 amount, 9 user, 10 dosage,
     //   12 stock location, 14 room, 16 stock-card revenue code, 22 patient type.
     // Positions 7, 11, 13, 15, 17 to 21 and 23 to 26 are kept for the hospital's other callers and are
-    // not stored. A line with a negative amount is a reversal: its quantity is stored negative too,
-    // whatever sign it was given. Throws db::Error when the line cannot be written (no item, ID number,
-    // location or reference number, or a date-time that does not read as one).
+    // not stored. A line whose amount comes negative (minus zero for a free line) is a reversal: its
+    // quantity is stored negative too, whatever sign it was given, and returns to stock. Throws db::Error
+    // when the line cannot be written (no item, ID number, location or reference number, or a date-time that
+    // does not read as one).
     void AppendStockCard(const db::Value& HospNum, const db::Value& IDNum, const db::Value& ItemID,
                          const db::Value& TransDate, const db::Value& RefNum, const db::Value& Quantity,
                          const db::Value& Value7, const db::Value& Amount, const db::Value& UserID,

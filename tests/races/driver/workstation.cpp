@@ -164,6 +164,8 @@ Save cancelPostedLine(const QStringList& a) {
     const QString file = a[0], employee = a[2], hospNum = a[3], idNum = a[4], revenue = a[5], item = a[6],
                   slip = a[7];
     const int wanted = a.size() > 8 ? a[8].toInt() : 1;
+    // The late charges' window reverses a stock line with the quantity as listed; Post Charges negates it.
+    const bool lateCharges = a.size() > 9 && a[9] == QLatin1String("late");
     // The cancel reads the server's date and writes its audit line through the program's shared state.
     Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
     std::shared_ptr<db::Connection> c = openHospital(file, *Module1.CurrentUser, employee);
@@ -172,15 +174,16 @@ Save cancelPostedLine(const QStringList& a) {
         throw std::runtime_error("the stock component did not connect");
 
     // The line as the posted-charges list shows it: by position, 1 department, 2 item, 4 quantity,
-    // 5 amount, 6 slip, 9 stock location.
+    // 5 amount, 6 slip, 9 stock location, 10 debit or credit; the wanted-th charge of the item, a free
+    // one included.
     const db::Recordset listed = charging::ListAllCharges(*c, hospNum, idNum, revenue);
     std::optional<charging::PostedLine> line;
     int charged = 0;
     for (const std::vector<db::Value>& r : listed.rows())
-        if (!line && r.size() > 8 && r[1].toString() == item && r[5].toString() == slip &&
-            r[4].toDouble() > 0 && ++charged == wanted)
-            line = charging::PostedLine{r[0].toString(), r[1].toString(), r[3].toString(), r[4].toString(),
-                                        r[5].toString(), r[8].toString(), QString()};
+        if (!line && r.size() > 9 && r[1].toString() == item && r[5].toString() == slip &&
+            r[9].toString() == QLatin1String("D") && ++charged == wanted)
+            line = charging::PostedLine{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
+                                        r[4].toString(), r[5].toString(), r[8].toString(), QString()};
     if (!line)
         throw std::runtime_error("no such charged line of the item on the slip");
     charging::CancelContext context;
@@ -188,8 +191,8 @@ Save cancelPostedLine(const QStringList& a) {
     context.IdNum = idNum;
     context.EmployeeCode = employee;
     context.BillingPatientClass =
-        idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
-    context.NegateStockQuantity = true;
+        lateCharges || idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
+    context.NegateStockQuantity = !lateCharges;
 
     return [c, drug, context, line]() {
         const charging::CancelResult r =
@@ -208,12 +211,13 @@ int main(int argc, char** argv) {
     a.removeFirst();
     const bool charge = a.size() == 7 && a[1] == QLatin1String("charge");
     const bool result = (a.size() == 10 || a.size() == 11) && a[1] == QLatin1String("result");
-    const bool cancel = (a.size() == 8 || a.size() == 9) && a[1] == QLatin1String("cancel");
+    const bool cancel = a.size() >= 8 && a.size() <= 10 && a[1] == QLatin1String("cancel");
     if (!charge && !result && !cancel) {
-        std::cerr << "usage: workstation FILE charge EMPLOYEE HOSPNUM IDNUM PATIENTTYPE DOCTOR\n"
-                     "       workstation FILE result EMPLOYEE REFNUM HOSPNUM IDNUM REVENUE ITEM AMOUNT "
-                     "READER [LINE]\n"
-                     "       workstation FILE cancel EMPLOYEE HOSPNUM IDNUM REVENUE ITEM SLIP [LINE]\n";
+        std::cerr
+            << "usage: workstation FILE charge EMPLOYEE HOSPNUM IDNUM PATIENTTYPE DOCTOR\n"
+               "       workstation FILE result EMPLOYEE REFNUM HOSPNUM IDNUM REVENUE ITEM AMOUNT "
+               "READER [LINE]\n"
+               "       workstation FILE cancel EMPLOYEE HOSPNUM IDNUM REVENUE ITEM SLIP [LINE [late]]\n";
         return 2;
     }
     try {
