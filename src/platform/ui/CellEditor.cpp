@@ -5,8 +5,10 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/OverCell.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHideEvent>
+#include <QTimer>
 
 namespace ui {
 
@@ -18,6 +20,40 @@ template <class Step>
 void report(Step&& step) {
     guarded([&step] { step(); })();
 }
+
+// The mouse press that took the focus from a refused edit is spent on the refusal. The focus moves before
+// the clicked control sees the press, so the refusal's message opened while the press was on its way; the
+// window forgets the press while the message is up, and the message takes the release. Delivered now, the
+// press would leave the control drawn pressed, with no release to come. A press on the grid's cells goes
+// on: a move to another cell goes on after a refusal.
+class SpentPress : public QObject {
+  public:
+    SpentPress(QObject* owner, const QWidget* cells) : QObject(owner), cells_(cells) {
+        qApp->installEventFilter(this);
+        // Only the press on its way now is spent: once the event loop turns, a press is the next click.
+        QTimer::singleShot(0, this, [this] { done(); });
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
+            return false;
+        if (watched == cells_) {
+            done();
+            return false;
+        }
+        // Also the copies of the press that go up to the control's parents.
+        return watched->isWidgetType();
+    }
+
+  private:
+    void done() {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
+    const QWidget* cells_;
+};
 
 } // namespace
 
@@ -289,9 +325,13 @@ void CellEditor::focusOutEvent(QFocusEvent* e) {
     hasArrived_ = false;
     // The focus goes to another control of the window (a click, Tab, an access key): the edit is
     // committed or put back before that control acts. A refused edit keeps the user on its cell, as Enter
-    // does: the editor takes the focus back, still on the cell it never left.
-    if (isVisible() && !leave() && isVisible() && grid_ && grid_->Row() == cellRow_ &&
-        grid_->Col() == cellCol_) {
+    // does: the editor takes the focus back, still on the cell it never left, and the click that moved the
+    // focus is spent on the refusal.
+    if (!isVisible() || leave())
+        return;
+    if (e->reason() == Qt::MouseFocusReason)
+        new SpentPress(this, grid_ ? grid_->viewport() : nullptr);
+    if (isVisible() && grid_ && grid_->Row() == cellRow_ && grid_->Col() == cellCol_) {
         hasArrived_ = true;
         setFocus();
     }

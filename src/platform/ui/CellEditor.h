@@ -81,7 +81,8 @@ class CellEditor : public QLineEdit {
     // back (putBack), and returns false when a step refused it (the step's message has been shown and the
     // cell holds what the refusal left there). The grid's current cell is still the one being left; a
     // move goes on afterwards, an action that asked for the commit (commitPending) stops, and a control
-    // that took the focus gives it back to the refused cell.
+    // that took the focus gives it back to the refused cell; clicked, the control neither acts nor stays
+    // pressed.
     std::function<bool()> onLeaveCell;
 
     // --- Operations -------------------------------------------------------------------------------

@@ -1,11 +1,16 @@
 #include "platform/ui/CellEditor.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
 #include "support/Drive.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using testsupport::cell;
@@ -272,6 +277,130 @@ TEST(CellEditor, ARefusalStopsTheActionThatAskedForTheCommit) {
         EXPECT_EQ(cell(e.grid, 1, 3), c.cell);
         EXPECT_EQ(std::make_pair(e.grid->Row(), e.grid->Col()), std::make_pair(1, 3));
         EXPECT_TRUE(e.editor->isVisible());
+    }
+}
+
+namespace {
+
+// The program's own dialogs service with a user at the mouse: each message box really opens, modal over
+// the window, and the user does `meanwhile` (lets go of the mouse, say) before closing it with Enter; the
+// window under it is then active again, as the window manager makes it. The tests' scripted service
+// answers without a modal box, so the window would keep the mouse press that the box makes it forget.
+class UserAtTheMessage : public ui::QtDialogService {
+  public:
+    UserAtTheMessage() : previous_(ui::setDialogService(this)) {}
+    ~UserAtTheMessage() override { ui::setDialogService(previous_); }
+    UserAtTheMessage(const UserAtTheMessage&) = delete;
+    UserAtTheMessage& operator=(const UserAtTheMessage&) = delete;
+
+    int msgBox(const QString& prompt, int buttons, const QString& title) override {
+        prompts << prompt;
+        QWidget* under = QApplication::activeWindow();
+        QTimer::singleShot(0, [this] {
+            if (meanwhile)
+                meanwhile();
+            QWidget* box = QApplication::activeModalWidget();
+            EXPECT_NE(box, nullptr);
+            if (box)
+                QTest::keyClick(box, Qt::Key_Return);
+        });
+        const int answer = QtDialogService::msgBox(prompt, buttons, title);
+        if (under)
+            under->activateWindow();
+        return answer;
+    }
+
+    std::function<void()> meanwhile;
+    QStringList prompts;
+
+  private:
+    ui::DialogService* previous_;
+};
+
+} // namespace
+
+// The mouse pressed on a control takes the focus from the editor before the control sees the press, and
+// the editor's step shows its refusal then, in a modal message. The click is spent on the refusal: the
+// message shows once, the control neither stays pressed (the message took the release) nor acts (the
+// mouse let go only after the message was closed), the user stays on the refused cell, and the next
+// click acts once. A click on another cell of the grid moves there after the message, as an arrow would.
+// Driven through the window system, as the mouse is.
+TEST(CellEditor, AClickThatBroughtARefusalIsSpentOnIt) {
+    enum class Target { PushButton, CheckBox, AnotherCell };
+    struct Case {
+        const char* name;
+        Target target;
+        bool releasedDuringMessage;
+    };
+    const Case cases[] = {
+        {"a button, let go while the message shows", Target::PushButton, true},
+        {"a button, let go after the message", Target::PushButton, false},
+        {"a check box, let go while the message shows", Target::CheckBox, true},
+        {"a check box, let go after the message", Target::CheckBox, false},
+        {"another cell, let go while the message shows", Target::AnotherCell, true},
+        {"another cell, let go after the message", Target::AnotherCell, false},
+    };
+    const QString refusal = "Not more than 5.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entry e;
+        UserAtTheMessage user;
+        QAbstractButton* control = nullptr;
+        if (c.target == Target::CheckBox)
+            control = new QCheckBox("S&tat", &e.window);
+        else
+            control = new QPushButton("&Save", &e.window);
+        // Its own size: a check box takes clicks on its box and text only.
+        control->setGeometry(QRect(QPoint(10, 272), control->sizeHint()));
+        control->show();
+        int clicks = 0;
+        QObject::connect(control, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+        e.editor->onLeaveCell = [&] {
+            if (e.editor->text().toInt() <= 5)
+                return true;
+            ui::MsgBox(refusal, ui::vbExclamation);
+            e.editor->setText("1");
+            return false;
+        };
+        e.grid->setTextMatrix(1, 1, "1001");
+        e.grid->setCol(3);
+        testsupport::type(e.editor, "9");
+        ASSERT_TRUE(e.editor->hasFocus());
+
+        QWindow* window = e.window.windowHandle();
+        // Cell (1, 1) is the view's first: the fixed row and column are its titles.
+        const QRect code = e.grid->visualRect(e.grid->model()->index(0, 0));
+        const QPoint at = c.target == Target::AnotherCell
+                              ? e.grid->viewport()->mapTo(&e.window, code.center())
+                              : control->mapTo(&e.window, control->rect().center());
+        if (c.releasedDuringMessage)
+            user.meanwhile = [&] { QTest::mouseRelease(window, Qt::LeftButton, {}, at); };
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        if (!c.releasedDuringMessage)
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        user.meanwhile = nullptr;
+
+        EXPECT_EQ(user.prompts, QStringList{refusal});
+        EXPECT_EQ(cell(e.grid, 1, 3), "1");
+        if (c.target == Target::AnotherCell) {
+            EXPECT_EQ(std::make_pair(e.grid->Row(), e.grid->Col()), std::make_pair(1, 1));
+            EXPECT_EQ(e.editor->text(), "1001");
+            EXPECT_TRUE(e.editor->hasFocus());
+            continue;
+        }
+        EXPECT_FALSE(control->isDown());
+        EXPECT_EQ(clicks, 0);
+        EXPECT_FALSE(control->isChecked());
+        EXPECT_TRUE(e.editor->hasFocus());
+        EXPECT_EQ(std::make_pair(e.grid->Row(), e.grid->Col()), std::make_pair(1, 3));
+
+        // Nothing is left to commit: the next click acts, once.
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_FALSE(control->isDown());
+        EXPECT_EQ(control->isChecked(), c.target == Target::CheckBox);
+        EXPECT_TRUE(control->hasFocus());
+        EXPECT_EQ(user.prompts.size(), 1);
     }
 }
 
