@@ -1,5 +1,7 @@
 #include "platform/components/SignInSettings.h"
 
+#include "platform/db/StandIn.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -26,7 +28,10 @@ QString databaseFile() {
 }
 
 std::shared_ptr<db::Connection> openConnection() {
-    return std::shared_ptr<db::Connection>(db::Connection::open(databaseFile()));
+    std::shared_ptr<db::Connection> c(db::Connection::open(databaseFile()));
+    // A file made by an earlier version gets what this one needs of it before anything reads it.
+    db::updateStandIn(*c);
+    return c;
 }
 
 QString serverName(const QString& connectionString) {

@@ -17,7 +17,8 @@ settings::SettingDecl DatabaseSetting();
 // The database file the settings name; the default file when they name none.
 QString databaseFile();
 
-// Opens the database of the settings. A missing file is the program's to build before: opened here it
+// Opens the database of the settings, brought up to date with the program's stand-in when an earlier
+// version made it (db::updateStandIn). A missing file is the program's to build before: opened here it
 // would be an empty database.
 std::shared_ptr<db::Connection> openConnection();
 

@@ -1031,8 +1031,12 @@ void SqliteConnection::registerCatalogFunctions() {
         sqlite3_finalize(st);
         return;
     }
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const QString source = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    QStringList sources;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        sources << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    // Read whole first: SQLite refuses to replace a function while a statement is still being stepped.
+    sqlite3_finalize(st);
+    for (const QString& source : sources) {
         auto* data = new FunctionData{this, ProcedureDef::parse(source)};
         // The name as statements call it after the rewrite: "Db.fn" ("fn" in the default database).
         const QString key = sqltext::objectKey(data->def.name, defaultDatabase_);
@@ -1040,7 +1044,6 @@ void SqliteConnection::registerCatalogFunctions() {
         sqlite3_create_function_v2(db_, fname.constData(), -1, SQLITE_UTF8, data, catalogFunction, nullptr,
                                    nullptr, [](void* p) { delete static_cast<FunctionData*>(p); });
     }
-    sqlite3_finalize(st);
 }
 
 void SqliteConnection::storeObject(const ProcedureDef& def, const QString& source) {

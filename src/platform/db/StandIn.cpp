@@ -3,6 +3,7 @@
 #include "platform/db/Procedure.h"
 #include "platform/db/SqliteConnection.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 
@@ -66,8 +67,10 @@ void loadStandInFrom(Connection& conn, std::vector<StandInFile> files) {
             throw Error(e.Number, e.Source, QStringLiteral("%1: %2").arg(f.path, e.Description));
         }
     }
-    conn.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS gc_standin (built DATETIME NOT NULL)"));
-    conn.execute(QStringLiteral("INSERT INTO gc_standin (built) VALUES (GETDATE())"));
+    conn.execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS gc_standin (built DATETIME NOT NULL, fingerprint TEXT)"));
+    conn.execute(QStringLiteral("INSERT INTO gc_standin (built, fingerprint) VALUES (GETDATE(), ?)"),
+                 Params{standInFingerprint(files)});
     tx.commit();
     sqlite->registerCatalogFunctions();
 }
@@ -79,6 +82,22 @@ bool isStandInBuilt(Connection& conn) {
     if (rs.Fields(0).toInt() == 0)
         return false;
     return conn.open(QStringLiteral("SELECT COUNT(*) FROM gc_standin"), {}).Fields(0).toInt() > 0;
+}
+
+QString standInFingerprint(const std::vector<StandInFile>& files) {
+    std::vector<const StandInFile*> sorted;
+    for (const StandInFile& f : files)
+        sorted.push_back(&f);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const StandInFile* a, const StandInFile* b) { return a->path < b->path; });
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const StandInFile* f : sorted) {
+        hash.addData(f->path.toUtf8());
+        hash.addData(QByteArrayView("\0", 1));
+        hash.addData(f->text.toUtf8());
+        hash.addData(QByteArrayView("\0", 1));
+    }
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 } // namespace db

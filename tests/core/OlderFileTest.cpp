@@ -1,0 +1,422 @@
+// A hospital file made by an earlier version of the program, opened as the program opens it (the sign-in
+// settings name it, the sign-in component opens it): everything the program does with it works.
+#include "charging/ChargeSave.h"
+#include "charging/PatientInfo.h"
+#include "core/CoreFixture.h"
+#include "core/Module1.h"
+#include "core/clsGlobal.h"
+#include "core/modFunctions.h"
+#include "demo/DemoHospital.h"
+#include "platform/components/SignInSettings.h"
+#include "platform/components/clsCurrentUser.h"
+#include "platform/components/clsDrug.h"
+#include "platform/components/ui/SignIn.h"
+#include "platform/db/SqliteConnection.h"
+#include "platform/db/StandIn.h"
+#include "platform/report/Document.h"
+#include "platform/report/PdfText.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportSettings.h"
+#include "platform/settings/Settings.h"
+#include "support/Drive.h"
+#include "support/Rows.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using testsupport::Rows;
+
+namespace {
+
+// An admission (5001 of H100) with ward requests open for the user E100: an x-ray of 100.00 for three, and
+// two medicines typed by hand at the ward (code 00) at the same quantity and amount.
+const QString Hospital = R"SQL(
+INSERT INTO Clinical_Area..tbHospitalInfo (AllowZeroOnHand, IsAllowHMORate, IsAllowHMOPriceToAllPatients, ActivatePNF, isForBIR)
+  VALUES (0, 0, 0, 0, 0);
+INSERT INTO Clinical_Area..tbGenericChargeslip (ChargeSlip) VALUES (57);
+INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('H100', 'DELA CRUZ', 'JUAN', 'SANTOS');
+INSERT INTO Build_File..TbCoRoom (RoomID, RoomClassID) VALUES ('301', 'B');
+INSERT INTO Patient_Data..tbPatient (IdNum, HospNum, RoomID, AccountNum, AdmDate)
+  VALUES ('5001', 'H100', '301', 'H100', '2026-12-01 08:00:00');
+INSERT INTO Build_File..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, Status) VALUES ('D042', 'SANTOS', 'MARIA', 'LUZ', 'A');
+INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory, LocationID, StockCardRevenueID)
+  VALUES ('XR', 'X-RAY', 'Y', 0, NULL, NULL), ('PH', 'PHARMACY', 'Y', 1, '20', 'PH');
+INSERT INTO Clinical_Area..tbGenericAccess (UserID, RevenueID, RevenueName, RevTransSetting, Status)
+  VALUES ('E100', 'XR', 'X-RAY', 'Y', 1), ('E100', 'PH', 'PHARMACY', 'Y', 1);
+INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, Status, FixRate, RateA, RateB)
+  VALUES ('XR', 'X1', 'CHEST PA', 'A', 'Y', 350, 400);
+INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, HospNum, RevenueID, ItemID, Quantity, Amount,
+    RequestDate, UserID, StationID, PatientType, DoctorID, Description)
+  VALUES ('101', '5001', 'H100', 'XR', 'X1', 3, 100, '2026-12-14 09:10:00', 'N1', 'NS1', 'I', 'D042', NULL),
+         ('102', '5001', 'H100', 'PH', '00', 1, 150, '2026-12-14 09:20:00', 'N1', 'NS1', 'I', 'D042', 'HERBAL TEA'),
+         ('103', '5001', 'H100', 'PH', '00', 1, 150, '2026-12-14 09:30:00', 'N1', 'NS1', 'I', 'D042', 'COTTON BALLS');
+INSERT INTO STATION..TbNurseLogbook (RequestNum, HospNum, idnum, PatientType, itemid, Amount, Quantity, RequestDate,
+    RevenueID, DoctorID, UserID)
+  VALUES ('101', 'H100', '5001', 'I', 'X1', 100, 3, '2026-12-14 09:10:00', 'XR', 'D042', 'N1'),
+         ('102', 'H100', '5001', 'I', '00', 150, 1, '2026-12-14 09:20:00', 'PH', 'D042', 'N1'),
+         ('103', 'H100', '5001', 'I', '00', 150, 1, '2026-12-14 09:30:00', 'PH', 'D042', 'N1');
+)SQL";
+
+// The module's master of charges as the version before made it: without the line number.
+const QString EarlierMaster = R"SQL(
+CREATE TABLE Clinical_Area..tbGenericMaster (
+    HospNum TEXT COLLATE NOCASE,
+    IdNum TEXT COLLATE NOCASE,
+    TransDate DATETIME,
+    RevenueID TEXT COLLATE NOCASE,
+    ItemID TEXT COLLATE NOCASE,
+    Quantity NUMERIC,
+    RefNum TEXT COLLATE NOCASE,
+    Amount NUMERIC,
+    UserID TEXT COLLATE NOCASE,
+    RoomID TEXT COLLATE NOCASE,
+    DoctorID TEXT COLLATE NOCASE,
+    PatientType TEXT COLLATE NOCASE,
+    RequestNum TEXT COLLATE NOCASE,
+    ResultID INTEGER,
+    RecordStatus TEXT COLLATE NOCASE
+))SQL";
+
+// What the version before wrote: slip G40C, then slip G41C with two medicines typed by hand at the same
+// quantity and amount (their print lines in the same order) and a chest x-ray; a line written in between
+// was taken out again.
+const QString EarlierSlips = R"SQL(
+INSERT INTO Clinical_Area..tbGenericMaster (HospNum, IdNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, UserID, RecordStatus)
+  VALUES ('H100', '5001', '2026-12-09 08:00:00', 'XR', 'X1', 1, 'G40C', 400, 'E100', 'W');
+INSERT INTO Clinical_Area..tbGenericMaster (HospNum, IdNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, UserID, RecordStatus)
+  VALUES ('H100', '5001', '2026-12-10 10:00:00', 'PH', '00', 1, 'G41C', 80, 'E100', 'X');
+INSERT INTO Clinical_Area..tbGenericMaster (HospNum, IdNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, UserID, RecordStatus)
+  VALUES ('H100', '5001', '2026-12-10 10:01:00', 'PH', 'P9', 1, 'G41C', 5, 'E100', 'X');
+INSERT INTO Clinical_Area..tbGenericMaster (HospNum, IdNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, UserID, RecordStatus)
+  VALUES ('H100', '5001', '2026-12-10 10:02:00', 'PH', '00', 1, 'G41C', 80, 'E100', 'X');
+INSERT INTO Clinical_Area..tbGenericMaster (HospNum, IdNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, UserID, RecordStatus)
+  VALUES ('H100', '5001', '2026-12-10 10:03:00', 'XR', 'X1', 1, 'G41C', 400, 'E100', 'X');
+DELETE FROM Clinical_Area..tbGenericMaster WHERE ItemID = 'P9';
+INSERT INTO Patient_Data..tberChargePrint (ItemID, Amount, Quantity, RevenueID, Description, UserID, ChargeSlip)
+  VALUES ('00', 80, 1, 'PH', 'MENTHOL RUB', 'E100', 'G41C'), ('00', 80, 1, 'PH', 'ALCOHOL 70%', 'E100', 'G41C');
+)SQL";
+
+// The text of spGeneric_LoadExamEntry in earlier versions: the price of one was divided in whole numbers.
+const QString EarlierLoadExamEntry = R"SQL(-- The patient's open ward requests for the user's departments.
+CREATE PROCEDURE Clinical_Area..spGeneric_LoadExamEntry
+    @IdNum varchar(20),
+    @EmployeeID varchar(20)
+AS
+SELECT c.RevenueID AS RevenueID,
+       c.ItemID AS ItemID,
+       coalesce(x.Description, coalesce(c.Description, l.Description)) AS Description,
+       printf('%.2f', CASE WHEN coalesce(c.Quantity, 0) <> 0 THEN coalesce(c.Amount, 0) / c.Quantity
+                           ELSE coalesce(c.Amount, 0) END) AS Price,
+       CAST(coalesce(c.Quantity, 0) AS TEXT) AS Quantity,
+       printf('%.2f', coalesce(c.Amount, 0)) AS Amount,
+       coalesce(rc.LocationID, '') AS ItemList,
+       CASE WHEN x.FixRate = 'N' THEN 'Y' ELSE 'N' END AS PriceFlag,
+       CASE WHEN coalesce(rc.LocationID, '') <> '' THEN 'Y' ELSE 'N' END AS InventoryFlag,
+       coalesce(rc.LocationID, '') AS LocationID,
+       CASE WHEN UPPER(coalesce(c.Stat, '')) = 'Y' THEN 'Y' ELSE 'N' END AS Stat,
+       coalesce(l.SpecimenID, '') AS SpecimenID,
+       coalesce(l.SectionID, '') AS SectionID,
+       '' AS Discount,
+       c.RequestNum AS RequestNum,
+       TRIM(coalesce(l.Dosage, '')) AS DosageID
+  FROM STATION..tbNurseCommunicationFile c
+  LEFT JOIN STATION..TbNurseLogbook l ON l.RequestNum = c.RequestNum
+  LEFT JOIN Billing..tbBillExamListing x ON x.RevenueID = c.RevenueID AND x.ItemID = c.ItemID
+  LEFT JOIN Build_File..tbCoRevenueCode rc ON rc.RevenueID = c.RevenueID
+ WHERE c.IDNum = TRIM(@IdNum)
+   AND coalesce(c.RecordStatus, '') = ''
+   AND c.RevenueID IN (SELECT a.RevenueID FROM Clinical_Area..tbGenericAccess a
+                        WHERE a.UserID = @EmployeeID AND a.Status = 1)
+ ORDER BY c.RequestDate, CAST(c.RequestNum AS INTEGER);
+)SQL";
+
+// Puts a table of the file back in the form an earlier version made it, with the indexes and triggers it had
+// (the program's own, which that version had too).
+void putBack(db::Connection& c, const QString& table, const QString& earlierForm) {
+    QStringList related;
+    for (const QStringList& r : testsupport::query(
+             c,
+             "SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type IN ('index', 'trigger') "
+             "AND sql IS NOT NULL ORDER BY rowid",
+             {table}))
+        related << r[0];
+    c.execute("DROP TABLE \"" + table + "\"");
+    c.execute(earlierForm);
+    for (const QString& sql : related)
+        c.execute(sql);
+}
+
+// The stand-in's own record as the versions before fingerprints kept it.
+void earlierRecord(db::Connection& c) {
+    c.execute("DROP TABLE gc_standin; CREATE TABLE gc_standin (built DATETIME NOT NULL); "
+              "INSERT INTO gc_standin (built) VALUES ('2026-12-15 09:00:00')");
+}
+
+QString programText(const QString& path) {
+    for (const db::StandInFile& f : db::standInFiles())
+        if (f.path == path)
+            return f.text;
+    return {};
+}
+
+// Everything of the file's schema and catalog.
+Rows schemaAndCatalog(db::Connection& c) {
+    Rows rows = testsupport::query(c, "SELECT type, name, sql FROM sqlite_master ORDER BY type, name");
+    const Rows catalog = testsupport::query(c, "SELECT name, kind, source FROM gc_objects ORDER BY name");
+    rows.insert(rows.end(), catalog.begin(), catalog.end());
+    return rows;
+}
+
+class OlderFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        report::setProgramFolder(QStringLiteral(GC_SOURCE_DIR));
+        report::setPrintFolder(prints.path());
+    }
+    void TearDown() override {
+        coretest::closeEverything();
+        report::setProgramFolder({});
+    }
+
+    // The program's way to the file: the sign-in settings name it, the sign-in component opens it and the
+    // user signs in.
+    db::Connection& signIn(const QString& file) {
+        settings::SaveSetting(SignInSettings::DatabaseSetting(), file);
+        Module1 = {};
+        Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
+        Module1.CurrentUser->PasswordDeptCode = "GC";
+        Module1.CurrentUser->OpenDatabase();
+        EXPECT_EQ(Module1.CurrentUser->SignIn("E100", coretest::UserPassword),
+                  Varnex_User::clsCurrentUser::SignInResult::Accepted);
+        return Module1.connection();
+    }
+
+    // The patient's handed-over ward requests saved as Post Charges saves them; the slip's number.
+    QString saveHandedOverRequests(db::Connection& c) {
+        Tolmera::clsDrug drug(*Module1.CurrentUser);
+        EXPECT_TRUE(drug.InitConnect(c.ConnectionString()));
+        charging::ChargeSaveInput in;
+        in.hospNum = "H100";
+        in.idNum = "5001";
+        in.patientType = "I";
+        in.doctor = "D042";
+        in.employee = "E100";
+        in.nurseRequestMode = true;
+        if (const std::optional<PatientInfo> info = charging::GetPatientInfo(c, "I", "H100", "5001")) {
+            in.room = info->Room;
+            in.lastName = info->LastName;
+            in.firstName = info->FirstName;
+        }
+        const db::Recordset requests = c.exec("Clinical_Area..spGeneric_LoadExamEntry", {"5001", "E100"});
+        for (const std::vector<db::Value>& values : requests.rows()) {
+            charging::ChargeEntryRow row;
+            for (std::size_t f = 0; f < values.size() && f + 1 < row.cells.size(); ++f)
+                row.cells[f + 1] = values[f].toString();
+            row[11] = "N";
+            row.handedOver = charging::HandedOverRequest::of(row);
+            in.rows.push_back(row);
+        }
+        in.audit = [&c](const QString& remark) {
+            clsGlobal::SaveAuditTrail_UserLogFile(c, "GC", "E100", remark);
+        };
+        in.serverDate = c.open("SELECT GETDATE()", {}).Fields(0).toDateTime();
+        const charging::ChargeSaveResult r = charging::ChargeSave(c, drug.Drug).run(in);
+        EXPECT_EQ(r.refused, charging::SaveRefusal::None)
+            << charging::ChargeSave::message(r.refused, r.refusedRow).toStdString();
+        return r.slip;
+    }
+
+    // A slip as the charge slip template prints it: the original after a save, or a reprint.
+    QString printed(const QString& slip, bool reprint) {
+        modFunctions::OpenReport(report::ProgramFolder() + "\\Reports\\ChargeSlipNew.rpt",
+                                 {"ST. ANNE GENERAL HOSPITAL", "12 Rizal Avenue", slip, "5001",
+                                  reprint ? "" : "0", reprint ? "REPRINT COPY" : "ORIGINAL COPY"});
+        const QString pdf = prints.filePath(slip + (reprint ? "-reprint.pdf" : ".pdf"));
+        Module1.CurrentReport->Build()->WritePdf(pdf);
+        return reporttest::pdfText(pdf).simplified();
+    }
+
+    testsupport::TempSettings settingsFolder;
+    QTemporaryDir dir;
+    QTemporaryDir prints;
+};
+
+} // namespace
+
+// The version before numbered no lines of the master of charges: every slip and reprint of the charge
+// slip template failed on its file. Opened now, the lines are numbered in the order they were written, the
+// procedures are the program's, and a slip of that version and one saved now print every line with its own
+// description, at the save and at a reprint. A second open changes nothing.
+TEST_F(OlderFile, APreviousVersionsFileSavesAndReprintsItsSlips) {
+    const QString file = coretest::hospitalFile(QDir(dir.path()), Hospital);
+    {
+        std::unique_ptr<db::Connection> c = db::Connection::open(file);
+        putBack(*c, "Clinical_Area.tbGenericMaster", EarlierMaster);
+        c->execute(EarlierSlips);
+        earlierRecord(*c);
+        ASSERT_EQ(c->execute("UPDATE gc_objects SET source = ? WHERE name = ?",
+                             {EarlierLoadExamEntry, "Clinical_Area.spGeneric_LoadExamEntry"}),
+                  1);
+    }
+
+    db::Connection& c = signIn(file);
+
+    EXPECT_EQ(
+        testsupport::query(c, "SELECT LineID, RefNum, ItemID, TransDate FROM Clinical_Area..tbGenericMaster "
+                              "ORDER BY LineID"),
+        (Rows{{"1", "G40C", "X1", "12/09/2026 08:00:00 AM"},
+              {"2", "G41C", "00", "12/10/2026 10:00:00 AM"},
+              {"3", "G41C", "00", "12/10/2026 10:02:00 AM"},
+              {"4", "G41C", "X1", "12/10/2026 10:03:00 AM"}}));
+    EXPECT_EQ(testsupport::query(
+                  c, "SELECT source FROM gc_objects WHERE name = 'Clinical_Area.spGeneric_LoadExamEntry'"),
+              (Rows{{programText("procedures/Clinical_Area/spGeneric_LoadExamEntry.sql")}}));
+    // The result list's count of charges awaiting a result is the triggers', kept through the rebuild.
+    EXPECT_EQ(testsupport::query(
+                  c, "SELECT HospNum, RevenueID, Charges FROM Clinical_Area..tbGenericAwaitingResult "
+                     "ORDER BY RevenueID"),
+              (Rows{{"H100", "PH", "2"}, {"H100", "XR", "1"}}));
+
+    const QString earlier = printed("G41C", true);
+    for (const char* line : {"REPRINT COPY", "PH 00 MENTHOL RUB 1 80.00", "PH 00 ALCOHOL 70% 1 80.00",
+                             "XR X1 CHEST PA 1 400.00", "TOTAL 560.00"})
+        EXPECT_TRUE(earlier.contains(QString::fromLatin1(line))) << line << "\n" << earlier.toStdString();
+    EXPECT_EQ(earlier.count("MENTHOL RUB"), 1) << earlier.toStdString();
+
+    // The x-ray's price of one keeps its cents, as the program's procedure divides.
+    const db::Recordset requests = c.exec("Clinical_Area..spGeneric_LoadExamEntry", {"5001", "E100"});
+    EXPECT_EQ(requests.Fields("Price").toString(), "33.33");
+    const QString slip = saveHandedOverRequests(c);
+    ASSERT_EQ(slip, "G57C");
+    EXPECT_EQ(testsupport::query(
+                  c, "SELECT LineID, ItemID FROM Clinical_Area..tbGenericMaster WHERE RefNum = 'G57C' "
+                     "ORDER BY LineID"),
+              (Rows{{"5", "X1"}, {"6", "00"}, {"7", "00"}}));
+    for (const bool reprint : {false, true}) {
+        SCOPED_TRACE(reprint ? "reprint" : "at the save");
+        const QString text = printed(slip, reprint);
+        for (const char* line : {"XR X1 CHEST PA 3 100.00", "PH 00 HERBAL TEA 1 150.00",
+                                 "PH 00 COTTON BALLS 1 150.00", "TOTAL 400.00"})
+            EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line << "\n" << text.toStdString();
+        EXPECT_EQ(text.count("HERBAL TEA"), 1) << text.toStdString();
+    }
+
+    const Rows before = schemaAndCatalog(c);
+    coretest::closeEverything();
+    db::Connection& again = signIn(file);
+    EXPECT_EQ(schemaAndCatalog(again), before);
+    EXPECT_FALSE(db::updateStandIn(again));
+}
+
+// Tables that triggers keep from others, new to a file made before them, start with what the triggers would
+// have written had they always been there: the patients in the hospital now, the open ward requests per
+// department and the rows awaiting a result, on a demo hospital whose admissions, names, charges and
+// requests have also changed since they were written.
+TEST_F(OlderFile, TablesKeptByTriggersStartFilledFromTheirSources) {
+    const QString file = dir.filePath("demo.db");
+    demo::Options options;
+    options.patients = 300;
+    demo::createDemoDatabase(file, options);
+    {
+        std::unique_ptr<db::Connection> c = db::Connection::open(file);
+        c->execute(R"SQL(
+UPDATE Patient_Data..tbPatient SET DcrDate = '2026-12-15 10:00:00' WHERE rowid % 3 = 0 AND DcrDate IS NULL;
+UPDATE Patient_Data..tbMaster SET LastName = LastName || 'X' WHERE rowid % 7 = 0;
+UPDATE Clinical_Area..tbGenericMaster SET RecordStatus = 'W' WHERE rowid % 4 = 0 AND RecordStatus = 'X';
+DELETE FROM Clinical_Area..tbGenericMaster WHERE rowid % 9 = 0;
+UPDATE Billing..tbCashAssessment SET RecordStatus = '0' WHERE rowid % 5 = 0;
+UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R' WHERE rowid % 2 = 0;
+)SQL");
+    }
+    struct Case {
+        const char* table;
+        const char* rows; // the table's rows as the triggers keep them
+    };
+    const Case cases[] = {
+        {"Patient_Data.tbCurrentPatient",
+         "SELECT PatientKind, IdNum, HospNum, NameKey, LastName, FirstName, MiddleName, AccountNum, AdmDate, "
+         "BillingDate FROM Patient_Data..tbCurrentPatient ORDER BY PatientKind, IdNum"},
+        {"STATION.tbNursePendingCount",
+         // a department whose requests were all closed keeps a count of 0
+         "SELECT RevenueID, Pending FROM STATION..tbNursePendingCount WHERE Pending <> 0 ORDER BY RevenueID"},
+        {"Clinical_Area.tbGenericAwaitingResult",
+         "SELECT HospNum, RevenueID, LastName, Charges, CashRows FROM Clinical_Area..tbGenericAwaitingResult "
+         "ORDER BY HospNum, RevenueID"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.table);
+        QTemporaryDir copy;
+        const QString older = copy.filePath("older.db");
+        ASSERT_TRUE(QFile::copy(file, older));
+        Rows kept;
+        {
+            // The file of a version before the table: neither it nor the triggers that keep it.
+            std::unique_ptr<db::Connection> c = db::Connection::open(older);
+            kept = testsupport::query(*c, k.rows);
+            ASSERT_GT(kept.size(), 3u);
+            const Rows triggers = testsupport::query(
+                *c, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND instr(sql, ?) > 0",
+                {QStringLiteral("\"%1\"").arg(k.table)});
+            ASSERT_FALSE(triggers.empty());
+            for (const QStringList& t : triggers)
+                c->execute("DROP TRIGGER " + t[0]);
+            c->execute(QStringLiteral("DROP TABLE \"%1\"").arg(k.table));
+            earlierRecord(*c);
+        }
+        settings::SaveSetting(SignInSettings::DatabaseSetting(), older);
+        std::shared_ptr<db::Connection> opened = SignInSettings::openConnection();
+        EXPECT_EQ(testsupport::query(*opened, k.rows), kept);
+    }
+
+    // Every table a trigger of the stand-in writes has its file under fill/.
+    QSet<QString> written, filled;
+    db::SqliteConnection fresh(":memory:");
+    db::loadStandIn(fresh);
+    static const QRegularExpression target(R"re((?:INSERT INTO|UPDATE|DELETE FROM)\s+"([^"]+)")re");
+    for (const QStringList& t :
+         testsupport::query(fresh, "SELECT sql FROM sqlite_master WHERE type = 'trigger'"))
+        for (const QRegularExpressionMatch& m : target.globalMatch(t[0]))
+            written << m.captured(1);
+    for (const db::StandInFile& f : db::standInFiles())
+        if (f.path.startsWith("fill/"))
+            filled << f.path.mid(5).chopped(4).replace('/', '.');
+    EXPECT_EQ(written, filled);
+}
+
+// A file the program cannot bring up to date is reported at the sign-in as any file that cannot be opened,
+// and is left as it was: here an admission without the hospital number that the program's form requires.
+TEST_F(OlderFile, AFileThatCannotBeBroughtUpToDateIsReportedAtTheSignIn) {
+    const QString file = coretest::hospitalFile(QDir(dir.path()), Hospital);
+    Rows before;
+    {
+        std::unique_ptr<db::Connection> c = db::Connection::open(file);
+        const QString form =
+            testsupport::query(*c, "SELECT sql FROM sqlite_master WHERE name = 'Patient_Data.tbPatient'")
+                .front()
+                .front();
+        putBack(*c, "Patient_Data.tbPatient",
+                QString(form).replace("HospNum TEXT COLLATE NOCASE NOT NULL", "HospNum TEXT COLLATE NOCASE"));
+        c->execute("INSERT INTO Patient_Data..tbPatient (IdNum, HospNum) VALUES ('5002', NULL)",
+                   db::Params{});
+        earlierRecord(*c);
+        before = schemaAndCatalog(*c);
+    }
+    settings::SaveSetting(SignInSettings::DatabaseSetting(), file);
+    testsupport::ScriptedDialogs dialogs;
+    Varnex_User::clsCurrentUser user;
+    Varnex_User::showmain(user);
+
+    ASSERT_EQ(dialogs.messages().size(), 1u); // the message alone: no sign-in window
+    EXPECT_EQ(dialogs.last().prompt,
+              "The database could not be brought up to date with this version of the program: "
+              "Patient_Data.tbPatient: NOT NULL constraint failed: Patient_Data.tbPatient.HospNum");
+    EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
+    EXPECT_EQ(dialogs.last().title, "Sign In");
+    EXPECT_FALSE(user.Connected());
+    std::unique_ptr<db::Connection> c = db::Connection::open(file);
+    EXPECT_EQ(schemaAndCatalog(*c), before);
+}
