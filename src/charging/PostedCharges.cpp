@@ -1,13 +1,16 @@
 #include "charging/PostedCharges.h"
 
+#include "charging/ChargePricing.h"
 #include "charging/StockLocation.h"
 #include "core/Module1.h"
+#include "core/clsGlobal.h"
 #include "platform/components/clsDrug.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Format.h"
-#include "core/clsGlobal.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace charging {
 
@@ -52,31 +55,91 @@ bool CheckCancelCharges(db::Connection& conn, const QString& idNum, const QStrin
     return !rs.empty();
 }
 
-bool ReversedAlready(db::Connection& conn, const QString& idNum, const PostedLine& line) {
-    // Counted on the lines as the list shows them, so that a line is told apart by what the user sees of
-    // it: a reversal carries its line's figures negated (a free line's quantity only) and its description.
-    // A line given without a description is told apart by its figures alone.
+namespace {
+
+// A line of the posted-charges list, by its figures.
+struct ListedLine {
+    double quantity = 0, amount = 0;
+    QString description, dosage;
+    bool reversal = false;
+};
+
+// The listed lines of the line's item on its slip, in the bills of its department or on the stock card at
+// its location, in the list's order.
+std::vector<ListedLine> ListedLinesOfItem(db::Connection& conn, const QString& idNum,
+                                          const PostedLine& line) {
     const QString item = line.ItemCode.trimmed(), slip = line.ChargeSlip.trimmed(),
-                  location = line.Location.trimmed(), description = line.Description.trimmed();
-    const double quantity = std::fabs(fmt::Val(line.Quantity)), amount = std::fabs(fmt::Val(line.Amount));
+                  location = line.Location.trimmed();
     const db::Recordset listed = ListAllCharges(conn, QString(), idNum, line.Department);
-    int lines = 0, reversals = 0;
+    std::vector<ListedLine> lines;
     for (const std::vector<db::Value>& r : listed.rows()) {
         if (r.size() < 10 || r[1].toString().trimmed().compare(item, Qt::CaseInsensitive) != 0 ||
             r[5].toString().trimmed().compare(slip, Qt::CaseInsensitive) != 0 ||
-            r[8].toString().trimmed().compare(location, Qt::CaseInsensitive) != 0 ||
-            (!description.isEmpty() &&
-             r[2].toString().trimmed().compare(description, Qt::CaseInsensitive) != 0))
+            r[8].toString().trimmed().compare(location, Qt::CaseInsensitive) != 0)
             continue;
-        const double q = r[3].toDouble(), a = r[4].toDouble();
-        if (std::fabs(std::fabs(q) - quantity) >= 0.00005 || std::fabs(std::fabs(a) - amount) >= 0.005)
-            continue;
-        if (q < 0 || a < 0 || r[9].toString().trimmed().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0)
-            ++reversals;
-        else
-            ++lines;
+        ListedLine l;
+        l.quantity = r[3].toDouble();
+        l.amount = r[4].toDouble();
+        l.description = r[2].toString().trimmed();
+        l.dosage = r.size() > 10 ? r[10].toString().trimmed() : QString();
+        l.reversal = l.quantity < 0 || l.amount < 0 ||
+                     r[9].toString().trimmed().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+        lines.push_back(l);
     }
-    return reversals >= lines;
+    return lines;
+}
+
+bool SameText(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool ReversedAlready(db::Connection& conn, const QString& idNum, const PostedLine& line) {
+    // Counted on the lines as the list shows them, so that a line is told apart by what the user sees of
+    // it: a reversal carries its line's figures negated (a free line's quantity only) and its description.
+    const QString description = line.Description.trimmed(), dosage = line.DosageID.trimmed();
+    const double quantity = std::fabs(fmt::Val(line.Quantity)), amount = std::fabs(fmt::Val(line.Amount));
+    std::vector<ListedLine> alike;
+    for (const ListedLine& l : ListedLinesOfItem(conn, idNum, line))
+        if (std::fabs(std::fabs(l.quantity) - quantity) < 0.00005 &&
+            std::fabs(std::fabs(l.amount) - amount) < 0.005 &&
+            (description.isEmpty() || SameText(l.description, description)))
+            alike.push_back(l);
+    // Each dosage's reversals stand for its own lines first; the rest, in the list's order, for the first
+    // lines not reversed yet.
+    std::map<QString, int> lines, reversals;
+    for (const ListedLine& l : alike)
+        ++(l.reversal ? reversals : lines)[l.dosage.toUpper()];
+    int unassigned = 0;
+    std::map<QString, int> covered;
+    for (const auto& [of, n] : reversals) {
+        covered[of] = std::min(n, lines[of]);
+        unassigned += n - covered[of];
+    }
+    for (const ListedLine& l : alike)
+        if (!l.reversal && unassigned > 0) {
+            int& c = covered[l.dosage.toUpper()];
+            if (c < lines[l.dosage.toUpper()]) {
+                // This line is not yet stood for by its own dosage's reversals: the next unassigned one takes
+                // it. Lines of one dosage are alike, so the count per dosage is all that is needed.
+                ++c;
+                --unassigned;
+            }
+        }
+    return covered[dosage.toUpper()] >= lines[dosage.toUpper()];
+}
+
+bool ItemReversedAlready(db::Connection& conn, const QString& idNum, const PostedLine& line) {
+    if (!CheckCancelCharges(conn, idNum, line.Department, line.ItemCode, line.ChargeSlip))
+        return false;
+    const QString description = line.Description.trimmed();
+    if (!IsWardTypedItem(line.ItemCode.trimmed()) || description.isEmpty())
+        return true;
+    for (const ListedLine& l : ListedLinesOfItem(conn, idNum, line))
+        if (l.reversal && SameText(l.description, description))
+            return true;
+    return false;
 }
 
 double StillGiven(db::Connection& conn, const QString& idNum, const PostedLine& line) {
@@ -129,8 +192,7 @@ QString CancelRefusal(CancelResult result) {
 
 std::optional<CancelResult> CancelRefused(db::Connection& conn, const QString& idNum, const PostedLine& line,
                                           CancelStart start) {
-    if (start == CancelStart::Button &&
-        CheckCancelCharges(conn, idNum, line.Department, line.ItemCode, line.ChargeSlip))
+    if (start == CancelStart::Button && ItemReversedAlready(conn, idNum, line))
         return CancelResult::AlreadyCancelled;
     const std::optional<Money> left = RemainingToCancel(conn, idNum, line);
     const Money amount = Money::fromDouble(fmt::Val(line.Amount));
@@ -144,15 +206,15 @@ std::optional<CancelResult> CancelRefused(db::Connection& conn, const QString& i
     // A credit or reversal line is never reversed: that would charge (or issue) the item again.
     if (amount < Money() || quantity < 0)
         return CancelResult::ReversalLine;
+    // What is still charged may well cover the line while the line itself was reversed: another line of
+    // the item, or a free line beside a priced one, keeps the item charged.
+    if (ReversedAlready(conn, idNum, line))
+        return CancelResult::LineReversed;
     // The list shows amounts in cents: what is left is compared as it would be shown.
     if (left && amount > left->rounded(2))
         return CancelResult::MoreThanCharged;
     if (stockLine && quantity > StillGiven(conn, idNum, line) + 1e-9)
         return CancelResult::MoreThanGiven;
-    // What is still charged may well cover the line while the line itself was reversed: another line of
-    // the item, or a free line beside a priced one, keeps the item charged.
-    if (ReversedAlready(conn, idNum, line))
-        return CancelResult::LineReversed;
     return std::nullopt;
 }
 
@@ -181,11 +243,11 @@ CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, 
         // The amount negated as a number: a free line's 0.00 goes as minus zero, which tells the drug
         // component that this line takes back what was given.
         const double amount = -fmt::Val(line.Amount);
-        drug.AppendStockCard(c.HospNum, c.IdNum, line.ItemCode,
-                             fmt::Format(now, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")), line.ChargeSlip,
-                             c.NegateStockQuantity ? -quantity : quantity, 0, amount, c.EmployeeCode,
-                             line.DosageID, QString(), line.Location, QString(), c.Room, 1, stockRevenueID,
-                             stockRevenueID, {}, {}, {}, {}, QStringLiteral("O"), {}, {}, {}, 0);
+        drug.AppendStockCard(
+            c.HospNum, c.IdNum, line.ItemCode, fmt::Format(now, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")),
+            line.ChargeSlip, c.NegateStockQuantity ? -quantity : quantity, 0, amount, c.EmployeeCode,
+            c.PassDosage ? line.DosageID : QString(), QString(), line.Location, QString(), c.Room, 1,
+            stockRevenueID, stockRevenueID, {}, {}, {}, {}, QStringLiteral("O"), {}, {}, {}, 0);
         // The stock card keeps no description: as a save does for each medicine, the print line written
         // with the reversal keeps its line's, so an item typed by hand at the ward stays told apart.
         if (!line.Description.trimmed().isEmpty())

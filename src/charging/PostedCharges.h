@@ -34,7 +34,7 @@ struct PostedLine {
     QString Amount;     // column 5
     QString ChargeSlip; // column 6
     QString Location;   // column 9: set for a line that went through the stock card
-    QString DosageID;   // the dosage the line is reversed with on the stock card ("" for none)
+    QString DosageID;   // column 11: a stock-card line's dosage ("" for none)
 };
 
 // What is still charged of the line's item on its slip (Clinical_Area..spGeneric_CancelCharges); nothing
@@ -53,12 +53,17 @@ bool CheckCancelCharges(db::Connection& conn, const QString& idNum, const QStrin
 // as taken back whatever the sign of its quantity (a reversal may keep the quantity as listed). Reads only.
 double StillGiven(db::Connection& conn, const QString& idNum, const PostedLine& line);
 
-// True when the line itself has been reversed already: the slip holds as many reversals of the item with
-// the line's quantity, amount and description as lines of it charged with them, as the posted-charges list
-// shows them (in the bills of its department, or on the stock card at its location; a line without a
-// description by its figures alone). Lines alike in all of these are one and the same to a cancel, so the
-// k-th reversal of them stands for the k-th line. Reads only.
+// True when the line itself has been reversed already. The lines of its item on its slip alike in quantity,
+// amount and description (in the bills of its department, or on the stock card at its location, as the
+// posted-charges list shows them; a line without a description by its figures alone) are one and the same
+// to a cancel but for their dosage: a reversal that carries a dosage stands for a line of that dosage, and
+// one without (or one more than the lines of its dosage) for the first line not yet reversed. Reads only.
 bool ReversedAlready(db::Connection& conn, const QString& idNum, const PostedLine& line);
+
+// The button's test: whether a line of the item on the slip is reversed already (CheckCancelCharges). Items
+// typed by hand at the ward share the code "00" and are told apart by their descriptions: for them only a
+// reversal of the same description counts. Reads only.
+bool ItemReversedAlready(db::Connection& conn, const QString& idNum, const PostedLine& line);
 
 // True when the slip has credit lines in the bills for the ID number (both trimmed).
 bool HasCreditEntries(db::Connection& conn, const QString& refNum, const QString& idNum);
@@ -73,6 +78,8 @@ struct CancelContext {
     QString BillingPatientClass = QStringLiteral("O");
     // Whether the reversing stock-card line carries the quantity negated (the amount always is).
     bool NegateStockQuantity = false;
+    // Whether the reversing stock-card line carries the line's dosage.
+    bool PassDosage = false;
 };
 
 enum class CancelResult {
@@ -94,14 +101,13 @@ enum class CancelStart { Button, DoubleClick };
 QString CancelRefusal(CancelResult result);
 
 // What a cancel may reverse, the one rule of both windows and both ways of starting it: for the button,
-// no reversed line of the item on the slip; something of the item still charged on the slip (or, for a
-// free medicine, its quantity still given); the line
-// not a credit or reversal itself (negative amount or quantity); its amount no more than what is still
-// charged of its item on the slip; a stock line's quantity no more than what is still given of the item on
-// the slip from its location; and the line not reversed already (ReversedAlready). So what is still charged
-// of an item stays between zero and what was charged, stock never comes back more than was given, and each
-// line is reversed once, by its own quantity and amount. The refusal, or nothing when the line may be
-// reversed. Reads only.
+// no reversed line of the item on the slip (ItemReversedAlready); something of the item still charged on
+// the slip (or, for a free medicine, its quantity still given); the line not a credit or reversal itself
+// (negative amount or quantity); the line not reversed already (ReversedAlready); its amount no more than
+// what is still charged of its item on the slip; and a stock line's quantity no more than what is still
+// given of the item on the slip from its location. So what is still charged of an item stays between zero
+// and what was charged, stock never comes back more than was given, and each line is reversed once, by its
+// own quantity and amount. The refusal, or nothing when the line may be reversed. Reads only.
 std::optional<CancelResult> CancelRefused(db::Connection& conn, const QString& idNum, const PostedLine& line,
                                           CancelStart start);
 

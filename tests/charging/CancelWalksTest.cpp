@@ -47,7 +47,7 @@ int walkCount() {
 
 // A line as it was charged on the walk's slip.
 struct Charged {
-    QString item, description;
+    QString item, description, dosage;
     double quantity = 0, amount = 0;
 };
 
@@ -109,6 +109,8 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
                 c.amount =
                     std::vector<double>{0, 100, 150, 150, 500, 1000, 1500}[static_cast<std::size_t>(pick(7))];
             }
+            // A medicine's lines may differ by their dosage alone.
+            c.dosage = stock ? QStringList{"03", "04"}[pick(2)] : QString();
             c.description = c.item == QLatin1String("00")   ? typed[pick(3)]
                             : c.item == QLatin1String("U1") ? QStringLiteral("WHOLE ABDOMEN")
                                                             : QString();
@@ -116,9 +118,9 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
                 conn->execute(
                     "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, "
                     "Quantity, Amount, UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) "
-                    "VALUES ('H100', ?, ?, '2024-03-06 09:00:00', ?, ?, ?, 'E100', '03', '20', '301', 'PHS', "
+                    "VALUES ('H100', ?, ?, '2024-03-06 09:00:00', ?, ?, ?, 'E100', ?, '20', '301', 'PHS', "
                     "'O')",
-                    {idNum, c.item, slip, c.quantity, c.amount});
+                    {idNum, c.item, slip, c.quantity, c.amount, c.dosage});
                 if (c.item == QLatin1String("00")) // the save's print line of an item in no master
                     conn->execute(
                         "INSERT INTO Patient_Data..tberChargePrint (ItemID, Amount, Quantity, RevenueID, "
@@ -144,6 +146,7 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
                 {idNum, charged.front().item, department, charged.front().description, slip});
 
         std::map<Group, int> linesOf, reversedOf;
+        std::map<std::pair<Group, QString>, int> reversedAt;
         for (const Charged& c : charged)
             ++linesOf[{c.item, c.quantity, c.amount,
                        c.item == QLatin1String("00") ? c.description : QString()}];
@@ -175,10 +178,8 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
             const std::vector<db::Value>& r =
                 ofSlip[static_cast<std::size_t>(pick(static_cast<int>(ofSlip.size())))];
             const bool lateCharges = pick(2) == 0;
-            charging::PostedLine line{r[0].toString(), r[1].toString(),
-                                      r[2].toString(), r[3].toString(),
-                                      r[4].toString(), r[5].toString(),
-                                      r[8].toString(), lateCharges ? QString() : r[10].toString()};
+            charging::PostedLine line{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
+                                      r[4].toString(), r[5].toString(), r[8].toString(), r[10].toString()};
             // The list shows amounts with two decimals, as the window reads them back.
             line.Amount = fmt::FormatText(line.Amount, QStringLiteral("0.00"));
             const charging::CancelStart start =
@@ -190,6 +191,7 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
             context.EmployeeCode = "E100";
             context.BillingPatientClass = lateCharges || idNum.endsWith('B') ? "O" : "I";
             context.NegateStockQuantity = !lateCharges;
+            context.PassDosage = !lateCharges;
 
             const double quantity = fmt::Val(line.Quantity), amount = fmt::Val(line.Amount);
             const bool reversal = quantity < 0 || amount < 0 || r[9].toString() == QLatin1String("C");
@@ -216,6 +218,16 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
             EXPECT_LE(++reversedOf[group], linesOf[group])
                 << "a line reversed twice: " << line.ItemCode.toStdString() << " " << quantity << " × "
                 << amount;
+            // A reversal that names its dosage stands for a line of that dosage.
+            if (context.PassDosage && !line.DosageID.isEmpty()) {
+                const auto [item, q, a, description] = group;
+                int of = 0;
+                for (const Charged& c : charged)
+                    of += c.item == item && c.quantity == q && c.amount == a && c.dosage == line.DosageID &&
+                          (item != QLatin1String("00") || c.description == description);
+                EXPECT_LE(++reversedAt[std::make_pair(group, line.DosageID)], of)
+                    << "a line at dosage " << line.DosageID.toStdString() << " reversed twice";
+            }
             if (stock) {
                 // The reversal takes the line's quantity back to stock, whatever its amount.
                 const std::vector<QStringList> last = testsupport::query(

@@ -80,7 +80,7 @@ INSERT INTO Billing..tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity,
 // - G970C: an ultrasound U3 charged 800.00 of which 300.00 is credited already;
 // - G980C: paracetamol 2002, 10 tablets (57.50) and 4 tablets (23.00), 86 left on hand;
 // - G990C: amoxicillin 2003, 10 capsules at the company's rate (20.00) and 4 at the hospital's (23.00),
-//   36 left on hand;
+//   36 left on hand; G991C: the same, of which another program took 8 capsules back for 16.00;
 // - G981C: cetirizine 2004, 10 tablets (57.50) and, from a package, 2 more free (0.00), 50 left on hand;
 // - G985C and G986C: two items typed by hand at the ward (code "00"), HERBAL TEA and COTTON BALLS, given
 //   from the pharmacy's stock, each with the print line the save writes with it: 1 for 100.00 and 1 for
@@ -100,6 +100,9 @@ INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum
   ('H100', '5001', '2002', '2024-03-06 09:00:00', 'G980C', 4, 23, 'E100', '03', '20', '301', 'PHS', 'O'),
   ('H100', '5001', '2003', '2024-03-06 09:30:00', 'G990C', 10, 20, 'E100', '03', '20', '301', 'PHS', 'O'),
   ('H100', '5001', '2003', '2024-03-06 09:30:00', 'G990C', 4, 23, 'E100', '03', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '2003', '2024-03-06 09:35:00', 'G991C', 10, 20, 'E100', '03', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '2003', '2024-03-06 09:35:00', 'G991C', 4, 23, 'E100', '03', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '2003', '2024-03-06 09:36:00', 'G991C', -8, -16, 'E100', '', '20', '301', 'PHS', 'O'),
   ('H100', '5001', '2004', '2024-03-06 09:40:00', 'G981C', 10, 57.5, 'E100', '03', '20', '301', 'PHS', 'O'),
   ('H100', '5001', '2004', '2024-03-06 09:40:00', 'G981C', 2, 0, 'E100', '03', '20', '301', 'PHS', 'O'),
   ('H100', '5001', '00', '2024-03-06 09:50:00', 'G985C', 1, 100, 'E100', 'OD', '20', '301', 'PHS', 'O'),
@@ -453,7 +456,7 @@ TEST_F(PostedCharges, ACancelNeverPassesWhatIsStillChargedOfItsItemNorReversesAC
     const Case cases[] = {
         {"1,500.00 first, double-clicked twice",
          "7001B", "US", "G960C", "U1",
-         {{"1500.00", false, ""}, {"1500.00", false, moreAmount}, {"500.00", true, already},
+         {{"1500.00", false, ""}, {"1500.00", false, reversed}, {"500.00", true, already},
           {"500.00", false, ""}, {"500.00", false, zero}, {"1500.00", false, zero}},
          "0.00", {{"-1500", "-1"}, {"-500", "-1"}}, ""},
         {"500.00 first, then its credit line, then 1,500.00",
@@ -473,8 +476,11 @@ TEST_F(PostedCharges, ACancelNeverPassesWhatIsStillChargedOfItsItemNorReversesAC
           {"-57.50", false, credit}, {"23.00", false, ""}, {"-23.00", false, zero}},
          "0.00", {{"-57.5", "-10"}, {"-23", "-4"}}, "100"},
         {"a medicine at two rates: its larger quantity reversed once", "5001", "PH", "G990C", "2003",
-         {{"20.00", false, ""}, {"20.00", false, moreQuantity}},
+         {{"20.00", false, ""}, {"20.00", false, reversed}},
          "23.00", {{"-20", "-10"}}, "46"},
+        {"a medicine of which another program took back 8 capsules", "5001", "PH", "G991C", "2003",
+         {{"20.00", false, moreQuantity}, {"23.00", false, ""}},
+         "4.00", {{"-16", "-8"}, {"-23", "-4"}}, "40"},
         {"a free line beside a charged one: double-clicked, by the button, double-clicked, then the other",
          "5001", "PH", "G981C", "2004",
          {{"0.00", false, ""}, {"0.00", true, already}, {"0.00", false, reversed}, {"57.50", false, ""},
@@ -487,13 +493,13 @@ TEST_F(PostedCharges, ACancelNeverPassesWhatIsStillChargedOfItsItemNorReversesAC
          {{"57.50", false, ""}, {"57.50", false, zero}, {"0.00", false, ""}, {"0.00", false, zero}},
          "0.00", {{"-57.5", "-10"}, {"0", "-2"}}, "62"},
         {"two items typed at the ward, the 100.00 one first", "5001", "PH", "G985C", "00",
-         {{"100.00", false, ""}, {"100.00", false, reversed}, {"200.00", true, already}, {"200.00", false, ""},
+         {{"100.00", false, ""}, {"100.00", false, reversed}, {"100.00", true, already}, {"200.00", true, ""},
           {"200.00", false, zero}},
          "0.00", {{"-100", "-1"}, {"-200", "-1"}}, "",
          {{"HERBAL TEA", "1", "100.00"}, {"COTTON BALLS", "1", "200.00"}, {"HERBAL TEA", "-1", "-100.00"},
           {"COTTON BALLS", "-1", "-200.00"}}},
         {"two items typed at the ward, the 200.00 one first", "5001", "PH", "G985C", "00",
-         {{"200.00", false, ""}, {"200.00", false, moreAmount}, {"100.00", false, ""}},
+         {{"200.00", false, ""}, {"200.00", false, reversed}, {"100.00", false, ""}},
          "0.00", {{"-200", "-1"}, {"-100", "-1"}}, "",
          {{"HERBAL TEA", "1", "100.00"}, {"COTTON BALLS", "1", "200.00"}, {"COTTON BALLS", "-1", "-200.00"},
           {"HERBAL TEA", "-1", "-100.00"}}},
@@ -504,7 +510,7 @@ TEST_F(PostedCharges, ACancelNeverPassesWhatIsStillChargedOfItsItemNorReversesAC
          {{"HERBAL TEA", "1", "150.00"}, {"COTTON BALLS", "1", "150.00"}, {"COTTON BALLS", "-1", "-150.00"},
           {"HERBAL TEA", "-1", "-150.00"}}},
         {"two items typed at the ward and billed, the 200.00 one first", "7001B", "MS", "G987C", "00",
-         {{"200.00", false, ""}, {"200.00", false, moreAmount}, {"100.00", false, ""}},
+         {{"200.00", false, ""}, {"200.00", false, reversed}, {"100.00", false, ""}},
          "0.00", {{"-200", "-1"}, {"-100", "-1"}}, "",
          {{"HERBAL TEA", "1", "100.00"}, {"COTTON BALLS", "1", "200.00"}, {"COTTON BALLS", "-1", "-200.00"},
           {"HERBAL TEA", "-1", "-100.00"}}},
@@ -572,6 +578,66 @@ TEST_F(PostedCharges, ACancelNeverPassesWhatIsStillChargedOfItsItemNorReversesAC
         frmPostCharges::Unload();
         testsupport::flushDeletes();
     }
+}
+
+// Clopidogrel given on G983C as 2 tablets for 57.50 at dosage 04, the same at dosage 10, and 1 more for
+// 30.00: two lines alike but for their dosage, which tells them apart. Each is reversed once, whichever
+// window reverses it: a reversal from the late charges' window carries no dosage and stands for the first
+// line not reversed yet.
+TEST_F(PostedCharges, LinesAlikeButForTheirDosageAreEachReversedOnce) {
+    conn->execute(
+        "INSERT INTO Inventory..tbInvMaster (ItemID, DrugName, RevenueID, Status) VALUES "
+        "('2005', 'CLOPIDOGREL 75MG TAB', 'PH', 'A'); "
+        "INSERT INTO Inventory..tbinvent (ItemID, LocationID, OnHand) VALUES ('2005', '20', 30); "
+        "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, Amount, "
+        "UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) VALUES "
+        "('H100', '5001', '2005', '2024-03-07 09:00:00', 'G983C', 2, 57.5, 'E100', '04', '20', '301', 'PHS', "
+        "'O'), "
+        "('H100', '5001', '2005', '2024-03-07 09:00:00', 'G983C', 2, 57.5, 'E100', '10', '20', '301', 'PHS', "
+        "'O'), "
+        "('H100', '5001', '2005', '2024-03-07 09:00:00', 'G983C', 1, 30, 'E100', '10', '20', '301', 'PHS', "
+        "'O')",
+        db::Params{});
+    frmPostCharges& w = listed("5001", "PH");
+    const auto lineOf = [&w](const QString& amount, const QString& dosage) {
+        for (int r = 1; r < w.mshflexList->Rows(); ++r)
+            if (cell(w.mshflexList, r, 6) == "G983C" && cell(w.mshflexList, r, 5) == amount &&
+                cell(w.mshflexList, r, 11) == dosage)
+                return r;
+        ADD_FAILURE() << "no line of " << amount.toStdString() << " at " << dosage.toStdString();
+        return 1;
+    };
+    const QString reversed = "Can't Cancel this Charges. This line has already been Cancelled!";
+
+    dialogs.answer(ui::vbYes);
+    cancel(w, lineOf("57.50", "10"), false);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Are you sure you want to Cancel this Charge?"});
+    dialogs.clear();
+    cancel(w, lineOf("57.50", "10"), false);
+    EXPECT_EQ(dialogs.prompts(), QStringList{reversed});
+
+    // The late charges' window reverses the line at dosage 04, passing no dosage on.
+    charging::CancelContext late;
+    late.HospNum = "H100";
+    late.IdNum = "5001";
+    late.EmployeeCode = "E100";
+    late.BillingPatientClass = "O";
+    charging::PostedLine at04 = charging::PostedLineAt(w.mshflexList, lineOf("57.50", "04"));
+    EXPECT_EQ(charging::CancelPostedLine(*conn, Module1.DrugComponent->Drug, late, at04,
+                                         charging::CancelStart::DoubleClick),
+              charging::CancelResult::Cancelled);
+    testsupport::click(w.cmdListofCharges);
+    const QString before = snapshot();
+    dialogs.clear();
+    cancel(w, lineOf("57.50", "04"), false);
+    EXPECT_EQ(dialogs.prompts(), QStringList{reversed});
+    EXPECT_EQ(snapshot(), before);
+
+    EXPECT_EQ(rows("SELECT Quantity, Amount, DosageID FROM Inventory..tbInvStockCard WHERE RefNum = 'G983C' "
+                   "AND Quantity < 0 ORDER BY LineID"),
+              (testsupport::Rows{{"-2", "-57.5", "10"}, {"-2", "-57.5", ""}}));
+    EXPECT_EQ(rows("SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = '2005'"),
+              (testsupport::Rows{{"34"}}));
 }
 
 TEST_F(PostedCharges, AFailureInTheLastWriteOfACancelLeavesTheDatabaseAsBefore) {

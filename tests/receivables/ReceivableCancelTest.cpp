@@ -1,7 +1,8 @@
 #include "ReceivablesFixture.h"
 #include "charging/PostedCharges.h"
-#include "platform/components/clsDrug.h"
 #include "core/Module1.h"
+#include "platform/components/clsDrug.h"
+#include "platform/ui/Twips.h"
 #include "receivables/ui/frmReceivableEntry.h"
 
 #include "support/Drive.h"
@@ -77,6 +78,16 @@ TEST_F(ReceivableCancel, ListShowsTheWorkingRevenuesChargesAndTheirTotal) {
     EXPECT_EQ(w.lblTotalCharge->text(), "410.00");
     EXPECT_FALSE(w.txtMessage->isVisible());
     EXPECT_TRUE(w.mshflexList->isEnabled());
+    // The slip number and the date show whole, within the list's width, so that lines are told apart;
+    // what only the cancel reads is not shown.
+    EXPECT_EQ(cell(w.mshflexList, 0, 7), "Date");
+    int shown = 0;
+    for (int c = 0; c < w.mshflexList->Cols(); ++c)
+        shown += w.mshflexList->ColWidth(c);
+    for (auto [col, width] :
+         std::vector<std::pair<int, int>>{{6, 1200}, {7, 1950}, {8, 0}, {9, 0}, {10, 0}, {11, 0}})
+        EXPECT_EQ(w.mshflexList->ColWidth(col), width) << col;
+    EXPECT_LE(shown, ui::pxToTwips(w.mshflexList->viewport()->width()));
 
     // Nothing posted under another revenue.
     Module1.RevenueCode = "XR";
@@ -238,7 +249,7 @@ TEST_F(ReceivableCancel, AMedicineComesBackNoMoreThanWasGiven) {
         QString message; // the question, answered Yes, or the refusal
     } steps[] = {
         {"10.00", false, "Are you sure you want to Cancel this Charge?"},
-        {"10.00", false, "Can't Cancel this Charges. The Quantity is more than what is left of this item!"},
+        {"10.00", false, "Can't Cancel this Charges. This line has already been Cancelled!"},
         {"-25.00", false, "Can't Cancel this Charges. It is already a Cancelled entry!"},
         {"15.00", true, "You have already Cancelled this item!"},
     };

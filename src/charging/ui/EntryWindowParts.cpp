@@ -3,14 +3,17 @@
 #include "charging/ChargePricing.h"
 #include "core/Module1.h"
 #include "platform/components/clsCodeSearch.h"
+#include "platform/text/Format.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/text/Format.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/Twips.h"
 
 #include <QLineEdit>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace charging {
 
@@ -18,6 +21,9 @@ namespace {
 
 const QString ListFormat = QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<Qty.|<Amount |<ChargeSlip #");
 const int ListWidths[] = {1, 800, 800, 3900, 600, 1000, 800, 1600};
+// The widths of a filled list, for a list 9,570 twips wide; the description gives or takes the rest.
+const int FilledWidths[] = {1, 600, 800, 3100, 500, 900, 1200, 1950};
+constexpr int FittedListWidth = 9570;
 
 // An amount that came as a number, with two decimals. A whole number or one of one or two decimals only
 // needs its zeros; any other is rounded by the number pattern.
@@ -73,6 +79,14 @@ void FillPostedList(ui::FlexGrid* list, QWidget* noChargesNote, const db::Record
                 r[amount] = db::Value(number ? WithTwoDecimals(r[amount]) : fmt::FormatText(text, QStringLiteral("0.00")));
             }
     list->bind(db::Recordset(std::move(names), std::move(rows)));
+    // Once filled, the columns are fitted to the list's width, so that the slip number's heading and the
+    // date show whole (lines are told apart by them); the description takes what is left and ends in
+    // dots. The columns after the date are for the cancel, not for the eye.
+    if (list->Cols() > 7)
+        list->setTextMatrix(0, 7, QStringLiteral("Date"));
+    const int widest = FilledWidths[3] + ui::pxToTwips(list->width()) - FittedListWidth;
+    for (int c = 0; c < list->Cols(); ++c)
+        list->setColWidth(c, c == 3 ? std::max(1500, widest) : c < 8 ? FilledWidths[c] : 0);
     if (list->Rows() <= 1) {
         noChargesNote->show();
         list->setEnabled(false);
@@ -84,7 +98,7 @@ void FillPostedList(ui::FlexGrid* list, QWidget* noChargesNote, const db::Record
     }
 }
 
-PostedLine PostedLineAt(const ui::FlexGrid* list, int row, bool withDosage) {
+PostedLine PostedLineAt(const ui::FlexGrid* list, int row) {
     auto cell = [&](int c) { return c < list->Cols() ? list->TextMatrix(row, c) : QString(); };
     PostedLine line;
     line.Department = cell(1);
@@ -94,7 +108,7 @@ PostedLine PostedLineAt(const ui::FlexGrid* list, int row, bool withDosage) {
     line.Amount = cell(5);
     line.ChargeSlip = cell(6);
     line.Location = cell(9);
-    line.DosageID = withDosage && list->Cols() > 11 ? cell(11) : QString();
+    line.DosageID = cell(11);
     return line;
 }
 
@@ -106,7 +120,7 @@ void ShowCancelRefusal(CancelResult result) {
 }
 
 bool SaidAlreadyCancelled(db::Connection& conn, const QString& idNum, const PostedLine& line) {
-    if (!CheckCancelCharges(conn, idNum, line.Department, line.ItemCode, line.ChargeSlip))
+    if (!ItemReversedAlready(conn, idNum, line))
         return false;
     ShowCancelRefusal(CancelResult::AlreadyCancelled);
     return true;

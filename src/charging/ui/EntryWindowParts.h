@@ -24,14 +24,15 @@ namespace charging {
 // line is current.
 void FillPostedList(ui::FlexGrid* list, QWidget* noChargesNote, const db::Recordset& charges);
 
-// The posted line at a row of the list, the cells as listed; the dosage too when asked and listed.
-PostedLine PostedLineAt(const ui::FlexGrid* list, int row, bool withDosage);
+// The posted line at a row of the list, the cells as listed (the dosage empty when the list has no column
+// 11).
+PostedLine PostedLineAt(const ui::FlexGrid* list, int row);
 
 // Tells why a cancel was refused: "You have already Cancelled this item!" with an OK button under the
 // title "MESSAGE"; every other refusal as a critical message under the title "Message".
 void ShowCancelRefusal(CancelResult result);
 
-// Whether the line was reversed already (CheckCancelCharges for the patient's ID number); when it was,
+// Whether the line was reversed already (ItemReversedAlready for the patient's ID number); when it was,
 // "You have already Cancelled this item!" is shown, before anything is asked about the line.
 bool SaidAlreadyCancelled(db::Connection& conn, const QString& idNum, const PostedLine& line);
 

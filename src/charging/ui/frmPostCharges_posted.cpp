@@ -17,14 +17,6 @@
 #include "core/ui/modFunctions_ui.h"
 #include "platform/components/clsCurrentUser.h"
 
-namespace {
-
-// Once filled, the columns are fitted to the list's width, so that the slip number's heading and the
-// date show whole; the columns after the date are for the cancel, not for the eye.
-const int FilledWidths[] = {1, 600, 800, 3100, 500, 900, 1200, 1950};
-
-} // namespace
-
 void frmPostCharges::connectPosted() {
     ui::on(cmdListofCharges, &QPushButton::clicked, this, [this] { cmdListofCharges_Click(); });
     ui::on(mshflexList, &ui::FlexGrid::Click, this, [this] { mshflexList_Click(); });
@@ -41,10 +33,6 @@ void frmPostCharges::Get_Charges() {
     charging::FillPostedList(
         mshflexList, txtMessage,
         charging::ListAllCharges(Module1.connection(), txtPno->text(), txtId->text(), Module1.RevenueCode));
-    if (mshflexList->Cols() > 7)
-        mshflexList->setTextMatrix(0, 7, QStringLiteral("Date"));
-    for (int c = 0; c < mshflexList->Cols(); ++c)
-        mshflexList->setColWidth(c, c < 8 ? FilledWidths[c] : 0);
 }
 
 void frmPostCharges::cmdListofCharges_Click() {
@@ -94,7 +82,7 @@ void frmPostCharges::mshflexList_DblClick() {
 }
 
 charging::PostedLine frmPostCharges::selectedLine() const {
-    return charging::PostedLineAt(mshflexList, mshflexList->Row(), true);
+    return charging::PostedLineAt(mshflexList, mshflexList->Row());
 }
 
 bool frmPostCharges::alreadyCancelled() {
@@ -109,6 +97,7 @@ void frmPostCharges::cancelSelectedLine(charging::CancelStart start) {
     context.EmployeeCode = Module1.CurrentUser->employeecode();
     context.BillingPatientClass = txtId->text().trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
     context.NegateStockQuantity = true;
+    context.PassDosage = true;
     if (!charging::ConfirmAndCancel(Module1.connection(), Module1.DrugComponent->Drug, context,
                                     selectedLine(), start))
         return;

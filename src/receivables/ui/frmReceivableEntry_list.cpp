@@ -59,7 +59,7 @@ bool frmReceivableEntry::HasCreditEntries(const QString& refNum, const QString& 
 
 bool frmReceivableEntry::alreadyCancelled() {
     return charging::SaidAlreadyCancelled(Module1.connection(), txtId->text(),
-                                          charging::PostedLineAt(mshflexList, mshflexList->Row(), false));
+                                          charging::PostedLineAt(mshflexList, mshflexList->Row()));
 }
 
 void frmReceivableEntry::cmdCancelCharge_Click() {
@@ -78,8 +78,7 @@ void frmReceivableEntry::mshflexList_DblClick() {
 }
 
 void frmReceivableEntry::cancelSelectedLine(charging::CancelStart start) {
-    // This window reverses no dosage: the line as listed, without column 11.
-    const charging::PostedLine line = charging::PostedLineAt(mshflexList, mshflexList->Row(), false);
+    const charging::PostedLine line = charging::PostedLineAt(mshflexList, mshflexList->Row());
     charging::CancelContext context;
     context.HospNum = txtPno->text();
     context.IdNum = txtId->text();
@@ -88,6 +87,8 @@ void frmReceivableEntry::cancelSelectedLine(charging::CancelStart start) {
     // This window books every credit line as an out-patient's and reverses the listed quantity as it is.
     context.BillingPatientClass = QStringLiteral("O");
     context.NegateStockQuantity = false;
+    // Nor does it pass the line's dosage on to the stock card: the dosage only tells the line apart.
+    context.PassDosage = false;
     if (!charging::ConfirmAndCancel(Module1.connection(), Module1.DrugComponent->Drug, context, line, start))
         return;
     Get_Charges();
