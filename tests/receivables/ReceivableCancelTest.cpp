@@ -64,6 +64,48 @@ class ReceivableCancel : public ::testing::Test {
     }
     long count(const QString& sql) const { return static_cast<long>(conn->open(sql, {}).RecordCount()); }
 
+    // One cancel of a line of the slip, by its amount as listed.
+    struct Step {
+        QString amount;
+        bool button;
+        QString message;     // the question, answered Yes, or the refusal
+        QString onHand = {}; // the paracetamol's stock on hand afterwards, where it is looked at
+    };
+    // Cancels the slip's lines in turn: each shows its message once, and a refusal writes nothing.
+    void cancelInTurn(frmReceivableEntry& w, const QString& slip, const std::vector<Step>& steps) {
+        const auto lineOf = [&](const QString& amount) {
+            for (int r = 1; r < w.mshflexList->Rows(); ++r)
+                if (cell(w.mshflexList, r, 6) == slip && cell(w.mshflexList, r, 5) == amount)
+                    return r;
+            ADD_FAILURE() << "no line of " << amount.toStdString();
+            return 1;
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE((step.amount + (step.button ? " by the button" : " double-clicked")).toStdString());
+            const QString before = snapshot();
+            const bool asked = step.message.startsWith("Are you sure");
+            dialogs.clear();
+            if (asked)
+                dialogs.answer(ui::vbYes);
+            w.mshflexList->userClick(lineOf(step.amount), 2);
+            if (step.button)
+                testsupport::click(w.cmdCancelCharge);
+            else
+                dblClickLine(w, lineOf(step.amount));
+            EXPECT_EQ(dialogs.prompts(), QStringList{step.message})
+                << dialogs.prompts().join(u'|').toStdString();
+            if (!asked) {
+                EXPECT_EQ(snapshot(), before);
+            }
+            if (!step.onHand.isEmpty()) {
+                EXPECT_EQ(testsupport::query(*conn,
+                                             "SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = 'PAR500' "
+                                             "AND LocationID = '20'"),
+                          (testsupport::Rows{{step.onHand}}));
+            }
+        }
+    }
+
     testsupport::ScriptedDialogs dialogs;
     std::shared_ptr<db::Connection> conn;
 };
@@ -236,40 +278,11 @@ TEST_F(ReceivableCancel, AMedicineComesBackNoMoreThanWasGiven) {
         "('H1001', '300001', 'PAR500', '2026-11-12 10:00:00', 'G120C', 10, -25, '20', 'PH')",
         db::Params{});
     frmReceivableEntry& w = listed("PH");
-    const auto lineOf = [&w](const QString& amount) {
-        for (int r = 1; r < w.mshflexList->Rows(); ++r)
-            if (cell(w.mshflexList, r, 6) == "G120C" && cell(w.mshflexList, r, 5) == amount)
-                return r;
-        ADD_FAILURE() << "no line of " << amount.toStdString();
-        return 1;
-    };
-    const struct {
-        QString amount;
-        bool button;
-        QString message; // the question, answered Yes, or the refusal
-    } steps[] = {
-        {"10.00", false, "Are you sure you want to Cancel this Charge?"},
-        {"10.00", false, "Can't Cancel this Charges. This line has already been Cancelled!"},
-        {"-25.00", false, "Can't Cancel this Charges. It is already a Cancelled entry!"},
-        {"15.00", true, "You have already Cancelled this item!"},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.amount.toStdString());
-        const QString before = snapshot();
-        const bool asked = step.message.startsWith("Are you sure");
-        dialogs.clear();
-        if (asked)
-            dialogs.answer(ui::vbYes);
-        w.mshflexList->userClick(lineOf(step.amount), 2);
-        if (step.button)
-            testsupport::click(w.cmdCancelCharge);
-        else
-            dblClickLine(w, lineOf(step.amount));
-        EXPECT_EQ(dialogs.prompts(), QStringList{step.message});
-        if (!asked) {
-            EXPECT_EQ(snapshot(), before);
-        }
-    }
+    cancelInTurn(w, "G120C",
+                 {{"10.00", false, "Are you sure you want to Cancel this Charge?"},
+                  {"10.00", false, "Can't Cancel this Charges. This line has already been Cancelled!"},
+                  {"-25.00", false, "Can't Cancel this Charges. It is already a Cancelled entry!"},
+                  {"15.00", true, "You have already Cancelled this item!"}});
     // One reversal written, the tablets back on hand; 15.00 and 4 tablets still charged and given.
     EXPECT_EQ(testsupport::query(*conn, "SELECT Quantity, Amount FROM Inventory..tbInvStockCard "
                                         "WHERE RefNum = 'G120C' AND Amount < 0 ORDER BY LineID"),
@@ -294,47 +307,12 @@ TEST_F(ReceivableCancel, AFreeLineBesideAChargedOneComesBackToStockOnce) {
         "('H1001', '300001', 'PAR500', '2026-11-13 09:00:00', 'G130C', 2, 0, '20', 'PH')",
         db::Params{});
     frmReceivableEntry& w = listed("PH");
-    const auto lineOf = [&w](const QString& amount) {
-        for (int r = 1; r < w.mshflexList->Rows(); ++r)
-            if (cell(w.mshflexList, r, 6) == "G130C" && cell(w.mshflexList, r, 5) == amount)
-                return r;
-        ADD_FAILURE() << "no line of " << amount.toStdString();
-        return 1;
-    };
-    const auto onHand = [this] {
-        return testsupport::query(*conn, "SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = 'PAR500' "
-                                         "AND LocationID = '20'");
-    };
-    const struct {
-        QString amount;
-        bool button;
-        QString message; // the question, answered Yes, or the refusal
-        QString onHand;  // afterwards
-    } steps[] = {
-        {"0.00", false, "Are you sure you want to Cancel this Charge?", "502"},
-        {"0.00", true, "You have already Cancelled this item!", "502"},
-        {"0.00", false, "Can't Cancel this Charges. This line has already been Cancelled!", "502"},
-        {"37.50", false, "Are you sure you want to Cancel this Charge?", "512"},
-        {"0.00", false, "Can't Cancel this Charges. The Total Amount is already Zero!", "512"},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE((step.amount + (step.button ? " by the button" : " double-clicked")).toStdString());
-        const QString before = snapshot();
-        const bool asked = step.message.startsWith("Are you sure");
-        dialogs.clear();
-        if (asked)
-            dialogs.answer(ui::vbYes);
-        w.mshflexList->userClick(lineOf(step.amount), 2);
-        if (step.button)
-            testsupport::click(w.cmdCancelCharge);
-        else
-            dblClickLine(w, lineOf(step.amount));
-        EXPECT_EQ(dialogs.prompts(), QStringList{step.message}) << dialogs.prompts().join(u'|').toStdString();
-        if (!asked) {
-            EXPECT_EQ(snapshot(), before);
-        }
-        EXPECT_EQ(onHand(), (testsupport::Rows{{step.onHand}}));
-    }
+    cancelInTurn(w, "G130C",
+                 {{"0.00", false, "Are you sure you want to Cancel this Charge?", "502"},
+                  {"0.00", true, "You have already Cancelled this item!", "502"},
+                  {"0.00", false, "Can't Cancel this Charges. This line has already been Cancelled!", "502"},
+                  {"37.50", false, "Are you sure you want to Cancel this Charge?", "512"},
+                  {"0.00", false, "Can't Cancel this Charges. The Total Amount is already Zero!", "512"}});
     EXPECT_EQ(testsupport::query(*conn,
                                  "SELECT Quantity, Amount FROM Inventory..tbInvStockCard "
                                  "WHERE RefNum = 'G130C' AND (Amount < 0 OR Quantity < 0) ORDER BY LineID"),
