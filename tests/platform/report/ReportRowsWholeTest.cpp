@@ -32,7 +32,123 @@ Found wordsOf(const QString& pdf, int pageCount, const QRegularExpression& word)
     return found;
 }
 
+// A list of `rows` lines under its titles, every third line on two lines of its name column (SMITH on
+// the first, NAVARRO on the second), after `intro` paragraphs that move the rows down the pages.
+QString twoLineRows(int rows, int intro, const QString& border) {
+    QString body = QStringLiteral("title: Lines\n---\n");
+    for (int i = 0; i < intro; ++i)
+        body += QStringLiteral("<p>INTRODUCTION</p>");
+    body +=
+        QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\"%1><thead><tr><th>Slip</th>"
+                       "<th>Name</th><th>Amount</th></tr></thead>\n")
+            .arg(border);
+    for (int i = 1; i <= rows; ++i)
+        body += QStringLiteral("<tr><td>ROW%1</td><td>SMITH%1%2</td><td align=\"right\">%3.25</td></tr>\n")
+                    .arg(i, 3, 10, QChar('0'))
+                    .arg(i % 3 == 0 ? QStringLiteral("<br/>NAVARRO%1").arg(i, 3, 10, QChar('0')) : QString())
+                    .arg(i * 7);
+    return body + QStringLiteral("</table><p>Prepared by: CLOSING</p>\n");
+}
+
 } // namespace
+
+// A row of two lines that reaches a page's foot starts the next page whole, under the repeated titles:
+// its two lines are found on one page, and every row's words once in the whole report, in order. Laid
+// out whole, in pieces of twenty rows and as the measured rows of a long table foresee its pages, with
+// and without borders, the rows placed four ways down the pages.
+TEST(ReportRowsWhole, ARowThatReachesAPagesFootStartsTheNextPageWhole) {
+    reporttest::TemplateDir dir;
+    const QRegularExpression word(QStringLiteral("\\b(ROW|SMITH|NAVARRO)\\d{3}\\b|\\bSlip\\b|\\bCLOSING\\b"));
+    int opened = 0; // pages that a row of two lines opens
+    for (const QString& border : {QString(), QStringLiteral(" border=\"1\"")})
+        for (int intro = 0; intro < 4; ++intro) {
+            auto r = report::Report::open(dir.write("Rows.rpt", twoLineRows(300, intro, border)));
+            for (const std::size_t rowsAtATime : {std::size_t{20}, std::size_t{1000000}}) {
+                SCOPED_TRACE(QStringLiteral("border '%1', %2 paragraphs above, %3 rows at a time")
+                                 .arg(border)
+                                 .arg(intro)
+                                 .arg(rowsAtATime)
+                                 .toStdString());
+                const auto doc = r->Build(rowsAtATime);
+                ASSERT_GE(doc->PageCount(), 5);
+                const QString pdf = dir.path("rows.pdf");
+                doc->WritePdf(pdf);
+                const Found found = wordsOf(pdf, doc->PageCount(), word);
+
+                QStringList expected;
+                for (int page = 1; page <= doc->PageCount(); ++page)
+                    expected << QStringLiteral("Slip"); // the titles, on every page
+                for (int i = 1; i <= 300; ++i) {
+                    const QString n = QStringLiteral("%1").arg(i, 3, 10, QChar('0'));
+                    expected << "ROW" + n << "SMITH" + n;
+                    if (i % 3 == 0)
+                        expected << "NAVARRO" + n;
+                }
+                expected << QStringLiteral("CLOSING");
+                QStringList rowsRead = found.words;
+                rowsRead.removeAll(QStringLiteral("Slip"));
+                QStringList rowsExpected = expected;
+                rowsExpected.removeAll(QStringLiteral("Slip"));
+                EXPECT_EQ(rowsRead.join('\n').toStdString(), rowsExpected.join('\n').toStdString())
+                    << "every row's words once, in order";
+                EXPECT_EQ(found.words.count(QStringLiteral("Slip")), doc->PageCount());
+
+                for (int i = 3; i <= 300; i += 3) {
+                    const QString n = QStringLiteral("%1").arg(i, 3, 10, QChar('0'));
+                    const auto first = found.pages.find("ROW" + n), second = found.pages.find("NAVARRO" + n);
+                    ASSERT_TRUE(first != found.pages.end() && second != found.pages.end()) << n.toStdString();
+                    EXPECT_EQ(first->second, second->second) << "row " << n.toStdString() << " on one page";
+                }
+                // The pages that a row of two lines opens, right under the titles.
+                QString previous;
+                for (const QString& w : found.words) {
+                    if (previous == QStringLiteral("Slip") && w.startsWith(QStringLiteral("ROW")) &&
+                        w.mid(3).toInt() % 3 == 0)
+                        ++opened;
+                    previous = w;
+                }
+            }
+        }
+    EXPECT_GE(opened, 4) << "rows of two lines that open a page";
+}
+
+// A table whose first row reaches a page's foot starts the next page with its titles, and a heading above
+// it goes with them: after 30 to 70 lines, the heading (when there is one), the titles and the first row
+// of two lines are found on one page, each once.
+TEST(ReportRowsWhole, ATablesFirstRowGoesWithItsTitles) {
+    reporttest::TemplateDir dir;
+    const QRegularExpression word(QStringLiteral("\\b(HEADING|Slip|SMITH001|NAVARRO001|ROW002)\\b"));
+    int moved = 0; // tables that start a page below lines
+    for (const QString& heading : {QString(), QStringLiteral("<h2>HEADING</h2>")})
+        for (int lines = 30; lines <= 70; ++lines) {
+            SCOPED_TRACE(QStringLiteral("%1 lines, %2").arg(lines).arg(heading).toStdString());
+            QString body = QStringLiteral("title: First\n---\n");
+            for (int i = 1; i <= lines; ++i)
+                body += QStringLiteral("<p style=\"margin: 0\">LINE%1</p>").arg(i);
+            body +=
+                heading + QStringLiteral("<table width=\"100%\"><thead><tr><th>Slip</th><th>Name</th></tr>"
+                                         "</thead><tr><td>ROW001</td><td>SMITH001<br/>NAVARRO001</td></tr>"
+                                         "<tr><td>ROW002</td><td>SMITH002</td></tr></table>");
+            const auto doc = report::Report::open(dir.write("First.rpt", body))->Build();
+            const QString pdf = dir.path("first.pdf");
+            doc->WritePdf(pdf);
+            const Found found = wordsOf(pdf, doc->PageCount(), word);
+            QStringList expected{"Slip", "SMITH001", "NAVARRO001", "ROW002"};
+            if (!heading.isEmpty())
+                expected.prepend(QStringLiteral("HEADING"));
+            QStringList words = found.words; // the titles once, as repeated on a page the table goes on to
+            while (words.count(QStringLiteral("Slip")) > 1)
+                words.removeAt(words.lastIndexOf(QStringLiteral("Slip")));
+            EXPECT_EQ(words.join(' ').toStdString(), expected.join(' ').toStdString());
+            const int page = found.pages.count("Slip") ? found.pages.at("Slip").front() : 0;
+            for (const QString& w : expected)
+                if (found.pages.count(w) && w != QStringLiteral("ROW002"))
+                    EXPECT_EQ(found.pages.at(w).front(), page) << w.toStdString();
+            moved += page > 1 && pdfText(pdf, page, page).contains(QStringLiteral("LINE")) == false &&
+                     pdfText(pdf, page - 1, page - 1).contains(QStringLiteral("LINE%1").arg(lines));
+        }
+    EXPECT_GE(moved, 2) << "tables that start the page after the lines above them";
+}
 
 // Nothing is printed twice, not even hidden: the words of a line that stands at the top of a page are
 // not drawn again on the page above, nor a block's line above a page drawn again on it. Each word below is
