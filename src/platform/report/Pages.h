@@ -51,10 +51,10 @@ class BodyPages {
     // into the next piece's first rows, and is laid out with them.
     //
     // A page that a table's row runs onto from the page above (a row taller than a page: its first lines
-    // there, the rest here) is a piece of its own too, so that a page drawn costs the layout of its own rows: the piece starts with
-    // that row, and is laid out with room above its table that puts the row where it begins on the page
-    // above (`leadTop`, from that page's top). The page above is laid out only for the row's first lines,
-    // and the piece's own page is the layout's second.
+    // there, the rest here) is a piece of its own too, so that a page drawn costs the layout of its own
+    // rows: the piece starts with that row, and is laid out with room above its table that puts the row
+    // where it begins on the page above (`leadTop`, from that page's top). The page above is laid out
+    // only for the row's first lines, and the piece's own page is the layout's second.
     struct Piece {
         qsizetype from = 0, to = 0; // of the body's HTML
         int table = -1;             // the table it goes on with from its first page, or -1
