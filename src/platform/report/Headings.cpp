@@ -57,6 +57,30 @@ void keepHeading(QTextDocument& doc, const QTextBlock& b, double pageHeight) {
     });
 }
 
+// A paragraph that would run from one page onto the next starts the next page whole, so that a note of
+// two lines is read on one page; one taller than a page stays where it is and goes on over the foot.
+void keepParagraph(QTextDocument& doc, const QTextBlock& b, double step) {
+    const QTextLayout* text = b.layout();
+    if (!text || text->lineCount() < 2)
+        return;
+    auto cut = [&] {
+        const double y = doc.documentLayout()->blockBoundingRect(b).top();
+        const QTextLine first = text->lineAt(0), last = text->lineAt(text->lineCount() - 1);
+        const double top = y + first.y(), bottom = y + last.y() + last.height();
+        return bottom > (std::floor(top / step) + 1) * step + 1e-6;
+    };
+    if (!cut())
+        return;
+    const QTextBlockFormat was = b.blockFormat();
+    relaidOut(doc, b.position(), [&] {
+        QTextBlockFormat f = was;
+        f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(b).setBlockFormat(f);
+    });
+    if (cut())
+        relaidOut(doc, b.position(), [&] { QTextCursor(b).setBlockFormat(was); });
+}
+
 // Where a row's lines begin and end on the layout: the highest first line of its cells, the lowest last
 // line. None for a row that a cell of another row reaches into, or whose cell reaches into another row.
 struct RowLines {
@@ -176,7 +200,8 @@ void keepTogether(QTextDocument& doc) {
     const double step = layout::pageStep(pageHeight);
     const std::vector<QTextTable*> tables = layout::tablesOf(doc);
     auto table = tables.begin();
-    // The headings and tables are judged in order, each on the layout that the moves before it make.
+    // The headings, paragraphs and tables are judged in order, each on the layout that the moves before it
+    // make.
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         if (table != tables.end() && b.position() >= (*table)->firstPosition()) {
             keepRowsWhole(doc, **table, step);
@@ -184,6 +209,8 @@ void keepTogether(QTextDocument& doc) {
         }
         if (b.blockFormat().headingLevel() > 0)
             keepHeading(doc, b, pageHeight);
+        else if (doc.frameAt(b.position()) == doc.rootFrame())
+            keepParagraph(doc, b, step);
     }
 }
 

@@ -141,11 +141,14 @@ TEST(ReportRowsWhole, ATablesFirstRowGoesWithItsTitles) {
                 words.removeAt(words.lastIndexOf(QStringLiteral("Slip")));
             EXPECT_EQ(words.join(' ').toStdString(), expected.join(' ').toStdString());
             const int page = found.pages.count("Slip") ? found.pages.at("Slip").front() : 0;
-            for (const QString& w : expected)
-                if (found.pages.count(w) && w != QStringLiteral("ROW002"))
+            for (const QString& w : expected.mid(0, expected.size() - 1)) { // the second row may go on
+                if (found.pages.count(w)) {
                     EXPECT_EQ(found.pages.at(w).front(), page) << w.toStdString();
-            moved += page > 1 && pdfText(pdf, page, page).contains(QStringLiteral("LINE")) == false &&
-                     pdfText(pdf, page - 1, page - 1).contains(QStringLiteral("LINE%1").arg(lines));
+                }
+            }
+            if (page > 1 && !pdfText(pdf, page, page).contains(QStringLiteral("LINE")) &&
+                pdfText(pdf, page - 1, page - 1).contains(QStringLiteral("LINE%1").arg(lines)))
+                ++moved;
         }
     EXPECT_GE(moved, 2) << "tables that start the page after the lines above them";
 }
@@ -215,4 +218,31 @@ TEST(ReportRowsWhole, NothingIsPrintedTwice) {
             ++pushed;
     }
     EXPECT_GE(pushed, 1) << "a closing line alone at the top of a page";
+}
+
+// A note of two lines that reaches a page's foot starts the next page whole: after lists of 40 to 80
+// lines, its two lines are found once each, on one page, and on some of the lists it is moved.
+TEST(ReportRowsWhole, ANoteOfTwoLinesIsReadOnOnePage) {
+    reporttest::TemplateDir dir;
+    int moved = 0;
+    for (int n = 40; n <= 80; ++n) {
+        SCOPED_TRACE(n);
+        QString body = QStringLiteral("title: Note\n---\n");
+        for (int i = 1; i <= n; ++i)
+            body += QStringLiteral("<p style=\"margin: 0\">LIST%1</p>").arg(i, 3, 10, QChar('0'));
+        body += QStringLiteral(
+            "<p>NOTE001 counted whether paid or not;<br/>NOTE002 revoked ones add nothing.</p>");
+        const auto doc = report::Report::open(dir.write("Note.rpt", body))->Build();
+        const QString pdf = dir.path("note.pdf");
+        doc->WritePdf(pdf);
+        const Found found =
+            wordsOf(pdf, doc->PageCount(), QRegularExpression(QStringLiteral("\\bNOTE\\d{3}\\b")));
+        ASSERT_EQ(found.words, QStringList({"NOTE001", "NOTE002"}));
+        const int page = found.pages.at("NOTE001").front();
+        EXPECT_EQ(found.pages.at("NOTE002").front(), page);
+        if (page > 1 &&
+            pdfText(pdf, page - 1, page - 1).contains(QStringLiteral("LIST%1").arg(n, 3, 10, QChar('0'))))
+            ++moved;
+    }
+    EXPECT_GE(moved, 1) << "notes that start the page after the list";
 }
