@@ -29,9 +29,6 @@ constexpr double FooterHeight = 28; // at 96 dpi
 constexpr double HeaderGap = 10;    // between the page header's rule and the body
 // Pieces kept laid out for the pages drawn again (a scroll back, the pages around the one in view).
 constexpr std::size_t PiecesKept = 8;
-} // namespace
-
-namespace {
 
 // A line that begins or ends just at a page's edge belongs to the page it stands on alone.
 constexpr double Hair = 0.5;
