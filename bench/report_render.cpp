@@ -248,7 +248,7 @@ void BM_HeadingMovedToTheNextPage(benchmark::State& state) {
     QString html;
     for (int lines = 0; lines < 200 && html.isEmpty(); ++lines) {
         auto doc = report::htmlDocument(body(lines), page);
-        report::keepHeadingsWithTheirLines(*doc);
+        report::keepTogether(*doc);
         if (headingMoved(*doc))
             html = body(lines);
     }
@@ -262,7 +262,7 @@ void BM_HeadingMovedToTheNextPage(benchmark::State& state) {
         auto doc = report::htmlDocument(html, page);
         doc->pageCount(); // laid out before the heading is judged, as the window is
         state.ResumeTiming();
-        report::keepHeadingsWithTheirLines(*doc);
+        report::keepTogether(*doc);
         pages = doc->pageCount();
         state.PauseTiming();
         moved = headingMoved(*doc);

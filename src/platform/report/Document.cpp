@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QThread>
 #include <QThreadPool>
 
@@ -27,6 +29,69 @@ constexpr double FooterHeight = 28; // at 96 dpi
 constexpr double HeaderGap = 10;    // between the page header's rule and the body
 // Pieces kept laid out for the pages drawn again (a scroll back, the pages around the one in view).
 constexpr std::size_t PiecesKept = 8;
+
+// A line that begins or ends just at a page's edge belongs to the page it stands on alone.
+constexpr double Hair = 0.5;
+
+// Where the block's lines are placed from, in the document.
+QPointF linesOrigin(const QTextDocument& doc, const QTextBlock& b) {
+    return doc.documentLayout()->blockBoundingRect(b).topLeft();
+}
+
+// The blocks of a document laid out in pages whose lines stand on more than one page: a cell of a row
+// taller than a page, a paragraph that goes on over the page's foot.
+std::vector<QTextBlock> blocksRunningOn(const QTextDocument& doc) {
+    const double height = doc.pageSize().height();
+    std::vector<QTextBlock> blocks;
+    if (height <= 0)
+        return blocks;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* text = b.layout();
+        if (!text || text->lineCount() < 2 || !b.isVisible())
+            continue;
+        const double y = linesOrigin(doc, b).y();
+        const QTextLine first = text->lineAt(0), last = text->lineAt(text->lineCount() - 1);
+        if (std::floor((y + first.y()) / height) !=
+            std::floor((y + last.y() + last.height() - Hair) / height))
+            blocks.push_back(b);
+    }
+    return blocks;
+}
+
+// Draws the part of the body in the page's rectangle. The toolkit draws a block that reaches into the
+// rectangle from above with the last of its lines above it too: the clip hides that line, but a PDF holds
+// its text all the same, on both pages. Such a block is drawn here by its own lines on the page, and left
+// out of the toolkit's drawing.
+void drawBody(const QTextDocument& body, const std::vector<QTextBlock>& runOn, QPainter& painter,
+              const QRectF& page, const QAbstractTextDocumentLayout::PaintContext& ctx) {
+    struct Lines {
+        QTextBlock block;
+        QPointF origin;
+    };
+    std::vector<Lines> here;
+    for (const QTextBlock& b : runOn) {
+        const QPointF origin = linesOrigin(body, b);
+        if (origin.y() + b.layout()->lineAt(0).y() < page.top() - Hair &&
+            origin.y() + b.layout()->boundingRect().bottom() > page.top() + Hair)
+            here.push_back({b, origin});
+    }
+    for (Lines& l : here)
+        l.block.setVisible(false);
+    body.documentLayout()->draw(&painter, ctx);
+    for (Lines& l : here)
+        l.block.setVisible(true);
+    painter.setPen(ctx.palette.color(QPalette::Text));
+    for (const Lines& l : here) {
+        const QTextLayout* text = l.block.layout();
+        for (int i = 0; i < text->lineCount(); ++i) {
+            const QTextLine line = text->lineAt(i);
+            const double top = l.origin.y() + line.y();
+            if (top >= page.top() - Hair && top < page.bottom() - Hair)
+                line.draw(&painter, l.origin);
+        }
+    }
+}
+
 } // namespace
 
 // What one thread draws with: the page header laid out, and the pieces of the body it drew last.
@@ -36,6 +101,7 @@ struct Document::Drawer {
         int index;
         int firstPage;
         std::unique_ptr<QTextDocument> doc;
+        std::vector<QTextBlock> runOn; // blocks whose lines run from one page onto the next
     };
     std::vector<Piece> pieces; // the last drawn last
 
@@ -46,8 +112,9 @@ struct Document::Drawer {
         if (it == pieces.end()) {
             if (pieces.size() >= PiecesKept)
                 pieces.erase(pieces.begin());
-            Piece p{index, 0, nullptr};
+            Piece p{index, 0, nullptr, {}};
             p.doc = body.PieceOf(page, p.firstPage);
+            p.runOn = blocksRunningOn(*p.doc);
             pieces.push_back(std::move(p));
         } else if (it + 1 != pieces.end()) {
             std::rotate(it, it + 1, pieces.end());
@@ -142,9 +209,9 @@ void Document::paint(Drawer& drawer, QPainter& painter, int page, double dpi) co
     const QRectF clip = pageRect.adjusted(-4, 0, 4, 0);
     painter.setClipRect(clip);
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = clip;
+    ctx.clip = clip.adjusted(0, Hair, 0, -Hair);
     ctx.palette.setColor(QPalette::Text, Qt::black);
-    body.documentLayout()->draw(&painter, ctx);
+    drawBody(body, piece.runOn, painter, pageRect, ctx);
     painter.restore();
 
     QFont footer = body.defaultFont();

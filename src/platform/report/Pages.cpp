@@ -234,7 +234,7 @@ std::unique_ptr<QTextDocument> BodyPages::layOut(const Piece& p) const {
         }
     }
     doc->documentLayout()->setPaintDevice(layout::device());
-    keepHeadingsWithTheirLines(*doc);
+    keepTogether(*doc);
     return doc;
 }
 
@@ -605,7 +605,7 @@ std::unique_ptr<QTextDocument> BodyPages::PieceOf(int page, int& firstPage) cons
 
 std::unique_ptr<QTextDocument> BodyPages::Whole() const {
     auto doc = htmlDocument(html_, pageSize_);
-    keepHeadingsWithTheirLines(*doc);
+    keepTogether(*doc);
     return doc;
 }
 

@@ -17,8 +17,9 @@ namespace report {
 // document costs minutes and gigabytes, and every page drawn looks its cells up in the whole table; a
 // piece holds a page's rows where it can. A piece starts at the top of a page where a table goes on with
 // its next row: laid out alone, from the table's titles, it gives the very page the whole body gives there
-// (and where a row runs onto the page from the page above, see Piece). A table cut into pieces has its
-// columns' widths fixed once, as the whole table sets them.
+// (and where a row taller than a page runs onto the page from the page above, see Piece). A row that fits
+// on a page is never cut: one that reaches a page's foot starts the next page whole (see keepTogether). A
+// table cut into pieces has its columns' widths fixed once, as the whole table sets them.
 class BodyPages {
   public:
     // Cuts the body's HTML into pieces laid out at the page size. A piece is laid out from about
@@ -49,11 +50,11 @@ class BodyPages {
     // One piece: a run of the body's HTML, and the table it starts inside of. It runs on past its pages
     // into the next piece's first rows, and is laid out with them.
     //
-    // A page that a table's row runs onto from the page above (its first lines there, the rest here) is a
-    // piece of its own too, so that a page drawn costs the layout of its own rows: the piece starts with
-    // that row, and is laid out with room above its table that puts the row where it begins on the page
-    // above (`leadTop`, from that page's top). The page above is laid out only for the row's first lines,
-    // and the piece's own page is the layout's second.
+    // A page that a table's row runs onto from the page above (a row taller than a page: its first lines
+    // there, the rest here) is a piece of its own too, so that a page drawn costs the layout of its own
+    // rows: the piece starts with that row, and is laid out with room above its table that puts the row
+    // where it begins on the page above (`leadTop`, from that page's top). The page above is laid out
+    // only for the row's first lines, and the piece's own page is the layout's second.
     struct Piece {
         qsizetype from = 0, to = 0; // of the body's HTML
         int table = -1;             // the table it goes on with from its first page, or -1

@@ -290,9 +290,11 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
         heights[i] = extra + contents[i].height;
     auto heightOf = [&](int r) { return heights[static_cast<std::size_t>(r - from)]; };
 
-    // Where a page ends. A row stays on a page while its first line fits above a limit; when the rest of
-    // it does not, its lines run on to the next page. The limit is learnt from the layouts on both
-    // sides; between the two the guess is halfway.
+    // Where a page ends. A row stays on a page while its lines fit above a limit; one that does not fit
+    // whole opens the next page. Only a row that fits on no page (its lines would not fit under the
+    // titles of a page of its own) is cut: it stays where its first line fits, and its lines run on to
+    // the next page. The limit is learnt from the layouts on both sides; between the two the guess is
+    // halfway.
     double fits = -std::numeric_limits<double>::infinity(), fitsNot = std::numeric_limits<double>::infinity();
     auto learn = [&](const Laid& l, int first) {
         for (std::size_t i = 0; i < l.tops.size(); ++i) {
@@ -312,7 +314,10 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
                     fits = std::max(fits, l.tops[i + 1] - page * pageHeight);
                 } else if (row + 1 < until) { // the row below it opens the next page
                     fits = std::max(fits, top + heightOf(row));
-                    fitsNot = std::min(fitsNot, top + heightOf(row) + extra + lineOf(row + 1));
+                    // Whole, unless it runs on from there too: then its first line had no room.
+                    const bool cutThere = l.bottoms[i + 1] > (pageOf(l.tops[i + 1]) + 1) * pageHeight;
+                    fitsNot = std::min(fitsNot, top + heightOf(row) +
+                                                    (cutThere ? extra + lineOf(row + 1) : heightOf(row + 1)));
                 }
             }
         }
@@ -341,13 +346,14 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
             const double h = heightOf(r), line = lineOf(r);
             if (std::isnan(h) || std::isnan(line) || line <= 0)
                 return Pages{};
-            if (!opens && !fitsAt(end + extra + line))
-                return Pages{r, page + 1};
-            opens = false;
             if (fitsAt(end + h)) {
                 end += h;
+                opens = false;
                 continue;
             }
+            if (!opens && (fitsAt(titlesEnd + h) || !fitsAt(end + extra + line)))
+                return Pages{r, page + 1};
+            opens = false;
             // Its lines that fit stay, the others open the next page.
             const int lines = static_cast<int>(std::lround((h - extra) / line));
             int stay = 1;

@@ -57,7 +57,7 @@ TEST(Headings, EachIsJudgedWhereTheMovesBeforeItPutIt) {
     ASSERT_EQ(headings, (std::vector<int>{3, 7, 13}));
     ASSERT_EQ(pageOf(doc, 13), 2);
 
-    report::keepHeadingsWithTheirLines(doc);
+    report::keepTogether(doc);
 
     struct Expected {
         int block;
@@ -80,7 +80,7 @@ TEST(Headings, EachIsJudgedWhereTheMovesBeforeItPutIt) {
 TEST(Headings, AHeadingWhoseLinesFitStays) {
     QTextDocument doc;
     build(doc, "HppppHpHpp"); // at 0, at the top of page 1, and at 140 with its lines down to 200
-    report::keepHeadingsWithTheirLines(doc);
+    report::keepTogether(doc);
     for (const auto& [block, page] : std::vector<std::pair<int, int>>{{0, 0}, {5, 1}, {7, 1}})
         EXPECT_EQ(pageOf(doc, block), page) << block;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())

@@ -433,7 +433,8 @@ RunOn pagesARowRunsOnto(const QTextDocument& body) {
 // A page that a row runs onto from the page above is laid out from that row, the row begun where it
 // begins on the page above: each such page is the very page of the body laid out whole, pixel for pixel,
 // in a table of rows of one to four lines and one row longer than a page, with the body cut into pieces
-// of twenty rows and as one piece.
+// of twenty rows and as one piece. Only the row longer than a page runs on: the others start a page
+// whole where they reach a page's foot.
 TEST(ReportPages, PagesARowRunsOntoAreTheWholeBodysPages) {
     QString rows;
     for (int i = 1; i <= 600; ++i) {
@@ -457,8 +458,8 @@ TEST(ReportPages, PagesARowRunsOntoAreTheWholeBodysPages) {
         const auto doc = r->Build(rowsAtATime);
         ASSERT_EQ(doc->Body().pageCount(), doc->PageCount());
         const RunOn runOn = pagesARowRunsOnto(doc->Body());
-        EXPECT_GE(runOn.pages, 10) << "pages that go on with a row begun above";
         EXPECT_GE(runOn.fromFurther, 1) << "a page that goes on with a row begun two pages above";
+        EXPECT_EQ(runOn.pages, runOn.fromFurther + 1) << "pages that go on with a row begun above: one row's";
         const QRect band = bodyBand(*doc);
         for (int page = 0; page < doc->PageCount(); ++page)
             EXPECT_TRUE(wholeBodyPage(*doc, page).copy(band) == drawnPage(*doc, page).copy(band))

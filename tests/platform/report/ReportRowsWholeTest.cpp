@@ -1,0 +1,248 @@
+#include "PdfText.h"
+
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using reporttest::pdfText;
+
+namespace {
+
+// The words of a PDF that match the pattern, in reading order, each with its page (1-based).
+struct Found {
+    QStringList words;
+    std::map<QString, std::vector<int>> pages;
+};
+Found wordsOf(const QString& pdf, int pageCount, const QRegularExpression& word) {
+    Found found;
+    for (int page = 1; page <= pageCount; ++page) {
+        const QString text = pdfText(pdf, page, page);
+        for (auto m = word.globalMatch(text); m.hasNext();) {
+            const QString w = m.next().captured();
+            found.words << w;
+            found.pages[w].push_back(page);
+        }
+    }
+    return found;
+}
+
+// A list of `rows` lines under its titles, every third line on two lines of its name column (SMITH on
+// the first, NAVARRO on the second), after `intro` paragraphs that move the rows down the pages.
+QString twoLineRows(int rows, int intro, const QString& border) {
+    QString body = QStringLiteral("title: Lines\n---\n");
+    for (int i = 0; i < intro; ++i)
+        body += QStringLiteral("<p>INTRODUCTION</p>");
+    body +=
+        QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\"%1><thead><tr><th>Slip</th>"
+                       "<th>Name</th><th>Amount</th></tr></thead>\n")
+            .arg(border);
+    for (int i = 1; i <= rows; ++i)
+        body += QStringLiteral("<tr><td>ROW%1</td><td>SMITH%1%2</td><td align=\"right\">%3.25</td></tr>\n")
+                    .arg(i, 3, 10, QChar('0'))
+                    .arg(i % 3 == 0 ? QStringLiteral("<br/>NAVARRO%1").arg(i, 3, 10, QChar('0')) : QString())
+                    .arg(i * 7);
+    return body + QStringLiteral("</table><p>Prepared by: CLOSING</p>\n");
+}
+
+} // namespace
+
+// A row of two lines that reaches a page's foot starts the next page whole, under the repeated titles:
+// its two lines are found on one page, and every row's words once in the whole report, in order. Laid
+// out whole, in pieces of twenty rows and as the measured rows of a long table foresee its pages, with
+// and without borders, the rows placed four ways down the pages.
+TEST(ReportRowsWhole, ARowThatReachesAPagesFootStartsTheNextPageWhole) {
+    reporttest::TemplateDir dir;
+    const QRegularExpression word(QStringLiteral("\\b(ROW|SMITH|NAVARRO)\\d{3}\\b|\\bSlip\\b|\\bCLOSING\\b"));
+    int opened = 0; // pages that a row of two lines opens
+    for (const QString& border : {QString(), QStringLiteral(" border=\"1\"")})
+        for (int intro = 0; intro < 4; ++intro) {
+            auto r = report::Report::open(dir.write("Rows.rpt", twoLineRows(300, intro, border)));
+            for (const std::size_t rowsAtATime : {std::size_t{20}, std::size_t{1000000}}) {
+                SCOPED_TRACE(QStringLiteral("border '%1', %2 paragraphs above, %3 rows at a time")
+                                 .arg(border)
+                                 .arg(intro)
+                                 .arg(rowsAtATime)
+                                 .toStdString());
+                const auto doc = r->Build(rowsAtATime);
+                ASSERT_GE(doc->PageCount(), 5);
+                const QString pdf = dir.path("rows.pdf");
+                doc->WritePdf(pdf);
+                const Found found = wordsOf(pdf, doc->PageCount(), word);
+
+                QStringList expected;
+                for (int page = 1; page <= doc->PageCount(); ++page)
+                    expected << QStringLiteral("Slip"); // the titles, on every page
+                for (int i = 1; i <= 300; ++i) {
+                    const QString n = QStringLiteral("%1").arg(i, 3, 10, QChar('0'));
+                    expected << "ROW" + n << "SMITH" + n;
+                    if (i % 3 == 0)
+                        expected << "NAVARRO" + n;
+                }
+                expected << QStringLiteral("CLOSING");
+                QStringList rowsRead = found.words;
+                rowsRead.removeAll(QStringLiteral("Slip"));
+                QStringList rowsExpected = expected;
+                rowsExpected.removeAll(QStringLiteral("Slip"));
+                EXPECT_EQ(rowsRead.join('\n').toStdString(), rowsExpected.join('\n').toStdString())
+                    << "every row's words once, in order";
+                EXPECT_EQ(found.words.count(QStringLiteral("Slip")), doc->PageCount());
+
+                for (int i = 3; i <= 300; i += 3) {
+                    const QString n = QStringLiteral("%1").arg(i, 3, 10, QChar('0'));
+                    const auto first = found.pages.find("ROW" + n), second = found.pages.find("NAVARRO" + n);
+                    ASSERT_TRUE(first != found.pages.end() && second != found.pages.end()) << n.toStdString();
+                    EXPECT_EQ(first->second, second->second) << "row " << n.toStdString() << " on one page";
+                }
+                // The pages that a row of two lines opens, right under the titles.
+                QString previous;
+                for (const QString& w : found.words) {
+                    if (previous == QStringLiteral("Slip") && w.startsWith(QStringLiteral("ROW")) &&
+                        w.mid(3).toInt() % 3 == 0)
+                        ++opened;
+                    previous = w;
+                }
+            }
+        }
+    EXPECT_GE(opened, 4) << "rows of two lines that open a page";
+}
+
+// A table whose first row reaches a page's foot starts the next page with its titles, and a heading above
+// it goes with them: after 30 to 70 lines, the heading (when there is one), the titles and the first row
+// of two lines are found on one page, each once.
+TEST(ReportRowsWhole, ATablesFirstRowGoesWithItsTitles) {
+    reporttest::TemplateDir dir;
+    const QRegularExpression word(QStringLiteral("\\b(HEADING|Slip|SMITH001|NAVARRO001|ROW002)\\b"));
+    int moved = 0; // tables that start a page below lines
+    for (const QString& heading : {QString(), QStringLiteral("<h2>HEADING</h2>")})
+        for (int lines = 30; lines <= 70; ++lines) {
+            SCOPED_TRACE(QStringLiteral("%1 lines, %2").arg(lines).arg(heading).toStdString());
+            QString body = QStringLiteral("title: First\n---\n");
+            for (int i = 1; i <= lines; ++i)
+                body += QStringLiteral("<p style=\"margin: 0\">LINE%1</p>").arg(i);
+            body +=
+                heading + QStringLiteral("<table width=\"100%\"><thead><tr><th>Slip</th><th>Name</th></tr>"
+                                         "</thead><tr><td>ROW001</td><td>SMITH001<br/>NAVARRO001</td></tr>"
+                                         "<tr><td>ROW002</td><td>SMITH002</td></tr></table>");
+            const auto doc = report::Report::open(dir.write("First.rpt", body))->Build();
+            const QString pdf = dir.path("first.pdf");
+            doc->WritePdf(pdf);
+            const Found found = wordsOf(pdf, doc->PageCount(), word);
+            QStringList expected{"Slip", "SMITH001", "NAVARRO001", "ROW002"};
+            if (!heading.isEmpty())
+                expected.prepend(QStringLiteral("HEADING"));
+            QStringList words = found.words; // the titles once, as repeated on a page the table goes on to
+            while (words.count(QStringLiteral("Slip")) > 1)
+                words.removeAt(words.lastIndexOf(QStringLiteral("Slip")));
+            EXPECT_EQ(words.join(' ').toStdString(), expected.join(' ').toStdString());
+            const int page = found.pages.count("Slip") ? found.pages.at("Slip").front() : 0;
+            for (const QString& w : expected.mid(0, expected.size() - 1)) { // the second row may go on
+                if (found.pages.count(w)) {
+                    EXPECT_EQ(found.pages.at(w).front(), page) << w.toStdString();
+                }
+            }
+            if (page > 1 && !pdfText(pdf, page, page).contains(QStringLiteral("LINE")) &&
+                pdfText(pdf, page - 1, page - 1).contains(QStringLiteral("LINE%1").arg(lines)))
+                ++moved;
+        }
+    EXPECT_GE(moved, 2) << "tables that start the page after the lines above them";
+}
+
+// Nothing is printed twice, not even hidden: the words of a line that stands at the top of a page are
+// not drawn again on the page above, nor a block's line above a page drawn again on it. Each word below is
+// found once in the PDF's text, in order: the closing line pushed to the top of a page, the lines of a
+// row taller than a page, and of a paragraph that goes on over a page's foot.
+TEST(ReportRowsWhole, NothingIsPrintedTwice) {
+    reporttest::TemplateDir dir;
+    auto once = [&](const QString& body, const QString& words, int lines, int& pages) {
+        auto r = report::Report::open(dir.write("Once.rpt", QStringLiteral("title: Once\n---\n") + body));
+        const auto doc = r->Build();
+        pages = doc->PageCount();
+        const QString pdf = dir.path("once.pdf");
+        doc->WritePdf(pdf);
+        const Found found =
+            wordsOf(pdf, pages, QRegularExpression(QStringLiteral("\\b%1\\d{3}\\b").arg(words)));
+        QStringList expected;
+        for (int i = 1; i <= lines; ++i)
+            expected << words + QStringLiteral("%1").arg(i, 3, 10, QChar('0'));
+        EXPECT_EQ(found.words.join('\n').toStdString(), expected.join('\n').toStdString());
+        return found;
+    };
+    auto numbered = [](const QString& word, int lines) {
+        QStringList l;
+        for (int i = 1; i <= lines; ++i)
+            l << word + QStringLiteral("%1").arg(i, 3, 10, QChar('0'));
+        return l.join(QStringLiteral("<br/>"));
+    };
+    QString rows;
+    for (int i = 1; i <= 30; ++i)
+        rows += QStringLiteral("<tr><td>ROW%1</td><td>SMITH</td></tr>\n").arg(i);
+    struct Case {
+        const char* what;
+        QString body;
+        QString words;
+    };
+    const Case cases[] = {
+        {"a row taller than a page",
+         "<table width=\"100%\" border=\"1\"><thead><tr><th>Slip</th><th>Name</th></tr></thead>" + rows +
+             "<tr><td>LONG</td><td>" + numbered("TALL", 150) + "</td></tr>" + rows + "</table>",
+         "TALL"},
+        {"a paragraph over a page's foot", "<p>OPENING</p><p>" + numbered("LINE", 150) + "</p>", "LINE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int pages = 0;
+        const Found found = once(c.body, c.words, 150, pages);
+        ASSERT_GE(pages, 3);
+        EXPECT_GE(found.pages.at(c.words + "150").front(), found.pages.at(c.words + "001").front() + 2)
+            << "its lines stand on three pages";
+    }
+
+    // The closing line after lists of 40 to 80 lines: on some of them it has no room on the page of the
+    // last line and starts the next page.
+    int pushed = 0;
+    for (int n = 40; n <= 80; ++n) {
+        SCOPED_TRACE(n);
+        QString list;
+        for (int i = 1; i <= n; ++i)
+            list += QStringLiteral("<p style=\"margin: 0\">LIST%1</p>").arg(i, 3, 10, QChar('0'));
+        int pages = 0;
+        const Found found = once(list + "<p>Prepared by: CLOSE001</p>", "CLOSE", 1, pages);
+        if (found.pages.count("CLOSE001") && found.pages.at("CLOSE001").front() == pages && pages > 1 &&
+            !pdfText(dir.path("once.pdf"), pages, pages).contains(QStringLiteral("LIST")))
+            ++pushed;
+    }
+    EXPECT_GE(pushed, 1) << "a closing line alone at the top of a page";
+}
+
+// A note of two lines that reaches a page's foot starts the next page whole: after lists of 40 to 80
+// lines, its two lines are found once each, on one page, and on some of the lists it is moved.
+TEST(ReportRowsWhole, ANoteOfTwoLinesIsReadOnOnePage) {
+    reporttest::TemplateDir dir;
+    int moved = 0;
+    for (int n = 40; n <= 80; ++n) {
+        SCOPED_TRACE(n);
+        QString body = QStringLiteral("title: Note\n---\n");
+        for (int i = 1; i <= n; ++i)
+            body += QStringLiteral("<p style=\"margin: 0\">LIST%1</p>").arg(i, 3, 10, QChar('0'));
+        body += QStringLiteral(
+            "<p>NOTE001 counted whether paid or not;<br/>NOTE002 revoked ones add nothing.</p>");
+        const auto doc = report::Report::open(dir.write("Note.rpt", body))->Build();
+        const QString pdf = dir.path("note.pdf");
+        doc->WritePdf(pdf);
+        const Found found =
+            wordsOf(pdf, doc->PageCount(), QRegularExpression(QStringLiteral("\\bNOTE\\d{3}\\b")));
+        ASSERT_EQ(found.words, QStringList({"NOTE001", "NOTE002"}));
+        const int page = found.pages.at("NOTE001").front();
+        EXPECT_EQ(found.pages.at("NOTE002").front(), page);
+        if (page > 1 &&
+            pdfText(pdf, page - 1, page - 1).contains(QStringLiteral("LIST%1").arg(n, 3, 10, QChar('0'))))
+            ++moved;
+    }
+    EXPECT_GE(moved, 1) << "notes that start the page after the list";
+}
