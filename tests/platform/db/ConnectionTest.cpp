@@ -15,19 +15,6 @@
 using db::Params;
 using db::Value;
 
-namespace {
-
-QString errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const db::Error& e) {
-        return e.Description;
-    }
-    return QStringLiteral("<no error>");
-}
-
-} // namespace
-
 TEST(NameRewrite, QualifiedNamesBecomeOneFileTablesOutsideLiteralsAndComments) {
     struct Case {
         const char* in;

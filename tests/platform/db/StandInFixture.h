@@ -3,6 +3,7 @@
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/StandIn.h"
 
+#include <functional>
 #include <memory>
 
 // A tiny stand-in of two hospital databases: enough tables, procedures and a function to exercise the
@@ -77,4 +78,14 @@ inline std::unique_ptr<db::SqliteConnection> tinyDb(const QString& file = QStrin
     auto c = std::make_unique<db::SqliteConnection>(file);
     db::loadStandInFrom(*c, tinyStandIn());
     return c;
+}
+
+// The description of the error the call raises, or "<no error>".
+inline QString errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const db::Error& e) {
+        return e.Description;
+    }
+    return QStringLiteral("<no error>");
 }

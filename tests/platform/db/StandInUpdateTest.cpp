@@ -1,5 +1,6 @@
 // A stand-in file made by an earlier build, opened by this one: brought to the program's form once, with
 // its rows, by one workstation however many open it at once, or left exactly as it was.
+#include "StandInFixture.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/StandIn.h"
 #include "support/Rows.h"
@@ -120,15 +121,6 @@ Rows everything(db::Connection& c) {
         all.insert(all.end(), rows.begin(), rows.end());
     }
     return all;
-}
-
-QString errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const db::Error& e) {
-        return e.Description;
-    }
-    return QStringLiteral("<no error>");
 }
 
 } // namespace
