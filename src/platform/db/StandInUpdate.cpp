@@ -261,7 +261,8 @@ std::optional<long long> autoincrementCounter(SqliteConnection& c, const QString
 }
 
 // Runs one statement of the program's own with whole numbers bound in order.
-void runBound(SqliteConnection& c, const QString& sql, std::initializer_list<long long> values) {
+// Returns the rows it changed.
+long long runBound(SqliteConnection& c, const QString& sql, std::initializer_list<long long> values) {
     sqlite3_stmt* st = nullptr;
     const QByteArray text = sql.toUtf8();
     int rc = sqlite3_prepare_v2(c.handle(), text.constData(), static_cast<int>(text.size()), &st, nullptr);
@@ -276,6 +277,7 @@ void runBound(SqliteConnection& c, const QString& sql, std::initializer_list<lon
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         throw Error(rc, Source, message);
+    return sqlite3_changes64(c.handle());
 }
 
 // A whole number that one query of the program's own gives (0 for none).
@@ -290,6 +292,11 @@ long long rowsOf(SqliteConnection& c, const QString& table) {
     } catch (const Error&) { // a table without row numbers
         return 0;
     }
+}
+
+// How many rows a table holds, read (a rebuild says how far it is in rows copied of these).
+long long countOf(SqliteConnection& c, const QString& table) {
+    return number(c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(table)));
 }
 
 // A number as the user reads it: 1,234,567.
@@ -322,7 +329,16 @@ class Progress {
     void at(long long units, const QString& what) {
         now_.done = std::min(start_ + std::min(units, stepUnits_), now_.total);
         now_.step = what;
-        tell(false);
+        tell(units >= stepUnits_);
+    }
+    // The last step, which writes what the others did: the whole done.
+    void finish(const QString& what) {
+        start_ = now_.total;
+        stepUnits_ = 0;
+        now_.waiting = false;
+        now_.step = what;
+        now_.done = now_.total;
+        tell(true);
     }
     void waiting() {
         now_.waiting = true;
@@ -373,10 +389,15 @@ class WaitForTheLock {
 // of charges of a million patients).
 class TemporaryFiles {
   public:
-    explicit TemporaryFiles(SqliteConnection& c) : c_(c) { run(c_, QStringLiteral("PRAGMA temp_store = FILE")); }
+    // Only outside a transaction, where SQLite lets the setting change.
+    explicit TemporaryFiles(SqliteConnection& c) : c_(c), changed_(sqlite3_get_autocommit(c.handle()) != 0) {
+        if (changed_)
+            run(c_, QStringLiteral("PRAGMA temp_store = FILE"));
+    }
     ~TemporaryFiles() {
         try {
-            run(c_, QStringLiteral("PRAGMA temp_store = MEMORY"));
+            if (changed_)
+                run(c_, QStringLiteral("PRAGMA temp_store = MEMORY"));
         } catch (...) {
         }
     }
@@ -385,6 +406,7 @@ class TemporaryFiles {
 
   private:
     SqliteConnection& c_;
+    bool changed_;
 };
 
 // ---- The plan ---------------------------------------------------------------------------------------------
@@ -500,11 +522,11 @@ class Update {
                 continue;
             TablePlan p = planTable(t, before_);
             if (p.work == TableWork::Rebuild)
-                p.rows = rowsOf(c_, p.had.name);
+                p.rows = countOf(c_, p.had.name);
             rows.insert(t.name.toLower(), p.work == TableWork::Create ? 0 : rowsOf(c_, t.name));
             if (p.work == TableWork::Rebuild)
                 rebuilt_.insert(t.name.toLower());
-            total += p.work == TableWork::None ? 0 : 1 + p.rows;
+            total += p.work == TableWork::None ? 0 : std::max(p.rows, 1LL);
             if (p.work != TableWork::None)
                 tables_.push_back(p);
         }
@@ -515,7 +537,9 @@ class Update {
                 refill_ += writtenBy(o.sql);
             if (!rebuilt_.contains(o.table.toLower()) && same(o))
                 continue;
-            total += 1 + (o.type == QLatin1String("index") ? rows.value(o.table.toLower()) : 0);
+            const long long units = 1 + (o.type == QLatin1String("index") ? rows.value(o.table.toLower()) : 0);
+            objectUnits_.insert(o.name.toLower(), units);
+            total += units;
         }
         for (const TablePlan& p : tables_) {
             if (p.work == TableWork::Create)
@@ -557,10 +581,10 @@ class Update {
             if (addColumns(c_, p.target.name, p.columns))
                 return;
             rebuilt_.insert(p.target.name.toLower());
-            rebuild(p, rowsOf(c_, p.had.name));
+            rebuild(p, countOf(c_, p.had.name));
             return;
         case TableWork::Rebuild:
-            progress_.step(copying(p.target.name, 0, p.rows), 1 + p.rows);
+            progress_.step(copying(p.target.name, 0, p.rows), std::max(p.rows, 1LL));
             rebuild(p, p.rows);
             return;
         }
@@ -614,9 +638,9 @@ class Update {
                                  .arg(quoted(name), columns.join(QLatin1String(", ")), Rebuilding);
         const long long first = number(c_, QStringLiteral("SELECT min(rowid) FROM %1").arg(Rebuilding));
         const long long last = number(c_, QStringLiteral("SELECT max(rowid) FROM %1").arg(Rebuilding));
+        long long copied = 0;
         for (long long from = first; from <= last; from += RowsAtATime) {
-            runBound(c_, copy, {from, std::min(from + RowsAtATime, last + 1)});
-            const long long copied = std::min(from + RowsAtATime - first, rows);
+            copied += runBound(c_, copy, {from, std::min(from + RowsAtATime, last + 1)});
             progress_.at(copied, copying(name, copied, rows));
         }
         run(c_, QStringLiteral("DROP TABLE %1").arg(Rebuilding));
@@ -644,7 +668,7 @@ class Update {
                 continue;
             about(o.name, [&] {
                 progress_.step(QStringLiteral("%1: making the %2 %3").arg(o.table, o.type, o.name),
-                               1 + (o.type == QLatin1String("index") ? rowsOf(c_, o.table) : 0));
+                               objectUnits_.value(o.name.toLower(), 1));
                 if (it != now.constEnd()) {
                     if (it->type == QLatin1String("table")) // never dropped for an object of another kind
                         throw Error(0, Source, QStringLiteral("a table of that name is in the way"));
@@ -717,7 +741,7 @@ class Update {
     QSet<QString> own_;                                // the names of the program's objects (lower case)
     std::vector<TablePlan> tables_;
     QSet<QString> rebuilt_, refill_;                   // tables (lower-case names)
-    QHash<QString, long long> fillUnits_;
+    QHash<QString, long long> objectUnits_, fillUnits_; // their steps' weights (lower-case names)
 };
 
 // ---- The file's version -----------------------------------------------------------------------------------
@@ -872,7 +896,7 @@ bool updateStandInFrom(Connection& conn, const std::vector<StandInFile>& files, 
         }
         Update(*sqlite, target, files, progress).apply();
         storeVersion(*sqlite, fingerprint, version);
-        progress.step(QStringLiteral("Writing the changes to the database file"), 0);
+        progress.finish(QStringLiteral("Writing the changes to the database file"));
         tx->commit();
     } catch (const Error& e) {
         throw Error(e.Number, e.Source, failure.arg(e.Description));
