@@ -318,6 +318,36 @@ TEST(StandInUpdate, AFailureLeavesTheFileAsItWasAndSaysWhy) {
     }
 }
 
+// Whoever watches an update hears which table or object each step is about and how far the whole is: a
+// rebuilt table's rows counted as they are copied, a part at a time, the whole done at the end.
+TEST(StandInUpdate, TheWatcherHearsWhichTableAndHowFar) {
+    QTemporaryDir dir;
+    const QString file = olderFile(
+        dir, changed(program(), Schema, LineNumber, ""),
+        QString(Written) + "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 120000) "
+                           "INSERT INTO Clinical_Area..tbLines (Item, Amount) SELECT 'X', k FROM n;");
+    db::SqliteConnection conn(file);
+    QStringList steps;
+    std::vector<db::StandInProgress> heard;
+    ASSERT_TRUE(signIn(conn, program(), [&](const db::StandInProgress& p) {
+        heard.push_back(p);
+        if (steps.isEmpty() || steps.back() != p.step)
+            steps << p.step;
+    }));
+
+    EXPECT_EQ(steps, (QStringList{"Clinical_Area.tbLines: copying its rows, 0 of 120,003",
+                                  "Clinical_Area.tbLines: copying its rows, 120,003 of 120,003",
+                                  "Clinical_Area.tbLines: making the index ix_lines_item",
+                                  "Clinical_Area.tbLines: making the trigger tr_lines_count",
+                                  "Storing the procedures and functions",
+                                  "Writing the changes to the database file"}))
+        << steps.join('\n').toStdString();
+    for (size_t k = 1; k < heard.size(); ++k)
+        EXPECT_LE(heard[k - 1].done, heard[k].done);
+    EXPECT_FALSE(heard.back().waiting);
+    EXPECT_EQ(heard.back().done, heard.back().total);
+}
+
 // Workstations opening an old file at once, while another workstation holds the write lock for longer than
 // their connections wait for any: each says that it waits, waits as long as the lock is held, and one brings
 // the file up to date while the others find it done.
