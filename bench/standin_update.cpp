@@ -7,8 +7,9 @@
 //
 // Each iteration copies the file into the temporary folder (`copy_ms`: read, written and synced, as the
 // update's commit syncs), then opens the copy and brings it up to date (the time measured). `peak_mb` is
-// the most the process held during the update (its high-water mark, started again before it), `rows` the
-// master's rows, `file_mb` the size of the file afterwards.
+// the most the process held during the update (its high-water mark, started again before it; without
+// GC_BENCH_OLD_DB it includes what preparing the earlier form left in the process), `rows` the master's
+// rows, `file_mb` the size of the file afterwards.
 
 #include "BenchHospital.h"
 #include "BenchMain.h"
@@ -78,19 +79,19 @@ QString earlierHospital(const QTemporaryDir& dir) {
         {master});
     for (const std::vector<db::Value>& r : rs.rows())
         related << r[0].toString();
-    QString form = c.open(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {master})
-                       .Fields(0)
-                       .toString();
+    QString form =
+        c.open(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {master}).Fields(0).toString();
     form.replace(QStringLiteral("LineID INTEGER PRIMARY KEY AUTOINCREMENT,"), QString());
     // The views and other tables' triggers keep naming the master, as they did in that version.
     c.execute(QStringLiteral("PRAGMA legacy_alter_table = ON"));
     c.BeginTrans();
     c.execute(QStringLiteral("ALTER TABLE \"Clinical_Area.tbGenericMaster\" RENAME TO gc_bench_master"));
     c.execute(form);
-    c.execute(QStringLiteral("INSERT INTO \"Clinical_Area.tbGenericMaster\" SELECT HospNum, IdNum, TransDate, "
-                             "RevenueID, ItemID, Quantity, RefNum, Amount, UserID, RoomID, DoctorID, "
-                             "PatientType, RequestNum, ResultID, RecordStatus FROM gc_bench_master "
-                             "ORDER BY LineID"));
+    c.execute(
+        QStringLiteral("INSERT INTO \"Clinical_Area.tbGenericMaster\" SELECT HospNum, IdNum, TransDate, "
+                       "RevenueID, ItemID, Quantity, RefNum, Amount, UserID, RoomID, DoctorID, "
+                       "PatientType, RequestNum, ResultID, RecordStatus FROM gc_bench_master "
+                       "ORDER BY LineID"));
     c.execute(QStringLiteral("DROP TABLE gc_bench_master"));
     for (const QString& sql : related)
         c.execute(sql);

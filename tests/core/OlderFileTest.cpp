@@ -410,7 +410,7 @@ TEST_F(OlderFile, AFileTheProgramCannotWorkInIsReportedAtTheSignIn) {
     struct Case {
         const char* what;
         std::function<void(db::Connection&)> make; // on a hospital file of this version
-        QString message;                             // %1: the file
+        QString message;                           // %1: the file
         bool readOnly = false;
     };
     const Case cases[] = {
@@ -421,8 +421,10 @@ TEST_F(OlderFile, AFileTheProgramCannotWorkInIsReportedAtTheSignIn) {
                      .front()
                      .front();
              putBack(c, "Patient_Data.tbPatient",
-                     QString(form).replace("HospNum TEXT COLLATE NOCASE NOT NULL", "HospNum TEXT COLLATE NOCASE"));
-             c.execute("INSERT INTO Patient_Data..tbPatient (IdNum, HospNum) VALUES ('5002', NULL)", db::Params{});
+                     QString(form).replace("HospNum TEXT COLLATE NOCASE NOT NULL",
+                                           "HospNum TEXT COLLATE NOCASE"));
+             c.execute("INSERT INTO Patient_Data..tbPatient (IdNum, HospNum) VALUES ('5002', NULL)",
+                       db::Params{});
              earlierRecord(c);
          },
          Cannot + "Patient_Data.tbPatient: NOT NULL constraint failed: Patient_Data.tbPatient.HospNum"},
@@ -433,13 +435,16 @@ TEST_F(OlderFile, AFileTheProgramCannotWorkInIsReportedAtTheSignIn) {
          },
          Cannot + "ix_genericmaster_refnum: a table of that name is in the way"},
         {"a read-only file of an earlier version", [](db::Connection& c) { earlierRecord(c); },
-         "The database %1 is read-only, and it was made by an earlier version of the program: this version has "
-         "to bring it up to date before it can work in it, and cannot write to it. Make the file writable for "
+         "The database %1 is read-only, and it was made by an earlier version of the program: this version "
+         "has "
+         "to bring it up to date before it can work in it, and cannot write to it. Make the file writable "
+         "for "
          "this workstation (or ask your administrator to), then sign in again.",
          true},
         {"a file a later version brought up to date, which needs that version",
          [](db::Connection& c) { c.execute("UPDATE gc_standin SET version = 7, needs = 5", db::Params{}); },
-         "This database was brought up to date by a newer version of the program, and this one cannot work in "
+         "This database was brought up to date by a newer version of the program, and this one cannot work "
+         "in "
          "it: the database is of version 7 and needs a program of version 5 or later; this program is of "
          "version 1. Please sign in with the newer program."},
         {"a file that is not a database", {}, "Cannot open the database %1: file is not a database"},
@@ -536,10 +541,11 @@ TEST_F(OlderFile, ASignInWhileAnotherWorkstationBringsTheFileUpToDateWaitsForIt)
 
     Varnex_User::showmain(user);
 
-    EXPECT_EQ(shown, (QStringList{"Sign In", "The database is being brought up to date",
-                                  "Another workstation is bringing the database up to date. This one waits for "
-                                  "it, then goes on to the sign-in.",
-                                  "Waiting for the other workstation..."}));
+    EXPECT_EQ(shown,
+              (QStringList{"Sign In", "The database is being brought up to date",
+                           "Another workstation is bringing the database up to date. This one waits for "
+                           "it, then goes on to the sign-in.",
+                           "Waiting for the other workstation..."}));
     EXPECT_FALSE(frmDatabaseUpdate::loaded());
     EXPECT_EQ(dialogs.messages().size(), 1u); // the sign-in window alone
     ASSERT_TRUE(user.Connected());

@@ -36,7 +36,8 @@ QString earlierHospital(const QDir& dir) {
                                                    "AND type IN ('index', 'trigger') AND sql IS NOT NULL",
                                                    {master}))
         related << r[0];
-    QString form = testsupport::query(*c, "SELECT sql FROM sqlite_master WHERE name = ?", {master}).front().front();
+    QString form =
+        testsupport::query(*c, "SELECT sql FROM sqlite_master WHERE name = ?", {master}).front().front();
     form.replace(QStringLiteral("LineID INTEGER PRIMARY KEY AUTOINCREMENT,"), QString());
     c->execute(QStringLiteral("DROP TABLE \"%1\"").arg(master));
     c->execute(form);
@@ -143,6 +144,6 @@ TEST(UpdateKilled, AKilledUpdateLeavesTheFileWhollyOldOrWhollyNew) {
         for (const char* suffix : {"", "-wal", "-shm"})
             QFile::remove(file + QLatin1String(suffix));
     }
-    std::printf("killed %d times over %lld ms of work: %d left as it was, %d brought up to date\n", killCount(),
-                static_cast<long long>(work), whollyOld, whollyNew);
+    std::printf("killed %d times over %lld ms of work: %d left as it was, %d brought up to date\n",
+                killCount(), static_cast<long long>(work), whollyOld, whollyNew);
 }

@@ -400,7 +400,8 @@ SqliteConnection::SqliteConnection(const QString& connectionString) : connection
         }
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        throw Error(e.Number, e.Source, QStringLiteral("Cannot open the database %1: %2").arg(path, e.Description));
+        throw Error(e.Number, e.Source,
+                    QStringLiteral("Cannot open the database %1: %2").arg(path, e.Description));
     }
 }
 

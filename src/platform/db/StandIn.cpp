@@ -74,10 +74,12 @@ void loadStandInFrom(Connection& conn, std::vector<StandInFile> files, StandInVe
             throw Error(e.Number, e.Source, QStringLiteral("%1: %2").arg(f.path, e.Description));
         }
     }
-    conn.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS gc_standin "
-                                "(built DATETIME NOT NULL, fingerprint TEXT, version INTEGER, needs INTEGER)"));
     conn.execute(
-        QStringLiteral("INSERT INTO gc_standin (built, fingerprint, version, needs) VALUES (GETDATE(), ?, ?, ?)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS gc_standin "
+                       "(built DATETIME NOT NULL, fingerprint TEXT, version INTEGER, needs INTEGER)"));
+    conn.execute(
+        QStringLiteral(
+            "INSERT INTO gc_standin (built, fingerprint, version, needs) VALUES (GETDATE(), ?, ?, ?)"),
         Params{standInFingerprint(files), version.number, version.needs});
     tx.commit();
     sqlite->registerCatalogFunctions();

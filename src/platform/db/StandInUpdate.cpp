@@ -1,4 +1,4 @@
-// Bringing a stand-in file made by another build up to the stand-in the program carries.
+// Bringing a stand-in file made by an earlier version forward to the stand-in the program carries.
 #include "platform/db/Procedure.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/SqliteConnection.h"
@@ -415,7 +415,7 @@ enum class TableWork { None, Create, AddColumns, Rebuild };
 
 struct TablePlan {
     SchemaObject target;
-    SchemaObject had;    // the file's, when it has the table
+    SchemaObject had; // the file's, when it has the table
     TableWork work = TableWork::None;
     QStringList columns; // those to add
     long long rows = 0;
@@ -471,7 +471,8 @@ constexpr long long RowsAtATime = 50000;
 // The tables a trigger writes (as SQLite stores it: quoted names).
 QSet<QString> writtenBy(const QString& triggerSql) {
     static const QRegularExpression target(
-        QStringLiteral(R"re(\b(?:INSERT(?:\s+OR\s+\w+)?\s+INTO|REPLACE\s+INTO|UPDATE(?:\s+OR\s+\w+)?|DELETE\s+FROM)\s+"((?:[^"]|"")+)")re"),
+        QStringLiteral(
+            R"re(\b(?:INSERT(?:\s+OR\s+\w+)?\s+INTO|REPLACE\s+INTO|UPDATE(?:\s+OR\s+\w+)?|DELETE\s+FROM)\s+"((?:[^"]|"")+)")re"),
         QRegularExpression::CaseInsensitiveOption);
     QSet<QString> out;
     for (const QRegularExpressionMatch& m : target.globalMatch(triggerSql))
@@ -537,7 +538,8 @@ class Update {
                 refill_ += writtenBy(o.sql);
             if (!rebuilt_.contains(o.table.toLower()) && same(o))
                 continue;
-            const long long units = 1 + (o.type == QLatin1String("index") ? rows.value(o.table.toLower()) : 0);
+            const long long units =
+                1 + (o.type == QLatin1String("index") ? rows.value(o.table.toLower()) : 0);
             objectUnits_.insert(o.name.toLower(), units);
             total += units;
         }
@@ -607,7 +609,8 @@ class Update {
             unknown.isEmpty()
                 ? p.target.sql
                 : QStringLiteral("CREATE TABLE %1 (%2)%3")
-                      .arg(quoted(name), (want.columns + unknown + want.constraints).join(QLatin1String(", ")),
+                      .arg(quoted(name),
+                           (want.columns + unknown + want.constraints).join(QLatin1String(", ")),
                            want.options.isEmpty() ? QString() : u' ' + want.options);
         QStringList others;
         const Recordset related =
@@ -625,7 +628,8 @@ class Update {
         }
         // The old indexes go first, so that the rows copied take their room in the file instead of new room.
         const Recordset indexes = c_.open(
-            QStringLiteral("SELECT name FROM sqlite_master WHERE tbl_name = ? AND type = 'index' AND sql IS NOT NULL"),
+            QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE tbl_name = ? AND type = 'index' AND sql IS NOT NULL"),
             {Rebuilding});
         for (const std::vector<Value>& r : indexes.rows())
             run(c_, QStringLiteral("DROP INDEX %1").arg(quoted(r[0].toString())));
@@ -698,8 +702,9 @@ class Update {
             if (!refill_.contains(key))
                 continue;
             about(file->path, [&] {
-                progress_.step(QStringLiteral("%1: filling it afresh from the rows it keeps count of").arg(table),
-                               fillUnits_.value(key, 1));
+                progress_.step(
+                    QStringLiteral("%1: filling it afresh from the rows it keeps count of").arg(table),
+                    fillUnits_.value(key, 1));
                 run(c_, QStringLiteral("DELETE FROM %1").arg(quoted(table)));
                 c_.execute(file->text);
             });
@@ -717,7 +722,8 @@ class Update {
         }
         if (!hasCatalog(target_))
             return;
-        const Recordset rs = target_.open(QStringLiteral("SELECT name, source FROM gc_objects ORDER BY name"), {});
+        const Recordset rs =
+            target_.open(QStringLiteral("SELECT name, source FROM gc_objects ORDER BY name"), {});
         for (const std::vector<Value>& r : rs.rows()) {
             const QString source = r[1].toString();
             if (held.value(r[0].toString().toLower()) == source)
@@ -736,11 +742,11 @@ class Update {
     Connection& target_;
     const std::vector<StandInFile>& files_;
     Progress& progress_;
-    const std::vector<SchemaObject> schema_;          // the program's, in the order it is made
-    const QHash<QString, SchemaObject> before_;       // the file's as it was
-    QSet<QString> own_;                                // the names of the program's objects (lower case)
+    const std::vector<SchemaObject> schema_;    // the program's, in the order it is made
+    const QHash<QString, SchemaObject> before_; // the file's as it was
+    QSet<QString> own_;                         // the names of the program's objects (lower case)
     std::vector<TablePlan> tables_;
-    QSet<QString> rebuilt_, refill_;                   // tables (lower-case names)
+    QSet<QString> rebuilt_, refill_;                    // tables (lower-case names)
     QHash<QString, long long> objectUnits_, fillUnits_; // their steps' weights (lower-case names)
 };
 
@@ -809,14 +815,15 @@ void storeVersion(SqliteConnection& c, const QString& fingerprint, StandInVersio
 // A newer file is worked in as it is, unless it needs a later program than this one.
 void refuseIfTooNew(const FileStandIn& f, StandInVersion version) {
     if (f.needs > version.number)
-        throw Error(0, Source,
-                    QStringLiteral("This database was brought up to date by a newer version of the program, and "
-                                   "this one cannot work in it: the database is of version %1 and needs a "
-                                   "program of version %2 or later; this program is of version %3. Please sign "
-                                   "in with the newer program.")
-                        .arg(f.version)
-                        .arg(f.needs)
-                        .arg(version.number));
+        throw Error(
+            0, Source,
+            QStringLiteral("This database was brought up to date by a newer version of the program, and "
+                           "this one cannot work in it: the database is of version %1 and needs a "
+                           "program of version %2 or later; this program is of version %3. Please sign "
+                           "in with the newer program.")
+                .arg(f.version)
+                .arg(f.needs)
+                .arg(version.number));
 }
 
 QString fileName(SqliteConnection& c) {
@@ -864,12 +871,13 @@ bool updateStandInFrom(Connection& conn, const std::vector<StandInFile>& files, 
         break;
     }
     if (sqlite3_db_readonly(sqlite->handle(), "main") == 1)
-        throw Error(0, Source,
-                    QStringLiteral("The database %1 is read-only, and it was made by an earlier version of the "
-                                   "program: this version has to bring it up to date before it can work in it, "
-                                   "and cannot write to it. Make the file writable for this workstation (or ask "
-                                   "your administrator to), then sign in again.")
-                        .arg(QDir::toNativeSeparators(fileName(*sqlite))));
+        throw Error(
+            0, Source,
+            QStringLiteral("The database %1 is read-only, and it was made by an earlier version of the "
+                           "program: this version has to bring it up to date before it can work in it, "
+                           "and cannot write to it. Make the file writable for this workstation (or ask "
+                           "your administrator to), then sign in again.")
+                .arg(QDir::toNativeSeparators(fileName(*sqlite))));
     const QString failure =
         QStringLiteral("The database could not be brought up to date with this version of "
                        "the program: %1");

@@ -263,8 +263,9 @@ TEST(StandInUpdate, AFileWithNothingToBringIsLeftAlone) {
         EXPECT_EQ(signIn(conn), c.updated);
 
         EXPECT_EQ(query(conn, "SELECT type, name, sql FROM sqlite_master ORDER BY name"), schema);
-        if (!c.built.empty())
+        if (!c.built.empty()) {
             EXPECT_EQ(query(conn, "SELECT * FROM Clinical_Area..tbLines"), lines);
+        }
         EXPECT_FALSE(signIn(conn));
     }
 }
@@ -399,7 +400,8 @@ namespace {
 // of its own.
 std::vector<db::StandInFile> laterProgram() {
     std::vector<db::StandInFile> files = changed(program(), Schema, Note, Note + ",\n    Ward TEXT");
-    files = changed(files, Schema, View, View + R"(CREATE INDEX ix_lines_ward ON Clinical_Area..tbLines (Ward);
+    files =
+        changed(files, Schema, View, View + R"(CREATE INDEX ix_lines_ward ON Clinical_Area..tbLines (Ward);
 CREATE TABLE Clinical_Area..tbWardLines (Ward TEXT PRIMARY KEY, Lines INTEGER NOT NULL);
 CREATE TRIGGER tr_lines_ward AFTER INSERT ON Clinical_Area..tbLines
 BEGIN
@@ -409,9 +411,10 @@ END;
 )");
     files = changed(files, "procedures/Clinical_Area/spLines_Total.sql", "AS Total",
                     "AS Total, COUNT(*) AS Lines");
-    files.push_back({"fill/Clinical_Area/tbWardLines.sql",
-                     "INSERT INTO Clinical_Area..tbWardLines (Ward, Lines) "
-                     "SELECT coalesce(Ward, '-'), COUNT(*) FROM Clinical_Area..tbLines GROUP BY coalesce(Ward, '-');"});
+    files.push_back(
+        {"fill/Clinical_Area/tbWardLines.sql",
+         "INSERT INTO Clinical_Area..tbWardLines (Ward, Lines) "
+         "SELECT coalesce(Ward, '-'), COUNT(*) FROM Clinical_Area..tbLines GROUP BY coalesce(Ward, '-');"});
     files.push_back({"procedures/Clinical_Area/spLines_ByWard.sql",
                      "CREATE PROCEDURE Clinical_Area..spLines_ByWard AS "
                      "SELECT Ward, Lines FROM Clinical_Area..tbWardLines ORDER BY Ward;"});
@@ -450,8 +453,8 @@ TEST(StandInUpdate, AFileOfALaterVersionIsLeftAsItIs) {
     EXPECT_EQ(later.exec("Clinical_Area..spLines_ByWard").Fields("Lines").toInt(), 4);
 
     const db::StandInVersion needsItself{Later.number, Later.number};
-    ASSERT_TRUE(db::updateStandInFrom(later, changed(laterProgram(), Schema, "(Ward)", "(Ward, Item)"),
-                                      needsItself));
+    ASSERT_TRUE(
+        db::updateStandInFrom(later, changed(laterProgram(), Schema, "(Ward)", "(Ward, Item)"), needsItself));
     const Rows before = everything(conn);
     EXPECT_EQ(errorOf([&] { signIn(conn); }),
               "This database was brought up to date by a newer version of the program, and this one cannot "
@@ -515,13 +518,15 @@ END;
         const QString file = olderFile(dir, c.older);
         db::SqliteConnection conn(file);
         conn.execute(hospitals, db::Params{});
-        conn.storeObject(db::ProcedureDef::parse("CREATE PROCEDURE Clinical_Area..spHospital_Wards AS "
-                                                 "SELECT Ward, COUNT(*) AS Lines FROM Clinical_Area..tbLines "
-                                                 "GROUP BY Ward ORDER BY Ward;"),
-                         "CREATE PROCEDURE Clinical_Area..spHospital_Wards AS "
-                         "SELECT Ward, COUNT(*) AS Lines FROM Clinical_Area..tbLines GROUP BY Ward ORDER BY Ward;");
-        const QString hospitalsObjects = "SELECT type, name, sql FROM sqlite_master WHERE name LIKE '%hospital%' "
-                                         "ORDER BY name";
+        conn.storeObject(
+            db::ProcedureDef::parse("CREATE PROCEDURE Clinical_Area..spHospital_Wards AS "
+                                    "SELECT Ward, COUNT(*) AS Lines FROM Clinical_Area..tbLines "
+                                    "GROUP BY Ward ORDER BY Ward;"),
+            "CREATE PROCEDURE Clinical_Area..spHospital_Wards AS "
+            "SELECT Ward, COUNT(*) AS Lines FROM Clinical_Area..tbLines GROUP BY Ward ORDER BY Ward;");
+        const QString hospitalsObjects =
+            "SELECT type, name, sql FROM sqlite_master WHERE name LIKE '%hospital%' "
+            "ORDER BY name";
         const Rows objects = query(conn, hospitalsObjects);
         ASSERT_EQ(objects.size(), 3u);
 

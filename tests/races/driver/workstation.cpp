@@ -230,12 +230,11 @@ int main(int argc, char** argv) {
         }
     }
     if (!charge && !result && !cancel) {
-        std::cerr
-            << "usage: workstation FILE charge EMPLOYEE HOSPNUM IDNUM PATIENTTYPE DOCTOR\n"
-               "       workstation FILE result EMPLOYEE REFNUM HOSPNUM IDNUM REVENUE ITEM AMOUNT "
-               "READER [LINE]\n"
-               "       workstation FILE cancel EMPLOYEE HOSPNUM IDNUM REVENUE ITEM SLIP [LINE [late]]\n"
-               "       workstation FILE open\n";
+        std::cerr << "usage: workstation FILE charge EMPLOYEE HOSPNUM IDNUM PATIENTTYPE DOCTOR\n"
+                     "       workstation FILE result EMPLOYEE REFNUM HOSPNUM IDNUM REVENUE ITEM AMOUNT "
+                     "READER [LINE]\n"
+                     "       workstation FILE cancel EMPLOYEE HOSPNUM IDNUM REVENUE ITEM SLIP [LINE [late]]\n"
+                     "       workstation FILE open\n";
         return 2;
     }
     try {

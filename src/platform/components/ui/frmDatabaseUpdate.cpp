@@ -68,9 +68,10 @@ void frmDatabaseUpdate::ShowProgress(const db::StandInProgress& progress) {
         return;
     }
     lblTitle->setText("Bringing the database up to date");
-    lblMessage->setText("The database file was made by an earlier version of the program. This version brings "
-                        "it up to date once, before the first sign-in; on a large hospital that takes a while. "
-                        "Other workstations wait for it.");
+    lblMessage->setText(
+        "The database file was made by an earlier version of the program. This version brings "
+        "it up to date once, before the first sign-in; on a large hospital that takes a while. "
+        "Other workstations wait for it.");
     lblStep->setText(progress.step);
     prgUpdate->setRange(0, Steps);
     prgUpdate->setValue(progress.total > 0 ? static_cast<int>(progress.done * Steps / progress.total) : 0);

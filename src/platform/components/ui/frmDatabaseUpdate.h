@@ -13,7 +13,7 @@ class QProgressBar;
 // stays until the work is done.
 class frmDatabaseUpdate : public ui::Form<frmDatabaseUpdate> {
     Q_OBJECT
-public:
+  public:
     explicit frmDatabaseUpdate(QWidget* parent = nullptr);
 
     // Shows how the update goes.
@@ -25,7 +25,7 @@ public:
     QProgressBar* prgUpdate = nullptr;
     QLabel* lblDatabase = nullptr;
 
-protected:
+  protected:
     void Form_QueryUnload(int& Cancel) override;
 };
 
