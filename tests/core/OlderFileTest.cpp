@@ -328,6 +328,76 @@ TEST_F(OlderFile, APreviousVersionsFileSavesAndReprintsItsSlips) {
     EXPECT_FALSE(db::updateStandIn(again));
 }
 
+namespace {
+
+// A later build's stand-in: a column of the master of charges with an index, per-revenue line counts that a
+// trigger on the master keeps (filled by its file under fill/), its own text of one of the program's
+// procedures and a procedure of its own.
+std::vector<db::StandInFile> laterStandIn() {
+    std::vector<db::StandInFile> files = db::standInFiles();
+    for (db::StandInFile& f : files) {
+        if (f.path == "schema/Clinical_Area.sql") {
+            const QString master = "    ResultID INTEGER,\n    RecordStatus TEXT COLLATE NOCASE\n);\n"
+                                   "CREATE UNIQUE INDEX ux_genericmaster_resultid";
+            EXPECT_TRUE(f.text.contains(master));
+            f.text.replace(master, "    ResultID INTEGER,\n    RecordStatus TEXT COLLATE NOCASE,\n"
+                                   "    Station TEXT COLLATE NOCASE\n);\n"
+                                   "CREATE UNIQUE INDEX ux_genericmaster_resultid");
+            f.text += R"SQL(
+CREATE INDEX ix_genericmaster_station ON Clinical_Area..tbGenericMaster (Station, TransDate);
+CREATE TABLE Clinical_Area..tbGenericRevenueLines (RevenueID TEXT COLLATE NOCASE PRIMARY KEY, Lines INTEGER NOT NULL);
+CREATE TRIGGER tr_genericmaster_revenuelines AFTER INSERT ON Clinical_Area..tbGenericMaster
+BEGIN
+    INSERT INTO Clinical_Area..tbGenericRevenueLines (RevenueID, Lines) VALUES (NEW.RevenueID, 1)
+        ON CONFLICT (RevenueID) DO UPDATE SET Lines = Lines + 1;
+END;
+)SQL";
+        } else if (f.path == "procedures/Clinical_Area/spGeneric_ListAllCharges.sql") {
+            f.text = "-- The later build's text.\n" + f.text;
+        }
+    }
+    files.push_back({"fill/Clinical_Area/tbGenericRevenueLines.sql",
+                     "INSERT INTO Clinical_Area..tbGenericRevenueLines (RevenueID, Lines) "
+                     "SELECT RevenueID, COUNT(*) FROM Clinical_Area..tbGenericMaster GROUP BY RevenueID;"});
+    files.push_back(
+        {"procedures/Clinical_Area/spGeneric_RevenueLines.sql",
+         "CREATE PROCEDURE Clinical_Area..spGeneric_RevenueLines AS "
+         "SELECT RevenueID, Lines FROM Clinical_Area..tbGenericRevenueLines ORDER BY RevenueID;"});
+    return files;
+}
+
+} // namespace
+
+// A build of a later stand-in (a version above the program's) brought the file forward; the program signs
+// in, leaves the file as it is and saves a slip in it; the later build signs in again and finds everything
+// of its own: its column, index, trigger and counts (equal to the rows, the slip's too), its procedures.
+TEST_F(OlderFile, ALaterBuildsFileKeepsAllOfItThroughThisBuildsSignInAndSave) {
+    const QString file = coretest::hospitalFile(QDir(dir.path()), Hospital);
+    const db::StandInVersion later{db::programStandInVersion().number + 1, db::programStandInVersion().needs};
+    Rows asTheLaterBuildLeftIt;
+    {
+        db::SqliteConnection c(file);
+        c.execute(EarlierSlips);
+        ASSERT_TRUE(db::updateStandInFrom(c, laterStandIn(), later));
+        asTheLaterBuildLeftIt = schemaAndCatalog(c);
+    }
+
+    db::Connection& c = signIn(file);
+    EXPECT_EQ(schemaAndCatalog(c), asTheLaterBuildLeftIt);
+    ASSERT_EQ(saveHandedOverRequests(c), "G57C");
+    coretest::closeEverything();
+
+    db::SqliteConnection again(file);
+    EXPECT_FALSE(db::updateStandInFrom(again, laterStandIn(), later));
+    EXPECT_EQ(schemaAndCatalog(again), asTheLaterBuildLeftIt);
+    EXPECT_EQ(testsupport::query(again,
+                                 "SELECT (SELECT SUM(Lines) FROM Clinical_Area..tbGenericRevenueLines), "
+                                 "(SELECT COUNT(*) FROM Clinical_Area..tbGenericMaster)"),
+              (Rows{{"7", "7"}}));
+    EXPECT_EQ(testsupport::rowsOf(again.exec("Clinical_Area..spGeneric_RevenueLines")),
+              (Rows{{"PH", "4"}, {"XR", "3"}}));
+}
+
 // Tables that triggers keep from others, new to a file made before them, start with what the triggers would
 // have written had they always been there: the patients in the hospital now, the open ward requests per
 // department and the rows awaiting a result, on a demo hospital whose admissions, names, charges and
