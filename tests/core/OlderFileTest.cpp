@@ -11,6 +11,8 @@
 #include "platform/components/clsCurrentUser.h"
 #include "platform/components/clsDrug.h"
 #include "platform/components/ui/SignIn.h"
+#include "platform/components/ui/frmDatabaseUpdate.h"
+#include "platform/components/ui/frmSignIn.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/StandIn.h"
 #include "platform/report/Document.h"
@@ -19,14 +21,23 @@
 #include "platform/report/ReportSettings.h"
 #include "platform/settings/Settings.h"
 #include "support/Drive.h"
+#include "support/ReadOnlyFile.h"
 #include "support/Rows.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using testsupport::Rows;
 
@@ -154,6 +165,11 @@ void putBack(db::Connection& c, const QString& table, const QString& earlierForm
 void earlierRecord(db::Connection& c) {
     c.execute("DROP TABLE gc_standin; CREATE TABLE gc_standin (built DATETIME NOT NULL); "
               "INSERT INTO gc_standin (built) VALUES ('2026-12-15 09:00:00')");
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString programText(const QString& path) {
@@ -312,6 +328,76 @@ TEST_F(OlderFile, APreviousVersionsFileSavesAndReprintsItsSlips) {
     EXPECT_FALSE(db::updateStandIn(again));
 }
 
+namespace {
+
+// A later build's stand-in: a column of the master of charges with an index, per-revenue line counts that a
+// trigger on the master keeps (filled by its file under fill/), its own text of one of the program's
+// procedures and a procedure of its own.
+std::vector<db::StandInFile> laterStandIn() {
+    std::vector<db::StandInFile> files = db::standInFiles();
+    for (db::StandInFile& f : files) {
+        if (f.path == "schema/Clinical_Area.sql") {
+            const QString master = "    ResultID INTEGER,\n    RecordStatus TEXT COLLATE NOCASE\n);\n"
+                                   "CREATE UNIQUE INDEX ux_genericmaster_resultid";
+            EXPECT_TRUE(f.text.contains(master));
+            f.text.replace(master, "    ResultID INTEGER,\n    RecordStatus TEXT COLLATE NOCASE,\n"
+                                   "    Station TEXT COLLATE NOCASE\n);\n"
+                                   "CREATE UNIQUE INDEX ux_genericmaster_resultid");
+            f.text += R"SQL(
+CREATE INDEX ix_genericmaster_station ON Clinical_Area..tbGenericMaster (Station, TransDate);
+CREATE TABLE Clinical_Area..tbGenericRevenueLines (RevenueID TEXT COLLATE NOCASE PRIMARY KEY, Lines INTEGER NOT NULL);
+CREATE TRIGGER tr_genericmaster_revenuelines AFTER INSERT ON Clinical_Area..tbGenericMaster
+BEGIN
+    INSERT INTO Clinical_Area..tbGenericRevenueLines (RevenueID, Lines) VALUES (NEW.RevenueID, 1)
+        ON CONFLICT (RevenueID) DO UPDATE SET Lines = Lines + 1;
+END;
+)SQL";
+        } else if (f.path == "procedures/Clinical_Area/spGeneric_ListAllCharges.sql") {
+            f.text = "-- The later build's text.\n" + f.text;
+        }
+    }
+    files.push_back({"fill/Clinical_Area/tbGenericRevenueLines.sql",
+                     "INSERT INTO Clinical_Area..tbGenericRevenueLines (RevenueID, Lines) "
+                     "SELECT RevenueID, COUNT(*) FROM Clinical_Area..tbGenericMaster GROUP BY RevenueID;"});
+    files.push_back(
+        {"procedures/Clinical_Area/spGeneric_RevenueLines.sql",
+         "CREATE PROCEDURE Clinical_Area..spGeneric_RevenueLines AS "
+         "SELECT RevenueID, Lines FROM Clinical_Area..tbGenericRevenueLines ORDER BY RevenueID;"});
+    return files;
+}
+
+} // namespace
+
+// A build of a later stand-in (a version above the program's) brought the file forward; the program signs
+// in, leaves the file as it is and saves a slip in it; the later build signs in again and finds everything
+// of its own: its column, index, trigger and counts (equal to the rows, the slip's too), its procedures.
+TEST_F(OlderFile, ALaterBuildsFileKeepsAllOfItThroughThisBuildsSignInAndSave) {
+    const QString file = coretest::hospitalFile(QDir(dir.path()), Hospital);
+    const db::StandInVersion later{db::programStandInVersion().number + 1, db::programStandInVersion().needs};
+    Rows asTheLaterBuildLeftIt;
+    {
+        db::SqliteConnection c(file);
+        c.execute(EarlierSlips);
+        ASSERT_TRUE(db::updateStandInFrom(c, laterStandIn(), later));
+        asTheLaterBuildLeftIt = schemaAndCatalog(c);
+    }
+
+    db::Connection& c = signIn(file);
+    EXPECT_EQ(schemaAndCatalog(c), asTheLaterBuildLeftIt);
+    ASSERT_EQ(saveHandedOverRequests(c), "G57C");
+    coretest::closeEverything();
+
+    db::SqliteConnection again(file);
+    EXPECT_FALSE(db::updateStandInFrom(again, laterStandIn(), later));
+    EXPECT_EQ(schemaAndCatalog(again), asTheLaterBuildLeftIt);
+    EXPECT_EQ(testsupport::query(again,
+                                 "SELECT (SELECT SUM(Lines) FROM Clinical_Area..tbGenericRevenueLines), "
+                                 "(SELECT COUNT(*) FROM Clinical_Area..tbGenericMaster)"),
+              (Rows{{"7", "7"}}));
+    EXPECT_EQ(testsupport::rowsOf(again.exec("Clinical_Area..spGeneric_RevenueLines")),
+              (Rows{{"PH", "4"}, {"XR", "3"}}));
+}
+
 // Tables that triggers keep from others, new to a file made before them, start with what the triggers would
 // have written had they always been there: the patients in the hospital now, the open ward requests per
 // department and the rows awaiting a result, on a demo hospital whose admissions, names, charges and
@@ -387,36 +473,153 @@ UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R' WHERE rowid % 2 
     EXPECT_EQ(written, filled);
 }
 
-// A file the program cannot bring up to date is reported at the sign-in as any file that cannot be opened,
-// and is left as it was: here an admission without the hospital number that the program's form requires.
-TEST_F(OlderFile, AFileThatCannotBeBroughtUpToDateIsReportedAtTheSignIn) {
+// A file the program cannot work in is reported at the sign-in, alone (no sign-in window), with its cause in
+// words a user understands, and is left exactly as it was.
+TEST_F(OlderFile, AFileTheProgramCannotWorkInIsReportedAtTheSignIn) {
+    const QString Cannot = "The database could not be brought up to date with this version of the program: ";
+    struct Case {
+        const char* what;
+        std::function<void(db::Connection&)> make; // on a hospital file of this version
+        QString message;                           // %1: the file
+        bool readOnly = false;
+    };
+    const Case cases[] = {
+        {"an admission without the hospital number the program's form requires",
+         [](db::Connection& c) {
+             const QString form =
+                 testsupport::query(c, "SELECT sql FROM sqlite_master WHERE name = 'Patient_Data.tbPatient'")
+                     .front()
+                     .front();
+             putBack(c, "Patient_Data.tbPatient",
+                     QString(form).replace("HospNum TEXT COLLATE NOCASE NOT NULL",
+                                           "HospNum TEXT COLLATE NOCASE"));
+             c.execute("INSERT INTO Patient_Data..tbPatient (IdNum, HospNum) VALUES ('5002', NULL)",
+                       db::Params{});
+             earlierRecord(c);
+         },
+         Cannot + "Patient_Data.tbPatient: NOT NULL constraint failed: Patient_Data.tbPatient.HospNum"},
+        {"a table in the way of one of the program's indexes",
+         [](db::Connection& c) {
+             c.execute("DROP INDEX ix_genericmaster_refnum; CREATE TABLE ix_genericmaster_refnum (x TEXT)");
+             earlierRecord(c);
+         },
+         Cannot + "ix_genericmaster_refnum: a table of that name is in the way"},
+        {"a read-only file of an earlier version", [](db::Connection& c) { earlierRecord(c); },
+         "The database %1 is read-only, and it was made by an earlier version of the program: this version "
+         "has "
+         "to bring it up to date before it can work in it, and cannot write to it. Make the file writable "
+         "for "
+         "this workstation (or ask your administrator to), then sign in again.",
+         true},
+        {"a file a later version brought up to date, which needs that version",
+         [](db::Connection& c) { c.execute("UPDATE gc_standin SET version = 7, needs = 5", db::Params{}); },
+         "This database was brought up to date by a newer version of the program, and this one cannot work "
+         "in "
+         "it: the database is of version 7 and needs a program of version 5 or later; this program is of "
+         "version 1. Please sign in with the newer program."},
+        {"a file that is not a database", {}, "Cannot open the database %1: file is not a database"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        QTemporaryDir folder;
+        QString file;
+        if (k.make) {
+            file = coretest::hospitalFile(QDir(folder.path()), Hospital);
+            std::unique_ptr<db::Connection> c = db::Connection::open(file);
+            k.make(*c);
+        } else {
+            file = folder.filePath("notes.txt");
+            QFile notes(file);
+            ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+            notes.write(QByteArray("Ward notes, not a database.\n").repeated(200));
+        }
+        std::optional<testsupport::ReadOnlyFile> readOnly;
+        if (k.readOnly) {
+            readOnly.emplace(file);
+            if (!readOnly->held())
+                GTEST_SKIP() << "the file system cannot make a file read-only for this user";
+        }
+        const QByteArray bytes = fileBytes(file);
+        settings::SaveSetting(SignInSettings::DatabaseSetting(), file);
+        testsupport::ScriptedDialogs dialogs;
+        Varnex_User::clsCurrentUser user;
+        Varnex_User::showmain(user);
+
+        ASSERT_EQ(dialogs.messages().size(), 1u); // the message alone: no sign-in window
+        EXPECT_EQ(dialogs.last().prompt, QString(k.message).replace("%1", QDir::toNativeSeparators(file)));
+        EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
+        EXPECT_EQ(dialogs.last().title, "Sign In");
+        EXPECT_FALSE(user.Connected());
+        EXPECT_EQ(fileBytes(file), bytes);
+    }
+}
+
+// A read-only file of the program's own version opens as before and is read.
+TEST_F(OlderFile, AReadOnlyFileOfThisVersionOpensAsBefore) {
     const QString file = coretest::hospitalFile(QDir(dir.path()), Hospital);
-    Rows before;
+    testsupport::ReadOnlyFile readOnly(file);
+    if (!readOnly.held())
+        GTEST_SKIP() << "the file system cannot make a file read-only for this user";
+    settings::SaveSetting(SignInSettings::DatabaseSetting(), file);
+
+    std::shared_ptr<db::Connection> c = SignInSettings::openConnection();
+
+    EXPECT_EQ(testsupport::query(*c, "SELECT LastName FROM Patient_Data..tbMaster WHERE HospNum = 'H100'"),
+              (Rows{{"DELA CRUZ"}}));
+}
+
+// A workstation that signs in while another brings the file up to date says so in a window of its own once
+// that takes longer than a blink, waits for it (however long: see the workstations' test of the update), and
+// then asks for the user on the file brought up to date.
+TEST_F(OlderFile, ASignInWhileAnotherWorkstationBringsTheFileUpToDateWaitsForIt) {
+    const QString file = coretest::hospitalFile(QDir(dir.path()), Hospital);
     {
         std::unique_ptr<db::Connection> c = db::Connection::open(file);
-        const QString form =
-            testsupport::query(*c, "SELECT sql FROM sqlite_master WHERE name = 'Patient_Data.tbPatient'")
-                .front()
-                .front();
-        putBack(*c, "Patient_Data.tbPatient",
-                QString(form).replace("HospNum TEXT COLLATE NOCASE NOT NULL", "HospNum TEXT COLLATE NOCASE"));
-        c->execute("INSERT INTO Patient_Data..tbPatient (IdNum, HospNum) VALUES ('5002', NULL)",
-                   db::Params{});
+        putBack(*c, "Clinical_Area.tbGenericMaster", EarlierMaster);
+        c->execute(EarlierSlips);
         earlierRecord(*c);
-        before = schemaAndCatalog(*c);
     }
     settings::SaveSetting(SignInSettings::DatabaseSetting(), file);
+    std::unique_ptr<db::Connection> other = db::Connection::open(file);
+    other->BeginTrans(); // the other workstation's update has the lock
+    QStringList shown;
+    QElapsedTimer since;
+    since.start();
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        const bool up = frmDatabaseUpdate::loaded() && frmDatabaseUpdate::get().isVisible();
+        if (!up && since.elapsed() < 30000)
+            return;
+        look.stop();
+        if (up) {
+            const frmDatabaseUpdate& w = frmDatabaseUpdate::get();
+            shown << w.windowTitle() << w.lblTitle->text() << w.lblMessage->text() << w.lblStep->text();
+        }
+        EXPECT_TRUE(db::updateStandIn(*other));
+        other->CommitTrans();
+    });
+    look.start(50);
     testsupport::ScriptedDialogs dialogs;
+    dialogs.onModal([](QWidget* w) {
+        auto* window = static_cast<frmSignIn*>(w);
+        window->txtUserID->setText("E100");
+        window->txtPassword->setText(coretest::UserPassword);
+        testsupport::click(window->cmdOK);
+    });
     Varnex_User::clsCurrentUser user;
+    user.PasswordDeptCode = "GC";
+
     Varnex_User::showmain(user);
 
-    ASSERT_EQ(dialogs.messages().size(), 1u); // the message alone: no sign-in window
-    EXPECT_EQ(dialogs.last().prompt,
-              "The database could not be brought up to date with this version of the program: "
-              "Patient_Data.tbPatient: NOT NULL constraint failed: Patient_Data.tbPatient.HospNum");
-    EXPECT_EQ(dialogs.last().icon, ui::vbCritical);
-    EXPECT_EQ(dialogs.last().title, "Sign In");
-    EXPECT_FALSE(user.Connected());
-    std::unique_ptr<db::Connection> c = db::Connection::open(file);
-    EXPECT_EQ(schemaAndCatalog(*c), before);
+    EXPECT_EQ(shown,
+              (QStringList{"Sign In", "The database is being brought up to date",
+                           "Another workstation is bringing the database up to date. This one waits for "
+                           "it, then goes on to the sign-in.",
+                           "Waiting for the other workstation..."}));
+    EXPECT_FALSE(frmDatabaseUpdate::loaded());
+    EXPECT_EQ(dialogs.messages().size(), 1u); // the sign-in window alone
+    ASSERT_TRUE(user.Connected());
+    EXPECT_EQ(testsupport::query(user.sqlconnection(),
+                                 "SELECT LineID, RefNum FROM Clinical_Area..tbGenericMaster ORDER BY LineID"),
+              (Rows{{"1", "G40C"}, {"2", "G41C"}, {"3", "G41C"}, {"4", "G41C"}}));
 }

@@ -28,6 +28,7 @@
 #include "ecg/ui/frmHolter.h"
 #include "ecg/ui/frmLedger.h"
 #include "platform/components/ui/frmPickList.h"
+#include "platform/components/ui/frmDatabaseUpdate.h"
 #include "platform/components/ui/frmSignIn.h"
 #include "platform/report/ReportSettings.h"
 #include "platform/report/ui/ReportView.h"
@@ -261,6 +262,9 @@ TEST_F(KeyboardTable, EveryWindowOpensWithItsFocusAndTakesEsc) {
          },
          [] { return frmFinal::get().lstListLaboratory; }, Esc::Stays},
         {"Sign In", [] { return shown<frmSignIn>(); }, [] { return frmSignIn::get().txtUserID; }, Esc::Closes},
+        // It needs no input, and stays until the database is brought up to date.
+        {"Sign In, the database brought up to date", [] { return shown<frmDatabaseUpdate>(); },
+         [] { return static_cast<QWidget*>(nullptr); }, Esc::Stays},
         {"Pick List",
          [] {
              components::frmPickList& w = components::frmPickList::get();

@@ -27,10 +27,10 @@ QString databaseFile() {
     return settings::GetSetting(DatabaseSetting()).toString();
 }
 
-std::shared_ptr<db::Connection> openConnection() {
+std::shared_ptr<db::Connection> openConnection(const db::StandInWatch& watch) {
     std::shared_ptr<db::Connection> c(db::Connection::open(databaseFile()));
     // A file made by an earlier version gets what this one needs of it before anything reads it.
-    db::updateStandIn(*c);
+    db::updateStandIn(*c, watch);
     return c;
 }
 

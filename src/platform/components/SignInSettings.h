@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/StandIn.h"
 #include "platform/settings/Settings.h"
 
 #include <QString>
@@ -18,9 +19,9 @@ settings::SettingDecl DatabaseSetting();
 QString databaseFile();
 
 // Opens the database of the settings, brought up to date with the program's stand-in when an earlier
-// version made it (db::updateStandIn). A missing file is the program's to build before: opened here it
-// would be an empty database.
-std::shared_ptr<db::Connection> openConnection();
+// version made it (db::updateStandIn; `watch` hears how that goes). A missing file is the program's to
+// build before: opened here it would be an empty database.
+std::shared_ptr<db::Connection> openConnection(const db::StandInWatch& watch = {});
 
 // The server's name as the status bar shows it, from a connection string.
 QString serverName(const QString& connectionString);

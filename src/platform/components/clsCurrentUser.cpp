@@ -42,8 +42,8 @@ clsCurrentUser::clsCurrentUser() {
 
 clsCurrentUser::~clsCurrentUser() = default;
 
-void clsCurrentUser::OpenDatabase() {
-    connection_ = SignInSettings::openConnection();
+void clsCurrentUser::OpenDatabase(const db::StandInWatch& watch) {
+    connection_ = SignInSettings::openConnection(watch);
 }
 
 void clsCurrentUser::UseDatabase(std::shared_ptr<db::Connection> connection) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/StandIn.h"
 
 #include <QDeadlineTimer>
 #include <QString>
@@ -44,8 +45,9 @@ public:
     // (The component's own sign-in window, showmain, is in platform/components/ui/SignIn.h.)
 
     // Opens the database that the component's settings name (the demo database by default, created
-    // when its file is missing). Throws db::Error when it cannot be opened.
-    void OpenDatabase();
+    // when its file is missing), brought up to date when an earlier version made it (`watch` hears how
+    // that goes). Throws db::Error when it cannot be opened.
+    void OpenDatabase(const db::StandInWatch& watch = {});
     // Works on a database the caller has already opened (tests, tools).
     void UseDatabase(std::shared_ptr<db::Connection> connection);
 

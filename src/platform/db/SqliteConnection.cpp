@@ -377,21 +377,32 @@ SqliteConnection::SqliteConnection(const QString& connectionString) : connection
         db_ = nullptr;
         throw Error(rc, Source, QStringLiteral("Cannot open the database %1: %2").arg(path, msg));
     }
-    if (path != QLatin1String(":memory:")) {
-        // Several workstations share one file: readers never block the writer, writers wait their turn.
-        setCommandTimeout(timeout_);
-        simple("PRAGMA journal_mode=WAL");
-        // A committed save must outlive a power cut: the journal is synced at every commit, whatever
-        // default the installed library was built with (NORMAL would lose the last commits).
-        simple("PRAGMA synchronous=FULL");
-        // The hospital's file runs to gigabytes: keep the pages that searches revisit (name indexes, the
-        // patients in the hospital now, open requests) in the connection instead of the default 2 MB.
-        simple("PRAGMA cache_size=-65536");
-        // The journal of a savepoint (and of a statement that may fail halfway) stays in memory: in a
-        // temporary file every page a save writes was written a second time.
-        simple("PRAGMA temp_store=MEMORY");
+    try {
+        if (path != QLatin1String(":memory:")) {
+            // Several workstations share one file: readers never block the writer, writers wait their turn.
+            setCommandTimeout(timeout_);
+            simple("PRAGMA journal_mode=WAL");
+            // A committed save must outlive a power cut: the journal is synced at every commit, whatever
+            // default the installed library was built with (NORMAL would lose the last commits).
+            simple("PRAGMA synchronous=FULL");
+            // The hospital's file runs to gigabytes: keep the pages that searches revisit (name indexes, the
+            // patients in the hospital now, open requests) in the connection instead of the default 2 MB.
+            simple("PRAGMA cache_size=-65536");
+            // The journal of a savepoint (and of a statement that may fail halfway) stays in memory: in a
+            // temporary file every page a save writes was written a second time.
+            simple("PRAGMA temp_store=MEMORY");
+        }
+        init();
+    } catch (const Error& e) { // a file that is not a database, or one SQLite cannot read: let it go
+        for (auto*& st : control_) {
+            sqlite3_finalize(st);
+            st = nullptr;
+        }
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw Error(e.Number, e.Source,
+                    QStringLiteral("Cannot open the database %1: %2").arg(path, e.Description));
     }
-    init();
 }
 
 std::unique_ptr<SqliteConnection> SqliteConnection::fromSnapshot(const QByteArray& image) {

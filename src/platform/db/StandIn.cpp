@@ -2,14 +2,21 @@
 
 #include "platform/db/Procedure.h"
 #include "platform/db/SqliteConnection.h"
+#include "platform/db/StandInVersions.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 
 #include <algorithm>
+#include <iterator>
 
 namespace db {
+
+StandInVersion programStandInVersion() {
+    const StandInRelease& last = std::end(StandInReleases)[-1];
+    return {last.version, last.needs};
+}
 
 std::vector<StandInFile> standInFiles() {
     std::vector<StandInFile> files;
@@ -29,7 +36,7 @@ void loadStandIn(Connection& conn) {
     loadStandInFrom(conn, standInFiles());
 }
 
-void loadStandInFrom(Connection& conn, std::vector<StandInFile> files) {
+void loadStandInFrom(Connection& conn, std::vector<StandInFile> files, StandInVersion version) {
     auto* sqlite = dynamic_cast<SqliteConnection*>(&conn);
     if (!sqlite)
         throw Error(0, QStringLiteral("StandIn"),
@@ -68,9 +75,12 @@ void loadStandInFrom(Connection& conn, std::vector<StandInFile> files) {
         }
     }
     conn.execute(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS gc_standin (built DATETIME NOT NULL, fingerprint TEXT)"));
-    conn.execute(QStringLiteral("INSERT INTO gc_standin (built, fingerprint) VALUES (GETDATE(), ?)"),
-                 Params{standInFingerprint(files)});
+        QStringLiteral("CREATE TABLE IF NOT EXISTS gc_standin "
+                       "(built DATETIME NOT NULL, fingerprint TEXT, version INTEGER, needs INTEGER)"));
+    conn.execute(
+        QStringLiteral(
+            "INSERT INTO gc_standin (built, fingerprint, version, needs) VALUES (GETDATE(), ?, ?, ?)"),
+        Params{standInFingerprint(files), version.number, version.needs});
     tx.commit();
     sqlite->registerCatalogFunctions();
 }

@@ -1,15 +1,21 @@
-// Bringing a stand-in file made by another build up to the stand-in the program carries.
+// Bringing a stand-in file made by an earlier version forward to the stand-in the program carries.
 #include "platform/db/Procedure.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/StandIn.h"
 
+#include <QDir>
 #include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 namespace db {
 
@@ -254,42 +260,198 @@ std::optional<long long> autoincrementCounter(SqliteConnection& c, const QString
     return rs.Fields(0).toInt();
 }
 
-// The table made anew in the program's form: the rows copied in the order they were written (a new
-// AUTOINCREMENT key numbers them so), its counter kept above every number it gave, and columns the program
-// does not know (a later version's) kept after its own. Its indexes and triggers go with the old form and
-// are made again with the others.
-void rebuild(SqliteConnection& c, const SchemaObject& had, const QString& targetSql) {
-    const TableForm have = tableForm(had.sql);
-    const TableForm want = tableForm(targetSql);
-    const std::optional<long long> counter = autoincrementCounter(c, had.name);
-    {
-        LegacyRename legacy(c);
-        run(c, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(had.name), Rebuilding));
+// Runs one statement of the program's own with whole numbers bound in order.
+// Returns the rows it changed.
+long long runBound(SqliteConnection& c, const QString& sql, std::initializer_list<long long> values) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(c.handle(), text.constData(), static_cast<int>(text.size()), &st, nullptr);
+    int k = 0;
+    for (const long long v : values) {
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_int64(st, ++k, v);
     }
-    run(c, targetSql);
-    for (qsizetype k = 0; k < have.columns.size(); ++k) {
-        if (!want.has(have.names[k]))
-            run(c, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(had.name), have.columns[k]));
-    }
-    QStringList columns;
-    for (const QString& name : have.names)
-        columns << quoted(name);
-    const QString list = columns.join(QLatin1String(", "));
-    run(c, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
-               .arg(quoted(had.name), list, Rebuilding));
-    run(c, QStringLiteral("DROP TABLE %1").arg(Rebuilding));
-    if (counter && targetSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive)) {
-        c.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"),
-                  Params{*counter, had.name, *counter});
-        c.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, ? "
-                                 "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?)"),
-                  Params{had.name, *counter, had.name});
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(c.handle()));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw Error(rc, Source, message);
+    return sqlite3_changes64(c.handle());
+}
+
+// A whole number that one query of the program's own gives (0 for none).
+long long number(SqliteConnection& c, const QString& sql) {
+    return c.open(sql, {}).Fields(0).toInt();
+}
+
+// Roughly how many rows a table holds, without reading them: its highest row number.
+long long rowsOf(SqliteConnection& c, const QString& table) {
+    try {
+        return std::max(0LL, number(c, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(table))));
+    } catch (const Error&) { // a table without row numbers
+        return 0;
     }
 }
 
-// Adds the columns the file's table lacks at its end; false when SQLite cannot add one so (a key, a
-// unique column, NOT NULL without a default, a default that is not a constant), which leaves the table
-// to be rebuilt.
+// How many rows a table holds, read (a rebuild says how far it is in rows copied of these).
+long long countOf(SqliteConnection& c, const QString& table) {
+    return number(c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(table)));
+}
+
+// A number as the user reads it: 1,234,567.
+QString counted(long long n) {
+    return QLocale(QLocale::English).toString(n);
+}
+
+QString copying(const QString& table, long long rows, long long of) {
+    return QStringLiteral("%1: copying its rows, %2 of %3").arg(table, counted(rows), counted(of));
+}
+
+// ---- Progress ---------------------------------------------------------------------------------------------
+
+// Tells the watcher how the update goes: the step and how far the whole update is, in units of rows.
+class Progress {
+  public:
+    explicit Progress(const StandInWatch& watch) : watch_(watch) {}
+
+    void plan(long long total) { now_.total = std::max(total, 1LL); }
+    // A step that will take `units` of the whole.
+    void step(const QString& what, long long units) {
+        start_ += stepUnits_;
+        stepUnits_ = units;
+        now_.waiting = false;
+        now_.step = what;
+        now_.done = std::min(start_, now_.total);
+        tell(true);
+    }
+    // How far the current step is, in its units, and what it says now.
+    void at(long long units, const QString& what) {
+        now_.done = std::min(start_ + std::min(units, stepUnits_), now_.total);
+        now_.step = what;
+        tell(units >= stepUnits_);
+    }
+    // The last step, which writes what the others did: the whole done.
+    void finish(const QString& what) {
+        start_ = now_.total;
+        stepUnits_ = 0;
+        now_.waiting = false;
+        now_.step = what;
+        now_.done = now_.total;
+        tell(true);
+    }
+    void waiting() {
+        now_.waiting = true;
+        tell(false);
+    }
+
+  private:
+    void tell(bool always) {
+        if (!watch_)
+            return;
+        const auto t = std::chrono::steady_clock::now();
+        if (!always && t - told_ < std::chrono::milliseconds(40))
+            return;
+        told_ = t;
+        watch_(now_);
+    }
+
+    const StandInWatch& watch_;
+    StandInProgress now_;
+    long long start_ = 0;
+    long long stepUnits_ = 0;
+    std::chrono::steady_clock::time_point told_;
+};
+
+// Waits for the write lock as long as another workstation holds it, telling the watcher meanwhile; the
+// connection's own time-out comes back once the lock is held. An update of a large file holds the lock for
+// a while, and a workstation that gave up on it would only say that the database is locked.
+class WaitForTheLock {
+  public:
+    WaitForTheLock(SqliteConnection& c, Progress& progress) : c_(c) {
+        sqlite3_busy_handler(c.handle(), &WaitForTheLock::wait, &progress);
+    }
+    ~WaitForTheLock() { c_.setCommandTimeout(c_.CommandTimeout()); }
+    WaitForTheLock(const WaitForTheLock&) = delete;
+    WaitForTheLock& operator=(const WaitForTheLock&) = delete;
+
+  private:
+    static int wait(void* progress, int count) {
+        static_cast<Progress*>(progress)->waiting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(count < 20 ? 5 : 25));
+        return 1;
+    }
+    SqliteConnection& c_;
+};
+
+// Indexes made on a large table sort their rows in temporary files for the time of the update, instead of in
+// the memory the connection keeps them in otherwise (which would hold the whole sort: 600 MB for the master
+// of charges of a million patients).
+class TemporaryFiles {
+  public:
+    // Only outside a transaction, where SQLite lets the setting change.
+    explicit TemporaryFiles(SqliteConnection& c) : c_(c), changed_(sqlite3_get_autocommit(c.handle()) != 0) {
+        if (changed_)
+            run(c_, QStringLiteral("PRAGMA temp_store = FILE"));
+    }
+    ~TemporaryFiles() {
+        try {
+            if (changed_)
+                run(c_, QStringLiteral("PRAGMA temp_store = MEMORY"));
+        } catch (...) {
+        }
+    }
+    TemporaryFiles(const TemporaryFiles&) = delete;
+    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
+
+  private:
+    SqliteConnection& c_;
+    bool changed_;
+};
+
+// ---- The plan ---------------------------------------------------------------------------------------------
+
+enum class TableWork { None, Create, AddColumns, Rebuild };
+
+struct TablePlan {
+    SchemaObject target;
+    SchemaObject had; // the file's, when it has the table
+    TableWork work = TableWork::None;
+    QStringList columns; // those to add
+    long long rows = 0;
+};
+
+// What a table of the program needs. Columns the program does not know (a later version's, the hospital's)
+// are the file's own business and never count against it. The program's columns in its order with their
+// definitions, some missing at the end: added in place; anything else: a rebuild.
+TablePlan planTable(const SchemaObject& target, const QHash<QString, SchemaObject>& file) {
+    TablePlan p{target, {}, TableWork::Create, {}, 0};
+    const auto it = file.constFind(target.name.toLower());
+    if (it == file.constEnd())
+        return p;
+    p.had = it.value();
+    const TableForm want = tableForm(target.sql);
+    const TableForm have = tableForm(p.had.sql);
+    QStringList known;
+    for (qsizetype k = 0; k < have.columns.size(); ++k) {
+        if (want.has(have.names[k]))
+            known << have.columns[k];
+    }
+    const bool inOrder = known == want.columns.mid(0, known.size()) && have.constraints == want.constraints &&
+                         have.options == want.options;
+    if (!inOrder) {
+        p.work = TableWork::Rebuild;
+        return p;
+    }
+    p.columns = want.columns.mid(known.size());
+    p.work = p.columns.isEmpty() ? TableWork::None : TableWork::AddColumns;
+    return p;
+}
+
+// ---- The update -------------------------------------------------------------------------------------------
+
+// Adds columns at a table's end; false when SQLite cannot add one so (a key, a unique column, NOT NULL
+// without a default, a default that is not a constant), which leaves the table to be rebuilt.
 bool addColumns(SqliteConnection& c, const QString& table, const QStringList& definitions) {
     for (const QString& definition : definitions) {
         try {
@@ -303,75 +465,19 @@ bool addColumns(SqliteConnection& c, const QString& table, const QStringList& de
     return true;
 }
 
-// Every table of the program present in its form; returns the tables made new (lower-case names).
-QSet<QString> updateTables(SqliteConnection& c, const std::vector<SchemaObject>& target) {
-    QSet<QString> created;
-    const QHash<QString, SchemaObject> mine = byName(schemaOf(c));
-    for (const SchemaObject& t : target) {
-        if (t.type != QLatin1String("table") || internal(t.name))
-            continue;
-        about(t.name, [&] {
-            const auto it = mine.constFind(t.name.toLower());
-            if (it == mine.constEnd()) {
-                run(c, t.sql);
-                created.insert(t.name.toLower());
-                return;
-            }
-            const TableForm want = tableForm(t.sql);
-            const TableForm have = tableForm(it->sql);
-            if (have == want)
-                return;
-            // Only columns missing at the end, as a version that added columns left it: added in place.
-            const bool onlyMissingAtTheEnd = have.columns.size() < want.columns.size() &&
-                                             want.columns.mid(0, have.columns.size()) == have.columns &&
-                                             have.constraints == want.constraints &&
-                                             have.options == want.options;
-            if (onlyMissingAtTheEnd && addColumns(c, t.name, want.columns.mid(have.columns.size())))
-                return;
-            rebuild(c, it.value(), t.sql);
-        });
-    }
-    return created;
-}
+// The rows of a rebuilt table are copied a part at a time, so that the watcher hears how far it is.
+constexpr long long RowsAtATime = 50000;
 
-// Indexes, views and triggers: made where missing, made again where their definition differs.
-void updateObjects(SqliteConnection& c, const std::vector<SchemaObject>& target) {
-    const QHash<QString, SchemaObject> mine = byName(schemaOf(c));
-    for (const SchemaObject& o : target) {
-        if (o.type == QLatin1String("table") || o.sql.isEmpty() || internal(o.table))
-            continue;
-        about(o.name, [&] {
-            const auto it = mine.constFind(o.name.toLower());
-            if (it != mine.constEnd()) {
-                if (it->type == o.type && normalized(it->sql) == normalized(o.sql))
-                    return;
-                if (it->type == QLatin1String("table")) // never dropped for an object of another kind
-                    throw Error(0, Source, QStringLiteral("a table of that name is in the way"));
-                run(c, QStringLiteral("DROP %1 %2").arg(it->type.toUpper(), quoted(it->name)));
-            }
-            run(c, o.sql);
-        });
-    }
-}
-
-// The catalog holds the program's procedures and functions, and only those.
-void updateCatalog(SqliteConnection& c, Connection& target) {
-    const auto hasCatalog = [](Connection& conn) {
-        return conn.open(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'gc_objects'"), {})
-                   .Fields(0)
-                   .toInt() > 0;
-    };
-    if (hasCatalog(c))
-        run(c, QStringLiteral("DELETE FROM gc_objects"));
-    if (!hasCatalog(target))
-        return;
-    const Recordset rs = target.open(QStringLiteral("SELECT name, source FROM gc_objects ORDER BY name"), {});
-    for (const std::vector<Value>& r : rs.rows()) {
-        about(r[0].toString(), [&] {
-            const QString source = r[1].toString();
-            c.storeObject(ProcedureDef::parse(source), source);
-        });
-    }
+// The tables a trigger writes (as SQLite stores it: quoted names).
+QSet<QString> writtenBy(const QString& triggerSql) {
+    static const QRegularExpression target(
+        QStringLiteral(
+            R"re(\b(?:INSERT(?:\s+OR\s+\w+)?\s+INTO|REPLACE\s+INTO|UPDATE(?:\s+OR\s+\w+)?|DELETE\s+FROM)\s+"((?:[^"]|"")+)")re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> out;
+    for (const QRegularExpressionMatch& m : target.globalMatch(triggerSql))
+        out.insert(m.captured(1).replace(QLatin1String("\"\""), QLatin1String("\"")).toLower());
+    return out;
 }
 
 // The table a file under fill/ fills: fill/<Database>/<table>.sql, as the schema names it on this
@@ -389,74 +495,417 @@ QString filledTable(const QString& path, const QString& defaultDatabase) {
     return name;
 }
 
-// A table that triggers keep from others starts with what they would have written had it always been there.
-void fillNewTables(Connection& c, const std::vector<StandInFile>& files, const QSet<QString>& created) {
-    for (const StandInFile& f : files) {
-        if (!f.path.startsWith(QLatin1String("fill/")))
-            continue;
-        if (created.contains(filledTable(f.path, c.DefaultDatabase()).toLower()))
-            about(f.path, [&] { c.execute(f.text); });
+class Update {
+  public:
+    Update(SqliteConnection& c, Connection& target, const std::vector<StandInFile>& files, Progress& progress)
+        : c_(c), target_(target), files_(files), progress_(progress), schema_(schemaOf(target)),
+          before_(byName(schemaOf(c))) {
+        for (const SchemaObject& o : schema_)
+            own_.insert(o.name.toLower());
     }
-}
 
-// The fingerprint the file holds; empty when it holds none (a file of a build before fingerprints, or no
-// stand-in at all).
-QString storedFingerprint(Connection& c) {
+    void apply() {
+        plan();
+        for (const TablePlan& p : tables_)
+            about(p.target.name, [&] { table(p); });
+        objects();
+        fill();
+        catalog();
+    }
+
+  private:
+    // The steps and their weights, so that the watcher hears how far the whole is.
+    void plan() {
+        long long total = 0;
+        QHash<QString, long long> rows; // of the tables that indexes are made on (lower-case names)
+        for (const SchemaObject& t : schema_) {
+            if (t.type != QLatin1String("table") || internal(t.name))
+                continue;
+            TablePlan p = planTable(t, before_);
+            if (p.work == TableWork::Rebuild)
+                p.rows = countOf(c_, p.had.name);
+            rows.insert(t.name.toLower(), p.work == TableWork::Create ? 0 : rowsOf(c_, t.name));
+            if (p.work == TableWork::Rebuild)
+                rebuilt_.insert(t.name.toLower());
+            total += p.work == TableWork::None ? 0 : std::max(p.rows, 1LL);
+            if (p.work != TableWork::None)
+                tables_.push_back(p);
+        }
+        for (const SchemaObject& o : schema_) {
+            if (o.type == QLatin1String("table") || o.sql.isEmpty() || internal(o.table))
+                continue;
+            if (o.type == QLatin1String("trigger") && !same(o))
+                refill_ += writtenBy(o.sql);
+            if (!rebuilt_.contains(o.table.toLower()) && same(o))
+                continue;
+            const long long units =
+                1 + (o.type == QLatin1String("index") ? rows.value(o.table.toLower()) : 0);
+            objectUnits_.insert(o.name.toLower(), units);
+            total += units;
+        }
+        for (const TablePlan& p : tables_) {
+            if (p.work == TableWork::Create)
+                refill_.insert(p.target.name.toLower());
+        }
+        for (const auto& [file, table] : fills()) {
+            if (!refill_.contains(table.toLower()))
+                continue;
+            // The fill reads the tables its statement names.
+            long long read = 0;
+            const QString sql = sqltext::rewrite(file->text, c_.DefaultDatabase());
+            for (const SchemaObject& t : schema_) {
+                if (t.type == QLatin1String("table") && before_.contains(t.name.toLower()) &&
+                    sql.contains(quoted(t.name), Qt::CaseInsensitive))
+                    read += rows.value(t.name.toLower());
+            }
+            fillUnits_.insert(table.toLower(), 1 + read);
+            total += 1 + read;
+        }
+        progress_.plan(total + 1);
+    }
+
+    // Whether the file holds the object as the program has it.
+    bool same(const SchemaObject& o) const {
+        const auto it = before_.constFind(o.name.toLower());
+        return it != before_.constEnd() && it->type == o.type && normalized(it->sql) == normalized(o.sql);
+    }
+
+    void table(const TablePlan& p) {
+        switch (p.work) {
+        case TableWork::None:
+            return;
+        case TableWork::Create:
+            progress_.step(QStringLiteral("%1: making the table").arg(p.target.name), 1);
+            run(c_, p.target.sql);
+            return;
+        case TableWork::AddColumns:
+            progress_.step(QStringLiteral("%1: adding its new columns").arg(p.target.name), 1);
+            if (addColumns(c_, p.target.name, p.columns))
+                return;
+            rebuilt_.insert(p.target.name.toLower());
+            rebuild(p, countOf(c_, p.had.name));
+            return;
+        case TableWork::Rebuild:
+            progress_.step(copying(p.target.name, 0, p.rows), std::max(p.rows, 1LL));
+            rebuild(p, p.rows);
+            return;
+        }
+    }
+
+    // The table made anew in the program's form: the rows copied in the order they were written (a new
+    // AUTOINCREMENT key numbers them so), its counter kept above every number it gave, and the columns the
+    // program does not know kept after its own. Its own indexes and triggers go with the old form and are
+    // made again with the others; the file's others are made again here as they were.
+    void rebuild(const TablePlan& p, long long rows) {
+        const QString& name = p.had.name;
+        const TableForm have = tableForm(p.had.sql);
+        const TableForm want = tableForm(p.target.sql);
+        QStringList unknown;
+        for (qsizetype k = 0; k < have.columns.size(); ++k) {
+            if (!want.has(have.names[k]))
+                unknown << have.columns[k];
+        }
+        const QString create =
+            unknown.isEmpty()
+                ? p.target.sql
+                : QStringLiteral("CREATE TABLE %1 (%2)%3")
+                      .arg(quoted(name),
+                           (want.columns + unknown + want.constraints).join(QLatin1String(", ")),
+                           want.options.isEmpty() ? QString() : u' ' + want.options);
+        QStringList others;
+        const Recordset related =
+            c_.open(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE tbl_name = ? "
+                                   "AND type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY rowid"),
+                    {name});
+        for (const std::vector<Value>& r : related.rows()) {
+            if (!own_.contains(r[0].toString().toLower()))
+                others << r[1].toString();
+        }
+        const std::optional<long long> counter = autoincrementCounter(c_, name);
+        {
+            LegacyRename legacy(c_);
+            run(c_, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(name), Rebuilding));
+        }
+        // The old indexes go first, so that the rows copied take their room in the file instead of new room.
+        const Recordset indexes = c_.open(
+            QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE tbl_name = ? AND type = 'index' AND sql IS NOT NULL"),
+            {Rebuilding});
+        for (const std::vector<Value>& r : indexes.rows())
+            run(c_, QStringLiteral("DROP INDEX %1").arg(quoted(r[0].toString())));
+        run(c_, create);
+        QStringList columns;
+        for (const QString& column : have.names)
+            columns << quoted(column);
+        const QString copy = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 "
+                                            "WHERE rowid >= ?1 AND rowid < ?2 ORDER BY rowid")
+                                 .arg(quoted(name), columns.join(QLatin1String(", ")), Rebuilding);
+        const long long first = number(c_, QStringLiteral("SELECT min(rowid) FROM %1").arg(Rebuilding));
+        const long long last = number(c_, QStringLiteral("SELECT max(rowid) FROM %1").arg(Rebuilding));
+        long long copied = 0;
+        for (long long from = first; from <= last; from += RowsAtATime) {
+            copied += runBound(c_, copy, {from, std::min(from + RowsAtATime, last + 1)});
+            progress_.at(copied, copying(name, copied, rows));
+        }
+        run(c_, QStringLiteral("DROP TABLE %1").arg(Rebuilding));
+        for (const QString& sql : others)
+            run(c_, sql);
+        if (counter && p.target.sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive)) {
+            c_.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"),
+                       Params{*counter, name, *counter});
+            c_.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, ? "
+                                      "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?)"),
+                       Params{name, *counter, name});
+        }
+    }
+
+    // Indexes, views and triggers: made where missing (a rebuild took the table's away), made again where
+    // their definition differs. A trigger the file did not hold as it is now may have missed rows or
+    // counted them otherwise: the tables it writes are filled afresh.
+    void objects() {
+        const QHash<QString, SchemaObject> now = byName(schemaOf(c_));
+        for (const SchemaObject& o : schema_) {
+            if (o.type == QLatin1String("table") || o.sql.isEmpty() || internal(o.table))
+                continue;
+            const auto it = now.constFind(o.name.toLower());
+            if (it != now.constEnd() && it->type == o.type && normalized(it->sql) == normalized(o.sql))
+                continue;
+            about(o.name, [&] {
+                progress_.step(QStringLiteral("%1: making the %2 %3").arg(o.table, o.type, o.name),
+                               objectUnits_.value(o.name.toLower(), 1));
+                if (it != now.constEnd()) {
+                    if (it->type == QLatin1String("table")) // never dropped for an object of another kind
+                        throw Error(0, Source, QStringLiteral("a table of that name is in the way"));
+                    run(c_, QStringLiteral("DROP %1 %2").arg(it->type.toUpper(), quoted(it->name)));
+                }
+                run(c_, o.sql);
+            });
+        }
+    }
+
+    // The files under fill/ with the tables they fill.
+    std::vector<std::pair<const StandInFile*, QString>> fills() const {
+        std::vector<std::pair<const StandInFile*, QString>> out;
+        for (const StandInFile& f : files_) {
+            if (f.path.startsWith(QLatin1String("fill/")))
+                out.emplace_back(&f, filledTable(f.path, c_.DefaultDatabase()));
+        }
+        return out;
+    }
+
+    // A table that triggers keep from others, new or with a trigger the file did not hold as it is now
+    // (which may have missed rows or counted them otherwise), is emptied and filled with what the triggers
+    // would have written had they always been there.
+    void fill() {
+        for (const auto& [file, table] : fills()) {
+            const QString key = table.toLower();
+            if (!refill_.contains(key))
+                continue;
+            about(file->path, [&] {
+                progress_.step(
+                    QStringLiteral("%1: filling it afresh from the rows it keeps count of").arg(table),
+                    fillUnits_.value(key, 1));
+                run(c_, QStringLiteral("DELETE FROM %1").arg(quoted(table)));
+                c_.execute(file->text);
+            });
+        }
+    }
+
+    // The catalog holds the program's procedures and functions as it carries them; the file's others stay.
+    void catalog() {
+        progress_.step(QStringLiteral("Storing the procedures and functions"), 1);
+        QHash<QString, QString> held;
+        if (hasCatalog(c_)) {
+            const Recordset rs = c_.open(QStringLiteral("SELECT name, source FROM gc_objects"), {});
+            for (const std::vector<Value>& r : rs.rows())
+                held.insert(r[0].toString().toLower(), r[1].toString());
+        }
+        if (!hasCatalog(target_))
+            return;
+        const Recordset rs =
+            target_.open(QStringLiteral("SELECT name, source FROM gc_objects ORDER BY name"), {});
+        for (const std::vector<Value>& r : rs.rows()) {
+            const QString source = r[1].toString();
+            if (held.value(r[0].toString().toLower()) == source)
+                continue;
+            about(r[0].toString(), [&] { c_.storeObject(ProcedureDef::parse(source), source); });
+        }
+    }
+
+    static bool hasCatalog(Connection& conn) {
+        return conn.open(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'gc_objects'"), {})
+                   .Fields(0)
+                   .toInt() > 0;
+    }
+
+    SqliteConnection& c_;
+    Connection& target_;
+    const std::vector<StandInFile>& files_;
+    Progress& progress_;
+    const std::vector<SchemaObject> schema_;    // the program's, in the order it is made
+    const QHash<QString, SchemaObject> before_; // the file's as it was
+    QSet<QString> own_;                         // the names of the program's objects (lower case)
+    std::vector<TablePlan> tables_;
+    QSet<QString> rebuilt_, refill_;                    // tables (lower-case names)
+    QHash<QString, long long> objectUnits_, fillUnits_; // their steps' weights (lower-case names)
+};
+
+// ---- The file's version -----------------------------------------------------------------------------------
+
+// The stand-in a file holds, as its own record says.
+struct FileStandIn {
+    bool built = false;
+    int version = 0; // 0: a file of a build before versions
+    int needs = 0;
+    QString fingerprint;
+};
+
+FileStandIn fileStandIn(Connection& c) {
+    FileStandIn f;
     try {
-        const Recordset rs = c.open(QStringLiteral("SELECT fingerprint FROM gc_standin"), {});
-        return rs.Eof() ? QString() : rs.Fields(0).toString();
-    } catch (const Error&) {
-        return {};
+        const Recordset rs = c.open(QStringLiteral("SELECT * FROM gc_standin"), {});
+        if (rs.Eof())
+            return f;
+        f.built = true;
+        const QStringList names = rs.FieldNames();
+        const auto field = [&](const char* name) {
+            for (qsizetype k = 0; k < names.size(); ++k) {
+                if (names[k].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    return rs.rows().front()[static_cast<size_t>(k)];
+            }
+            return Value();
+        };
+        f.fingerprint = field("fingerprint").toString();
+        f.version = static_cast<int>(field("version").toInt());
+        f.needs = static_cast<int>(field("needs").toInt());
+    } catch (const Error&) { // no stand-in at all
     }
+    return f;
 }
 
-void storeFingerprint(SqliteConnection& c, const QString& fingerprint) {
+enum class Age { None, Same, Newer, Older };
+
+// Where a file stands beside the program's stand-in. A file of a build before versions counts as older unless
+// it holds the program's stand-in exactly; so does one of the program's version whose stand-in differs
+// (a build before versions brought it back).
+Age ageOf(const FileStandIn& f, StandInVersion version, const QString& fingerprint) {
+    if (!f.built)
+        return Age::None;
+    if (f.version > version.number)
+        return Age::Newer;
+    if ((f.version == version.number || f.version == 0) && f.fingerprint == fingerprint)
+        return Age::Same;
+    return Age::Older;
+}
+
+void storeVersion(SqliteConnection& c, const QString& fingerprint, StandInVersion version) {
     const Recordset rs = c.open(
         QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'gc_standin'"), {});
-    if (!tableForm(rs.Fields(0).toString()).has(QStringLiteral("fingerprint")))
-        run(c, QStringLiteral("ALTER TABLE gc_standin ADD COLUMN fingerprint TEXT"));
-    c.execute(QStringLiteral("UPDATE gc_standin SET fingerprint = ?"), Params{fingerprint});
+    const TableForm form = tableForm(rs.Fields(0).toString());
+    for (const char* column : {"fingerprint", "version", "needs"}) {
+        if (!form.has(QLatin1String(column)))
+            run(c, QStringLiteral("ALTER TABLE gc_standin ADD COLUMN %1 %2")
+                       .arg(QLatin1String(column),
+                            QLatin1String(qstrcmp(column, "fingerprint") == 0 ? "TEXT" : "INTEGER")));
+    }
+    c.execute(QStringLiteral("UPDATE gc_standin SET fingerprint = ?, version = ?, needs = ?"),
+              Params{fingerprint, version.number, version.needs});
+}
+
+// A newer file is worked in as it is, unless it needs a later program than this one.
+void refuseIfTooNew(const FileStandIn& f, StandInVersion version) {
+    if (f.needs > version.number)
+        throw Error(
+            0, Source,
+            QStringLiteral("This database was brought up to date by a newer version of the program, and "
+                           "this one cannot work in it: the database is of version %1 and needs a "
+                           "program of version %2 or later; this program is of version %3. Please sign "
+                           "in with the newer program.")
+                .arg(f.version)
+                .arg(f.needs)
+                .arg(version.number));
+}
+
+QString fileName(SqliteConnection& c) {
+    const char* name = sqlite3_db_filename(c.handle(), "main");
+    return name && *name ? QString::fromUtf8(name) : c.ConnectionString();
 }
 
 } // namespace
 
-bool updateStandIn(Connection& conn) {
+bool updateStandIn(Connection& conn, const StandInWatch& watch) {
     if (!dynamic_cast<SqliteConnection*>(&conn)) // the hospital's own server keeps its schema itself
         return false;
     // Worked out once: every later open costs one read.
     static const QString fingerprint = standInFingerprint(standInFiles());
-    if (storedFingerprint(conn) == fingerprint)
+    const FileStandIn file = fileStandIn(conn);
+    const StandInVersion version = programStandInVersion();
+    switch (ageOf(file, version, fingerprint)) {
+    case Age::None:
+    case Age::Same:
         return false;
-    return updateStandInFrom(conn, standInFiles());
+    case Age::Newer:
+        refuseIfTooNew(file, version);
+        return false;
+    case Age::Older:
+        break;
+    }
+    return updateStandInFrom(conn, standInFiles(), version, watch);
 }
 
-bool updateStandInFrom(Connection& conn, const std::vector<StandInFile>& files) {
+bool updateStandInFrom(Connection& conn, const std::vector<StandInFile>& files, StandInVersion version,
+                       const StandInWatch& watch) {
     auto* sqlite = dynamic_cast<SqliteConnection*>(&conn);
     if (!sqlite)
         return false;
     const QString fingerprint = standInFingerprint(files);
-    if (storedFingerprint(conn) == fingerprint || !isStandInBuilt(conn))
+    const FileStandIn file = fileStandIn(conn);
+    switch (ageOf(file, version, fingerprint)) {
+    case Age::None:
+    case Age::Same:
         return false;
+    case Age::Newer:
+        refuseIfTooNew(file, version);
+        return false;
+    case Age::Older:
+        break;
+    }
+    if (sqlite3_db_readonly(sqlite->handle(), "main") == 1)
+        throw Error(
+            0, Source,
+            QStringLiteral("The database %1 is read-only, and it was made by an earlier version of the "
+                           "program: this version has to bring it up to date before it can work in it, "
+                           "and cannot write to it. Make the file writable for this workstation (or ask "
+                           "your administrator to), then sign in again.")
+                .arg(QDir::toNativeSeparators(fileName(*sqlite))));
     const QString failure =
         QStringLiteral("The database could not be brought up to date with this version of "
                        "the program: %1");
+    Progress progress(watch);
     try {
         // The program's stand-in as a new file holds it, built aside before the write lock is taken.
         SqliteConnection target(QStringLiteral(":memory:"));
         target.setDefaultDatabase(conn.DefaultDatabase());
-        loadStandInFrom(target, files);
-        const std::vector<SchemaObject> schema = schemaOf(target);
+        loadStandInFrom(target, files, version);
 
-        Transaction tx(conn);
+        TemporaryFiles sorting(*sqlite);
+        std::optional<Transaction> tx;
+        {
+            WaitForTheLock wait(*sqlite, progress);
+            tx.emplace(conn);
+        }
         // Another workstation may have done it while this one waited for the lock.
-        if (storedFingerprint(conn) == fingerprint)
+        const FileStandIn now = fileStandIn(conn);
+        if (ageOf(now, version, fingerprint) != Age::Older) {
+            tx.reset();
+            sqlite->registerCatalogFunctions(); // those it stored, not those read at the open
+            refuseIfTooNew(now, version);
             return false;
-        const QSet<QString> created = updateTables(*sqlite, schema);
-        updateObjects(*sqlite, schema);
-        fillNewTables(conn, files, created);
-        updateCatalog(*sqlite, target);
-        storeFingerprint(*sqlite, fingerprint);
-        tx.commit();
+        }
+        Update(*sqlite, target, files, progress).apply();
+        storeVersion(*sqlite, fingerprint, version);
+        progress.finish(QStringLiteral("Writing the changes to the database file"));
+        tx->commit();
     } catch (const Error& e) {
         throw Error(e.Number, e.Source, failure.arg(e.Description));
     }

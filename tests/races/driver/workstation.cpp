@@ -16,6 +16,9 @@
 //       cancels the charged line LINE (1 the first, as listed; 1 without it) of the item on the slip, as a
 //       double-click on it in the posted charges of Post Charges cancels it once the question is answered
 //       Yes (won: the slip)
+//   workstation FILE open
+//       opens the file as the sign-in does, bringing it up to date when an earlier version made it, and
+//       prints "opened" (then "updated" or "unchanged") as soon as it is open and once it is done
 #include "charging/ChargeSave.h"
 #include "charging/PatientInfo.h"
 #include "charging/PostedCharges.h"
@@ -24,6 +27,7 @@
 #include "platform/components/clsCurrentUser.h"
 #include "platform/components/clsDrug.h"
 #include "platform/db/Connection.h"
+#include "platform/db/StandIn.h"
 #include "results/ResultRecords.h"
 #include "results/TemplateResult.h"
 
@@ -213,12 +217,24 @@ int main(int argc, char** argv) {
     const bool charge = a.size() == 7 && a[1] == QLatin1String("charge");
     const bool result = (a.size() == 10 || a.size() == 11) && a[1] == QLatin1String("result");
     const bool cancel = a.size() >= 8 && a.size() <= 10 && a[1] == QLatin1String("cancel");
+    const bool open = a.size() == 2 && a[1] == QLatin1String("open");
+    if (open) {
+        try {
+            std::unique_ptr<db::Connection> c = db::Connection::open(a[0]);
+            say(QStringLiteral("opened"));
+            say(db::updateStandIn(*c) ? QStringLiteral("updated") : QStringLiteral("unchanged"));
+            return 0;
+        } catch (const db::Error& e) {
+            say(QStringLiteral("error %1 %2: %3").arg(e.Number).arg(e.Source, e.Description));
+            return 1;
+        }
+    }
     if (!charge && !result && !cancel) {
-        std::cerr
-            << "usage: workstation FILE charge EMPLOYEE HOSPNUM IDNUM PATIENTTYPE DOCTOR\n"
-               "       workstation FILE result EMPLOYEE REFNUM HOSPNUM IDNUM REVENUE ITEM AMOUNT "
-               "READER [LINE]\n"
-               "       workstation FILE cancel EMPLOYEE HOSPNUM IDNUM REVENUE ITEM SLIP [LINE [late]]\n";
+        std::cerr << "usage: workstation FILE charge EMPLOYEE HOSPNUM IDNUM PATIENTTYPE DOCTOR\n"
+                     "       workstation FILE result EMPLOYEE REFNUM HOSPNUM IDNUM REVENUE ITEM AMOUNT "
+                     "READER [LINE]\n"
+                     "       workstation FILE cancel EMPLOYEE HOSPNUM IDNUM REVENUE ITEM SLIP [LINE [late]]\n"
+                     "       workstation FILE open\n";
         return 2;
     }
     try {

@@ -1,0 +1,25 @@
+#pragma once
+
+// Every version of the stand-in the program has carried, oldest first, with the fingerprint of its files
+// (db::standInFingerprint of everything under db/ that is compiled in). A file keeps the number of the one
+// it was built or brought up to date with, and a program brings forward only a file of a lower number, so
+// a number must never stand for two stand-ins.
+//
+// Any change to a file under db/ adds one line below: the next number, the new fingerprint (the test
+// StandInVersions.TheLastLineIsTheStandInTheProgramCarries fails and prints it) and the lowest version whose
+// program still works in a file of the new one: the line above's, unless the change takes away or alters
+// something that an earlier program uses (then the new number itself).
+
+namespace db {
+
+struct StandInRelease {
+    int version;
+    const char* fingerprint;
+    int needs;
+};
+
+inline constexpr StandInRelease StandInReleases[] = {
+    {1, "5c3e80da9accf6b6c4b6c42b00bee5ab9d73f17f", 1},
+};
+
+} // namespace db
