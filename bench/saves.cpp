@@ -623,7 +623,6 @@ void BM_CancelOnASlipOfFiftyLines(benchmark::State& state) {
     context.EmployeeCode = QStringLiteral("1001");
     context.BillingPatientClass = QStringLiteral("I");
     context.NegateStockQuantity = true;
-    context.PassDosage = true;
     for (auto _ : state) {
         if (charging::CancelRefused(h.save, h.idNum, *line, charging::CancelStart::DoubleClick) ||
             charging::CancelPostedLine(h.save, h.drug.Drug, context, *line,

@@ -29,42 +29,59 @@ stock AS (
       LEFT JOIN Inventory..tbInvMaster m ON m.ItemID = s.ItemID
       LEFT JOIN Billing..tbBillExamListing x ON x.RevenueID = TRIM(@RevenueID) AND x.ItemID = s.ItemID
      WHERE s.IDNum = TRIM(@IDNum)),
--- An item typed by hand at the ward (code "00") is in no master. A line's place among the lines of
--- its item alike in quantity and amount: among the slip's (Pair), for the reversal that stands for
--- it, and among its user's (Printed), for the print line written with it.
+-- The departments whose lines this stock card holds: those that keep their stock under the same
+-- stock-card code at the same location. A stock line's print line is one of theirs, never that
+-- of a department with a stock of its own.
+keepers AS (
+    SELECT k.RevenueID
+      FROM Build_File..tbCoRevenueCode r
+      JOIN Build_File..tbCoRevenueCode k
+        ON coalesce(NULLIF(TRIM(k.StockCardRevenueID), ''), k.RevenueID)
+           = coalesce(NULLIF(TRIM(r.StockCardRevenueID), ''), r.RevenueID)
+       AND k.LocationID = r.LocationID
+     WHERE r.RevenueID = TRIM(@RevenueID)),
+-- An item typed by hand at the ward (code "00") is in no master: its line is named by the print
+-- line written with it. Lines and print lines are numbered within their slip, user, item, kind
+-- (charge or reversal), quantity and amount: charges from the first, as the slip pairs them, and
+-- reversals from the newest, so that a reversal written without a print line (by an earlier
+-- version, before any that has one) takes none.
 typed AS (
-    SELECT st.LineID, st.ItemID, st.Quantity, st.Amount, st.RefNum, st.UserID, st.LocationID, st.Reversal,
-           ROW_NUMBER() OVER (PARTITION BY st.RefNum, st.ItemID, st.LocationID, st.Reversal,
-                                           ABS(st.Quantity), ABS(st.Amount) ORDER BY st.LineID) AS Pair,
+    SELECT st.LineID, st.ItemID, st.RefNum, st.UserID, st.Reversal,
+           ABS(st.Quantity) AS Quantity, ABS(st.Amount) AS Amount,
            ROW_NUMBER() OVER (PARTITION BY st.RefNum, st.UserID, st.ItemID, st.Reversal,
-                                           st.Quantity, st.Amount ORDER BY st.LineID) AS Printed
+                                           ABS(st.Quantity), ABS(st.Amount)
+                                  ORDER BY CASE WHEN st.Reversal THEN -st.LineID ELSE st.LineID END) AS Place
       FROM stock st
      WHERE st.Named IS NULL),
--- Such a line's description is the one on the slip's print line written with it (a charge, or a
--- cancel's reversal): the k-th line of the item at one quantity and amount takes the k-th print
--- line of the same, else the print line of the same quantity and amount.
-printed AS (
-    SELECT t.*,
-           coalesce((SELECT p.Description FROM Patient_Data..tberChargePrint p
-                      WHERE p.UserID = t.UserID AND p.ChargeSlip = t.RefNum AND p.ItemID = t.ItemID
-                        AND p.Quantity = t.Quantity AND p.Amount = t.Amount
-                        AND (SELECT COUNT(*) FROM Patient_Data..tberChargePrint e
-                              WHERE e.UserID = p.UserID AND e.ChargeSlip = p.ChargeSlip
-                                AND e.ItemID = p.ItemID AND e.Quantity = p.Quantity
-                                AND e.Amount = p.Amount AND e.PrintID < p.PrintID) = t.Printed - 1),
-                    (SELECT MIN(p.Description) FROM Patient_Data..tberChargePrint p
-                      WHERE p.UserID = t.UserID AND p.ChargeSlip = t.RefNum AND p.ItemID = t.ItemID
-                        AND p.Quantity = t.Quantity AND p.Amount = t.Amount)) AS Description
-      FROM typed t),
--- A reversal written without a print line of its own takes the description of the line it stands
--- for: the k-th reversal of lines alike in quantity and amount the k-th line's.
+prints AS (
+    SELECT p.ChargeSlip, p.UserID, p.ItemID, p.Description, p.Reversal, p.Quantity, p.Amount,
+           ROW_NUMBER() OVER (PARTITION BY p.ChargeSlip, p.UserID, p.ItemID, p.Reversal,
+                                           p.Quantity, p.Amount
+                                  ORDER BY CASE WHEN p.Reversal THEN -p.PrintID ELSE p.PrintID END) AS Place
+      FROM (SELECT e.PrintID, e.ChargeSlip, e.UserID, e.ItemID, e.Description,
+                   (e.Amount < 0 OR e.Quantity < 0) IS 1 AS Reversal,
+                   ABS(e.Quantity) AS Quantity, ABS(e.Amount) AS Amount
+              FROM (SELECT DISTINCT UserID, RefNum, ItemID FROM typed) w
+              JOIN Patient_Data..tberChargePrint e
+                ON e.UserID = w.UserID AND e.ChargeSlip = w.RefNum AND e.ItemID = w.ItemID
+             WHERE e.RevenueID IN (SELECT RevenueID FROM keepers)) p),
+-- A charge without a print line of its own place takes the first description of its quantity
+-- and amount, as the slip does; a reversal takes only its own.
+fallback AS (
+    SELECT ChargeSlip, UserID, ItemID, Quantity, Amount, MIN(Description) AS Description
+      FROM prints
+     WHERE NOT Reversal
+     GROUP BY ChargeSlip, UserID, ItemID, Quantity, Amount),
 described AS (
-    SELECT p.LineID, coalesce(p.Description, c.Description) AS Description
-      FROM printed p
-      LEFT JOIN printed c
-        ON p.Description IS NULL AND p.Reversal AND NOT c.Reversal AND c.RefNum = p.RefNum
-       AND c.ItemID = p.ItemID AND c.LocationID = p.LocationID AND c.Pair = p.Pair
-       AND ABS(c.Quantity) = ABS(p.Quantity) AND ABS(c.Amount) = ABS(p.Amount))
+    SELECT t.LineID, coalesce(p.Description, f.Description) AS Description
+      FROM typed t
+      LEFT JOIN prints p
+        ON p.ChargeSlip = t.RefNum AND p.UserID = t.UserID AND p.ItemID = t.ItemID
+       AND p.Reversal = t.Reversal AND p.Quantity = t.Quantity AND p.Amount = t.Amount
+       AND p.Place = t.Place
+      LEFT JOIN fallback f
+        ON NOT t.Reversal AND f.ChargeSlip = t.RefNum AND f.UserID = t.UserID AND f.ItemID = t.ItemID
+       AND f.Quantity = t.Quantity AND f.Amount = t.Amount)
 SELECT RevenueID, ItemID, Description, Quantity, Amount, ChargeSlip, TransDate, UserID,
        LocationID, DRCR, DosageID
   FROM (
@@ -75,11 +92,11 @@ SELECT RevenueID, ItemID, Description, Quantity, Amount, ChargeSlip, TransDate, 
       FROM bill
      WHERE TRIM(@HospNum) = '' OR coalesce(HospNum, '') = '' OR HospNum = TRIM(@HospNum)
     UNION ALL
-    SELECT st.Department, st.ItemID,
-           coalesce(st.Named, (SELECT d.Description FROM described d WHERE d.LineID = st.LineID)),
+    SELECT st.Department, st.ItemID, coalesce(st.Named, d.Description),
            st.Quantity, st.Amount, st.RefNum, st.TransDate, st.UserID, st.LocationID,
            CASE WHEN st.Reversal THEN 'C' ELSE 'D' END, coalesce(st.DosageID, ''),
            1, st.LineID
       FROM stock st
+      LEFT JOIN described d ON d.LineID = st.LineID
     )
  ORDER BY TransDate, SortKind, SortLine;
