@@ -29,9 +29,10 @@
 
 namespace {
 
-// H100's admission 5001 (room 301) and visit 7001B; ultrasound and miscellaneous billed (ultrasound's
-// credits under USCM); the pharmacy's stock at 20 kept on the stock card under PHS, the respiratory
-// supplies' at 21 under CS.
+// H100's admission 5001 (room 301) and visit 7001B, and the stays after them (5002, 7002B and on, which
+// nothing of the cancel looks up); ultrasound and miscellaneous billed (ultrasound's credits under
+// USCM); the pharmacy's stock at 20 kept on the stock card under PHS, the respiratory supplies' at 21
+// under CS.
 const QString Fixture = R"SQL(
 INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('H100', 'DELA CRUZ', 'JUAN', 'SANTOS');
 INSERT INTO Build_File..TbCoRoom (RoomID, RoomClassID) VALUES ('301', 'B');
@@ -105,7 +106,9 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
         // and of the respiratory supplies.
         const int kind = pick(4);
         const bool stock = kind == 3;
-        const QString idNum = kind == 1 || stock ? QStringLiteral("5001") : QStringLiteral("7001B");
+        // Twenty walks' slips to a stay, so that each slip stands among others of the same stay.
+        const int stay = walk / 20;
+        const QString idNum = kind == 1 || stock ? QString::number(5001 + stay) : QStringLiteral("%1B").arg(7001 + stay);
         const QString slip = QStringLiteral("W%1C").arg(walk);
         const QString bill = idNum.endsWith('B') ? "Billing..tbBillOPDailyOut" : "Billing..tbBillDailyBill";
         const auto locationOf = [](const QString& department) { return department == "RS" ? "21" : "20"; };

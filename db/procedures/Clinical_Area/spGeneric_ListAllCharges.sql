@@ -18,7 +18,7 @@ WITH bill AS (
       FROM Billing..tbBillOPDailyOut WHERE IDNum = TRIM(@IDNum) AND RevenueID = TRIM(@RevenueID)),
 stock AS (
     SELECT s.LineID, s.ItemID, s.Quantity, s.Amount, s.RefNum, s.TransDate, s.UserID,
-           s.LocationID, s.DosageID, TRIM(@RevenueID) AS Department,
+           s.LocationID, s.DosageID, s.RevenueID AS StockRevenue, TRIM(@RevenueID) AS Department,
            (s.Amount < 0 OR s.Quantity < 0) IS 1 AS Reversal,
            coalesce(m.DrugName, x.Description) AS Named
       FROM Inventory..tbInvStockCard s
@@ -39,49 +39,15 @@ keepers AS (
         ON coalesce(NULLIF(TRIM(k.StockCardRevenueID), ''), k.RevenueID)
            = coalesce(NULLIF(TRIM(r.StockCardRevenueID), ''), r.RevenueID)
        AND k.LocationID = r.LocationID
-     WHERE r.RevenueID = TRIM(@RevenueID)),
+     WHERE r.RevenueID = TRIM(@RevenueID))
 -- An item typed by hand at the ward (code "00") is in no master: its line is named by the print
--- line written with it. Lines and print lines are numbered within their slip, user, item, kind
--- (charge or reversal), quantity and amount: charges from the first, as the slip pairs them, and
--- reversals from the newest, so that a reversal written without a print line (by an earlier
--- version, before any that has one) takes none.
-typed AS (
-    SELECT st.LineID, st.ItemID, st.RefNum, st.UserID, st.Reversal,
-           ABS(st.Quantity) AS Quantity, ABS(st.Amount) AS Amount,
-           ROW_NUMBER() OVER (PARTITION BY st.RefNum, st.UserID, st.ItemID, st.Reversal,
-                                           ABS(st.Quantity), ABS(st.Amount)
-                                  ORDER BY CASE WHEN st.Reversal THEN -st.LineID ELSE st.LineID END) AS Place
-      FROM stock st
-     WHERE st.Named IS NULL),
-prints AS (
-    SELECT p.ChargeSlip, p.UserID, p.ItemID, p.Description, p.Reversal, p.Quantity, p.Amount,
-           ROW_NUMBER() OVER (PARTITION BY p.ChargeSlip, p.UserID, p.ItemID, p.Reversal,
-                                           p.Quantity, p.Amount
-                                  ORDER BY CASE WHEN p.Reversal THEN -p.PrintID ELSE p.PrintID END) AS Place
-      FROM (SELECT e.PrintID, e.ChargeSlip, e.UserID, e.ItemID, e.Description,
-                   (e.Amount < 0 OR e.Quantity < 0) IS 1 AS Reversal,
-                   ABS(e.Quantity) AS Quantity, ABS(e.Amount) AS Amount
-              FROM (SELECT DISTINCT UserID, RefNum, ItemID FROM typed) w
-              JOIN Patient_Data..tberChargePrint e
-                ON e.UserID = w.UserID AND e.ChargeSlip = w.RefNum AND e.ItemID = w.ItemID
-             WHERE e.RevenueID IN (SELECT RevenueID FROM keepers)) p),
--- A charge without a print line of its own place takes the first description of its quantity
--- and amount, as the slip does; a reversal takes only its own.
-fallback AS (
-    SELECT ChargeSlip, UserID, ItemID, Quantity, Amount, MIN(Description) AS Description
-      FROM prints
-     WHERE NOT Reversal
-     GROUP BY ChargeSlip, UserID, ItemID, Quantity, Amount),
-described AS (
-    SELECT t.LineID, coalesce(p.Description, f.Description) AS Description
-      FROM typed t
-      LEFT JOIN prints p
-        ON p.ChargeSlip = t.RefNum AND p.UserID = t.UserID AND p.ItemID = t.ItemID
-       AND p.Reversal = t.Reversal AND p.Quantity = t.Quantity AND p.Amount = t.Amount
-       AND p.Place = t.Place
-      LEFT JOIN fallback f
-        ON NOT t.Reversal AND f.ChargeSlip = t.RefNum AND f.UserID = t.UserID AND f.ItemID = t.ItemID
-       AND f.Quantity = t.Quantity AND f.Amount = t.Amount)
+-- line written with it. Within the line's slip, user, item, kind (charge or reversal), quantity
+-- and amount, the k-th line takes the k-th print line: charges counted from the first, as the slip
+-- pairs them, reversals from the newest, so that a reversal written without a print line (by an
+-- earlier version, before any that has one) takes none. Both are read for such a line alone,
+-- through the indexes of its own item on its slip, so a long stay costs no more per line. A charge
+-- without a print line of its own place takes the first description of its quantity and amount,
+-- as the slip does.
 SELECT RevenueID, ItemID, Description, Quantity, Amount, ChargeSlip, TransDate, UserID,
        LocationID, DRCR, DosageID
   FROM (
@@ -92,11 +58,38 @@ SELECT RevenueID, ItemID, Description, Quantity, Amount, ChargeSlip, TransDate, 
       FROM bill
      WHERE TRIM(@HospNum) = '' OR coalesce(HospNum, '') = '' OR HospNum = TRIM(@HospNum)
     UNION ALL
-    SELECT st.Department, st.ItemID, coalesce(st.Named, d.Description),
+    SELECT st.Department, st.ItemID,
+           coalesce(st.Named,
+                    (SELECT o.Description
+                       FROM (SELECT p.Description,
+                                    ROW_NUMBER() OVER (ORDER BY CASE WHEN st.Reversal THEN -p.PrintID
+                                                                     ELSE p.PrintID END) AS Place
+                               FROM Patient_Data..tberChargePrint p
+                              WHERE p.UserID = st.UserID AND p.ChargeSlip = st.RefNum
+                                AND p.ItemID = st.ItemID AND p.RevenueID IN (SELECT RevenueID FROM keepers)
+                                AND ((p.Amount < 0 OR p.Quantity < 0) IS 1) = st.Reversal
+                                AND ABS(p.Quantity) = ABS(st.Quantity)
+                                AND ABS(p.Amount) = ABS(st.Amount)) o
+                      WHERE o.Place = (SELECT COUNT(*) FROM Inventory..tbInvStockCard e
+                                        WHERE e.IDNum = TRIM(@IDNum) AND e.ItemID = st.ItemID
+                                          AND e.RefNum = st.RefNum AND e.UserID = st.UserID
+                                          AND e.LocationID = st.LocationID
+                                          AND e.RevenueID = st.StockRevenue
+                                          AND ((e.Amount < 0 OR e.Quantity < 0) IS 1) = st.Reversal
+                                          AND ABS(e.Quantity) = ABS(st.Quantity)
+                                          AND ABS(e.Amount) = ABS(st.Amount)
+                                          AND CASE WHEN st.Reversal THEN e.LineID >= st.LineID
+                                                   ELSE e.LineID <= st.LineID END)),
+                    CASE WHEN NOT st.Reversal THEN
+                    (SELECT MIN(p.Description)
+                       FROM Patient_Data..tberChargePrint p
+                      WHERE p.UserID = st.UserID AND p.ChargeSlip = st.RefNum
+                        AND p.ItemID = st.ItemID AND p.RevenueID IN (SELECT RevenueID FROM keepers)
+                        AND p.Amount >= 0 AND p.Quantity >= 0
+                        AND p.Quantity = ABS(st.Quantity) AND p.Amount = ABS(st.Amount)) END),
            st.Quantity, st.Amount, st.RefNum, st.TransDate, st.UserID, st.LocationID,
            CASE WHEN st.Reversal THEN 'C' ELSE 'D' END, coalesce(st.DosageID, ''),
            1, st.LineID
       FROM stock st
-      LEFT JOIN described d ON d.LineID = st.LineID
     )
  ORDER BY TransDate, SortKind, SortLine;
