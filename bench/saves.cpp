@@ -26,8 +26,8 @@
 #include "platform/components/clsCurrentUser.h"
 #include "platform/components/clsDrug.h"
 #include "platform/db/SqliteConnection.h"
-#include "receivables/ReceivableSave.h"
 #include "platform/ui/FlexGrid.h"
+#include "receivables/ReceivableSave.h"
 #include "request_orders/OrderList.h"
 #include "request_orders/ui/RequestRoutines.h"
 #include "requests/RequestSave.h"
@@ -639,29 +639,30 @@ void BM_CancelOnASlipOfFiftyLines(benchmark::State& state) {
 // (2 for 25.00 each) and two items typed at the ward (HERBAL TEA and COTTON BALLS, 1 for 100.00 each,
 // each with its print line), written into the transaction the caller holds. The middle slip's number.
 QString WriteALongAdmission(Hospital& h, int slips) {
-    const db::Recordset medicines = h.conn->open(
-        "SELECT m.ItemID FROM Inventory..tbInvMaster m JOIN Inventory..tbinvent i "
-        "ON i.ItemID = m.ItemID AND i.LocationID = '20' ORDER BY m.ItemID",
-        {});
+    const db::Recordset medicines =
+        h.conn->open("SELECT m.ItemID FROM Inventory..tbInvMaster m JOIN Inventory..tbinvent i "
+                     "ON i.ItemID = m.ItemID AND i.LocationID = '20' ORDER BY m.ItemID",
+                     {});
     if (medicines.rows().size() < 2)
         throw std::runtime_error("the hospital has fewer than two medicines at the pharmacy");
     const QString stockRevenue = charging::GetStockCardRevenueID(*h.conn, QStringLiteral("PH"));
     for (int s = 0; s < slips; ++s) {
         const QString slip = QStringLiteral("GLONG%1C").arg(s);
         const auto line = [&](const QString& item, int quantity, double amount) {
-            h.conn->execute("INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, "
-                            "Quantity, Amount, UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, '1001', '03', '20', ?, ?, 'I')",
-                            {h.hospNum, h.idNum, item, h.now().addSecs(60 * s), slip, quantity, amount, h.room,
-                             stockRevenue});
+            h.conn->execute(
+                "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, "
+                "Quantity, Amount, UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, '1001', '03', '20', ?, ?, 'I')",
+                {h.hospNum, h.idNum, item, h.now().addSecs(60 * s), slip, quantity, amount, h.room,
+                 stockRevenue});
         };
         for (int m = 0; m < 2; ++m)
             line(medicines.rows()[static_cast<std::size_t>(m)][0].toString(), 2, 25);
         for (const char* typed : {"HERBAL TEA", "COTTON BALLS"}) {
             line(QStringLiteral("00"), 1, 100);
             h.conn->exec("Patient_Data..sp_ER_SaveChargePrint",
-                         {QStringLiteral("00"), QStringLiteral("100.00"), QStringLiteral("1"), QStringLiteral("PH"),
-                          QString::fromLatin1(typed)});
+                         {QStringLiteral("00"), QStringLiteral("100.00"), QStringLiteral("1"),
+                          QStringLiteral("PH"), QString::fromLatin1(typed)});
         }
     }
     return QStringLiteral("GLONG%1C").arg(slips / 2);
@@ -728,7 +729,11 @@ BENCHMARK(BM_SupplySave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RevokeSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CancelOnASlipOfFiftyLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CancelOnALongAdmission)->ArgName("slips")->Arg(100)->Arg(1600)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PostedListOfALongAdmission)->ArgName("slips")->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostedListOfALongAdmission)
+    ->ArgName("slips")
+    ->Arg(800)
+    ->Arg(1600)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -91,7 +91,8 @@ Money Magnitude(Money m) {
 // them: within the slip, user, kind (charge or reversal), quantity and amount, charges from the first and
 // reversals from the newest, print lines of the departments that keep this stock only; a charge without a
 // print line of its place takes the first description of its figures, a reversal none.
-std::vector<StoredLine> StoredLinesOfItem(db::Connection& conn, const QString& idNum, const PostedLine& line) {
+std::vector<StoredLine> StoredLinesOfItem(db::Connection& conn, const QString& idNum,
+                                          const PostedLine& line) {
     const QString id = idNum.trimmed(), item = line.ItemCode.trimmed(), slip = line.ChargeSlip.trimmed(),
                   department = line.Department.trimmed(), location = line.Location.trimmed();
     std::vector<StoredLine> lines;
@@ -105,7 +106,8 @@ std::vector<StoredLine> StoredLinesOfItem(db::Connection& conn, const QString& i
             db::Params{slip, id, item, department, slip, id, item, department});
         for (const std::vector<db::Value>& r : rs.rows()) {
             StoredLine l{r[0], r[1], r[2].toString().trimmed(), QString(), false};
-            l.reversal = r[0].toDouble() < 0 || r[1].toDouble() < 0 || SameText(r[3].toString().trimmed(), "C");
+            l.reversal =
+                r[0].toDouble() < 0 || r[1].toDouble() < 0 || SameText(r[3].toString().trimmed(), "C");
             lines.push_back(l);
         }
         return lines;
@@ -120,31 +122,33 @@ std::vector<StoredLine> StoredLinesOfItem(db::Connection& conn, const QString& i
                        " ORDER BY s.LineID"),
         db::Params{id, item, slip, location, department, department});
     for (const std::vector<db::Value>& r : stock.rows())
-        lines.push_back({r[0], r[1], QString(), r[2].toString().trimmed(),
-                         r[0].toDouble() < 0 || r[1].toDouble() < 0});
+        lines.push_back(
+            {r[0], r[1], QString(), r[2].toString().trimmed(), r[0].toDouble() < 0 || r[1].toDouble() < 0});
     if (lines.empty())
         return lines;
     // An item of a master is named by it, the same on every line: nothing to tell its lines apart by.
-    const db::Recordset named = conn.open(
-        QStringLiteral("SELECT coalesce((SELECT m.DrugName FROM Inventory..tbInvMaster m WHERE m.ItemID = ?), "
-                       "                (SELECT x.Description FROM Billing..tbBillExamListing x "
-                       "                  WHERE x.RevenueID = ? AND x.ItemID = ?)) AS Named"),
-        db::Params{item, department, item});
+    const db::Recordset named =
+        conn.open(QStringLiteral(
+                      "SELECT coalesce((SELECT m.DrugName FROM Inventory..tbInvMaster m WHERE m.ItemID = ?), "
+                      "                (SELECT x.Description FROM Billing..tbBillExamListing x "
+                      "                  WHERE x.RevenueID = ? AND x.ItemID = ?)) AS Named"),
+                  db::Params{item, department, item});
     if (!named.empty() && !named.rows().front()[0].isNull())
         return lines;
 
     const db::Recordset printed = conn.open(
-        QStringLiteral("SELECT p.Quantity, p.Amount, p.Description, p.UserID FROM Patient_Data..tberChargePrint p "
-                       " WHERE p.UserID IN (SELECT s.UserID FROM Inventory..tbInvStockCard s "
-                       "                     WHERE s.IDNum = ? AND s.ItemID = ? AND s.RefNum = ?) "
-                       "   AND p.ChargeSlip = ? AND p.ItemID = ? "
-                       "   AND p.RevenueID IN (SELECT k.RevenueID FROM Build_File..tbCoRevenueCode r "
-                       "                         JOIN Build_File..tbCoRevenueCode k "
-                       "                           ON coalesce(NULLIF(TRIM(k.StockCardRevenueID), ''), k.RevenueID) "
-                       "                              = coalesce(NULLIF(TRIM(r.StockCardRevenueID), ''), r.RevenueID) "
-                       "                          AND k.LocationID = r.LocationID "
-                       "                        WHERE r.RevenueID = ?) "
-                       " ORDER BY p.PrintID"),
+        QStringLiteral(
+            "SELECT p.Quantity, p.Amount, p.Description, p.UserID FROM Patient_Data..tberChargePrint p "
+            " WHERE p.UserID IN (SELECT s.UserID FROM Inventory..tbInvStockCard s "
+            "                     WHERE s.IDNum = ? AND s.ItemID = ? AND s.RefNum = ?) "
+            "   AND p.ChargeSlip = ? AND p.ItemID = ? "
+            "   AND p.RevenueID IN (SELECT k.RevenueID FROM Build_File..tbCoRevenueCode r "
+            "                         JOIN Build_File..tbCoRevenueCode k "
+            "                           ON coalesce(NULLIF(TRIM(k.StockCardRevenueID), ''), k.RevenueID) "
+            "                              = coalesce(NULLIF(TRIM(r.StockCardRevenueID), ''), r.RevenueID) "
+            "                          AND k.LocationID = r.LocationID "
+            "                        WHERE r.RevenueID = ?) "
+            " ORDER BY p.PrintID"),
         db::Params{id, item, slip, slip, item, department});
     // Lines and print lines by user, kind, quantity and amount, in the order they were written. A line
     // without a user has no print line of its own.
@@ -173,9 +177,10 @@ std::vector<StoredLine> StoredLinesOfItem(db::Connection& conn, const QString& i
         if (place <= static_cast<int>(of.size()))
             lines[i].description = of[static_cast<std::size_t>(place - 1)];
         else if (!lines[i].reversal)
-            lines[i].description = *std::min_element(of.begin(), of.end(), [](const QString& a, const QString& b) {
-                return a.compare(b, Qt::CaseInsensitive) < 0;
-            });
+            lines[i].description =
+                *std::min_element(of.begin(), of.end(), [](const QString& a, const QString& b) {
+                    return a.compare(b, Qt::CaseInsensitive) < 0;
+                });
     }
     return lines;
 }
@@ -194,7 +199,8 @@ struct Finding {
 // when its group holds as many reversals as lines, or the lines of its description, of its dosage, or of
 // both hold as many reversals carrying them as lines.
 Finding Find(const std::vector<StoredLine>& lines, const PostedLine& line) {
-    const Money quantity = Magnitude(Money::parse(line.Quantity)), amount = Magnitude(Money::parse(line.Amount));
+    const Money quantity = Magnitude(Money::parse(line.Quantity)),
+                amount = Magnitude(Money::parse(line.Amount));
     const QString description = line.Description.trimmed(), dosage = line.DosageID.trimmed();
     std::vector<const StoredLine*> group;
     bool described = false; // whether the item's lines carry descriptions that tell them apart
@@ -216,7 +222,8 @@ Finding Find(const std::vector<StoredLine>& lines, const PostedLine& line) {
     Finding f;
     f.reversed = full([](const StoredLine&) { return true; }) || (byDescription && full(ofDescription)) ||
                  (byDosage && full(ofDosage)) ||
-                 (byDescription && byDosage && full([&](const StoredLine& l) { return ofDescription(l) && ofDosage(l); }));
+                 (byDescription && byDosage &&
+                  full([&](const StoredLine& l) { return ofDescription(l) && ofDosage(l); }));
     // The amount the reversal takes back: the stored one, which may have more than cents. Lines that show
     // alike may differ in it; the first whose amount has fewer reversals than lines is taken.
     std::vector<std::pair<Money, int>> left; // stored amount, lines of it not reversed yet
@@ -380,11 +387,11 @@ CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, 
         const double amount = -judged.amount.toDouble();
         // The line's dosage goes with its reversal, from either window, so that lines alike but for their
         // dosage are told apart afterwards.
-        drug.AppendStockCard(
-            c.HospNum, c.IdNum, line.ItemCode, fmt::Format(now, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")),
-            line.ChargeSlip, c.NegateStockQuantity ? -quantity : quantity, 0, amount, c.EmployeeCode,
-            line.DosageID, QString(), line.Location, QString(), c.Room, 1, stockRevenueID, stockRevenueID, {},
-            {}, {}, {}, QStringLiteral("O"), {}, {}, {}, 0);
+        drug.AppendStockCard(c.HospNum, c.IdNum, line.ItemCode,
+                             fmt::Format(now, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")), line.ChargeSlip,
+                             c.NegateStockQuantity ? -quantity : quantity, 0, amount, c.EmployeeCode,
+                             line.DosageID, QString(), line.Location, QString(), c.Room, 1, stockRevenueID,
+                             stockRevenueID, {}, {}, {}, {}, QStringLiteral("O"), {}, {}, {}, 0);
         // The stock card keeps no description: as a save does for each medicine, the print line written
         // with the reversal keeps its line's, so an item typed by hand at the ward stays told apart.
         if (!line.Description.trimmed().isEmpty())
@@ -398,8 +405,9 @@ CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, 
         const QDateTime now = Module1.GetServerDate();
         conn.exec(QStringLiteral("STATION..OPDRegistration_UpdateCharging"),
                   {c.HospNum, c.IdNum, line.ItemCode, amountText, line.Quantity,
-                   fmt::Format(now, QStringLiteral("MM/DD/YYYY hh:mm:ss AM/PM")), line.Department, c.EmployeeCode,
-                   c.BillingPatientClass, QStringLiteral("C"), c.Room, line.ChargeSlip, arCode});
+                   fmt::Format(now, QStringLiteral("MM/DD/YYYY hh:mm:ss AM/PM")), line.Department,
+                   c.EmployeeCode, c.BillingPatientClass, QStringLiteral("C"), c.Room, line.ChargeSlip,
+                   arCode});
         // The credit carries the description of the line it reverses (the charging update takes the
         // item's first), so that two items typed by hand at the ward (code "00") stay told apart. Under
         // the cancel's lock the item's last credit on the slip is the one just written.

@@ -94,7 +94,9 @@ class CancelWalks : public ::testing::Test {
 TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
     std::mt19937 random(20261216);
     const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-    const auto among = [&pick](const std::vector<double>& v) { return v[static_cast<std::size_t>(pick(static_cast<int>(v.size())))]; };
+    const auto among = [&pick](const std::vector<double>& v) {
+        return v[static_cast<std::size_t>(pick(static_cast<int>(v.size())))];
+    };
     const QStringList typed{"HERBAL TEA", "COTTON BALLS", "GINGER CANDY"};
     int cancels = 0, refusals = 0;
     std::map<QString, int> refusedWith;
@@ -108,11 +110,14 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
         const bool stock = kind == 3;
         // Twenty walks' slips to a stay, so that each slip stands among others of the same stay.
         const int stay = walk / 20;
-        const QString idNum = kind == 1 || stock ? QString::number(5001 + stay) : QStringLiteral("%1B").arg(7001 + stay);
+        const QString idNum =
+            kind == 1 || stock ? QString::number(5001 + stay) : QStringLiteral("%1B").arg(7001 + stay);
         const QString slip = QStringLiteral("W%1C").arg(walk);
         const QString bill = idNum.endsWith('B') ? "Billing..tbBillOPDailyOut" : "Billing..tbBillDailyBill";
         const auto locationOf = [](const QString& department) { return department == "RS" ? "21" : "20"; };
-        const auto stockRevenueOf = [](const QString& department) { return department == "RS" ? "CS" : "PHS"; };
+        const auto stockRevenueOf = [](const QString& department) {
+            return department == "RS" ? "CS" : "PHS";
+        };
 
         std::vector<Charged> charged;
         const int lines = 2 + pick(4);
@@ -120,7 +125,8 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
             Charged c;
             if (stock) {
                 c.item = QStringList{"2002", "2003", "00", "00"}[pick(4)];
-                c.department = c.item == QLatin1String("00") && pick(2) ? QStringLiteral("RS") : QStringLiteral("PH");
+                c.department =
+                    c.item == QLatin1String("00") && pick(2) ? QStringLiteral("RS") : QStringLiteral("PH");
                 c.quantity = among({1, 2, 4, 10});
                 c.amount = among({0, 23, 57.5, 57.5, 57.125, 1.005});
             } else {
@@ -189,11 +195,12 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
         }
         if (stock && pick(3) == 0) {
             const Charged& c = charged[static_cast<std::size_t>(pick(lines))];
-            conn->execute("INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, "
-                          "Quantity, Amount, UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) "
-                          "VALUES ('H100', ?, ?, '2024-03-06 10:00:00', ?, ?, ?, 'E100', '', ?, '301', ?, 'O')",
-                          {idNum, c.item, slip, -c.quantity, -c.amount, locationOf(c.department),
-                           stockRevenueOf(c.department)});
+            conn->execute(
+                "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, "
+                "Quantity, Amount, UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) "
+                "VALUES ('H100', ?, ?, '2024-03-06 10:00:00', ?, ?, ?, 'E100', '', ?, '301', ?, 'O')",
+                {idNum, c.item, slip, -c.quantity, -c.amount, locationOf(c.department),
+                 stockRevenueOf(c.department)});
             ++reversedOf[figuresOf(c)];
             if (c.item == QLatin1String("00"))
                 typedReversals[c.department].insert({c.quantity, shown(c.amount), QString()});
@@ -226,7 +233,8 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
                     ofSlip.push_back(r);
                     if (r[1].toString() == QLatin1String("00"))
                         (r[9].toString() == QLatin1String("C") ? reversalsListed : typedListed)
-                            .insert({std::fabs(r[3].toDouble()), shown(r[4].toDouble()), r[2].toString().trimmed()});
+                            .insert({std::fabs(r[3].toDouble()), shown(r[4].toDouble()),
+                                     r[2].toString().trimmed()});
                 }
             // Each line typed at the ward is listed under its own description, in its own department;
             // each reversal under the description of the line it reversed, an earlier version's under none.
@@ -277,18 +285,19 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
                 // A line's first cancel is never refused while its lines hold fewer reversals than lines,
                 // nor for an amount that what is still charged covers.
                 if (result == charging::CancelResult::LineReversed) {
-                    EXPECT_TRUE(reversedOf[figures] >= linesOf[figures] ||
-                                (line.ItemCode == QLatin1String("00") && reversedNamed[named] >= linesNamed[named]) ||
-                                (!dosage.isEmpty() && reversedDosed[dosed] >= linesDosed[dosed]))
-                        << "a line not reversed yet refused: " << line.ItemCode.toStdString() << " " << quantity
-                        << " × " << line.Amount.toStdString() << " " << description.toStdString() << " "
-                        << dosage.toStdString();
+                    EXPECT_TRUE(
+                        reversedOf[figures] >= linesOf[figures] ||
+                        (line.ItemCode == QLatin1String("00") && reversedNamed[named] >= linesNamed[named]) ||
+                        (!dosage.isEmpty() && reversedDosed[dosed] >= linesDosed[dosed]))
+                        << "a line not reversed yet refused: " << line.ItemCode.toStdString() << " "
+                        << quantity << " × " << line.Amount.toStdString() << " " << description.toStdString()
+                        << " " << dosage.toStdString();
                 }
                 if (result == charging::CancelResult::MoreThanCharged) {
                     EXPECT_GT(stored, conn->exec("Clinical_Area..spGeneric_CancelCharges",
                                                  {idNum, line.ItemCode, slip, department})
-                                              .Fields("Amount")
-                                              .toDouble());
+                                          .Fields("Amount")
+                                          .toDouble());
                 }
                 continue;
             }
@@ -312,8 +321,9 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
             if (stock) {
                 // The reversal takes the line's quantity back to stock, whatever its amount.
                 const std::vector<QStringList> last = testsupport::query(
-                    *conn, "SELECT Quantity, Amount, DosageID FROM Inventory..tbInvStockCard ORDER BY LineID DESC "
-                           "LIMIT 1");
+                    *conn,
+                    "SELECT Quantity, Amount, DosageID FROM Inventory..tbInvStockCard ORDER BY LineID DESC "
+                    "LIMIT 1");
                 EXPECT_EQ(last.front()[0].toDouble(), -quantity);
                 EXPECT_EQ(last.front()[1].toDouble(), -stored);
                 EXPECT_EQ(last.front()[2], dosage);

@@ -698,7 +698,8 @@ TEST_F(PostedCharges, ALineAlikeButForItsDosageIsReversedOnItsFirstCancelAfterTh
         const char* what;
         bool earlierVersion;
         QString firstDosage; // of the first reversal, as written
-    } cases[] = {{"the late charges' window first", false, "04"}, {"an earlier version's reversal first", true, ""}};
+    } cases[] = {{"the late charges' window first", false, "04"},
+                 {"an earlier version's reversal first", true, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
@@ -753,9 +754,10 @@ TEST_F(PostedCharges, ALineAlikeButForItsDosageIsReversedOnItsFirstCancelAfterTh
             EXPECT_EQ(dialogs.prompts(), QStringList{reversed}) << dialogs.prompts().join(u'|').toStdString();
             EXPECT_EQ(snapshot(), before);
         }
-        EXPECT_EQ(rows("SELECT Quantity, Amount, DosageID FROM Inventory..tbInvStockCard WHERE RefNum = 'G982C' "
-                       "AND Quantity < 0 ORDER BY LineID"),
-                  (testsupport::Rows{{"-2", "-7.5", c.firstDosage}, {"-2", "-7.5", "03"}}));
+        EXPECT_EQ(
+            rows("SELECT Quantity, Amount, DosageID FROM Inventory..tbInvStockCard WHERE RefNum = 'G982C' "
+                 "AND Quantity < 0 ORDER BY LineID"),
+            (testsupport::Rows{{"-2", "-7.5", c.firstDosage}, {"-2", "-7.5", "03"}}));
         EXPECT_EQ(rows("SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = '2002'"),
                   (testsupport::Rows{{c.earlierVersion ? "98" : "100"}}));
         frmPostCharges::Unload();
@@ -793,7 +795,8 @@ INSERT INTO Clinical_Area..tbGenericMaster (HospNum, IdNum, TransDate, RevenueID
         return out;
     };
     EXPECT_EQ(lines("RS"), (std::vector<QStringList>{{"COTTON BALLS", "1", "100.00"}}));
-    EXPECT_EQ(lines("PH"), (std::vector<QStringList>{{"HERBAL TEA", "1", "100.00"}, {"GINGER CANDY", "1", "100.00"}}));
+    EXPECT_EQ(lines("PH"),
+              (std::vector<QStringList>{{"HERBAL TEA", "1", "100.00"}, {"GINGER CANDY", "1", "100.00"}}));
 
     const QString asked = "Are you sure you want to Cancel this Charge?",
                   reversed = "Can't Cancel this Charges. This line has already been Cancelled!",
@@ -821,7 +824,8 @@ INSERT INTO Clinical_Area..tbGenericMaster (HospNum, IdNum, TransDate, RevenueID
             EXPECT_EQ(snapshot(), before);
         }
     }
-    EXPECT_EQ(lines("RS"), (std::vector<QStringList>{{"COTTON BALLS", "1", "100.00"}, {"COTTON BALLS", "-1", "-100.00"}}));
+    EXPECT_EQ(lines("RS"),
+              (std::vector<QStringList>{{"COTTON BALLS", "1", "100.00"}, {"COTTON BALLS", "-1", "-100.00"}}));
     EXPECT_EQ(lines("PH"), (std::vector<QStringList>{{"HERBAL TEA", "1", "100.00"},
                                                      {"GINGER CANDY", "1", "100.00"},
                                                      {"HERBAL TEA", "-1", "-100.00"},

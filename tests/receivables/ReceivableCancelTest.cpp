@@ -367,7 +367,8 @@ TEST_F(ReceivableCancel, AReversalCarriesItsLinesDosage) {
 // a double-click, and takes back what the line stores; a second is refused.
 TEST_F(ReceivableCancel, AnAmountWithMoreThanCentsIsCancelledOnceWhole) {
     conn->execute(
-        "INSERT INTO Billing..tbBillDailyBill (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
+        "INSERT INTO Billing..tbBillDailyBill (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, "
+        "RevenueID, "
         "Description, DRCR, RefNum) VALUES "
         "('H1001', '300001', '1003', 57.125, 1, '2026-11-15 09:00:00', 'LB', 'HEMOGLOBIN', 'D', 'G150C'); "
         "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, Amount, "
@@ -380,12 +381,17 @@ TEST_F(ReceivableCancel, AnAmountWithMoreThanCentsIsCancelledOnceWhole) {
         std::vector<Step> steps;
         QString reversal, amount; // where the reversal is stored, and its amount
     } cases[] = {
-        {"LB", "1003",
-         {{"57.13", true, asked}, {"57.13", false, "Can't Cancel this Charges. The Total Amount is already Zero!"}},
-         "SELECT Amount FROM Billing..tbBillDailyBill WHERE RefNum = 'G150C' AND Amount < 0", "-57.125"},
-        {"PH", "PAR500",
+        {"LB",
+         "1003",
+         {{"57.13", true, asked},
+          {"57.13", false, "Can't Cancel this Charges. The Total Amount is already Zero!"}},
+         "SELECT Amount FROM Billing..tbBillDailyBill WHERE RefNum = 'G150C' AND Amount < 0",
+         "-57.125"},
+        {"PH",
+         "PAR500",
          {{"0.13", false, asked}, {"0.13", true, "You have already Cancelled this item!"}},
-         "SELECT Amount FROM Inventory..tbInvStockCard WHERE RefNum = 'G150C' AND Amount < 0", "-0.125"},
+         "SELECT Amount FROM Inventory..tbInvStockCard WHERE RefNum = 'G150C' AND Amount < 0",
+         "-0.125"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.revenue.toStdString());
