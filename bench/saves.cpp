@@ -21,12 +21,13 @@
 #include "assessment/AssessmentSave.h"
 #include "charging/ChargeSave.h"
 #include "charging/PostedCharges.h"
+#include "charging/StockLocation.h"
 #include "core/Module1.h"
 #include "platform/components/clsCurrentUser.h"
 #include "platform/components/clsDrug.h"
 #include "platform/db/SqliteConnection.h"
-#include "receivables/ReceivableSave.h"
 #include "platform/ui/FlexGrid.h"
+#include "receivables/ReceivableSave.h"
 #include "request_orders/OrderList.h"
 #include "request_orders/ui/RequestRoutines.h"
 #include "requests/RequestSave.h"
@@ -623,7 +624,6 @@ void BM_CancelOnASlipOfFiftyLines(benchmark::State& state) {
     context.EmployeeCode = QStringLiteral("1001");
     context.BillingPatientClass = QStringLiteral("I");
     context.NegateStockQuantity = true;
-    context.PassDosage = true;
     for (auto _ : state) {
         if (charging::CancelRefused(h.save, h.idNum, *line, charging::CancelStart::DoubleClick) ||
             charging::CancelPostedLine(h.save, h.drug.Drug, context, *line,
@@ -635,6 +635,90 @@ void BM_CancelOnASlipOfFiftyLines(benchmark::State& state) {
     }
 }
 
+// The admission of a long stay: `slips` slips of four lines from the pharmacy's stock, two medicines
+// (2 for 25.00 each) and two items typed at the ward (HERBAL TEA and COTTON BALLS, 1 for 100.00 each,
+// each with its print line), written into the transaction the caller holds. The middle slip's number.
+QString WriteALongAdmission(Hospital& h, int slips) {
+    const db::Recordset medicines =
+        h.conn->open("SELECT m.ItemID FROM Inventory..tbInvMaster m JOIN Inventory..tbinvent i "
+                     "ON i.ItemID = m.ItemID AND i.LocationID = '20' ORDER BY m.ItemID",
+                     {});
+    if (medicines.rows().size() < 2)
+        throw std::runtime_error("the hospital has fewer than two medicines at the pharmacy");
+    const QString stockRevenue = charging::GetStockCardRevenueID(*h.conn, QStringLiteral("PH"));
+    for (int s = 0; s < slips; ++s) {
+        const QString slip = QStringLiteral("GLONG%1C").arg(s);
+        const auto line = [&](const QString& item, int quantity, double amount) {
+            h.conn->execute(
+                "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, "
+                "Quantity, Amount, UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, '1001', '03', '20', ?, ?, 'I')",
+                {h.hospNum, h.idNum, item, h.now().addSecs(60 * s), slip, quantity, amount, h.room,
+                 stockRevenue});
+        };
+        for (int m = 0; m < 2; ++m)
+            line(medicines.rows()[static_cast<std::size_t>(m)][0].toString(), 2, 25);
+        for (const char* typed : {"HERBAL TEA", "COTTON BALLS"}) {
+            line(QStringLiteral("00"), 1, 100);
+            h.conn->exec("Patient_Data..sp_ER_SaveChargePrint",
+                         {QStringLiteral("00"), QStringLiteral("100.00"), QStringLiteral("1"),
+                          QStringLiteral("PH"), QString::fromLatin1(typed)});
+        }
+    }
+    return QStringLiteral("GLONG%1C").arg(slips / 2);
+}
+
+// The cancel of the middle slip's COTTON BALLS on an admission of `slips` slips of four lines (range 0:
+// 100 or 1,600, that is 400 or 6,400 lines of the pharmacy, half typed at the ward), as a double-click
+// runs it: the rule checked before the question, then the reversal with the rule checked again under
+// the cancel's transaction. Beside BM_CancelOnASlipOfFiftyLines, it shows whether what the rule reads
+// grows with the admission. The admission lives in a transaction that is rolled back at the end.
+void BM_CancelOnALongAdmission(benchmark::State& state) {
+    Hospital& h = hospital();
+    db::Transaction admission(*h.conn);
+    const QString slip = WriteALongAdmission(h, static_cast<int>(state.range(0)));
+    std::optional<charging::PostedLine> line;
+    const db::Recordset listed = charging::ListAllCharges(*h.conn, h.hospNum, h.idNum, QStringLiteral("PH"));
+    for (const std::vector<db::Value>& r : listed.rows())
+        if (r[5].toString() == slip && r[1].toString() == QLatin1String("00") &&
+            r[2].toString() == QLatin1String("COTTON BALLS"))
+            line = charging::PostedLine{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
+                                        r[4].toString(), r[5].toString(), r[8].toString(), r[10].toString()};
+    if (!line) {
+        state.SkipWithError("the slip's line is not listed");
+        return;
+    }
+    charging::CancelContext context;
+    context.HospNum = h.hospNum;
+    context.IdNum = h.idNum;
+    context.Room = h.room;
+    context.EmployeeCode = QStringLiteral("1001");
+    context.BillingPatientClass = QStringLiteral("I");
+    context.NegateStockQuantity = true;
+    for (auto _ : state) {
+        if (charging::CancelRefused(h.save, h.idNum, *line, charging::CancelStart::DoubleClick) ||
+            charging::CancelPostedLine(h.save, h.drug.Drug, context, *line,
+                                       charging::CancelStart::DoubleClick) !=
+                charging::CancelResult::Cancelled) {
+            state.SkipWithError("the line was not cancelled");
+            break;
+        }
+    }
+    state.counters["lines"] = static_cast<double>(listed.RecordCount());
+}
+
+// The posted list of the pharmacy on such an admission (range 0: slips of four lines), as the window
+// reloads it after a cancel: the procedure's rows read, without the grid.
+void BM_PostedListOfALongAdmission(benchmark::State& state) {
+    Hospital& h = hospital();
+    db::Transaction admission(*h.conn);
+    WriteALongAdmission(h, static_cast<int>(state.range(0)));
+    long long lines = 0;
+    for (auto _ : state)
+        lines = charging::ListAllCharges(*h.conn, h.hospNum, h.idNum, QStringLiteral("PH")).RecordCount();
+    state.counters["lines"] = static_cast<double>(lines);
+}
+
 BENCHMARK(BM_ChargeSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssessmentSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReceivableSave)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -644,6 +728,12 @@ BENCHMARK(BM_PharmacySave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SupplySave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RevokeSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CancelOnASlipOfFiftyLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CancelOnALongAdmission)->ArgName("slips")->Arg(100)->Arg(1600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostedListOfALongAdmission)
+    ->ArgName("slips")
+    ->Arg(800)
+    ->Arg(1600)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
+#include <vector>
 
 namespace charging {
 
@@ -57,77 +59,196 @@ bool CheckCancelCharges(db::Connection& conn, const QString& idNum, const QStrin
 
 namespace {
 
-// A line of the posted-charges list, by its figures.
-struct ListedLine {
-    double quantity = 0, amount = 0;
-    QString description, dosage;
+// A line of the item on its slip as stored, as the cancel's rule reads it.
+struct StoredLine {
+    db::Value quantity, amount;
+    QString description; // what tells apart items of one code ("" when nothing does)
+    QString dosage;      // a stock line's dosage ("" for none)
     bool reversal = false;
 };
-
-// The listed lines of the line's item on its slip, in the bills of its department or on the stock card at
-// its location, in the list's order.
-std::vector<ListedLine> ListedLinesOfItem(db::Connection& conn, const QString& idNum,
-                                          const PostedLine& line) {
-    const QString item = line.ItemCode.trimmed(), slip = line.ChargeSlip.trimmed(),
-                  location = line.Location.trimmed();
-    const db::Recordset listed = ListAllCharges(conn, QString(), idNum, line.Department);
-    std::vector<ListedLine> lines;
-    for (const std::vector<db::Value>& r : listed.rows()) {
-        if (r.size() < 10 || r[1].toString().trimmed().compare(item, Qt::CaseInsensitive) != 0 ||
-            r[5].toString().trimmed().compare(slip, Qt::CaseInsensitive) != 0 ||
-            r[8].toString().trimmed().compare(location, Qt::CaseInsensitive) != 0)
-            continue;
-        ListedLine l;
-        l.quantity = r[3].toDouble();
-        l.amount = r[4].toDouble();
-        l.description = r[2].toString().trimmed();
-        l.dosage = r.size() > 10 ? r[10].toString().trimmed() : QString();
-        l.reversal = l.quantity < 0 || l.amount < 0 ||
-                     r[9].toString().trimmed().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
-        lines.push_back(l);
-    }
-    return lines;
-}
 
 bool SameText(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A stored amount as the posted-charges list shows it, with two decimals, rounded half away from zero
+// on its decimal text.
+Money Shown(const db::Value& v) {
+    const bool number = v.type() == db::Value::Type::Int || v.type() == db::Value::Type::Double;
+    return Money::parse(number ? fmt::FormatDecimal(v.toString(), QStringLiteral("0.00"))
+                               : fmt::FormatText(v.toString(), QStringLiteral("0.00")));
+}
+
+Money Magnitude(Money m) {
+    return m < Money() ? -m : m;
+}
+
+// The stored lines of the line's item on its slip, as the posted-charges list shows them: the bill lines
+// of its department, or the stock card's lines at its location under the department's stock-card code.
+// Each read goes through the index by ID number, item and slip (the bills' by slip, ID number and item),
+// so it costs the same on any admission. A bill line is told apart by its own description; a stock line
+// of an item in no master (typed at the ward) by the print line written with it, paired as the list pairs
+// them: within the slip, user, kind (charge or reversal), quantity and amount, charges from the first and
+// reversals from the newest, print lines of the departments that keep this stock only; a charge without a
+// print line of its place takes the first description of its figures, a reversal none.
+std::vector<StoredLine> StoredLinesOfItem(db::Connection& conn, const QString& idNum,
+                                          const PostedLine& line) {
+    const QString id = idNum.trimmed(), item = line.ItemCode.trimmed(), slip = line.ChargeSlip.trimmed(),
+                  department = line.Department.trimmed(), location = line.Location.trimmed();
+    std::vector<StoredLine> lines;
+    if (location.isEmpty()) {
+        const db::Recordset rs = conn.open(
+            QStringLiteral("SELECT Quantity, Amount, Description, DRCR FROM Billing..tbBillDailyBill "
+                           " WHERE RefNum = ? AND IDNum = ? AND ItemID = ? AND RevenueID = ? "
+                           "UNION ALL "
+                           "SELECT Quantity, Amount, Description, DRCR FROM Billing..tbBillOPDailyOut "
+                           " WHERE RefNum = ? AND IDNum = ? AND ItemID = ? AND RevenueID = ?"),
+            db::Params{slip, id, item, department, slip, id, item, department});
+        for (const std::vector<db::Value>& r : rs.rows()) {
+            StoredLine l{r[0], r[1], r[2].toString().trimmed(), QString(), false};
+            l.reversal =
+                r[0].toDouble() < 0 || r[1].toDouble() < 0 || SameText(r[3].toString().trimmed(), "C");
+            lines.push_back(l);
+        }
+        return lines;
+    }
+
+    const db::Recordset stock = conn.open(
+        QStringLiteral("SELECT s.Quantity, s.Amount, s.DosageID, s.UserID FROM Inventory..tbInvStockCard s "
+                       " WHERE s.IDNum = ? AND s.ItemID = ? AND s.RefNum = ? AND s.LocationID = ? "
+                       "   AND s.RevenueID = coalesce((SELECT NULLIF(TRIM(r.StockCardRevenueID), '') "
+                       "                                 FROM Build_File..tbCoRevenueCode r "
+                       "                                WHERE r.RevenueID = ?), ?) "
+                       " ORDER BY s.LineID"),
+        db::Params{id, item, slip, location, department, department});
+    for (const std::vector<db::Value>& r : stock.rows())
+        lines.push_back(
+            {r[0], r[1], QString(), r[2].toString().trimmed(), r[0].toDouble() < 0 || r[1].toDouble() < 0});
+    if (lines.empty())
+        return lines;
+    // An item of a master is named by it, the same on every line: nothing to tell its lines apart by.
+    const db::Recordset named =
+        conn.open(QStringLiteral(
+                      "SELECT coalesce((SELECT m.DrugName FROM Inventory..tbInvMaster m WHERE m.ItemID = ?), "
+                      "                (SELECT x.Description FROM Billing..tbBillExamListing x "
+                      "                  WHERE x.RevenueID = ? AND x.ItemID = ?)) AS Named"),
+                  db::Params{item, department, item});
+    if (!named.empty() && !named.rows().front()[0].isNull())
+        return lines;
+
+    const db::Recordset printed = conn.open(
+        QStringLiteral(
+            "SELECT p.Quantity, p.Amount, p.Description, p.UserID FROM Patient_Data..tberChargePrint p "
+            " WHERE p.UserID IN (SELECT s.UserID FROM Inventory..tbInvStockCard s "
+            "                     WHERE s.IDNum = ? AND s.ItemID = ? AND s.RefNum = ?) "
+            "   AND p.ChargeSlip = ? AND p.ItemID = ? "
+            "   AND p.RevenueID IN (SELECT k.RevenueID FROM Build_File..tbCoRevenueCode r "
+            "                         JOIN Build_File..tbCoRevenueCode k "
+            "                           ON coalesce(NULLIF(TRIM(k.StockCardRevenueID), ''), k.RevenueID) "
+            "                              = coalesce(NULLIF(TRIM(r.StockCardRevenueID), ''), r.RevenueID) "
+            "                          AND k.LocationID = r.LocationID "
+            "                        WHERE r.RevenueID = ?) "
+            " ORDER BY p.PrintID"),
+        db::Params{id, item, slip, slip, item, department});
+    // Lines and print lines by user, kind, quantity and amount, in the order they were written. A line
+    // without a user has no print line of its own.
+    using Key = std::tuple<QString, bool, double, double>;
+    const auto keyOf = [](const db::Value& user, const db::Value& q, const db::Value& a) {
+        return Key{user.toString().toUpper(), q.toDouble() < 0 || a.toDouble() < 0, std::fabs(q.toDouble()),
+                   std::fabs(a.toDouble())};
+    };
+    std::map<Key, std::vector<QString>> prints;
+    for (const std::vector<db::Value>& r : printed.rows())
+        prints[keyOf(r[3], r[0], r[1])].push_back(r[2].toString().trimmed());
+    std::map<Key, int> charges, reversals;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].reversal && !stock.rows()[i][3].isNull())
+            ++reversals[keyOf(stock.rows()[i][3], lines[i].quantity, lines[i].amount)];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (stock.rows()[i][3].isNull())
+            continue;
+        const Key key = keyOf(stock.rows()[i][3], lines[i].quantity, lines[i].amount);
+        // Charges count up from the first, reversals down from the newest.
+        const int place = lines[i].reversal ? reversals[key]-- : ++charges[key];
+        const auto found = prints.find(key);
+        if (found == prints.end())
+            continue;
+        const std::vector<QString>& of = found->second;
+        if (place <= static_cast<int>(of.size()))
+            lines[i].description = of[static_cast<std::size_t>(place - 1)];
+        else if (!lines[i].reversal)
+            lines[i].description =
+                *std::min_element(of.begin(), of.end(), [](const QString& a, const QString& b) {
+                    return a.compare(b, Qt::CaseInsensitive) < 0;
+                });
+    }
+    return lines;
+}
+
+// What the rule finds of a listed line among the stored lines of its item on its slip.
+struct Finding {
+    bool reversed = false;
+    std::optional<Money> stored; // the amount stored of a line of its figures not reversed yet
+};
+
+// The listed line's place among the stored lines of its item on its slip. The lines alike in quantity and
+// amount (as the list shows it, with two decimals) are one group to a cancel; within it a line is told
+// apart by what is stored of it: its description (on a bill line, or an item typed at the ward) and its
+// dosage. A reversal stands for a line of the description and dosage it carries; one that carries
+// neither (written by an earlier version) for some line of the group. So the line is reversed already
+// when its group holds as many reversals as lines, or the lines of its description, of its dosage, or of
+// both hold as many reversals carrying them as lines.
+Finding Find(const std::vector<StoredLine>& lines, const PostedLine& line) {
+    const Money quantity = Magnitude(Money::parse(line.Quantity)),
+                amount = Magnitude(Money::parse(line.Amount));
+    const QString description = line.Description.trimmed(), dosage = line.DosageID.trimmed();
+    std::vector<const StoredLine*> group;
+    bool described = false; // whether the item's lines carry descriptions that tell them apart
+    for (const StoredLine& l : lines) {
+        described = described || !l.description.isEmpty();
+        if (Magnitude(l.quantity.toMoney()) == quantity && Magnitude(Shown(l.amount)) == amount)
+            group.push_back(&l);
+    }
+    const bool byDescription = described && !description.isEmpty(), byDosage = !dosage.isEmpty();
+    const auto full = [&](auto&& of) {
+        int charged = 0, reversed = 0;
+        for (const StoredLine* l : group)
+            if (of(*l))
+                ++(l->reversal ? reversed : charged);
+        return reversed >= charged;
+    };
+    const auto ofDescription = [&](const StoredLine& l) { return SameText(l.description, description); };
+    const auto ofDosage = [&](const StoredLine& l) { return SameText(l.dosage, dosage); };
+    Finding f;
+    f.reversed = full([](const StoredLine&) { return true; }) || (byDescription && full(ofDescription)) ||
+                 (byDosage && full(ofDosage)) ||
+                 (byDescription && byDosage &&
+                  full([&](const StoredLine& l) { return ofDescription(l) && ofDosage(l); }));
+    // The amount the reversal takes back: the stored one, which may have more than cents. Lines that show
+    // alike may differ in it; the first whose amount has fewer reversals than lines is taken.
+    std::vector<std::pair<Money, int>> left; // stored amount, lines of it not reversed yet
+    for (const StoredLine* l : group) {
+        if (!l->reversal && ((byDescription && !ofDescription(*l)) || (byDosage && !ofDosage(*l))))
+            continue;
+        const Money stored = Magnitude(l->amount.toMoney());
+        auto at = std::find_if(left.begin(), left.end(), [&](const auto& e) { return e.first == stored; });
+        if (at == left.end())
+            at = left.insert(left.end(), {stored, 0});
+        at->second += l->reversal ? -1 : 1;
+    }
+    for (const auto& [stored, n] : left)
+        if (n > 0 || !f.stored) {
+            f.stored = stored;
+            if (n > 0)
+                break;
+        }
+    return f;
+}
+
 } // namespace
 
 bool ReversedAlready(db::Connection& conn, const QString& idNum, const PostedLine& line) {
-    // Counted on the lines as the list shows them, so that a line is told apart by what the user sees of
-    // it: a reversal carries its line's figures negated (a free line's quantity only) and its description.
-    const QString description = line.Description.trimmed(), dosage = line.DosageID.trimmed();
-    const double quantity = std::fabs(fmt::Val(line.Quantity)), amount = std::fabs(fmt::Val(line.Amount));
-    std::vector<ListedLine> alike;
-    for (const ListedLine& l : ListedLinesOfItem(conn, idNum, line))
-        if (std::fabs(std::fabs(l.quantity) - quantity) < 0.00005 &&
-            std::fabs(std::fabs(l.amount) - amount) < 0.005 &&
-            (description.isEmpty() || SameText(l.description, description)))
-            alike.push_back(l);
-    // Each dosage's reversals stand for its own lines first; the rest, in the list's order, for the first
-    // lines not reversed yet.
-    std::map<QString, int> lines, reversals;
-    for (const ListedLine& l : alike)
-        ++(l.reversal ? reversals : lines)[l.dosage.toUpper()];
-    int unassigned = 0;
-    std::map<QString, int> covered;
-    for (const auto& [of, n] : reversals) {
-        covered[of] = std::min(n, lines[of]);
-        unassigned += n - covered[of];
-    }
-    for (const ListedLine& l : alike)
-        if (!l.reversal && unassigned > 0) {
-            int& c = covered[l.dosage.toUpper()];
-            if (c < lines[l.dosage.toUpper()]) {
-                // This line is not yet stood for by its own dosage's reversals: the next unassigned one takes
-                // it. Lines of one dosage are alike, so the count per dosage is all that is needed.
-                ++c;
-                --unassigned;
-            }
-        }
-    return covered[dosage.toUpper()] >= lines[dosage.toUpper()];
+    return Find(StoredLinesOfItem(conn, idNum, line), line).reversed;
 }
 
 bool ItemReversedAlready(db::Connection& conn, const QString& idNum, const PostedLine& line) {
@@ -136,7 +257,7 @@ bool ItemReversedAlready(db::Connection& conn, const QString& idNum, const Poste
     const QString description = line.Description.trimmed();
     if (!IsWardTypedItem(line.ItemCode.trimmed()) || description.isEmpty())
         return true;
-    for (const ListedLine& l : ListedLinesOfItem(conn, idNum, line))
+    for (const StoredLine& l : StoredLinesOfItem(conn, idNum, line))
         if (l.reversal && SameText(l.description, description))
             return true;
     return false;
@@ -190,40 +311,61 @@ QString CancelRefusal(CancelResult result) {
     return {};
 }
 
-std::optional<CancelResult> CancelRefused(db::Connection& conn, const QString& idNum, const PostedLine& line,
-                                          CancelStart start) {
+namespace {
+
+// What a cancel may reverse of the line, and the amount it takes back.
+struct Judgement {
+    std::optional<CancelResult> refused;
+    Money amount;
+};
+
+Judgement Judge(db::Connection& conn, const QString& idNum, const PostedLine& line, CancelStart start) {
     if (start == CancelStart::Button && ItemReversedAlready(conn, idNum, line))
-        return CancelResult::AlreadyCancelled;
+        return {CancelResult::AlreadyCancelled, {}};
     const std::optional<Money> left = RemainingToCancel(conn, idNum, line);
-    const Money amount = Money::fromDouble(fmt::Val(line.Amount));
+    const Money listed = Money::parse(line.Amount);
     const double quantity = fmt::Val(line.Quantity);
     const bool stockLine = !line.Location.trimmed().isEmpty();
     // A free medicine (0.00) still given comes back to stock though nothing of its item is charged any
     // more; anything else of an item of which nothing is left has nothing to take back.
     if (left && *left <= Money() &&
-        !(stockLine && amount == Money() && quantity > 0 && quantity <= StillGiven(conn, idNum, line) + 1e-9))
-        return CancelResult::NothingLeft;
+        !(stockLine && listed == Money() && quantity > 0 && quantity <= StillGiven(conn, idNum, line) + 1e-9))
+        return {CancelResult::NothingLeft, {}};
     // A credit or reversal line is never reversed: that would charge (or issue) the item again.
-    if (amount < Money() || quantity < 0)
-        return CancelResult::ReversalLine;
+    if (listed < Money() || quantity < 0)
+        return {CancelResult::ReversalLine, {}};
     // What is still charged may well cover the line while the line itself was reversed: another line of
     // the item, or a free line beside a priced one, keeps the item charged.
-    if (ReversedAlready(conn, idNum, line))
-        return CancelResult::LineReversed;
-    // The list shows amounts in cents: what is left is compared as it would be shown.
-    if (left && amount > left->rounded(2))
-        return CancelResult::MoreThanCharged;
+    const Finding found = Find(StoredLinesOfItem(conn, idNum, line), line);
+    if (found.reversed)
+        return {CancelResult::LineReversed, {}};
+    // The line takes back what it stores, which may have more than the cents the list shows; what is left
+    // is compared at the same precision.
+    const Money amount = found.stored.value_or(listed);
+    if (left && amount > *left)
+        return {CancelResult::MoreThanCharged, {}};
     if (stockLine && quantity > StillGiven(conn, idNum, line) + 1e-9)
-        return CancelResult::MoreThanGiven;
-    return std::nullopt;
+        return {CancelResult::MoreThanGiven, {}};
+    return {std::nullopt, amount};
+}
+
+} // namespace
+
+std::optional<CancelResult> CancelRefused(db::Connection& conn, const QString& idNum, const PostedLine& line,
+                                          CancelStart start) {
+    return Judge(conn, idNum, line, start).refused;
 }
 
 CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& c,
                               const PostedLine& line, CancelStart start) {
     db::Transaction transaction(conn);
     // Checked again under the transaction's lock: another workstation may have reversed the item since.
-    if (const std::optional<CancelResult> refused = CancelRefused(conn, c.IdNum, line, start))
-        return *refused;
+    const Judgement judged = Judge(conn, c.IdNum, line, start);
+    if (judged.refused)
+        return *judged.refused;
+    // The amount as listed, unless what the line stores has more than cents.
+    const QString amountText =
+        judged.amount == Money::parse(line.Amount) ? line.Amount : judged.amount.toPlain();
 
     QString arCode;
     db::Recordset ar = conn.exec(QStringLiteral("STATION..sp_OPD_ArCode"), {line.Department});
@@ -242,12 +384,14 @@ CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, 
         const double quantity = fmt::Val(line.Quantity);
         // The amount negated as a number: a free line's 0.00 goes as minus zero, which tells the drug
         // component that this line takes back what was given.
-        const double amount = -fmt::Val(line.Amount);
-        drug.AppendStockCard(
-            c.HospNum, c.IdNum, line.ItemCode, fmt::Format(now, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")),
-            line.ChargeSlip, c.NegateStockQuantity ? -quantity : quantity, 0, amount, c.EmployeeCode,
-            c.PassDosage ? line.DosageID : QString(), QString(), line.Location, QString(), c.Room, 1,
-            stockRevenueID, stockRevenueID, {}, {}, {}, {}, QStringLiteral("O"), {}, {}, {}, 0);
+        const double amount = -judged.amount.toDouble();
+        // The line's dosage goes with its reversal, from either window, so that lines alike but for their
+        // dosage are told apart afterwards.
+        drug.AppendStockCard(c.HospNum, c.IdNum, line.ItemCode,
+                             fmt::Format(now, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")), line.ChargeSlip,
+                             c.NegateStockQuantity ? -quantity : quantity, 0, amount, c.EmployeeCode,
+                             line.DosageID, QString(), line.Location, QString(), c.Room, 1, stockRevenueID,
+                             stockRevenueID, {}, {}, {}, {}, QStringLiteral("O"), {}, {}, {}, 0);
         // The stock card keeps no description: as a save does for each medicine, the print line written
         // with the reversal keeps its line's, so an item typed by hand at the ward stays told apart.
         if (!line.Description.trimmed().isEmpty())
@@ -257,12 +401,13 @@ CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, 
     } else {
         if (HasCreditEntries(conn, line.ChargeSlip, c.IdNum))
             conn.exec(QStringLiteral("Patient_Data..opd_autorecompute_discount"),
-                      {line.ChargeSlip, c.IdNum, line.Amount});
+                      {line.ChargeSlip, c.IdNum, amountText});
         const QDateTime now = Module1.GetServerDate();
         conn.exec(QStringLiteral("STATION..OPDRegistration_UpdateCharging"),
-                  {c.HospNum, c.IdNum, line.ItemCode, line.Amount, line.Quantity,
-                   fmt::Format(now, QStringLiteral("MM/DD/YYYY hh:mm:ss AM/PM")), line.Department, c.EmployeeCode,
-                   c.BillingPatientClass, QStringLiteral("C"), c.Room, line.ChargeSlip, arCode});
+                  {c.HospNum, c.IdNum, line.ItemCode, amountText, line.Quantity,
+                   fmt::Format(now, QStringLiteral("MM/DD/YYYY hh:mm:ss AM/PM")), line.Department,
+                   c.EmployeeCode, c.BillingPatientClass, QStringLiteral("C"), c.Room, line.ChargeSlip,
+                   arCode});
         // The credit carries the description of the line it reverses (the charging update takes the
         // item's first), so that two items typed by hand at the ward (code "00") stay told apart. Under
         // the cancel's lock the item's last credit on the slip is the one just written.

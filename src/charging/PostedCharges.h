@@ -53,11 +53,13 @@ bool CheckCancelCharges(db::Connection& conn, const QString& idNum, const QStrin
 // as taken back whatever the sign of its quantity (a reversal may keep the quantity as listed). Reads only.
 double StillGiven(db::Connection& conn, const QString& idNum, const PostedLine& line);
 
-// True when the line itself has been reversed already. The lines of its item on its slip alike in quantity,
-// amount and description (in the bills of its department, or on the stock card at its location, as the
-// posted-charges list shows them; a line without a description by its figures alone) are one and the same
-// to a cancel but for their dosage: a reversal that carries a dosage stands for a line of that dosage, and
-// one without (or one more than the lines of its dosage) for the first line not yet reversed. Reads only.
+// True when the line itself has been reversed already. It reads only the stored lines of the line's item on
+// its slip (the bills of its department, or the stock card at its location), through their indexes. The
+// lines alike in quantity and amount (compared as the list shows the amount, with two decimals) are one
+// group to a cancel; within it a line is told apart by what is stored of it: its description (a bill line's
+// own, or for an item typed at the ward the print line written with it, of a department keeping that
+// stock) and its dosage. A reversal stands for a line of the description and dosage it carries; one that
+// carries neither (written by an earlier version) counts against the group only. Reads only.
 bool ReversedAlready(db::Connection& conn, const QString& idNum, const PostedLine& line);
 
 // The button's test: whether a line of the item on the slip is reversed already (CheckCancelCharges). Items
@@ -78,8 +80,6 @@ struct CancelContext {
     QString BillingPatientClass = QStringLiteral("O");
     // Whether the reversing stock-card line carries the quantity negated (the amount always is).
     bool NegateStockQuantity = false;
-    // Whether the reversing stock-card line carries the line's dosage.
-    bool PassDosage = false;
 };
 
 enum class CancelResult {
@@ -103,18 +103,20 @@ QString CancelRefusal(CancelResult result);
 // What a cancel may reverse, the one rule of both windows and both ways of starting it: for the button,
 // no reversed line of the item on the slip (ItemReversedAlready); something of the item still charged on
 // the slip (or, for a free medicine, its quantity still given); the line not a credit or reversal itself
-// (negative amount or quantity); the line not reversed already (ReversedAlready); its amount no more than
-// what is still charged of its item on the slip; and a stock line's quantity no more than what is still
-// given of the item on the slip from its location. So what is still charged of an item stays between zero
-// and what was charged, stock never comes back more than was given, and each line is reversed once, by its
-// own quantity and amount. The refusal, or nothing when the line may be reversed. Reads only.
+// (negative amount or quantity); the line not reversed already (ReversedAlready); the amount it stores no
+// more than what is still charged of its item on the slip; and a stock line's quantity no more than what
+// is still given of the item on the slip from its location. So what is still charged of an item stays
+// between zero and what was charged, stock never comes back more than was given, and each line is
+// reversed once, by its own quantity and amount. The refusal, or nothing when the line may be reversed.
+// Reads only the line's item on its slip, so it costs the same on any admission.
 std::optional<CancelResult> CancelRefused(db::Connection& conn, const QString& idNum, const PostedLine& line,
                                           CancelStart start);
 
 // Reverses one posted line, in one transaction: CancelRefused first, under the transaction's write lock,
 // so that no number of workstations reverses more than was charged or given; then a stock line's
-// reversing stock-card line or a bill line's discount recompute and credit line; then the audit line. A
-// failure leaves nothing written and raises its error.
+// reversing stock-card line (with the line's dosage) or a bill line's discount recompute and credit line;
+// then the audit line. The reversal takes back the amount the line stores, which is the listed one unless
+// the line stores more than cents. A failure leaves nothing written and raises its error.
 CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& context,
                               const PostedLine& line, CancelStart start);
 

@@ -1,16 +1,21 @@
 // Random walks of cancels over slips whose items are charged on lines that differ in every figure the
-// cancel reads: amounts of 0.00 and more, quantities, items typed by hand at the ward (code "00") told
-// apart only by their descriptions, medicines from a stock kept under another stock-card revenue, and
-// credits written before. Any line of the list, a charge or a reversal, is cancelled by the button or by a
-// double-click, from either window. Whatever the order: a refusal writes nothing; a cancel writes one
-// reversal of its own line's figures and one audit line; no line is reversed twice; what is still charged
-// of an item never goes below zero, and what is still given of a medicine never below zero, its stock
-// coming back by exactly what was reversed.
+// cancel reads: amounts of 0.00 and more, amounts stored with more than cents, quantities, dosages, items
+// typed by hand at the ward (code "00") told apart only by their descriptions, in two departments of one
+// slip that keep their stock apart, medicines from a stock kept under another stock-card revenue, and
+// credits and reversals written before (an earlier version's reversal carries neither print line nor
+// dosage). Any line of either department's list, a charge or a reversal, is cancelled by the button or by
+// a double-click, from either window. Whatever the order: a refusal writes nothing; a cancel writes one
+// reversal of its own line's figures (the amount as stored) and one audit line; no line is reversed twice,
+// by its figures, its description or its dosage; every line typed at the ward is listed under its own
+// description, and every reversal under the description of the line it reversed (an earlier version's
+// under none); what is still charged of an item never goes below zero, and what is still given of a
+// medicine never below zero, its stock coming back by exactly what was reversed.
 #include "charging/PostedCharges.h"
 #include "core/CoreFixture.h"
 #include "core/Module1.h"
 #include "platform/components/clsDrug.h"
 #include "platform/text/Format.h"
+#include "platform/text/Money.h"
 #include "support/Rows.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +24,15 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
 #include <tuple>
 
 namespace {
 
-// H100's admission 5001 (room 301) and visit 7001B; ultrasound and miscellaneous billed (ultrasound's
-// credits under USCM), the pharmacy's stock at 20 kept on the stock card under PHS.
+// H100's admission 5001 (room 301) and visit 7001B, and the stays after them (5002, 7002B and on, which
+// nothing of the cancel looks up); ultrasound and miscellaneous billed (ultrasound's credits under
+// USCM); the pharmacy's stock at 20 kept on the stock card under PHS, the respiratory supplies' at 21
+// under CS.
 const QString Fixture = R"SQL(
 INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('H100', 'DELA CRUZ', 'JUAN', 'SANTOS');
 INSERT INTO Build_File..TbCoRoom (RoomID, RoomClassID) VALUES ('301', 'B');
@@ -33,7 +41,7 @@ INSERT INTO Patient_Data..tbPatient (IdNum, HospNum, RoomID, AccountNum, AdmDate
 INSERT INTO Patient_Data..tbOutPatient (IdNum, HospNum, AccountNum, AdmDate) VALUES ('7001B', 'H100', 'H100', '2024-03-05 08:00:00');
 INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory, LocationID, StockCardRevenueID, CMCode) VALUES
   ('US', 'ULTRASOUND', 'Y', 0, NULL, NULL, 'USCM'), ('MS', 'MISCELLANEOUS', 'N', 0, NULL, NULL, NULL),
-  ('PH', 'PHARMACY', 'Y', 1, '20', 'PHS', NULL);
+  ('PH', 'PHARMACY', 'Y', 1, '20', 'PHS', NULL), ('RS', 'RESPIRATORY SUPPLIES', 'N', 1, '21', 'CS', NULL);
 INSERT INTO Inventory..tbInvMaster (ItemID, DrugName, RevenueID, Status) VALUES
   ('2002', 'PARACETAMOL 500MG TAB', 'PH', 'A'), ('2003', 'AMOXICILLIN 500MG CAP', 'PH', 'A');
 INSERT INTO Inventory..tbinvent (ItemID, LocationID, OnHand) VALUES ('2002', '20', 1000), ('2003', '20', 1000);
@@ -47,13 +55,21 @@ int walkCount() {
 
 // A line as it was charged on the walk's slip.
 struct Charged {
-    QString item, description, dosage;
+    QString department, item, description, dosage;
     double quantity = 0, amount = 0;
 };
 
-// What identifies a line to the cancel: its item, its figures and, for items typed at the ward, its
-// description.
-using Group = std::tuple<QString, double, double, QString>;
+// An amount as the list shows it, with two decimals: lines are alike to a cancel by it.
+QString shown(double amount) {
+    return fmt::FormatText(QString::number(std::fabs(amount), 'g', 15), QStringLiteral("0.00"));
+}
+
+// Lines alike in their figures (department, item, quantity, amount as shown), and within them by one more
+// thing stored of them: the description of an item typed at the ward, or the dosage.
+using Figures = std::tuple<QString, QString, double, QString>;
+using Told = std::tuple<QString, QString, double, QString, QString>;
+// A line typed at the ward as the list shows it: quantity, amount and description.
+using TypedLine = std::tuple<double, QString, QString>;
 
 class CancelWalks : public ::testing::Test {
   protected:
@@ -78,6 +94,9 @@ class CancelWalks : public ::testing::Test {
 TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
     std::mt19937 random(20261216);
     const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const auto among = [&pick](const std::vector<double>& v) {
+        return v[static_cast<std::size_t>(pick(static_cast<int>(v.size())))];
+    };
     const QStringList typed{"HERBAL TEA", "COTTON BALLS", "GINGER CANDY"};
     int cancels = 0, refusals = 0;
     std::map<QString, int> refusedWith;
@@ -85,29 +104,36 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
     for (int walk = 0; walk < walkCount(); ++walk) {
         SCOPED_TRACE(walk);
         // The kind of slip: billed examinations of the visit or the admission, items typed at the ward
-        // and billed, or medicines (some typed at the ward) from the pharmacy's stock.
+        // and billed, or medicines and supplies (some typed at the ward) from the stocks of the pharmacy
+        // and of the respiratory supplies.
         const int kind = pick(4);
         const bool stock = kind == 3;
-        const QString idNum = kind == 1 || stock ? QStringLiteral("5001") : QStringLiteral("7001B");
-        const QString department = stock       ? QStringLiteral("PH")
-                                   : kind == 2 ? QStringLiteral("MS")
-                                               : QStringLiteral("US");
+        // Twenty walks' slips to a stay, so that each slip stands among others of the same stay.
+        const int stay = walk / 20;
+        const QString idNum =
+            kind == 1 || stock ? QString::number(5001 + stay) : QStringLiteral("%1B").arg(7001 + stay);
         const QString slip = QStringLiteral("W%1C").arg(walk);
         const QString bill = idNum.endsWith('B') ? "Billing..tbBillOPDailyOut" : "Billing..tbBillDailyBill";
+        const auto locationOf = [](const QString& department) { return department == "RS" ? "21" : "20"; };
+        const auto stockRevenueOf = [](const QString& department) {
+            return department == "RS" ? "CS" : "PHS";
+        };
 
         std::vector<Charged> charged;
         const int lines = 2 + pick(4);
         for (int l = 0; l < lines; ++l) {
             Charged c;
             if (stock) {
-                c.item = QStringList{"2002", "2003", "00"}[pick(3)];
-                c.quantity = std::vector<double>{1, 2, 4, 10}[static_cast<std::size_t>(pick(4))];
-                c.amount = std::vector<double>{0, 23, 57.5, 57.5}[static_cast<std::size_t>(pick(4))];
+                c.item = QStringList{"2002", "2003", "00", "00"}[pick(4)];
+                c.department =
+                    c.item == QLatin1String("00") && pick(2) ? QStringLiteral("RS") : QStringLiteral("PH");
+                c.quantity = among({1, 2, 4, 10});
+                c.amount = among({0, 23, 57.5, 57.5, 57.125, 1.005});
             } else {
+                c.department = kind == 2 ? QStringLiteral("MS") : QStringLiteral("US");
                 c.item = kind == 2 ? QStringLiteral("00") : QStringList{"U1", "U3"}[pick(2)];
                 c.quantity = 1 + pick(2);
-                c.amount =
-                    std::vector<double>{0, 100, 150, 150, 500, 1000, 1500}[static_cast<std::size_t>(pick(7))];
+                c.amount = among({0, 100, 150, 150, 500, 1000, 1500, 57.125, 0.125});
             }
             // A medicine's lines may differ by their dosage alone.
             c.dosage = stock ? QStringList{"03", "04"}[pick(2)] : QString();
@@ -118,38 +144,72 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
                 conn->execute(
                     "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, "
                     "Quantity, Amount, UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) "
-                    "VALUES ('H100', ?, ?, '2024-03-06 09:00:00', ?, ?, ?, 'E100', ?, '20', '301', 'PHS', "
-                    "'O')",
-                    {idNum, c.item, slip, c.quantity, c.amount, c.dosage});
-                if (c.item == QLatin1String("00")) // the save's print line of an item in no master
-                    conn->execute(
-                        "INSERT INTO Patient_Data..tberChargePrint (ItemID, Amount, Quantity, RevenueID, "
-                        "Description, UserID, ChargeSlip) VALUES ('00', ?, ?, 'PH', ?, 'E100', ?)",
-                        {c.amount, c.quantity, c.description, slip});
+                    "VALUES ('H100', ?, ?, '2024-03-06 09:00:00', ?, ?, ?, 'E100', ?, ?, '301', ?, 'O')",
+                    {idNum, c.item, slip, c.quantity, c.amount, c.dosage, locationOf(c.department),
+                     stockRevenueOf(c.department)});
+                // The save's print line, of the line's own department.
+                conn->execute(
+                    "INSERT INTO Patient_Data..tberChargePrint (ItemID, Amount, Quantity, RevenueID, "
+                    "Description, UserID, ChargeSlip) VALUES (?, ?, ?, ?, ?, 'E100', ?)",
+                    {c.item, c.amount, c.quantity, c.department, c.description, slip});
             } else {
                 conn->execute(
                     "INSERT INTO " + bill +
                         " (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, Description, "
                         "DRCR, RefNum, UserID) VALUES ('H100', ?, ?, ?, ?, '2024-03-06 09:00:00', ?, ?, 'D', "
                         "?, 'E100')",
-                    {idNum, c.item, c.amount, c.quantity, department, c.description, slip});
+                    {idNum, c.item, c.amount, c.quantity, c.department, c.description, slip});
             }
             charged.push_back(c);
         }
-        // Now and then an item credited in part before.
-        if (!stock && charged.front().amount >= 100 && pick(3) == 0)
+
+        std::map<Figures, int> linesOf, reversedOf;
+        std::map<Told, int> linesNamed, reversedNamed, linesDosed, reversedDosed;
+        // The lines typed at the ward each department lists, and the reversals of them, by description.
+        std::map<QString, std::multiset<TypedLine>> typedCharges, typedReversals;
+        const auto figuresOf = [](const Charged& c) {
+            return Figures{c.department, c.item, c.quantity, shown(c.amount)};
+        };
+        for (const Charged& c : charged) {
+            const auto [department, item, q, a] = figuresOf(c);
+            ++linesOf[figuresOf(c)];
+            if (c.item == QLatin1String("00")) {
+                ++linesNamed[{department, item, q, a, c.description}];
+                typedCharges[department].insert({c.quantity, shown(c.amount), c.description});
+            }
+            if (!c.dosage.isEmpty())
+                ++linesDosed[{department, item, q, a, c.dosage}];
+        }
+        // Now and then an item credited in part before, or a line reversed on the stock card by an earlier
+        // version, which wrote no print line and no dosage with it: it counts for its figures only.
+        if (!stock && charged.front().amount >= 100 && pick(3) == 0) {
+            const Charged& c = charged.front();
             conn->execute(
                 "INSERT INTO " + bill +
                     " (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, Description, DRCR, "
                     "RefNum, UserID) VALUES ('H100', ?, ?, -50, -1, '2024-03-06 10:00:00', ?, ?, 'C', ?, "
                     "'E100')",
-                {idNum, charged.front().item, department, charged.front().description, slip});
-
-        std::map<Group, int> linesOf, reversedOf;
-        std::map<std::pair<Group, QString>, int> reversedAt;
+                {idNum, c.item, c.department, c.description, slip});
+            if (c.item == QLatin1String("00"))
+                typedReversals[c.department].insert({1.0, shown(50), c.description});
+        }
+        if (stock && pick(3) == 0) {
+            const Charged& c = charged[static_cast<std::size_t>(pick(lines))];
+            conn->execute(
+                "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, "
+                "Quantity, Amount, UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) "
+                "VALUES ('H100', ?, ?, '2024-03-06 10:00:00', ?, ?, ?, 'E100', '', ?, '301', ?, 'O')",
+                {idNum, c.item, slip, -c.quantity, -c.amount, locationOf(c.department),
+                 stockRevenueOf(c.department)});
+            ++reversedOf[figuresOf(c)];
+            if (c.item == QLatin1String("00"))
+                typedReversals[c.department].insert({c.quantity, shown(c.amount), QString()});
+        }
+        QStringList departments;
         for (const Charged& c : charged)
-            ++linesOf[{c.item, c.quantity, c.amount,
-                       c.item == QLatin1String("00") ? c.description : QString()}];
+            if (!departments.contains(c.department))
+                departments << c.department;
+
         const auto onHand = [&](const QString& item) {
             return number("SELECT coalesce(SUM(OnHand), 0) FROM Inventory..tbinvent WHERE ItemID = ?",
                           {item});
@@ -163,17 +223,23 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
         const int steps = 6 + pick(10);
         for (int step = 0; step < steps; ++step) {
             SCOPED_TRACE(step);
-            // Any line of the slip as the list shows it.
+            // Any line of the slip as a department's list shows it.
+            const QString department = departments[pick(static_cast<int>(departments.size()))];
             const db::Recordset listed = charging::ListAllCharges(*conn, "H100", idNum, department);
             std::vector<std::vector<db::Value>> ofSlip;
+            std::multiset<TypedLine> typedListed, reversalsListed;
             for (const std::vector<db::Value>& r : listed.rows())
                 if (r[5].toString() == slip) {
                     ofSlip.push_back(r);
-                    if (r[1].toString() == QLatin1String("00")) {
-                        EXPECT_FALSE(r[2].toString().trimmed().isEmpty())
-                            << "a line typed at the ward without its description";
-                    }
+                    if (r[1].toString() == QLatin1String("00"))
+                        (r[9].toString() == QLatin1String("C") ? reversalsListed : typedListed)
+                            .insert({std::fabs(r[3].toDouble()), shown(r[4].toDouble()),
+                                     r[2].toString().trimmed()});
                 }
+            // Each line typed at the ward is listed under its own description, in its own department;
+            // each reversal under the description of the line it reversed, an earlier version's under none.
+            EXPECT_EQ(typedListed, typedCharges[department]) << department.toStdString();
+            EXPECT_EQ(reversalsListed, typedReversals[department]) << department.toStdString();
             ASSERT_FALSE(ofSlip.empty());
             const std::vector<db::Value>& r =
                 ofSlip[static_cast<std::size_t>(pick(static_cast<int>(ofSlip.size())))];
@@ -191,7 +257,6 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
             context.EmployeeCode = "E100";
             context.BillingPatientClass = lateCharges || idNum.endsWith('B') ? "O" : "I";
             context.NegateStockQuantity = !lateCharges;
-            context.PassDosage = !lateCharges;
 
             const double quantity = fmt::Val(line.Quantity), amount = fmt::Val(line.Amount);
             const bool reversal = quantity < 0 || amount < 0 || r[9].toString() == QLatin1String("C");
@@ -203,38 +268,65 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
                 charging::CancelPostedLine(*conn, Module1.DrugComponent->Drug, context, line, start);
             // Nothing changed between the question and the transaction: the two agree.
             EXPECT_EQ(asked.value_or(charging::CancelResult::Cancelled), result);
+            const Figures figures{department, line.ItemCode, quantity, line.Amount};
+            const QString description = line.Description.trimmed(), dosage = line.DosageID.trimmed();
+            const Told named{department, line.ItemCode, quantity, line.Amount, description},
+                dosed{department, line.ItemCode, quantity, line.Amount, dosage};
+            // What the line stores: its amount may have more than cents.
+            double stored = amount;
+            for (const Charged& c : charged)
+                if (figuresOf(c) == figures)
+                    stored = c.amount;
             if (result != charging::CancelResult::Cancelled) {
                 ++refusals;
                 ++refusedWith[charging::CancelRefusal(result)];
                 EXPECT_EQ(written(), rowsBefore) << "a refusal wrote";
                 EXPECT_EQ(onHand(line.ItemCode), before);
+                // A line's first cancel is never refused while its lines hold fewer reversals than lines,
+                // nor for an amount that what is still charged covers.
+                if (result == charging::CancelResult::LineReversed) {
+                    EXPECT_TRUE(
+                        reversedOf[figures] >= linesOf[figures] ||
+                        (line.ItemCode == QLatin1String("00") && reversedNamed[named] >= linesNamed[named]) ||
+                        (!dosage.isEmpty() && reversedDosed[dosed] >= linesDosed[dosed]))
+                        << "a line not reversed yet refused: " << line.ItemCode.toStdString() << " "
+                        << quantity << " × " << line.Amount.toStdString() << " " << description.toStdString()
+                        << " " << dosage.toStdString();
+                }
+                if (result == charging::CancelResult::MoreThanCharged) {
+                    EXPECT_GT(stored, conn->exec("Clinical_Area..spGeneric_CancelCharges",
+                                                 {idNum, line.ItemCode, slip, department})
+                                          .Fields("Amount")
+                                          .toDouble());
+                }
                 continue;
             }
             ++cancels;
             EXPECT_FALSE(reversal) << "a credit or reversal line was reversed";
             EXPECT_EQ(written(), rowsBefore + 2) << "one reversal and one audit line";
-            const Group group{line.ItemCode, quantity, amount,
-                              line.ItemCode == QLatin1String("00") ? line.Description.trimmed() : QString()};
-            EXPECT_LE(++reversedOf[group], linesOf[group])
+            EXPECT_LE(++reversedOf[figures], linesOf[figures])
                 << "a line reversed twice: " << line.ItemCode.toStdString() << " " << quantity << " × "
                 << amount;
-            // A reversal that names its dosage stands for a line of that dosage.
-            if (context.PassDosage && !line.DosageID.isEmpty()) {
-                const auto [item, q, a, description] = group;
-                int of = 0;
-                for (const Charged& c : charged)
-                    of += c.item == item && c.quantity == q && c.amount == a && c.dosage == line.DosageID &&
-                          (item != QLatin1String("00") || c.description == description);
-                EXPECT_LE(++reversedAt[std::make_pair(group, line.DosageID)], of)
-                    << "a line at dosage " << line.DosageID.toStdString() << " reversed twice";
+            if (line.ItemCode == QLatin1String("00")) {
+                EXPECT_LE(++reversedNamed[named], linesNamed[named])
+                    << description.toStdString() << " reversed twice";
+                typedReversals[department].insert({quantity, line.Amount, description});
             }
+            // A reversal names its dosage, from either window, and stands for a line of that dosage.
+            if (!dosage.isEmpty()) {
+                EXPECT_LE(++reversedDosed[dosed], linesDosed[dosed])
+                    << "a line at dosage " << dosage.toStdString() << " reversed twice";
+            }
+            // The reversal takes back the amount the line stores.
             if (stock) {
                 // The reversal takes the line's quantity back to stock, whatever its amount.
                 const std::vector<QStringList> last = testsupport::query(
                     *conn,
-                    "SELECT Quantity, Amount FROM Inventory..tbInvStockCard ORDER BY LineID DESC LIMIT 1");
+                    "SELECT Quantity, Amount, DosageID FROM Inventory..tbInvStockCard ORDER BY LineID DESC "
+                    "LIMIT 1");
                 EXPECT_EQ(last.front()[0].toDouble(), -quantity);
-                EXPECT_EQ(last.front()[1].toDouble(), -amount);
+                EXPECT_EQ(last.front()[1].toDouble(), -stored);
+                EXPECT_EQ(last.front()[2], dosage);
                 if (line.ItemCode != QLatin1String("00")) {
                     EXPECT_EQ(onHand(line.ItemCode), before + quantity);
                 }
@@ -243,22 +335,22 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
                     testsupport::query(*conn, "SELECT Quantity, Amount, Description FROM " + bill +
                                                   " ORDER BY LineID DESC LIMIT 1");
                 EXPECT_EQ(last.front()[0].toDouble(), -quantity);
-                EXPECT_EQ(last.front()[1].toDouble(), -amount);
-                EXPECT_EQ(last.front()[2], line.Description.trimmed());
+                EXPECT_EQ(last.front()[1].toDouble(), -stored);
+                EXPECT_EQ(last.front()[2], description);
             }
             // What is still charged, and still given, of every item of the slip stays at zero or above.
             for (const Charged& c : charged) {
                 const double left =
-                    conn->exec("Clinical_Area..spGeneric_CancelCharges", {idNum, c.item, slip, department})
+                    conn->exec("Clinical_Area..spGeneric_CancelCharges", {idNum, c.item, slip, c.department})
                         .Fields("Amount")
                         .toDouble();
-                EXPECT_GE(left, -0.005) << c.item.toStdString() << " below zero";
+                EXPECT_GE(left, -1e-9) << c.item.toStdString() << " below zero";
                 if (stock) {
                     charging::PostedLine of;
-                    of.Department = department;
+                    of.Department = c.department;
                     of.ItemCode = c.item;
                     of.ChargeSlip = slip;
-                    of.Location = "20";
+                    of.Location = locationOf(c.department);
                     EXPECT_GE(charging::StillGiven(*conn, idNum, of), -1e-9)
                         << c.item.toStdString() << " came back more than was given";
                 }

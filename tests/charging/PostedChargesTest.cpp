@@ -85,7 +85,14 @@ INSERT INTO Billing..tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity,
 // - G985C and G986C: two items typed by hand at the ward (code "00"), HERBAL TEA and COTTON BALLS, given
 //   from the pharmacy's stock, each with the print line the save writes with it: 1 for 100.00 and 1 for
 //   200.00, then both 1 for 150.00;
-// - G987C and G988C: the same two items billed under miscellaneous for the visit.
+// - G987C and G988C: the same two items billed under miscellaneous for the visit;
+// - G976C (visit) and G984C (admission): amounts stored with more than cents, as other programs write
+//   them: ultrasound U1 at 57.125 and U3 on two lines of 1.005; paracetamol 2002, 1 tablet for 57.125,
+//   amoxicillin 2003 on two lines of 1 capsule for 1.005 and cetirizine 2004, 1 tablet for 0.125, from
+//   the pharmacy's stock;
+// - G989C: three items typed at the ward, HERBAL TEA, COTTON BALLS and GINGER CANDY, each 1 for 150.00,
+//   and ALCOHOL 70% 1 for 80.00, from the pharmacy's stock with their print lines, and a reversal of one
+//   of the 150.00 lines written by an earlier version, which wrote it no print line.
 const QString PartlyCharged = R"SQL(
 INSERT INTO Billing..tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, Description, DRCR, RefNum, UserID) VALUES
   ('H100', '7001B', 'U1', 1500, 1, '2024-03-06 10:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G960C', 'E100'),
@@ -118,7 +125,23 @@ INSERT INTO Billing..tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity,
   ('H100', '7001B', '00', 100, 1, '2024-03-06 13:00:00', 'MS', 'HERBAL TEA', 'D', 'G987C', 'E100'),
   ('H100', '7001B', '00', 200, 1, '2024-03-06 13:00:00', 'MS', 'COTTON BALLS', 'D', 'G987C', 'E100'),
   ('H100', '7001B', '00', 150, 1, '2024-03-06 13:10:00', 'MS', 'HERBAL TEA', 'D', 'G988C', 'E100'),
-  ('H100', '7001B', '00', 150, 1, '2024-03-06 13:10:00', 'MS', 'COTTON BALLS', 'D', 'G988C', 'E100');
+  ('H100', '7001B', '00', 150, 1, '2024-03-06 13:10:00', 'MS', 'COTTON BALLS', 'D', 'G988C', 'E100'),
+  ('H100', '7001B', 'U1', 57.125, 1, '2024-03-06 14:00:00', 'US', 'WHOLE ABDOMEN', 'D', 'G976C', 'E100'),
+  ('H100', '7001B', 'U3', 1.005, 1, '2024-03-06 14:00:00', 'US', 'PELVIC', 'D', 'G976C', 'E100'),
+  ('H100', '7001B', 'U3', 1.005, 1, '2024-03-06 14:00:00', 'US', 'PELVIC', 'D', 'G976C', 'E100');
+INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, Amount, UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) VALUES
+  ('H100', '5001', '2002', '2024-03-06 14:10:00', 'G984C', 1, 57.125, 'E100', '03', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '2003', '2024-03-06 14:10:00', 'G984C', 1, 1.005, 'E100', '03', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '2003', '2024-03-06 14:10:00', 'G984C', 1, 1.005, 'E100', '03', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '2004', '2024-03-06 14:10:00', 'G984C', 1, 0.125, 'E100', '03', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '00', '2024-03-06 14:20:00', 'G989C', 1, 150, 'E100', 'OD', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '00', '2024-03-06 14:20:00', 'G989C', 1, 150, 'E100', 'OD', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '00', '2024-03-06 14:20:00', 'G989C', 1, 150, 'E100', 'OD', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '00', '2024-03-06 14:20:00', 'G989C', 1, 80, 'E100', 'OD', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '00', '2024-03-06 14:30:00', 'G989C', -1, -150, 'E100', '', '20', '301', 'PHS', 'O');
+INSERT INTO Patient_Data..tberChargePrint (ItemID, Amount, Quantity, RevenueID, Description, UserID, ChargeSlip) VALUES
+  ('00', 150, 1, 'PH', 'HERBAL TEA', 'E100', 'G989C'), ('00', 150, 1, 'PH', 'COTTON BALLS', 'E100', 'G989C'),
+  ('00', 150, 1, 'PH', 'GINGER CANDY', 'E100', 'G989C'), ('00', 80, 1, 'PH', 'ALCOHOL 70%', 'E100', 'G989C');
 )SQL";
 
 // Packages for the package button: P01 with two used laboratory items and one not used.
@@ -514,6 +537,32 @@ TEST_F(PostedCharges, ACancelNeverPassesWhatIsStillChargedOfItsItemNorReversesAC
          "0.00", {{"-200", "-1"}, {"-100", "-1"}}, "",
          {{"HERBAL TEA", "1", "100.00"}, {"COTTON BALLS", "1", "200.00"}, {"COTTON BALLS", "-1", "-200.00"},
           {"HERBAL TEA", "-1", "-100.00"}}},
+        {"an amount stored with more than cents, billed: by the button, then double-clicked",
+         "7001B", "US", "G976C", "U1",
+         {{"57.13", true, ""}, {"57.13", false, zero}},
+         "0.00", {{"-57.125", "-1"}}, ""},
+        {"two billed lines of 1.005, each double-clicked", "7001B", "US", "G976C", "U3",
+         {{"1.01", false, ""}, {"1.01", false, ""}, {"1.01", false, zero}},
+         "0.00", {{"-1.005", "-1"}, {"-1.005", "-1"}}, ""},
+        {"a medicine stored at 57.125, double-clicked twice", "5001", "PH", "G984C", "2002",
+         {{"57.13", false, ""}, {"57.13", false, zero}},
+         "0.00", {{"-57.125", "-1"}}, "87"},
+        {"two medicine lines of 1.005: the button twice, then a double-click", "5001", "PH", "G984C", "2003",
+         {{"1.01", true, ""}, {"1.01", true, already}, {"1.01", false, ""}, {"1.01", false, zero}},
+         "0.00", {{"-1.005", "-1"}, {"-1.005", "-1"}}, "38"},
+        {"a medicine stored at 0.125, double-clicked then by the button", "5001", "PH", "G984C", "2004",
+         {{"0.13", false, ""}, {"0.13", true, already}},
+         "0.00", {{"-0.125", "-1"}}, "51"},
+        {"three items typed at the ward alike beside an earlier version's reversal of one of them",
+         "5001", "PH", "G989C", "00",
+         {{"150.00", false, "", "COTTON BALLS"}, {"150.00", false, reversed, "COTTON BALLS"},
+          {"150.00", true, already, "COTTON BALLS"}, {"150.00", true, "", "GINGER CANDY"},
+          {"150.00", false, reversed, "HERBAL TEA"}, {"150.00", true, reversed, "HERBAL TEA"},
+          {"150.00", false, reversed, "GINGER CANDY"}},
+         "80.00", {{"-150", "-1"}, {"-150", "-1"}, {"-150", "-1"}}, "",
+         {{"HERBAL TEA", "1", "150.00"}, {"COTTON BALLS", "1", "150.00"}, {"GINGER CANDY", "1", "150.00"},
+          {"ALCOHOL 70%", "1", "80.00"}, {"", "-1", "-150.00"}, {"COTTON BALLS", "-1", "-150.00"},
+          {"GINGER CANDY", "-1", "-150.00"}}},
         {"two items typed at the ward and billed alike, the second first", "7001B", "MS", "G988C", "00",
          {{"150.00", false, "", "COTTON BALLS"}, {"150.00", false, reversed, "COTTON BALLS"},
           {"150.00", false, "", "HERBAL TEA"}},
@@ -582,8 +631,7 @@ TEST_F(PostedCharges, ACancelNeverPassesWhatIsStillChargedOfItsItemNorReversesAC
 
 // Clopidogrel given on G983C as 2 tablets for 57.50 at dosage 04, the same at dosage 10, and 1 more for
 // 30.00: two lines alike but for their dosage, which tells them apart. Each is reversed once, whichever
-// window reverses it: a reversal from the late charges' window carries no dosage and stands for the first
-// line not reversed yet.
+// window reverses it: a reversal carries its line's dosage from either window.
 TEST_F(PostedCharges, LinesAlikeButForTheirDosageAreEachReversedOnce) {
     conn->execute(
         "INSERT INTO Inventory..tbInvMaster (ItemID, DrugName, RevenueID, Status) VALUES "
@@ -616,7 +664,7 @@ TEST_F(PostedCharges, LinesAlikeButForTheirDosageAreEachReversedOnce) {
     cancel(w, lineOf("57.50", "10"), false);
     EXPECT_EQ(dialogs.prompts(), QStringList{reversed});
 
-    // The late charges' window reverses the line at dosage 04, passing no dosage on.
+    // The late charges' window reverses the line at dosage 04.
     charging::CancelContext late;
     late.HospNum = "H100";
     late.IdNum = "5001";
@@ -635,9 +683,174 @@ TEST_F(PostedCharges, LinesAlikeButForTheirDosageAreEachReversedOnce) {
 
     EXPECT_EQ(rows("SELECT Quantity, Amount, DosageID FROM Inventory..tbInvStockCard WHERE RefNum = 'G983C' "
                    "AND Quantity < 0 ORDER BY LineID"),
-              (testsupport::Rows{{"-2", "-57.5", "10"}, {"-2", "-57.5", ""}}));
+              (testsupport::Rows{{"-2", "-57.5", "10"}, {"-2", "-57.5", "04"}}));
     EXPECT_EQ(rows("SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = '2005'"),
               (testsupport::Rows{{"34"}}));
+}
+
+// Paracetamol given on G982C as 2 tablets for 7.50 at dosage 03, the same at 04 and 1 more for 3.75, the
+// 04 line reversed first: by the late charges' window, whose reversal carries the dosage, or by an earlier
+// version, whose reversal carries none and so stands for either line. Either way the 03 line's first
+// double-click in Post Charges reverses it, and then neither line is reversed again.
+TEST_F(PostedCharges, ALineAlikeButForItsDosageIsReversedOnItsFirstCancelAfterTheOther) {
+    const QString reversed = "Can't Cancel this Charges. This line has already been Cancelled!";
+    struct Case {
+        const char* what;
+        bool earlierVersion;
+        QString firstDosage; // of the first reversal, as written
+    } cases[] = {{"the late charges' window first", false, "04"},
+                 {"an earlier version's reversal first", true, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        start("INSERT INTO Inventory..tbInvMaster (ItemID, DrugName, RevenueID, Status) VALUES "
+              "('2002', 'PARACETAMOL 500MG TAB', 'PH', 'A'); "
+              "INSERT INTO Inventory..tbinvent (ItemID, LocationID, OnHand) VALUES ('2002', '20', 96); "
+              "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, "
+              "Amount, UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) VALUES "
+              "('H100', '5001', '2002', '2024-03-07 09:00:00', 'G982C', 2, 7.5, 'E100', '03', '20', '301', "
+              "'PHS', 'O'), "
+              "('H100', '5001', '2002', '2024-03-07 09:00:00', 'G982C', 2, 7.5, 'E100', '04', '20', '301', "
+              "'PHS', 'O'), "
+              "('H100', '5001', '2002', '2024-03-07 09:00:00', 'G982C', 1, 3.75, 'E100', '03', '20', '301', "
+              "'PHS', 'O');");
+        frmPostCharges& w = listed("5001", "PH");
+        const auto lineOf = [&w](const QString& dosage) {
+            for (int r = 1; r < w.mshflexList->Rows(); ++r)
+                if (cell(w.mshflexList, r, 6) == "G982C" && cell(w.mshflexList, r, 5) == "7.50" &&
+                    cell(w.mshflexList, r, 11) == dosage)
+                    return r;
+            ADD_FAILURE() << "no line at " << dosage.toStdString();
+            return 1;
+        };
+        if (c.earlierVersion) {
+            conn->execute("INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, "
+                          "Quantity, Amount, UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) "
+                          "VALUES ('H100', '5001', '2002', '2024-03-07 10:00:00', 'G982C', -2, -7.5, 'E100', "
+                          "'', '20', '301', 'PHS', 'O')",
+                          db::Params{});
+        } else {
+            charging::CancelContext late;
+            late.HospNum = "H100";
+            late.IdNum = "5001";
+            late.EmployeeCode = "E100";
+            EXPECT_EQ(charging::CancelPostedLine(*conn, Module1.DrugComponent->Drug, late,
+                                                 charging::PostedLineAt(w.mshflexList, lineOf("04")),
+                                                 charging::CancelStart::DoubleClick),
+                      charging::CancelResult::Cancelled);
+        }
+        testsupport::click(w.cmdListofCharges);
+
+        dialogs.clear();
+        dialogs.answer(ui::vbYes);
+        cancel(w, lineOf("03"), false);
+        EXPECT_EQ(dialogs.prompts(), QStringList{"Are you sure you want to Cancel this Charge?"})
+            << dialogs.prompts().join(u'|').toStdString();
+        for (const QString dosage : {"04", "03"}) {
+            SCOPED_TRACE(dosage.toStdString());
+            const QString before = snapshot();
+            dialogs.clear();
+            cancel(w, lineOf(dosage), false);
+            EXPECT_EQ(dialogs.prompts(), QStringList{reversed}) << dialogs.prompts().join(u'|').toStdString();
+            EXPECT_EQ(snapshot(), before);
+        }
+        EXPECT_EQ(
+            rows("SELECT Quantity, Amount, DosageID FROM Inventory..tbInvStockCard WHERE RefNum = 'G982C' "
+                 "AND Quantity < 0 ORDER BY LineID"),
+            (testsupport::Rows{{"-2", "-7.5", c.firstDosage}, {"-2", "-7.5", "03"}}));
+        EXPECT_EQ(rows("SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = '2002'"),
+                  (testsupport::Rows{{c.earlierVersion ? "98" : "100"}}));
+        frmPostCharges::Unload();
+        testsupport::flushDeletes();
+    }
+}
+
+// Slip X2C of the admission holds three items typed at the ward, each 1 for 100.00 from stock, saved in
+// this order with their print lines: COTTON BALLS of the respiratory supplies (their stock at 21, kept
+// under CS), HERBAL TEA and GINGER CANDY of the pharmacy (at 20, under PHS). Each department's list names
+// its own lines as the printed slip does, and each line is reversed once under its own name.
+TEST_F(PostedCharges, ItemsTypedAtTheWardAreNamedAndCancelledWithinTheirOwnDepartment) {
+    TearDown();
+    start(R"SQL(
+INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory, LocationID, StockCardRevenueID, CMCode) VALUES
+  ('RS', 'RESPIRATORY SUPPLIES', 'N', 1, '21', 'CS', NULL);
+INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, Amount, UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) VALUES
+  ('H100', '5001', '00', '2024-03-08 09:00:00', 'X2C', 1, 100, 'E100', '', '21', '301', 'CS', 'O'),
+  ('H100', '5001', '00', '2024-03-08 09:00:00', 'X2C', 1, 100, 'E100', '', '20', '301', 'PHS', 'O'),
+  ('H100', '5001', '00', '2024-03-08 09:00:00', 'X2C', 1, 100, 'E100', '', '20', '301', 'PHS', 'O');
+INSERT INTO Patient_Data..tberChargePrint (ItemID, Amount, Quantity, RevenueID, Description, UserID, ChargeSlip) VALUES
+  ('00', 100, 1, 'RS', 'COTTON BALLS', 'E100', 'X2C'), ('00', 100, 1, 'PH', 'HERBAL TEA', 'E100', 'X2C'),
+  ('00', 100, 1, 'PH', 'GINGER CANDY', 'E100', 'X2C');
+INSERT INTO Clinical_Area..tbGenericMaster (HospNum, IdNum, TransDate, RevenueID, ItemID, Quantity, RefNum, Amount, UserID) VALUES
+  ('H100', '5001', '2024-03-08 09:00:00', 'RS', '00', 1, 'X2C', 100, 'E100'),
+  ('H100', '5001', '2024-03-08 09:00:00', 'PH', '00', 1, 'X2C', 100, 'E100'),
+  ('H100', '5001', '2024-03-08 09:00:00', 'PH', '00', 1, 'X2C', 100, 'E100');
+)SQL");
+    const auto lines = [this](const QString& revenue) {
+        frmPostCharges& w = listed("5001", revenue);
+        std::vector<QStringList> out;
+        for (int r = 1; r < w.mshflexList->Rows(); ++r)
+            if (cell(w.mshflexList, r, 6) == "X2C")
+                out.push_back(gridRow(w.mshflexList, r).mid(3, 3));
+        return out;
+    };
+    EXPECT_EQ(lines("RS"), (std::vector<QStringList>{{"COTTON BALLS", "1", "100.00"}}));
+    EXPECT_EQ(lines("PH"),
+              (std::vector<QStringList>{{"HERBAL TEA", "1", "100.00"}, {"GINGER CANDY", "1", "100.00"}}));
+
+    const QString asked = "Are you sure you want to Cancel this Charge?",
+                  reversed = "Can't Cancel this Charges. This line has already been Cancelled!",
+                  zero = "Can't Cancel this Charges. The Total Amount is already Zero!";
+    const struct {
+        QString revenue, description;
+        bool button;
+        QString message;
+    } steps[] = {{"RS", "COTTON BALLS", false, asked},
+                 {"PH", "HERBAL TEA", false, asked},
+                 {"PH", "HERBAL TEA", false, reversed},
+                 {"PH", "GINGER CANDY", true, asked},
+                 {"PH", "GINGER CANDY", false, zero},
+                 {"RS", "COTTON BALLS", true, "You have already Cancelled this item!"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE((step.revenue + " " + step.description).toStdString());
+        frmPostCharges& w = listed("5001", step.revenue);
+        const QString before = snapshot();
+        dialogs.clear();
+        if (step.message == asked)
+            dialogs.answer(ui::vbYes);
+        cancel(w, lineOf(w, "X2C", "00", "100.00", step.description), step.button);
+        EXPECT_EQ(dialogs.prompts(), QStringList{step.message}) << dialogs.prompts().join(u'|').toStdString();
+        if (step.message != asked) {
+            EXPECT_EQ(snapshot(), before);
+        }
+    }
+    EXPECT_EQ(lines("RS"),
+              (std::vector<QStringList>{{"COTTON BALLS", "1", "100.00"}, {"COTTON BALLS", "-1", "-100.00"}}));
+    EXPECT_EQ(lines("PH"), (std::vector<QStringList>{{"HERBAL TEA", "1", "100.00"},
+                                                     {"GINGER CANDY", "1", "100.00"},
+                                                     {"HERBAL TEA", "-1", "-100.00"},
+                                                     {"GINGER CANDY", "-1", "-100.00"}}));
+    // The reversals' print lines are of their own department.
+    EXPECT_EQ(rows("SELECT RevenueID, Description, Quantity, Amount FROM Patient_Data..tberChargePrint "
+                   "WHERE ChargeSlip = 'X2C' AND Quantity < 0 ORDER BY PrintID"),
+              (testsupport::Rows{{"RS", "COTTON BALLS", "-1", "-100"},
+                                 {"PH", "HERBAL TEA", "-1", "-100"},
+                                 {"PH", "GINGER CANDY", "-1", "-100"}}));
+
+    // The printed slip names the lines as the lists do: the pharmacy's two, then the respiratory supplies'.
+    frmPostCharges& w = listed("5001", "PH");
+    QString text;
+    QTemporaryDir dir;
+    dialogs.onModal([&](QWidget*) {
+        const QString pdf = dir.filePath("x2c.pdf");
+        Module1.CurrentReport->Build()->WritePdf(pdf);
+        text = pdfText(pdf);
+    });
+    testsupport::clickCell(w.mshflexList, lineOf(w, "X2C", "00", "100.00", "HERBAL TEA"), 3);
+    testsupport::click(w.cmdReprint);
+    const qsizetype tea = text.indexOf("HERBAL TEA"), candy = text.indexOf("GINGER CANDY"),
+                    cotton = text.indexOf("COTTON BALLS");
+    EXPECT_TRUE(tea >= 0 && tea < candy && candy < cotton) << text.toStdString();
 }
 
 TEST_F(PostedCharges, AFailureInTheLastWriteOfACancelLeavesTheDatabaseAsBefore) {

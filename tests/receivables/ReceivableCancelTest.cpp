@@ -322,6 +322,89 @@ TEST_F(ReceivableCancel, AFreeLineBesideAChargedOneComesBackToStockOnce) {
               2);
 }
 
+// Paracetamol on slip G140C: 2 tablets for 7.50 at dosage 03, the same at 04 (given through Post Charges,
+// which keeps the dosage) and 1 more for 3.75. This window's reversal carries the line's dosage, so that
+// the line at 04 is refused a second time and the one at 03 still passes, from either window.
+TEST_F(ReceivableCancel, AReversalCarriesItsLinesDosage) {
+    conn->execute(
+        "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, "
+        "Amount, DosageID, LocationID, RevenueID) VALUES "
+        "('H1001', '300001', 'PAR500', '2026-11-14 09:00:00', 'G140C', 2, 7.5, '03', '20', 'PH'), "
+        "('H1001', '300001', 'PAR500', '2026-11-14 09:00:00', 'G140C', 2, 7.5, '04', '20', 'PH'), "
+        "('H1001', '300001', 'PAR500', '2026-11-14 09:00:00', 'G140C', 1, 3.75, '03', '20', 'PH')",
+        db::Params{});
+    frmReceivableEntry& w = listed("PH");
+    const auto lineAt = [&w](const QString& dosage) {
+        for (int r = 1; r < w.mshflexList->Rows(); ++r)
+            if (cell(w.mshflexList, r, 6) == "G140C" && cell(w.mshflexList, r, 5) == "7.50" &&
+                cell(w.mshflexList, r, 11) == dosage)
+                return r;
+        ADD_FAILURE() << "no line at " << dosage.toStdString();
+        return 1;
+    };
+    const QString asked = "Are you sure you want to Cancel this Charge?",
+                  reversed = "Can't Cancel this Charges. This line has already been Cancelled!";
+    for (const auto& [dosage, message] : std::vector<std::pair<QString, QString>>{
+             {"04", asked}, {"04", reversed}, {"03", asked}, {"03", reversed}}) {
+        SCOPED_TRACE((dosage + " " + message).toStdString());
+        const QString before = snapshot();
+        dialogs.clear();
+        if (message == asked)
+            dialogs.answer(ui::vbYes);
+        dblClickLine(w, lineAt(dosage));
+        EXPECT_EQ(dialogs.prompts(), QStringList{message}) << dialogs.prompts().join(u'|').toStdString();
+        if (message != asked) {
+            EXPECT_EQ(snapshot(), before);
+        }
+    }
+    EXPECT_EQ(testsupport::query(*conn, "SELECT Quantity, Amount, DosageID FROM Inventory..tbInvStockCard "
+                                        "WHERE RefNum = 'G140C' AND Amount < 0 ORDER BY LineID"),
+              (testsupport::Rows{{"-2", "-7.5", "04"}, {"-2", "-7.5", "03"}}));
+}
+
+// Amounts stored with more than cents, as other programs write them, shown rounded: a bill line of 57.125
+// (57.13) on slip G150C and a medicine line of 0.125 (0.13). Each first cancel passes, by the button or by
+// a double-click, and takes back what the line stores; a second is refused.
+TEST_F(ReceivableCancel, AnAmountWithMoreThanCentsIsCancelledOnceWhole) {
+    conn->execute(
+        "INSERT INTO Billing..tbBillDailyBill (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, "
+        "RevenueID, "
+        "Description, DRCR, RefNum) VALUES "
+        "('H1001', '300001', '1003', 57.125, 1, '2026-11-15 09:00:00', 'LB', 'HEMOGLOBIN', 'D', 'G150C'); "
+        "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, Amount, "
+        "LocationID, RevenueID) VALUES "
+        "('H1001', '300001', 'PAR500', '2026-11-15 09:00:00', 'G150C', 1, 0.125, '20', 'PH')",
+        db::Params{});
+    const QString asked = "Are you sure you want to Cancel this Charge?";
+    const struct {
+        QString revenue, item;
+        std::vector<Step> steps;
+        QString reversal, amount; // where the reversal is stored, and its amount
+    } cases[] = {
+        {"LB",
+         "1003",
+         {{"57.13", true, asked},
+          {"57.13", false, "Can't Cancel this Charges. The Total Amount is already Zero!"}},
+         "SELECT Amount FROM Billing..tbBillDailyBill WHERE RefNum = 'G150C' AND Amount < 0",
+         "-57.125"},
+        {"PH",
+         "PAR500",
+         {{"0.13", false, asked}, {"0.13", true, "You have already Cancelled this item!"}},
+         "SELECT Amount FROM Inventory..tbInvStockCard WHERE RefNum = 'G150C' AND Amount < 0",
+         "-0.125"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.revenue.toStdString());
+        frmReceivableEntry& w = listed(c.revenue);
+        cancelInTurn(w, "G150C", c.steps);
+        EXPECT_EQ(testsupport::query(*conn, c.reversal), (testsupport::Rows{{c.amount}}));
+        EXPECT_EQ(conn->exec("Clinical_Area..spGeneric_CancelCharges", {"300001", c.item, "G150C", c.revenue})
+                      .Fields("Amount")
+                      .toDouble(),
+                  0.0);
+    }
+}
+
 TEST_F(ReceivableCancel, AFailureInTheLastWriteLeavesNothingWritten) {
     frmReceivableEntry& w = listed();
     const QString charges = snapshot(false);

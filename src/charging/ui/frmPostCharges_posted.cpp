@@ -97,7 +97,6 @@ void frmPostCharges::cancelSelectedLine(charging::CancelStart start) {
     context.EmployeeCode = Module1.CurrentUser->employeecode();
     context.BillingPatientClass = txtId->text().trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
     context.NegateStockQuantity = true;
-    context.PassDosage = true;
     if (!charging::ConfirmAndCancel(Module1.connection(), Module1.DrugComponent->Drug, context,
                                     selectedLine(), start))
         return;

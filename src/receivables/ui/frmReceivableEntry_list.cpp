@@ -87,8 +87,6 @@ void frmReceivableEntry::cancelSelectedLine(charging::CancelStart start) {
     // This window books every credit line as an out-patient's and reverses the listed quantity as it is.
     context.BillingPatientClass = QStringLiteral("O");
     context.NegateStockQuantity = false;
-    // Nor does it pass the line's dosage on to the stock card: the dosage only tells the line apart.
-    context.PassDosage = false;
     if (!charging::ConfirmAndCancel(Module1.connection(), Module1.DrugComponent->Drug, context, line, start))
         return;
     Get_Charges();

@@ -197,6 +197,12 @@ class frmFailing : public ui::Form<frmFailing> {
 } // namespace
 
 TEST_F(FormTest, AFailingLoadReachesTheCallerAndLeavesNoWindow) {
+    // The switch is put back as it was found, so that the test runs the same when repeated.
+    struct Restore {
+        bool found = frmFailing::Fail;
+        ~Restore() { frmFailing::Fail = found; }
+    } restore;
+    frmFailing::Fail = true;
     EXPECT_THROW(frmFailing::get(), std::runtime_error);
     EXPECT_FALSE(frmFailing::loaded());
     EXPECT_TRUE(ui::Forms().empty());

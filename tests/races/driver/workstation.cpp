@@ -197,7 +197,6 @@ Save cancelPostedLine(const QStringList& a) {
     context.BillingPatientClass =
         lateCharges || idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
     context.NegateStockQuantity = !lateCharges;
-    context.PassDosage = !lateCharges;
 
     return [c, drug, context, line]() {
         const charging::CancelResult r =
