@@ -477,6 +477,8 @@ UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R' WHERE rowid % 2 
 // words a user understands, and is left exactly as it was.
 TEST_F(OlderFile, AFileTheProgramCannotWorkInIsReportedAtTheSignIn) {
     const QString Cannot = "The database could not be brought up to date with this version of the program: ";
+    // A version this program has not reached, whatever its own is.
+    static const int Later = db::programStandInVersion().number + 3;
     struct Case {
         const char* what;
         std::function<void(db::Connection&)> make; // on a hospital file of this version
@@ -506,17 +508,19 @@ TEST_F(OlderFile, AFileTheProgramCannotWorkInIsReportedAtTheSignIn) {
          Cannot + "ix_genericmaster_refnum: a table of that name is in the way"},
         {"a read-only file of an earlier version", [](db::Connection& c) { earlierRecord(c); },
          "The database %1 is read-only, and it was made by an earlier version of the program: this version "
-         "has "
-         "to bring it up to date before it can work in it, and cannot write to it. Make the file writable "
-         "for "
-         "this workstation (or ask your administrator to), then sign in again.",
+         "has to bring it up to date before it can work in it, and cannot write to it. Make the file "
+         "writable for this workstation (or ask your administrator to), then sign in again.",
          true},
         {"a file a later version brought up to date, which needs that version",
-         [](db::Connection& c) { c.execute("UPDATE gc_standin SET version = 7, needs = 5", db::Params{}); },
-         "This database was brought up to date by a newer version of the program, and this one cannot work "
-         "in "
-         "it: the database is of version 7 and needs a program of version 5 or later; this program is of "
-         "version 1. Please sign in with the newer program."},
+         [](db::Connection& c) {
+             c.execute("UPDATE gc_standin SET version = ?, needs = ?", db::Params{Later + 2, Later});
+         },
+         QStringLiteral("This database was brought up to date by a newer version of the program, and this one "
+                        "cannot work in it: the database is of version %2 and needs a program of version %3 or "
+                        "later; this program is of version %4. Please sign in with the newer program.")
+             .replace("%2", QString::number(Later + 2))
+             .replace("%3", QString::number(Later))
+             .replace("%4", QString::number(db::programStandInVersion().number))},
         {"a file that is not a database", {}, "Cannot open the database %1: file is not a database"},
     };
     for (const Case& k : cases) {

@@ -7,6 +7,7 @@
 #include "support/Rows.h"
 #include "support/TestDb.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -336,6 +337,19 @@ TEST(StandInUpdate, TheWatcherHearsWhichTableAndHowFar) {
             steps << p.step;
     }));
 
+    // How many counts come between the first and the last depends on how fast the rows are copied (the
+    // watcher hears at most one every few hundredths of a second): they only grow, and are set aside.
+    const QRegularExpression between("^Clinical_Area\\.tbLines: copying its rows, ([0-9,]+) of 120,003$");
+    long long counted = 0;
+    steps.removeIf([&](const QString& step) {
+        const QRegularExpressionMatch m = between.match(step);
+        if (!m.hasMatch())
+            return false;
+        const long long n = QString(m.captured(1)).remove(',').toLongLong();
+        EXPECT_GE(n, counted) << step.toStdString();
+        counted = n;
+        return n > 0 && n < 120003;
+    });
     EXPECT_EQ(steps, (QStringList{"Clinical_Area.tbLines: copying its rows, 0 of 120,003",
                                   "Clinical_Area.tbLines: copying its rows, 120,003 of 120,003",
                                   "Clinical_Area.tbLines: making the index ix_lines_item",
