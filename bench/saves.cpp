@@ -565,6 +565,26 @@ void BM_RevokeSave(benchmark::State& state) {
     });
 }
 
+// The line cancelled in each iteration as a double-click runs it: the rule checked before the question,
+// then the reversal with the rule checked again under the cancel's transaction.
+void CancelEachIteration(benchmark::State& state, Hospital& h, const charging::PostedLine& line) {
+    charging::CancelContext context;
+    context.HospNum = h.hospNum;
+    context.IdNum = h.idNum;
+    context.Room = h.room;
+    context.EmployeeCode = QStringLiteral("1001");
+    context.BillingPatientClass = QStringLiteral("I");
+    context.NegateStockQuantity = true;
+    for (auto _ : state) {
+        if (charging::CancelRefused(h.save, h.idNum, line, charging::CancelStart::DoubleClick) ||
+            charging::CancelPostedLine(h.save, h.drug.Drug, context, line, charging::CancelStart::DoubleClick) !=
+                charging::CancelResult::Cancelled) {
+            state.SkipWithError("the line was not cancelled");
+            break;
+        }
+    }
+}
+
 // The cancel of a line of a slip of 50 lines as a double-click runs it: its rule checked before the
 // question, then the reversal under the cancel's transaction with the rule checked again. Ten items on
 // five lines each, of unequal amounts with a free one among them: bill lines of the laboratory
@@ -617,22 +637,7 @@ void BM_CancelOnASlipOfFiftyLines(benchmark::State& state) {
         state.SkipWithError("the slip's line is not listed");
         return;
     }
-    charging::CancelContext context;
-    context.HospNum = h.hospNum;
-    context.IdNum = h.idNum;
-    context.Room = h.room;
-    context.EmployeeCode = QStringLiteral("1001");
-    context.BillingPatientClass = QStringLiteral("I");
-    context.NegateStockQuantity = true;
-    for (auto _ : state) {
-        if (charging::CancelRefused(h.save, h.idNum, *line, charging::CancelStart::DoubleClick) ||
-            charging::CancelPostedLine(h.save, h.drug.Drug, context, *line,
-                                       charging::CancelStart::DoubleClick) !=
-                charging::CancelResult::Cancelled) {
-            state.SkipWithError("the line was not cancelled");
-            break;
-        }
-    }
+    CancelEachIteration(state, h, *line);
 }
 
 // The admission of a long stay: `slips` slips of four lines from the pharmacy's stock, two medicines
@@ -688,22 +693,7 @@ void BM_CancelOnALongAdmission(benchmark::State& state) {
         state.SkipWithError("the slip's line is not listed");
         return;
     }
-    charging::CancelContext context;
-    context.HospNum = h.hospNum;
-    context.IdNum = h.idNum;
-    context.Room = h.room;
-    context.EmployeeCode = QStringLiteral("1001");
-    context.BillingPatientClass = QStringLiteral("I");
-    context.NegateStockQuantity = true;
-    for (auto _ : state) {
-        if (charging::CancelRefused(h.save, h.idNum, *line, charging::CancelStart::DoubleClick) ||
-            charging::CancelPostedLine(h.save, h.drug.Drug, context, *line,
-                                       charging::CancelStart::DoubleClick) !=
-                charging::CancelResult::Cancelled) {
-            state.SkipWithError("the line was not cancelled");
-            break;
-        }
-    }
+    CancelEachIteration(state, h, *line);
     state.counters["lines"] = static_cast<double>(listed.RecordCount());
 }
 
