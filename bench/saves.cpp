@@ -565,6 +565,12 @@ void BM_RevokeSave(benchmark::State& state) {
     });
 }
 
+// A row of the posted list as the window hands it to the cancel.
+charging::PostedLine postedLine(const std::vector<db::Value>& r) {
+    return charging::PostedLine{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
+                                r[4].toString(), r[5].toString(), r[8].toString(), r[10].toString()};
+}
+
 // The line cancelled in each iteration as a double-click runs it: the rule checked before the question,
 // then the reversal with the rule checked again under the cancel's transaction.
 void CancelEachIteration(benchmark::State& state, Hospital& h, const charging::PostedLine& line) {
@@ -631,8 +637,7 @@ void BM_CancelOnASlipOfFiftyLines(benchmark::State& state) {
     const db::Recordset listed = charging::ListAllCharges(*h.conn, h.hospNum, h.idNum, department);
     for (const std::vector<db::Value>& r : listed.rows())
         if (r[5].toString() == slip && r[1].toString() == last && r[4].toDouble() == 250 && ++seen == 2)
-            line = charging::PostedLine{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
-                                        r[4].toString(), r[5].toString(), r[8].toString(), r[10].toString()};
+            line = postedLine(r);
     if (!line) {
         state.SkipWithError("the slip's line is not listed");
         return;
@@ -687,8 +692,7 @@ void BM_CancelOnALongAdmission(benchmark::State& state) {
     for (const std::vector<db::Value>& r : listed.rows())
         if (r[5].toString() == slip && r[1].toString() == QLatin1String("00") &&
             r[2].toString() == QLatin1String("COTTON BALLS"))
-            line = charging::PostedLine{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
-                                        r[4].toString(), r[5].toString(), r[8].toString(), r[10].toString()};
+            line = postedLine(r);
     if (!line) {
         state.SkipWithError("the slip's line is not listed");
         return;
