@@ -6,6 +6,7 @@
 // month before the day the hospital was made.
 #include "BenchHospital.h"
 #include "BenchMain.h"
+#include "BenchMemory.h"
 
 #include "admin/AuditReport.h"
 #include "admin/Trails.h"
@@ -278,26 +279,9 @@ void BM_MonthAuditOfEveryRevenue(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthAuditOfEveryRevenue)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// A figure of the process's memory, in MiB: "VmRSS" what it holds now, "VmHWM" the most it has held.
-double memoryMb(const char* figure) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray name = QByteArray(figure) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(name))
-            return line.mid(name.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+// What the process holds now, in MiB.
 double residentMb() {
-    return memoryMb("VmRSS");
-}
-
-// The high-water mark starts again from what the process holds now.
-void resetPeakMemory() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
+    return bench::memoryMb("VmRSS");
 }
 
 const char* const FirstOkFlag = "--first-ok";
@@ -318,7 +302,7 @@ int firstOkAsChild(int argc, char** argv, const QString& revenue) {
     if (service.messages > 0 || service.pages == 0)
         return 1;
     std::printf("%f %f %f\n", std::chrono::duration<double, std::milli>(service.shown - ok).count(),
-                service.shownCpuMs - okCpuMs, memoryMb("VmHWM"));
+                service.shownCpuMs - okCpuMs, bench::memoryMb("VmHWM"));
     std::fflush(stdout);
     std::_Exit(0); // the rest of the report is of no interest
 }
@@ -425,7 +409,7 @@ void showInTheViewer(report::ReportView& view) {
 void wholeInTheViewer(benchmark::State& state) {
     int pages = 0;
     double rss = 0;
-    resetPeakMemory();
+    bench::resetPeakMemory();
     for (auto _ : state) {
         report::ReportView view;
         showInTheViewer(view);
@@ -438,7 +422,7 @@ void wholeInTheViewer(benchmark::State& state) {
     }
     state.counters["pages"] = pages;
     state.counters["rss_mb"] = rss;
-    state.counters["peak_mb"] = memoryMb("VmHWM");
+    state.counters["peak_mb"] = bench::memoryMb("VmHWM");
     Module1.CurrentReport.reset();
 }
 

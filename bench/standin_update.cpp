@@ -13,6 +13,7 @@
 
 #include "BenchHospital.h"
 #include "BenchMain.h"
+#include "BenchMemory.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/StandIn.h"
 
@@ -33,23 +34,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double memoryMb(const char* figure) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray name = QByteArray(figure) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(name))
-            return line.mid(name.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-void resetPeakMemory() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 // A plain copy of the whole file, synced to the disk.
 void copyFile(const QString& from, const QString& to) {
@@ -119,7 +103,7 @@ void BM_UpdateAnEarlierFile(benchmark::State& state) {
         copyFile(source, copy);
         copyMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - copyStart).count());
         db::SqliteConnection c(copy);
-        resetPeakMemory();
+        bench::resetPeakMemory();
         state.ResumeTiming();
         // Each step's time, written to the error output for the notes on where the time goes.
         QString step;
@@ -143,7 +127,7 @@ void BM_UpdateAnEarlierFile(benchmark::State& state) {
         if (!updated)
             state.SkipWithError("the file was not brought up to date");
         state.PauseTiming();
-        peakMb.push_back(memoryMb("VmHWM"));
+        peakMb.push_back(bench::memoryMb("VmHWM"));
         rows = c.open(QStringLiteral("SELECT COUNT(*) FROM Clinical_Area..tbGenericMaster"), {})
                    .Fields(0)
                    .toDouble();
