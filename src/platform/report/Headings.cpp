@@ -611,6 +611,19 @@ class Pass {
         return t;
     }
 
+    // Whether a table's titles and its first row are taller than a page, their lines and the room the
+    // table gives a row above and below them counted whole.
+    bool titlesTooTall(const QTextTable& table, const TableSeen& t) const {
+        const QTextTableFormat f = table.format();
+        const double room = 2 * f.cellPadding() + f.cellSpacing() + 2 * f.border() + 2;
+        double height = 0;
+        for (int r = 0; r <= t.titles; ++r) {
+            const RowPlace& p = t.rows[static_cast<std::size_t>(r)];
+            height += (p.whole ? p.wholeTextBottom - p.wholeTextTop : 0) + room;
+        }
+        return height > s_.step;
+    }
+
     // How far below a row the next row begins, on one page.
     double advanceOf(const TableSeen& t, int r) const {
         const RowPlace& p = t.rows[static_cast<std::size_t>(r)];
@@ -628,6 +641,8 @@ class Pass {
         const TableSeen& t = seen(table);
         const int count = table.rows();
         const int titles = t.titles;
+        if (titles > 0 && titlesTooTall(table, t))
+            return moveAndStop(Move{Move::Kind::TitlesOnce, table.firstPosition()});
         auto at = [&](int r) -> const RowPlace& { return t.rows[static_cast<std::size_t>(r)]; };
         KeptPages::Placed::Rows placed;
         placed.shift.assign(static_cast<std::size_t>(count), 0);
@@ -798,12 +813,16 @@ void makeMoves(QTextDocument& doc, const std::vector<Move>& moves, int origin) {
             QTextCursor(b).setBlockFormat(f);
             break;
         }
-        case Move::Kind::TableOnNextPage: {
+        case Move::Kind::TableOnNextPage:
+        case Move::Kind::TitlesOnce: {
             auto* table = qobject_cast<QTextTable*>(doc.frameAt(at));
             if (!table || table->firstPosition() != at)
                 continue;
             QTextTableFormat f = table->format();
-            f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+            if (m.kind == Move::Kind::TitlesOnce)
+                f.setHeaderRowCount(0);
+            else
+                f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
             table->setFormat(f);
             break;
         }

@@ -19,8 +19,10 @@ namespace report {
 // A move is a change of format: the block or table starts the next page, or the row above a row gets room
 // under its text that leaves the row no room on the page, so that the toolkit takes it to the next page
 // whole. Its position is the block's, the table's first or the first cell's of the row that gets the room.
+// A table whose titles leave no room on a page for a row has its titles printed once, at its top, not on
+// every page it goes on to: repeated, they would leave its rows no page to stand on.
 struct Move {
-    enum class Kind { BlockOnNextPage, TableOnNextPage, RoomUnderRow };
+    enum class Kind { BlockOnNextPage, TableOnNextPage, RoomUnderRow, TitlesOnce };
     Kind kind = Kind::BlockOnNextPage;
     int position = 0;
     double room = 0; // RoomUnderRow: added under the text of each of the row's cells
