@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <unordered_map>
 
 namespace report {
@@ -22,6 +23,8 @@ namespace {
 // The layout places everything in steps of 1/64 pixel: two places closer than this are one.
 constexpr double Tiny = 1.0 / 256;
 constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
+// Room above a page's foot beyond any a line or a row needs under it.
+constexpr double Clear = 50;
 
 // The pages as the layout counts them: each the page's height long, in the layout's units.
 struct Steps {
@@ -121,15 +124,23 @@ struct Doubt {
 
 // The room a cell's lines need under them above a page's foot (see Doubt); none known for a cell of
 // borders of its own or a table of collapsed borders.
-double roomNeeded(const QTextTable& table, const QTextTableCell& cell) {
-    const QTextTableFormat t = table.format();
-    const QTextTableCellFormat f = cell.format().toTableCellFormat();
-    if (t.borderCollapse() || f.hasProperty(QTextFormat::TableCellBottomBorder) ||
-        f.hasProperty(QTextFormat::TableCellTopBorder))
-        return Unknown;
-    const double padding = f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding() : t.cellPadding();
-    return t.bottomMargin() + t.padding() + t.cellSpacing() + t.border() + padding;
-}
+struct TableRoom {
+    double below = 0, padding = 0; // the table's margin, padding, spacing and border below a cell; a cell's padding
+    bool collapsed = false;
+    explicit TableRoom(const QTextTable& table) {
+        const QTextTableFormat t = table.format();
+        below = t.bottomMargin() + t.padding() + t.cellSpacing() + t.border();
+        padding = t.cellPadding();
+        collapsed = t.borderCollapse();
+    }
+    double needed(const QTextTableCell& cell) const {
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        if (collapsed || f.hasProperty(QTextFormat::TableCellBottomBorder) ||
+            f.hasProperty(QTextFormat::TableCellTopBorder))
+            return Unknown;
+        return below + (f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding() : padding);
+    }
+};
 
 // A table row as laid out: where it stands (its first cell's first block), where its cells' text begins
 // (the highest first block) and its lines begin and end; and, were it not cut by a page's foot, where its
@@ -152,6 +163,8 @@ struct RowPlace {
 
 RowPlace rowPlace(const Steps& s, QTextTable& table, QAbstractTextDocumentLayout& layout, int row, Doubt& doubt) {
     RowPlace p;
+    const TableRoom tableRoom(table);
+    QTextDocument& doc = *table.document();
     const double inf = std::numeric_limits<double>::infinity();
     p.start = p.textTop = p.wholeTextTop = inf;
     p.textBottom = p.bottom = p.wholeTextBottom = p.wholeBottom = -inf;
@@ -163,9 +176,9 @@ RowPlace rowPlace(const Steps& s, QTextTable& table, QAbstractTextDocumentLayout
             return RowPlace{};
         if (cell.column() != c)
             continue;
-        const double needed = roomNeeded(table, cell);
-        const QTextBlock firstBlock = cell.firstCursorPosition().block();
-        const QTextBlock lastBlock = cell.lastCursorPosition().block();
+        const double needed = tableRoom.needed(cell);
+        const QTextBlock firstBlock = doc.findBlock(cell.firstPosition());
+        const QTextBlock lastBlock = doc.findBlock(cell.lastPosition());
         const bool single = firstBlock == lastBlock;
         RowPlace::Cell own{0, 0, needed};
         double cellBottom = -inf;
@@ -304,6 +317,8 @@ class Pass {
                 stoppedAt = at;
                 return false;
             }
+            if (f)
+                at_.frameEndMoved = at_.endMoved;
         }
         // The layout counts the pages by its height and the page's.
         const double height = layout_.documentSize().height() + (at_.endMoved - at_.end);
@@ -321,6 +336,8 @@ class Pass {
             at_.end = at_.endMoved = layout_.frameBoundingRect(f).bottom();
             at_.breakAfter = f->frameFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
             at_.breaksBelow = false;
+            at_.afterFrame = true;
+            at_.frameEndMoved = at_.endMoved;
             headingAbove_ = false;
             return;
         }
@@ -329,6 +346,7 @@ class Pass {
         const BlockLines l = linesOf(layout_, b);
         at_.end = at_.endMoved = endOf(l);
         at_.breaksBelow = placedAsLines(s_, l);
+        at_.afterFrame = at_.afterFrame && b.text().isEmpty();
         at_.breakAfter = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
         if (!b.text().isEmpty() || f.headingLevel() > 0)
             headingAbove_ = f.headingLevel() > 0;
@@ -346,6 +364,9 @@ class Pass {
         // Whether a page break after the item begins the next page below `endMoved`: not so after a block
         // whose lines the layout placed in a way of its own, nor after a frame.
         bool breaksBelow = true;
+        // The item is a frame, or a block of no text right after one, and where the frame ends once moved.
+        bool afterFrame = false;
+        double frameEndMoved = 0;
         bool moved() const { return std::abs(endMoved - end) > Tiny; }
     };
 
@@ -384,8 +405,15 @@ class Pass {
         BlockPlaced p = placeBlock(at_, b, l);
         if (!p.known)
             return stop();
-        // The block on the next page: a page break after the item before.
-        const double nextTop = s_.footOf(at_.endMoved) + p.gap;
+        // The block on the next page: a page break after the item before. After a frame, or a block of no
+        // text after it, the layout begins the next page with the block's own top margin, when the item
+        // before ends well above its page's foot.
+        bool nextKnown = at_.breaksBelow;
+        double nextTop = s_.footOf(at_.endMoved) + p.gap;
+        if (!nextKnown && at_.afterFrame && s_.pageOf(at_.frameEndMoved - Clear) == s_.pageOf(at_.endMoved + Clear)) {
+            nextKnown = true;
+            nextTop = s_.footOf(at_.endMoved) + f.topMargin();
+        }
         bool move = false;
         if (f.headingLevel() > 0) {
             const Keeps keeps = keepsLinesAfter(it, p);
@@ -397,14 +425,14 @@ class Pass {
             // be cut there too.
             const LinesPlaced there = placeLines(s_, nextTop, l.heights);
             move = !s_.crosses(there.firstTop, there.lastBottom);
-            if (!p.asLines || !at_.breaksBelow) // where it goes is seen once it is moved
+            if (!p.asLines || !nextKnown) // where it goes is seen once it is moved
                 move = !wasMade(Move{Move::Kind::BlockOnNextPage, b.position()});
         }
         // A block that starts a page after a page break already is where a move would put it.
         if (move && (at_.breakAfter || (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)))
             move = false;
         if (move) {
-            if (!p.asLines || !at_.breaksBelow)
+            if (!p.asLines || !nextKnown)
                 return moveAndStop(Move{Move::Kind::BlockOnNextPage, b.position()});
             found.push_back(Move{Move::Kind::BlockOnNextPage, b.position()});
             p.top = nextTop;
@@ -416,6 +444,7 @@ class Pass {
         at_.endMoved = l.any() ? p.lines.lastBottom : p.top;
         at_.breakAfter = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
         at_.breaksBelow = p.asLines;
+        at_.afterFrame = at_.afterFrame && b.text().isEmpty();
         if (!b.text().isEmpty() || f.headingLevel() > 0)
             headingAbove_ = f.headingLevel() > 0;
         return true;
@@ -467,16 +496,17 @@ class Pass {
                     if (!anyText)
                         rowSeen = false;
                     bool counted = false;
-                    const TableSeen& t = seen(*table);
+                    TableSeen& t = seen(*table);
                     for (int r = 0; r < table->rows(); ++r) {
-                        const RowPlace& p = t.rows[static_cast<std::size_t>(r)];
+                        const RowPlace& p = rowOf(t, r);
                         double top = p.top, end = p.textBottom;
                         if (std::abs(shift) > Tiny) {
                             // Where it would stand below the heading, and whether the layout keeps it whole there.
                             if (!p.whole || !p.known || s_.pageOf(p.top) != s_.pageOf(rect.top()) ||
-                                (r > 0 && t.rows[static_cast<std::size_t>(r) - 1].cut))
+                                (r > 0 && rowOf(t, r - 1).cut))
                                 return Keeps::Unknown;
                             top += shift;
+                            learn(t);
                             const RowFate fate = rowFate(s_, p, top, t.doubt);
                             if (fate == RowFate::Unknown)
                                 return Keeps::Unknown;
@@ -530,19 +560,30 @@ class Pass {
         const QRectF rect = layout_.frameBoundingRect(&f);
         const QTextFrameFormat format = f.frameFormat();
         const bool breaks = at_.breakAfter || (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
-        const double gap = rect.top() - base(at_.end, breaks);
+        double gap = rect.top() - base(at_.end, breaks);
+        // A frame the layout took to the next page of itself (its first lines had no room) does not stand
+        // as far below the item before as it would where they have room: below a block of text it stands
+        // as far as a frame of its format that the layout did not take does.
+        const bool taken = !breaks && s_.pageOf(rect.top()) > s_.pageOf(at_.end);
+        const bool belowText = !at_.afterFrame && at_.breaksBelow;
+        const std::vector<double> key = gapKey(format);
+        if (belowText && !taken && !breaks)
+            gapsBelowText_[key] = gap;
+        if (taken && at_.moved()) {
+            const auto seenGap = gapsBelowText_.find(key);
+            gap = belowText && seenGap != gapsBelowText_.end() ? seenGap->second : Unknown;
+        }
         const double top = base(at_.endMoved, breaks) + gap;
         const bool above = headingAbove_;
         const Flow before = at_;
         at_.breakAfter = format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
         at_.breaksBelow = false;
+        at_.afterFrame = true;
         headingAbove_ = false;
-        // A frame the layout took to the next page of itself (its first lines had no room) is not known to
-        // stand that far below the item before wherever it goes.
-        // Nor is how far below a page's top a frame begins after a page break: the room the layout leaves
-        // above a frame is its own.
-        const bool taken = breaks || s_.pageOf(rect.top()) > s_.pageOf(at_.end);
-        if ((taken || s_.pageOf(top) > s_.pageOf(at_.endMoved)) && std::abs(top - rect.top()) > Tiny)
+        // Nor is known how far below a page's top a frame begins after a page break, or where the layout
+        // puts a frame that would begin on a later page than the item before ends: the room the layout
+        // leaves above a frame at a page's top is its own.
+        if ((std::isnan(top) || breaks || s_.pageOf(top) > s_.pageOf(at_.endMoved)) && !(std::abs(top - rect.top()) <= Tiny))
             return stop();
         auto* table = qobject_cast<QTextTable*>(&f);
         if (!table || format.position() != QTextFrameFormat::InFlow) {
@@ -557,30 +598,101 @@ class Pass {
             at_.endMoved = rect.bottom() + shift;
             return true;
         }
-        return rows(*table, rect, taken ? Unknown : gap, top, before, above, breaks);
+        return rows(*table, rect, gap, top, before, above, breaks);
     }
 
-    // A table's rows as laid out, and what its layout shows of where rows go: how far below a row's text
-    // the next row begins (the room under the text, padding and borders, the same for every row of the
-    // table), where a row that starts a page begins under the titles, and which lines the layout takes on to
-    // the next page (see Doubt).
+    // What sets how far below a block of text a frame begins: its format's margins, padding and border.
+    static std::vector<double> gapKey(const QTextFrameFormat& f) {
+        return {f.topMargin(), f.padding(), f.border(), static_cast<double>(f.type()),
+                f.isTableFormat() ? f.toTableFormat().cellSpacing() : -1.0,
+                f.isTableFormat() ? f.toTableFormat().cellPadding() : -1.0};
+    }
+
+    // A table's rows as laid out, read as they are needed: where each row stands (its first cell's first
+    // block), each read whole around a page's foot and where a move puts it; and what the layout shows of
+    // where rows go: how far below a row's text the next row begins (the room under the text, padding and
+    // borders, the same for every row of the table), where a row that starts a page begins under the
+    // titles, and which lines the layout takes on to the next page (see Doubt).
     struct TableSeen {
-        int titles = 0;
-        std::vector<RowPlace> rows;
+        QTextTable* table = nullptr;
+        int titles = 0, count = 0;
+        std::vector<double> tops; // NaN: not read yet; infinity: a cell of a row above reaches into it
+        std::unordered_map<int, RowPlace> rows;
         Doubt doubt;
+        bool learnt = false;
         double under = Unknown;
         double titlesEnd = Unknown;
     };
-    const TableSeen& seen(QTextTable& table) {
+    TableSeen& seen(QTextTable& table) {
         auto it = tables_.find(&table);
         if (it != tables_.end())
             return it->second;
         TableSeen& t = tables_[&table];
-        const int count = table.rows();
-        t.titles = std::max(0, std::min(table.format().headerRowCount(), count - 1));
-        t.rows.reserve(static_cast<std::size_t>(count));
-        for (int r = 0; r < count; ++r)
-            t.rows.push_back(rowPlace(s_, table, layout_, r, t.doubt));
+        t.table = &table;
+        t.count = table.rows();
+        t.titles = std::max(0, std::min(table.format().headerRowCount(), t.count - 1));
+        t.tops.assign(static_cast<std::size_t>(t.count), Unknown);
+        return t;
+    }
+    // Where a row stands as laid out, or none (a cell of a row above reaches into it).
+    std::optional<double> topOf(TableSeen& t, int r) {
+        double& top = t.tops[static_cast<std::size_t>(r)];
+        if (std::isnan(top)) {
+            const QTextTableCell cell = t.table->cellAt(r, 0);
+            top = cell.row() != r ? std::numeric_limits<double>::infinity()
+                                  : layout_.blockBoundingRect(doc_.findBlock(cell.firstPosition())).top();
+        }
+        if (std::isinf(top))
+            return std::nullopt;
+        return top;
+    }
+    const RowPlace& rowOf(TableSeen& t, int r) {
+        auto it = t.rows.find(r);
+        if (it == t.rows.end())
+            it = t.rows.emplace(r, rowPlace(s_, *t.table, layout_, r, t.doubt)).first;
+        return it->second;
+    }
+    // Whether a row ends on its page as laid out: the row below it begins on the same page.
+    bool endsAbove(TableSeen& t, int r) {
+        const std::optional<double> top = topOf(t, r);
+        const std::optional<double> next = r + 1 < t.count ? topOf(t, r + 1) : std::nullopt;
+        return top && next && s_.pageOf(*next) == s_.pageOf(*top);
+    }
+    // The last row of the table below its titles that begins above y as laid out, or -1.
+    int lastRowAbove(TableSeen& t, double y) {
+        int low = t.titles, high = t.count - 1, found = -1;
+        while (low <= high) {
+            const int mid = (low + high) / 2;
+            int r = mid;
+            std::optional<double> top = topOf(t, r);
+            while (!top && r > low)
+                top = topOf(t, --r);
+            if (top && *top < y) {
+                found = r;
+                low = mid + 1;
+            } else {
+                high = mid - 1;
+            }
+        }
+        return found;
+    }
+    // The rows around each page's foot that the table crosses, read whole: the last rows of each page and
+    // the first of the next, which show how rows go on.
+    void learn(TableSeen& t) {
+        if (t.learnt)
+            return;
+        t.learnt = true;
+        const QRectF rect = layout_.frameBoundingRect(t.table);
+        std::vector<int> around;
+        for (double foot = s_.footOf(rect.top()); foot < rect.bottom(); foot += s_.step) {
+            const int r = lastRowAbove(t, foot);
+            for (int q = std::max(t.titles, r - 1); r >= 0 && q <= std::min(t.count - 1, r + 1); ++q)
+                around.push_back(q);
+        }
+        for (int q = t.titles; q < std::min(t.count, t.titles + 2); ++q)
+            around.push_back(q);
+        std::sort(around.begin(), around.end());
+        around.erase(std::unique(around.begin(), around.end()), around.end());
         bool underAgrees = true, endAgrees = true;
         auto agree = [](double& value, double seen, bool& agrees) {
             if (std::isnan(value))
@@ -588,15 +700,15 @@ class Pass {
             else if (std::abs(value - seen) > Tiny)
                 agrees = false;
         };
-        for (int r = t.titles; r < count; ++r) {
-            const RowPlace& p = t.rows[static_cast<std::size_t>(r)];
+        for (const int r : around) {
+            const RowPlace& p = rowOf(t, r);
             if (!p.whole)
                 continue;
             if (!std::isnan(p.goesOn))
                 agree(t.titlesEnd, p.goesOn - s_.topOf(s_.pageOf(p.goesOn)) - (p.start - p.top), endAgrees);
-            if (r + 1 >= count)
+            if (r + 1 >= t.count || !std::binary_search(around.begin(), around.end(), r + 1))
                 continue;
-            const RowPlace& q = t.rows[static_cast<std::size_t>(r) + 1];
+            const RowPlace& q = rowOf(t, r + 1);
             if (!q.whole)
                 continue;
             if (s_.pageOf(q.top) == s_.pageOf(p.top) && !p.cut && p.known)
@@ -608,54 +720,51 @@ class Pass {
             t.under = Unknown;
         if (!endAgrees)
             t.titlesEnd = Unknown;
-        return t;
     }
 
     // Whether a table's titles and its first row are taller than a page, their lines and the room the
     // table gives a row above and below them counted whole.
-    bool titlesTooTall(const QTextTable& table, const TableSeen& t) const {
-        const QTextTableFormat f = table.format();
+    bool titlesTooTall(TableSeen& t) {
+        const QTextTableFormat f = t.table->format();
         const double room = 2 * f.cellPadding() + f.cellSpacing() + 2 * f.border() + 2;
         double height = 0;
         for (int r = 0; r <= t.titles; ++r) {
-            const RowPlace& p = t.rows[static_cast<std::size_t>(r)];
+            const RowPlace& p = rowOf(t, r);
             height += (p.whole ? p.wholeTextBottom - p.wholeTextTop : 0) + room;
         }
         return height > s_.step;
     }
 
     // How far below a row the next row begins, on one page.
-    double advanceOf(const TableSeen& t, int r) const {
-        const RowPlace& p = t.rows[static_cast<std::size_t>(r)];
-        const RowPlace& q = t.rows[static_cast<std::size_t>(r) + 1];
-        if (p.whole && q.whole && !p.cut && s_.pageOf(q.top) == s_.pageOf(p.top))
-            return q.top - p.top;
+    double advanceOf(TableSeen& t, int r) {
+        if (endsAbove(t, r))
+            return *topOf(t, r + 1) - *topOf(t, r);
+        const RowPlace& p = rowOf(t, r);
+        learn(t);
         if (!p.whole || !p.known || std::isnan(t.under))
             return Unknown;
         return (p.wholeTextBottom - p.top) + t.under;
     }
 
-    // The rows of a table that stands at `top` once moved (at rect.top() as laid out).
+    // The rows of a table that stands at `top` once moved (at rect.top() as laid out). The rows are read
+    // where a page's foot meets them, and below a move, where they are placed by the heights of the rows
+    // above.
     bool rows(QTextTable& table, const QRectF& rect, double gap, double top, const Flow& before, bool headingAbove,
               bool breaks) {
-        const TableSeen& t = seen(table);
-        const int count = table.rows();
+        TableSeen& t = seen(table);
+        const int count = t.count;
         const int titles = t.titles;
-        if (titles > 0 && titlesTooTall(table, t))
+        if (titles > 0 && titlesTooTall(t))
             return moveAndStop(Move{Move::Kind::TitlesOnce, table.firstPosition()});
-        auto at = [&](int r) -> const RowPlace& { return t.rows[static_cast<std::size_t>(r)]; };
         KeptPages::Placed::Rows placed;
-        placed.shift.assign(static_cast<std::size_t>(count), 0);
-        placed.bottom.assign(static_cast<std::size_t>(count), Unknown);
-        double shift = top - rect.top();
-        bool asLaidOut = std::abs(shift) <= Tiny;
+        const double shift = top - rect.top();
         // Where the table is moved to, its titles and first row go with its top: they begin on the page
         // where the table does, the titles whole.
         auto titlesWith = [&](const RowPlace& first) {
             if (!first.whole || !first.known || s_.pageOf(first.top) != s_.pageOf(rect.top()))
                 return false;
             for (int r = 0; r < titles; ++r)
-                if (!at(r).whole || at(r).cut)
+                if (!rowOf(t, r).whole || rowOf(t, r).cut)
                     return false;
             return true;
         };
@@ -663,33 +772,39 @@ class Pass {
         // table that the layout took to a page of itself).
         const double tableOnNextPage =
             before.breaksBelow && !std::isnan(gap) ? s_.footOf(before.endMoved) + gap - rect.top() : Unknown;
-        if (!asLaidOut) {
-            // Moved, the table begins where its titles and first row stay whole with it on one page, as where
-            // laid out; what the layout does with a table that has no such room is its own.
-            if (!titlesWith(at(titles)) || at(titles).cut)
-                return stop();
-            for (int r = 0; r <= titles; ++r)
-                if (rowFate(s_, at(r), at(r).top + shift, t.doubt) != RowFate::Whole ||
-                    s_.pageOf(at(r).top + shift) != s_.pageOf(top))
-                    return stop();
-        }
         // Where a row moved whole to the next page stands: under the titles, where it must be whole.
         auto fateThere = [&](const RowPlace& p, double foot, double& rowTop) {
+            learn(t);
             if (std::isnan(t.titlesEnd))
                 return RowFate::Unknown;
             rowTop = foot + t.titlesEnd;
             return rowFate(s_, p, rowTop, t.doubt);
         };
-        auto onNextPage = [&](const RowPlace& p, double foot, double& rowTop) {
-            return fateThere(p, foot, rowTop) == RowFate::Whole;
-        };
-        double rowTop = Unknown; // where the row stands once moved
-        for (int r = titles; r < count; ++r) {
-            const RowPlace& p = at(r);
-            if (asLaidOut) {
+        int from = count;     // the first row placed below a move
+        double rowTop = 0;    // where it stands
+        if (std::abs(shift) > Tiny) {
+            // Moved, the table begins where its titles and first row stay whole with it on one page, as where
+            // laid out; what the layout does with a table that has no such room is its own.
+            if (!titlesWith(rowOf(t, titles)) || rowOf(t, titles).cut)
+                return stop();
+            learn(t);
+            for (int r = 0; r <= titles; ++r)
+                if (rowFate(s_, rowOf(t, r), rowOf(t, r).top + shift, t.doubt) != RowFate::Whole ||
+                    s_.pageOf(rowOf(t, r).top + shift) != s_.pageOf(top))
+                    return stop();
+            from = titles;
+            rowTop = rowOf(t, titles).top + shift;
+        } else {
+            // As laid out: the rows that run from one page onto the next, one at each page's foot.
+            int done = -1;
+            for (double foot = s_.footOf(rect.top()); foot < rect.bottom() && from == count; foot += s_.step) {
+                const int r = lastRowAbove(t, foot);
+                if (r < 0 || r == done)
+                    continue;
+                done = r;
+                const RowPlace& p = rowOf(t, r);
                 if (!p.whole || !s_.crosses(p.textTop, p.textBottom))
                     continue;
-                // A row that runs from one page onto the next.
                 if (r == titles) {
                     if (headingAbove)
                         continue; // its heading keeps with it, by its own rule
@@ -702,7 +817,7 @@ class Pass {
                         continue;
                     return moveAndStop(move);
                 }
-                if (!at(r - 1).whole)
+                if (!rowOf(t, r - 1).whole)
                     continue; // the row above shares a cell with another
                 const double room = s_.footOf(p.textTop) - p.start - 2;
                 if (room <= 0)
@@ -717,67 +832,132 @@ class Pass {
                 if (fate == RowFate::Unknown)
                     return moveAndStop(move); // where it goes is seen once it is moved
                 found.push_back(move);
-                asLaidOut = false;
+                from = r;
                 rowTop = there;
-            } else {
-                // Below a move: placed by the heights of the rows above.
-                if (!p.whole || !p.known)
+            }
+            if (from == count) {
+                at_.end = at_.endMoved = rect.bottom();
+                rememberEnd(t, rect);
+                return true;
+            }
+        }
+        placed.shift.assign(static_cast<std::size_t>(count), 0);
+        placed.bottom.assign(static_cast<std::size_t>(count), Unknown);
+        for (int r = 0; r < from; ++r)
+            placed.shift[static_cast<std::size_t>(r)] = std::abs(shift) > Tiny ? shift : 0;
+        placed.shift[static_cast<std::size_t>(from)] = rowTop - *topOf(t, from);
+        // Below a move: each row placed by the heights of the rows above, read whole only near a page's
+        // foot (a row whose text and the room it needs end well above the foot is whole there).
+        for (int r = from; r < count; ++r) {
+            if (r > from) {
+                const std::optional<double> laid = topOf(t, r);
+                if (!laid)
                     return stop();
-                if (std::isnan(rowTop)) {
-                    rowTop = p.top + shift;
-                } else {
-                    const double advance = advanceOf(t, r - 1);
-                    if (std::isnan(advance))
+                const double advance = advanceOf(t, r - 1);
+                if (std::isnan(advance))
+                    return stop();
+                const double previous = rowTop;
+                rowTop += advance;
+                // Below the foot of the page of the row above, it begins the next page under the titles.
+                const double foot = s_.footOf(previous);
+                if (rowTop >= foot - Clear) {
+                    const RowPlace& p = rowOf(t, r);
+                    if (!p.whole || !p.known)
                         return stop();
-                    // Below the foot of the page of the row above, it begins the next page under the titles.
-                    const double foot = s_.footOf(rowTop + (at(r - 1).wholeTextTop - at(r - 1).top));
-                    rowTop += advance;
-                    if (rowTop + (p.wholeTextTop - p.top) >= foot && !onNextPage(p, foot, rowTop))
+                    if (rowTop + (p.wholeTextTop - p.top) >= foot && fateThere(p, foot, rowTop) != RowFate::Whole)
                         return stop();
                 }
+            }
+            const bool nearFoot = !endsAbove(t, r) || rowTop + (*topOf(t, r + 1) - *topOf(t, r)) >
+                                                           s_.footOf(rowTop) - Clear;
+            if (nearFoot) {
+                const RowPlace& p = rowOf(t, r);
+                if (!p.whole || !p.known)
+                    return stop();
                 const double foot = s_.footOf(rowTop + (p.wholeTextTop - p.top));
+                learn(t);
                 switch (rowFate(s_, p, rowTop, t.doubt)) {
                 case RowFate::Whole:
                     break;
                 case RowFate::Unknown:
                     return stop();
                 case RowFate::Taken: // the layout takes it to the next page of itself
-                    if (r == titles || !onNextPage(p, foot, rowTop))
+                    if (r == titles || fateThere(p, foot, rowTop) != RowFate::Whole)
                         return stop();
                     break;
                 case RowFate::Cut: {
                     // Moved whole to the next page; the moved table's first row moves the table, where the
                     // layout puts it.
-                    if (r == titles || !at(r - 1).whole)
+                    if (r == titles || !rowOf(t, r - 1).whole)
                         return stop();
                     const double room = foot - (p.start + (rowTop - p.top)) - 2;
-                    if (!onNextPage(p, foot, rowTop))
+                    if (fateThere(p, foot, rowTop) != RowFate::Whole)
                         return stop(); // cut by the layout where it goes
                     if (room > 0) // otherwise the layout takes it to the next page of itself
                         found.push_back(Move{Move::Kind::RoomUnderRow, table.cellAt(r - 1, 0).firstPosition(), room});
                     break;
                 }
                 }
-            }
-            if (!asLaidOut) {
-                placed.shift[static_cast<std::size_t>(r)] = rowTop - p.top;
                 placed.bottom[static_cast<std::size_t>(r)] = rowTop + (p.wholeBottom - p.top);
             }
+            placed.shift[static_cast<std::size_t>(r)] = rowTop - *topOf(t, r);
         }
         at_.end = rect.bottom();
-        if (asLaidOut) {
-            at_.endMoved = rect.bottom();
-            return true;
-        }
-        for (int r = 0; r < titles; ++r)
-            placed.shift[static_cast<std::size_t>(r)] = shift;
-        // The table ends as far below its last row as laid out, unless the layout cut that row: how far below
-        // a cut row a table ends is the layout's own.
-        const RowPlace& last = at(count - 1);
-        if (last.cut)
+        // How far below its last row's text the table ends: as laid out, unless the layout cut that row.
+        const RowPlace& last = rowOf(t, count - 1);
+        rememberEnd(t, rect);
+        const double lastTop = last.top + placed.shift[static_cast<std::size_t>(count - 1)];
+        if (!last.cut) {
+            at_.endMoved = rect.bottom() + (lastTop - last.top);
+        } else if (const auto e = tableEnds_.find(endKey(table)); e != tableEnds_.end()) {
+            at_.endMoved = lastTop + (last.wholeTextBottom - last.top) + e->second;
+        } else if (nothingAfter(table) && !std::isnan(t.under) &&
+                   samePages(table, lastTop + (last.wholeTextBottom - last.top))) {
+            // Only the document's end after it: where the table ends counts for its pages alone, which are
+            // the same wherever a table can end below that row.
+            at_.endMoved = lastTop + (last.wholeTextBottom - last.top) + t.under;
+        } else {
             return stop();
-        at_.endMoved = rect.bottom() + placed.shift[static_cast<std::size_t>(count - 1)];
+        }
         out_.tables[&table] = std::move(placed);
+        return true;
+    }
+
+    // How far below its last row's text a table of its borders, padding and spacing ends, as the layout
+    // shows it where it did not cut that row: how far below a cut row a table ends is the layout's own.
+    void rememberEnd(TableSeen& t, const QRectF& rect) {
+        const RowPlace& last = rowOf(t, t.count - 1);
+        if (last.whole && !last.cut)
+            tableEnds_[endKey(*t.table)] = rect.bottom() - last.textBottom;
+    }
+
+    // What sets how far below its last row a table ends: its format's borders, padding, spacing and margins,
+    // and its last row's cells' bottom padding.
+    static std::vector<double> endKey(const QTextTable& table) {
+        const QTextTableFormat f = table.format();
+        std::vector<double> key{f.border(), f.cellPadding(), f.cellSpacing(), f.bottomMargin(), f.padding(),
+                                static_cast<double>(f.borderCollapse())};
+        const int last = table.rows() - 1;
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCellFormat cf = table.cellAt(last, c).format().toTableCellFormat();
+            key.push_back(cf.hasProperty(QTextFormat::TableCellBottomPadding) ? cf.bottomPadding() : -1);
+        }
+        return key;
+    }
+
+    // Whether the document has as many pages wherever the table ends up to 30 pixels below its last row's
+    // text at `textBottom`.
+    bool samePages(QTextTable& table, double textBottom) const {
+        const double after = layout_.documentSize().height() - layout_.frameBoundingRect(&table).bottom();
+        const double height = doc_.pageSize().height();
+        return std::ceil((textBottom + after) / height) == std::ceil((textBottom + 30 + after) / height);
+    }
+
+    // Whether nothing with text follows the table to the document's end.
+    bool nothingAfter(const QTextTable& table) const {
+        for (QTextBlock b = doc_.findBlock(table.lastPosition() + 1); b.isValid(); b = b.next())
+            if (!b.text().isEmpty() || doc_.frameAt(b.position()) != doc_.rootFrame())
+                return false;
         return true;
     }
 
@@ -790,6 +970,8 @@ class Pass {
     Flow at_;
     bool headingAbove_ = false; // the last block with text before is a heading
     std::unordered_map<const QTextTable*, TableSeen> tables_;
+    std::map<std::vector<double>, double> tableEnds_;     // see rows()
+    std::map<std::vector<double>, double> gapsBelowText_; // see frame()
 };
 
 } // namespace

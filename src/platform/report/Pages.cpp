@@ -51,7 +51,7 @@ std::optional<double> rowTop(QTextTable& table, QAbstractTextDocumentLayout& lay
     const QTextTableCell cell = table.cellAt(row, 0);
     if (!cell.isValid() || cell.row() != row) // a cell of a row above reaches into it
         return std::nullopt;
-    return layout.blockBoundingRect(cell.firstCursorPosition().block()).top();
+    return layout.blockBoundingRect(table.document()->findBlock(cell.firstPosition())).top();
 }
 
 double rowBottom(QTextTable& table, QAbstractTextDocumentLayout& layout, int row) {
@@ -59,7 +59,7 @@ double rowBottom(QTextTable& table, QAbstractTextDocumentLayout& layout, int row
     for (int c = 0; c < table.columns(); ++c) {
         const QTextTableCell cell = table.cellAt(row, c);
         if (cell.isValid())
-            bottom = std::max(bottom, layout.blockBoundingRect(cell.lastCursorPosition().block()).bottom());
+            bottom = std::max(bottom, layout.blockBoundingRect(table.document()->findBlock(cell.lastPosition())).bottom());
     }
     return bottom;
 }
