@@ -11,6 +11,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -100,8 +101,9 @@ bool placedAsLines(const Steps& s, const BlockLines& l) {
 // laid out while this was written; a table whose lines say otherwise, or of borders and cells of other
 // kinds, has each line's fate unknown.
 struct Doubt {
-    double below = -std::numeric_limits<double>::infinity(); // a line with this much more room, or less, went on
-    double above = 1;                                        // one with this much more room, or more, stayed
+    double below =
+        -std::numeric_limits<double>::infinity(); // a line with this much more room, or less, went on
+    double above = 1;                             // one with this much more room, or more, stayed
     bool known = true;
     void went(double more) {
         below = std::max(below, more);
@@ -125,7 +127,8 @@ struct Doubt {
 // The room a cell's lines need under them above a page's foot (see Doubt); none known for a cell of
 // borders of its own or a table of collapsed borders.
 struct TableRoom {
-    double below = 0, padding = 0; // the table's margin, padding, spacing and border below a cell; a cell's padding
+    double below = 0,
+           padding = 0; // the table's margin, padding, spacing and border below a cell; a cell's padding
     bool collapsed = false;
     explicit TableRoom(const QTextTable& table) {
         const QTextTableFormat t = table.format();
@@ -150,10 +153,10 @@ struct RowPlace {
     bool whole = false;
     double top = 0, start = 0;
     double textTop = 0, textBottom = 0, bottom = 0;                // as laid out
-    bool known = false;                                             // its lines' heights known, cut or not
+    bool known = false;                                            // its lines' heights known, cut or not
     double wholeTextTop = 0, wholeTextBottom = 0, wholeBottom = 0; // not cut
-    bool cut = false;                                               // some line went on to a later page
-    double goesOn = Unknown;                                        // where the first line that went on stands
+    bool cut = false;                                              // some line went on to a later page
+    double goesOn = Unknown;                                       // where the first line that went on stands
     // Of each cell, not cut: its first and last line's bottoms, less the row's top, and the room they need.
     struct Cell {
         double first = 0, last = 0, needed = 0;
@@ -161,7 +164,8 @@ struct RowPlace {
     std::vector<Cell> cells;
 };
 
-RowPlace rowPlace(const Steps& s, QTextTable& table, QAbstractTextDocumentLayout& layout, int row, Doubt& doubt) {
+RowPlace rowPlace(const Steps& s, QTextTable& table, QAbstractTextDocumentLayout& layout, int row,
+                  Doubt& doubt) {
     RowPlace p;
     const TableRoom tableRoom(table);
     QTextDocument& doc = *table.document();
@@ -410,7 +414,8 @@ class Pass {
         // before ends well above its page's foot.
         bool nextKnown = at_.breaksBelow;
         double nextTop = s_.footOf(at_.endMoved) + p.gap;
-        if (!nextKnown && at_.afterFrame && s_.pageOf(at_.frameEndMoved - Clear) == s_.pageOf(at_.endMoved + Clear)) {
+        if (!nextKnown && at_.afterFrame &&
+            s_.pageOf(at_.frameEndMoved - Clear) == s_.pageOf(at_.endMoved + Clear)) {
             nextKnown = true;
             nextTop = s_.footOf(at_.endMoved) + f.topMargin();
         }
@@ -478,13 +483,15 @@ class Pass {
         const BlockLines own = linesOf(layout_, it.currentBlock());
         flow.end = endOf(own);
         flow.endMoved = heading.lines.lastBottom;
-        flow.breakAfter = it.currentBlock().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+        flow.breakAfter =
+            it.currentBlock().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
         for (++it; !it.atEnd() && bottom <= foot; ++it) {
             if (QTextFrame* f = it.currentFrame()) {
                 const QRectF rect = layout_.frameBoundingRect(f);
-                const bool breaks =
-                    flow.breakAfter || (f->frameFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
-                const double shift = base(flow.endMoved, breaks) + (rect.top() - base(flow.end, breaks)) - rect.top();
+                const bool breaks = flow.breakAfter || (f->frameFormat().pageBreakPolicy() &
+                                                        QTextFormat::PageBreak_AlwaysBefore);
+                const double shift =
+                    base(flow.endMoved, breaks) + (rect.top() - base(flow.end, breaks)) - rect.top();
                 auto* table = qobject_cast<QTextTable*>(f);
                 if (!table) {
                     if (std::abs(shift) > Tiny && s_.crosses(rect.top(), rect.bottom() - Tiny))
@@ -492,7 +499,8 @@ class Pass {
                     if (!line(rect.top() + shift, rect.bottom() + shift))
                         break;
                 } else {
-                    const int firstRow = std::max(0, std::min(table->format().headerRowCount(), table->rows() - 1));
+                    const int firstRow =
+                        std::max(0, std::min(table->format().headerRowCount(), table->rows() - 1));
                     if (!anyText)
                         rowSeen = false;
                     bool counted = false;
@@ -501,7 +509,8 @@ class Pass {
                         const RowPlace& p = rowOf(t, r);
                         double top = p.top, end = p.textBottom;
                         if (std::abs(shift) > Tiny) {
-                            // Where it would stand below the heading, and whether the layout keeps it whole there.
+                            // Where it would stand below the heading, and whether the layout keeps it whole
+                            // there.
                             if (!p.whole || !p.known || s_.pageOf(p.top) != s_.pageOf(rect.top()) ||
                                 (r > 0 && rowOf(t, r - 1).cut))
                                 return Keeps::Unknown;
@@ -510,7 +519,8 @@ class Pass {
                             const RowFate fate = rowFate(s_, p, top, t.doubt);
                             if (fate == RowFate::Unknown)
                                 return Keeps::Unknown;
-                            end = fate == RowFate::Whole ? p.wholeTextBottom + shift : std::numeric_limits<double>::infinity();
+                            end = fate == RowFate::Whole ? p.wholeTextBottom + shift
+                                                         : std::numeric_limits<double>::infinity();
                         } else if (!p.whole) {
                             continue;
                         }
@@ -559,7 +569,8 @@ class Pass {
     bool frame(QTextFrame& f) {
         const QRectF rect = layout_.frameBoundingRect(&f);
         const QTextFrameFormat format = f.frameFormat();
-        const bool breaks = at_.breakAfter || (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        const bool breaks =
+            at_.breakAfter || (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
         double gap = rect.top() - base(at_.end, breaks);
         // A frame the layout took to the next page of itself (its first lines had no room) does not stand
         // as far below the item before as it would where they have room: below a block of text it stands
@@ -583,14 +594,16 @@ class Pass {
         // Nor is known how far below a page's top a frame begins after a page break, or where the layout
         // puts a frame that would begin on a later page than the item before ends: the room the layout
         // leaves above a frame at a page's top is its own.
-        if ((std::isnan(top) || breaks || s_.pageOf(top) > s_.pageOf(at_.endMoved)) && !(std::abs(top - rect.top()) <= Tiny))
+        if ((std::isnan(top) || breaks || s_.pageOf(top) > s_.pageOf(at_.endMoved)) &&
+            !(std::abs(top - rect.top()) <= Tiny))
             return stop();
         auto* table = qobject_cast<QTextTable*>(&f);
         if (!table || format.position() != QTextFrameFormat::InFlow) {
             // Anything else is moved as a whole, when it stands on one page before and after.
             const double shift = top - rect.top();
             if (std::abs(shift) > Tiny) {
-                if (s_.crosses(rect.top(), rect.bottom() - Tiny) || s_.crosses(top, rect.bottom() + shift - Tiny))
+                if (s_.crosses(rect.top(), rect.bottom() - Tiny) ||
+                    s_.crosses(top, rect.bottom() + shift - Tiny))
                     return stop();
                 out_.frames[&f] = shift;
             }
@@ -603,7 +616,10 @@ class Pass {
 
     // What sets how far below a block of text a frame begins: its format's margins, padding and border.
     static std::vector<double> gapKey(const QTextFrameFormat& f) {
-        return {f.topMargin(), f.padding(), f.border(), static_cast<double>(f.type()),
+        return {f.topMargin(),
+                f.padding(),
+                f.border(),
+                static_cast<double>(f.type()),
                 f.isTableFormat() ? f.toTableFormat().cellSpacing() : -1.0,
                 f.isTableFormat() ? f.toTableFormat().cellPadding() : -1.0};
     }
@@ -713,7 +729,8 @@ class Pass {
                 continue;
             if (s_.pageOf(q.top) == s_.pageOf(p.top) && !p.cut && p.known)
                 agree(t.under, q.top - p.wholeTextBottom, underAgrees);
-            else if (s_.pageOf(q.top) > s_.pageOf(p.top) && !p.cut && !q.cut && p.textBottom <= s_.footOf(p.top))
+            else if (s_.pageOf(q.top) > s_.pageOf(p.top) && !p.cut && !q.cut &&
+                     p.textBottom <= s_.footOf(p.top))
                 agree(t.titlesEnd, q.top - s_.topOf(s_.pageOf(q.top)), endAgrees);
         }
         if (!underAgrees)
@@ -749,8 +766,8 @@ class Pass {
     // The rows of a table that stands at `top` once moved (at rect.top() as laid out). The rows are read
     // where a page's foot meets them, and below a move, where they are placed by the heights of the rows
     // above.
-    bool rows(QTextTable& table, const QRectF& rect, double gap, double top, const Flow& before, bool headingAbove,
-              bool breaks) {
+    bool rows(QTextTable& table, const QRectF& rect, double gap, double top, const Flow& before,
+              bool headingAbove, bool breaks) {
         TableSeen& t = seen(table);
         const int count = t.count;
         const int titles = t.titles;
@@ -780,8 +797,8 @@ class Pass {
             rowTop = foot + t.titlesEnd;
             return rowFate(s_, p, rowTop, t.doubt);
         };
-        int from = count;     // the first row placed below a move
-        double rowTop = 0;    // where it stands
+        int from = count;  // the first row placed below a move
+        double rowTop = 0; // where it stands
         if (std::abs(shift) > Tiny) {
             // Moved, the table begins where its titles and first row stay whole with it on one page, as where
             // laid out; what the layout does with a table that has no such room is its own.
@@ -797,7 +814,8 @@ class Pass {
         } else {
             // As laid out: the rows that run from one page onto the next, one at each page's foot.
             int done = -1;
-            for (double foot = s_.footOf(rect.top()); foot < rect.bottom() && from == count; foot += s_.step) {
+            for (double foot = s_.footOf(rect.top()); foot < rect.bottom() && from == count;
+                 foot += s_.step) {
                 const int r = lastRowAbove(t, foot);
                 if (r < 0 || r == done)
                     continue;
@@ -864,12 +882,13 @@ class Pass {
                     const RowPlace& p = rowOf(t, r);
                     if (!p.whole || !p.known)
                         return stop();
-                    if (rowTop + (p.wholeTextTop - p.top) >= foot && fateThere(p, foot, rowTop) != RowFate::Whole)
+                    if (rowTop + (p.wholeTextTop - p.top) >= foot &&
+                        fateThere(p, foot, rowTop) != RowFate::Whole)
                         return stop();
                 }
             }
-            const bool nearFoot = !endsAbove(t, r) || rowTop + (*topOf(t, r + 1) - *topOf(t, r)) >
-                                                           s_.footOf(rowTop) - Clear;
+            const bool nearFoot =
+                !endsAbove(t, r) || rowTop + (*topOf(t, r + 1) - *topOf(t, r)) > s_.footOf(rowTop) - Clear;
             if (nearFoot) {
                 const RowPlace& p = rowOf(t, r);
                 if (!p.whole || !p.known)
@@ -893,8 +912,9 @@ class Pass {
                     const double room = foot - (p.start + (rowTop - p.top)) - 2;
                     if (fateThere(p, foot, rowTop) != RowFate::Whole)
                         return stop(); // cut by the layout where it goes
-                    if (room > 0) // otherwise the layout takes it to the next page of itself
-                        found.push_back(Move{Move::Kind::RoomUnderRow, table.cellAt(r - 1, 0).firstPosition(), room});
+                    if (room > 0)      // otherwise the layout takes it to the next page of itself
+                        found.push_back(
+                            Move{Move::Kind::RoomUnderRow, table.cellAt(r - 1, 0).firstPosition(), room});
                     break;
                 }
                 }
@@ -935,8 +955,8 @@ class Pass {
     // and its last row's cells' bottom padding.
     static std::vector<double> endKey(const QTextTable& table) {
         const QTextTableFormat f = table.format();
-        std::vector<double> key{f.border(), f.cellPadding(), f.cellSpacing(), f.bottomMargin(), f.padding(),
-                                static_cast<double>(f.borderCollapse())};
+        std::vector<double> key{f.border(),       f.cellPadding(), f.cellSpacing(),
+                                f.bottomMargin(), f.padding(),     static_cast<double>(f.borderCollapse())};
         const int last = table.rows() - 1;
         for (int c = 0; c < table.columns(); ++c) {
             const QTextTableCellFormat cf = table.cellAt(last, c).format().toTableCellFormat();
@@ -1022,7 +1042,8 @@ void makeMoves(QTextDocument& doc, const std::vector<Move>& moves, int origin) {
                     continue;
                 QTextTableCellFormat f = cell.format().toTableCellFormat();
                 f.setBottomPadding(
-                    (f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding() : padding) + m.room);
+                    (f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding() : padding) +
+                    m.room);
                 cell.setFormat(f);
             }
             break;
@@ -1054,11 +1075,19 @@ void relaidOut(QTextDocument& doc, const std::vector<Move>& moves) {
 
 } // namespace
 
+namespace {
+std::atomic<bool> keepingWhole{true};
+} // namespace
+
+void setKeepingWhole(bool on) {
+    keepingWhole = on;
+}
+
 KeptPages::KeptPages(QTextDocument& doc) : placed_(std::make_unique<Placed>()) {
     placed_->doc = &doc;
     placed_->pages = doc.pageCount(); // laid out whole
     const double pageHeight = doc.pageSize().height();
-    if (pageHeight <= 0)
+    if (pageHeight <= 0 || !keepingWhole)
         return;
     placed_->step = layout::pageStep(pageHeight);
     std::vector<Move> made;
@@ -1087,7 +1116,8 @@ KeptPages::~KeptPages() = default;
 std::vector<Move> KeptPages::Moves() const {
     std::vector<Move> all = placed_->made;
     all.insert(all.end(), placed_->toMake.begin(), placed_->toMake.end());
-    std::stable_sort(all.begin(), all.end(), [](const Move& a, const Move& b) { return a.position < b.position; });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Move& a, const Move& b) { return a.position < b.position; });
     return all;
 }
 

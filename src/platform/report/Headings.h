@@ -70,4 +70,8 @@ class KeptPages {
 // Finds the moves and makes them on the document, which is laid out again where they change it.
 void keepTogether(QTextDocument& doc);
 
+// Whether what must stay whole is kept so: on, unless switched off to measure what keeping it costs (a
+// report laid out without moving anything beside the same report with its moves). Off, no move is found.
+void setKeepingWhole(bool on);
+
 } // namespace report
