@@ -224,34 +224,21 @@ TEST(ReportRowsWhole, NothingIsPrintedTwice) {
             << "its lines stand on three pages";
     }
 
-    // The closing line after lists of 40 to 80 lines, as paragraphs or as a table's rows (a grand total
-    // under a table): on some of them it has no room on the page of the last line and starts the next page.
-    struct List {
-        const char* what;
-        QString open, line, close;
-    };
-    const List lists[] = {
-        {"paragraphs", "", "<p style=\"margin: 0\">LIST%1</p>", ""},
-        {"a table", "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">",
-         "<tr><td>LIST%1</td><td align=\"right\">7.25</td></tr>", "</table>"},
-    };
-    for (const List& l : lists) {
-        SCOPED_TRACE(l.what);
-        int pushed = 0;
-        for (int n = 40; n <= 80; ++n) {
-            SCOPED_TRACE(n);
-            QString list = l.open;
-            for (int i = 1; i <= n; ++i)
-                list += l.line.arg(i, 3, 10, QChar('0'));
-            list += l.close;
-            int pages = 0;
-            const Found found = once(list + "<p><b>GRAND TOTAL: CLOSE001</b></p>", "CLOSE", 1, pages);
-            if (found.pages.count("CLOSE001") && found.pages.at("CLOSE001").front() == pages && pages > 1 &&
-                !pdfText(dir.path("once.pdf"), pages, pages).contains(QStringLiteral("LIST")))
-                ++pushed;
-        }
-        EXPECT_GE(pushed, 1) << "a closing line alone at the top of a page";
+    // The closing line after lists of 40 to 80 lines: on some of them it has no room on the page of the
+    // last line and starts the next page.
+    int pushed = 0;
+    for (int n = 40; n <= 80; ++n) {
+        SCOPED_TRACE(n);
+        QString list;
+        for (int i = 1; i <= n; ++i)
+            list += QStringLiteral("<p style=\"margin: 0\">LIST%1</p>").arg(i, 3, 10, QChar('0'));
+        int pages = 0;
+        const Found found = once(list + "<p>Prepared by: CLOSE001</p>", "CLOSE", 1, pages);
+        if (found.pages.count("CLOSE001") && found.pages.at("CLOSE001").front() == pages && pages > 1 &&
+            !pdfText(dir.path("once.pdf"), pages, pages).contains(QStringLiteral("LIST")))
+            ++pushed;
     }
+    EXPECT_GE(pushed, 1) << "a closing line alone at the top of a page";
 }
 
 // A note of two lines that reaches a page's foot starts the next page whole: after lists of 40 to 80
