@@ -40,6 +40,10 @@ std::map<QString, std::vector<int>> pagesOfWords(const QString& pdf, const repor
 struct MadeBody {
     QString html;
     QStringList words;
+    struct Paragraph {
+        QString heading, first, last; // the heading above it (if any), its first and its last word
+    };
+    std::vector<Paragraph> paragraphs;
 };
 MadeBody paragraphs(int count) {
     MadeBody made;
@@ -47,10 +51,11 @@ MadeBody paragraphs(int count) {
     std::uniform_int_distribution<int> lines(1, 12), headingEvery(3, 9);
     int nextHeading = headingEvery(random);
     for (int p = 1; p <= count; ++p) {
+        MadeBody::Paragraph paragraph;
         if (p == nextHeading) {
-            const QString heading = QStringLiteral("HEADING%1").arg(p, 4, 10, QChar('0'));
-            made.html += QStringLiteral("<h2>%1</h2>\n").arg(heading);
-            made.words << heading;
+            paragraph.heading = QStringLiteral("HEADING%1").arg(p, 4, 10, QChar('0'));
+            made.html += QStringLiteral("<h2>%1</h2>\n").arg(paragraph.heading);
+            made.words << paragraph.heading;
             nextHeading += headingEvery(random);
         }
         QStringList text;
@@ -65,6 +70,9 @@ MadeBody paragraphs(int count) {
             text << line.join(' ');
         }
         made.html += QStringLiteral("<p>%1</p>\n").arg(text.join(QStringLiteral("<br/>")));
+        paragraph.first = text.first().section(' ', 0, 0);
+        paragraph.last = text.last().section(' ', -1);
+        made.paragraphs.push_back(paragraph);
     }
     return made;
 }
@@ -90,6 +98,18 @@ TEST(PageWords, ALongBodyOfParagraphsShowsEachLineOnceWithinItsPages) {
         const QString pdf = dir.path("paragraphs.pdf");
         doc->WritePdf(pdf);
         EXPECT_EQ(faultsText(pageFaults(*doc, pdf, made.words, {}, true)), "");
+        // Each paragraph on one page, under its heading.
+        const auto pages = pagesOfWords(pdf, *doc);
+        QStringList cut, alone;
+        for (const MadeBody::Paragraph& p : made.paragraphs) {
+            const auto first = pages.find(p.first), last = pages.find(p.last);
+            if (first == pages.end() || last == pages.end() || first->second != last->second)
+                cut << p.first.left(5);
+            else if (!p.heading.isEmpty() && pages.count(p.heading) && pages.at(p.heading) != first->second)
+                alone << p.heading;
+        }
+        EXPECT_EQ(cut.join(' ').toStdString(), "") << "paragraphs not on one page";
+        EXPECT_EQ(alone.join(' ').toStdString(), "") << "headings on another page than their paragraph";
     }
 }
 
@@ -115,7 +135,7 @@ TEST(PageWords, AHeadingOverTwoTitleRowsKeepsTheFirstRowWhole) {
         const auto doc = report::Report::open(dir.write("Two.rpt", body))->Build();
         const QString pdf = dir.path("two.pdf");
         doc->WritePdf(pdf);
-        EXPECT_EQ(faultsText(pageFaults(*doc, pdf)), "");
+        EXPECT_EQ(faultsText(pageFaults(*doc, pdf, true)), "");
         const auto pages = pagesOfWords(pdf, *doc);
         ASSERT_TRUE(pages.count("DESCA0001") && pages.count("DESCB0001") && pages.count("HEADING"));
         EXPECT_EQ(pages.at("DESCA0001"), pages.at("DESCB0001")) << "the first row on one page";
@@ -140,7 +160,7 @@ TEST(PageWords, ATableWithTitlesTallerThanAPagePrintsEveryRow) {
     const auto doc = report::Report::open(dir.write("Tall.rpt", body))->Build();
     const QString pdf = dir.path("tall.pdf");
     doc->WritePdf(pdf);
-    EXPECT_EQ(faultsText(pageFaults(*doc, pdf)), "");
+    EXPECT_EQ(faultsText(pageFaults(*doc, pdf, true)), "");
     const auto pages = pagesOfWords(pdf, *doc);
     QStringList missing;
     for (int row = 1; row <= 120; ++row)
