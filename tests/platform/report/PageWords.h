@@ -230,30 +230,44 @@ inline QStringList pageFaults(const report::Document& doc, const QString& pdf, c
     }
 
     // Across the pages: the expected words in order, a title word allowed where a table's titles repeat.
+    // A word that is not the next one is either found a little further on (the words between are lost)
+    // or is a word out of place: drawn twice, or where it does not belong.
+    const auto size = static_cast<std::size_t>(expected.size());
     std::size_t next = 0;
     int reported = 0;
+    const auto report = [&](const QString& fault) {
+        if (reported++ < 20)
+            faults << fault;
+    };
     for (const PlacedWord& w : body) {
-        if (next < static_cast<std::size_t>(expected.size()) && w.text == expected[static_cast<int>(next)]) {
+        const int page = static_cast<int>(w.box.top());
+        if (next < size && w.text == expected[static_cast<int>(next)]) {
             ++next;
             continue;
         }
         if (titles.count(w.text))
             continue;
-        if (reported++ < 10)
-            faults << QStringLiteral("page %1: '%2' where '%3' comes next in the body")
-                          .arg(static_cast<int>(w.box.top()))
-                          .arg(w.text)
-                          .arg(next < static_cast<std::size_t>(expected.size())
-                                   ? expected[static_cast<int>(next)]
-                                   : QStringLiteral("nothing"));
+        std::size_t ahead = next;
+        while (ahead < size && ahead < next + 400 && expected[static_cast<int>(ahead)] != w.text)
+            ++ahead;
+        if (ahead < size && expected[static_cast<int>(ahead)] == w.text) {
+            report(QStringLiteral("page %1: lost before '%2': %3")
+                       .arg(page)
+                       .arg(w.text)
+                       .arg(expected.mid(static_cast<int>(next), static_cast<int>(ahead - next)).join(' ')));
+            next = ahead + 1;
+        } else {
+            report(QStringLiteral("page %1: '%2' out of place (drawn twice or out of order), before '%3'")
+                       .arg(page)
+                       .arg(w.text)
+                       .arg(next < size ? expected[static_cast<int>(next)] : QStringLiteral("the end")));
+        }
     }
-    if (reported > 10)
-        faults << QStringLiteral("... %1 words out of place in all").arg(reported);
-    if (next < static_cast<std::size_t>(expected.size()))
-        faults << QStringLiteral("the body's words from '%1' (word %2 of %3) not found in order")
-                      .arg(expected[static_cast<int>(next)])
-                      .arg(next + 1)
-                      .arg(expected.size());
+    if (next < size)
+        report(QStringLiteral("lost at the end: %1")
+                   .arg(expected.mid(static_cast<int>(next)).join(' ').left(200)));
+    if (reported > 20)
+        faults << QStringLiteral("... %1 faults in all").arg(reported);
     return faults;
 }
 

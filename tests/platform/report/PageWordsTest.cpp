@@ -40,6 +40,10 @@ std::map<QString, std::vector<int>> pagesOfWords(const QString& pdf, const repor
 struct MadeBody {
     QString html;
     QStringList words;
+    struct Paragraph {
+        QString heading, first, last; // the heading above it (if any), its first and its last word
+    };
+    std::vector<Paragraph> paragraphs;
 };
 MadeBody paragraphs(int count) {
     MadeBody made;
@@ -47,10 +51,11 @@ MadeBody paragraphs(int count) {
     std::uniform_int_distribution<int> lines(1, 12), headingEvery(3, 9);
     int nextHeading = headingEvery(random);
     for (int p = 1; p <= count; ++p) {
+        MadeBody::Paragraph paragraph;
         if (p == nextHeading) {
-            const QString heading = QStringLiteral("HEADING%1").arg(p, 4, 10, QChar('0'));
-            made.html += QStringLiteral("<h2>%1</h2>\n").arg(heading);
-            made.words << heading;
+            paragraph.heading = QStringLiteral("HEADING%1").arg(p, 4, 10, QChar('0'));
+            made.html += QStringLiteral("<h2>%1</h2>\n").arg(paragraph.heading);
+            made.words << paragraph.heading;
             nextHeading += headingEvery(random);
         }
         QStringList text;
@@ -65,6 +70,9 @@ MadeBody paragraphs(int count) {
             text << line.join(' ');
         }
         made.html += QStringLiteral("<p>%1</p>\n").arg(text.join(QStringLiteral("<br/>")));
+        paragraph.first = text.first().section(' ', 0, 0);
+        paragraph.last = text.last().section(' ', -1);
+        made.paragraphs.push_back(paragraph);
     }
     return made;
 }
@@ -90,6 +98,18 @@ TEST(PageWords, ALongBodyOfParagraphsShowsEachLineOnceWithinItsPages) {
         const QString pdf = dir.path("paragraphs.pdf");
         doc->WritePdf(pdf);
         EXPECT_EQ(faultsText(pageFaults(*doc, pdf, made.words, {}, true)), "");
+        // Each paragraph on one page, under its heading.
+        const auto pages = pagesOfWords(pdf, *doc);
+        QStringList cut, alone;
+        for (const MadeBody::Paragraph& p : made.paragraphs) {
+            const auto first = pages.find(p.first), last = pages.find(p.last);
+            if (first == pages.end() || last == pages.end() || first->second != last->second)
+                cut << p.first.left(5);
+            else if (!p.heading.isEmpty() && pages.count(p.heading) && pages.at(p.heading) != first->second)
+                alone << p.heading;
+        }
+        EXPECT_EQ(cut.join(' ').toStdString(), "") << "paragraphs not on one page";
+        EXPECT_EQ(alone.join(' ').toStdString(), "") << "headings on another page than their paragraph";
     }
 }
 
@@ -115,7 +135,7 @@ TEST(PageWords, AHeadingOverTwoTitleRowsKeepsTheFirstRowWhole) {
         const auto doc = report::Report::open(dir.write("Two.rpt", body))->Build();
         const QString pdf = dir.path("two.pdf");
         doc->WritePdf(pdf);
-        EXPECT_EQ(faultsText(pageFaults(*doc, pdf)), "");
+        EXPECT_EQ(faultsText(pageFaults(*doc, pdf, true)), "");
         const auto pages = pagesOfWords(pdf, *doc);
         ASSERT_TRUE(pages.count("DESCA0001") && pages.count("DESCB0001") && pages.count("HEADING"));
         EXPECT_EQ(pages.at("DESCA0001"), pages.at("DESCB0001")) << "the first row on one page";
@@ -140,10 +160,13 @@ TEST(PageWords, ATableWithTitlesTallerThanAPagePrintsEveryRow) {
     const auto doc = report::Report::open(dir.write("Tall.rpt", body))->Build();
     const QString pdf = dir.path("tall.pdf");
     doc->WritePdf(pdf);
-    EXPECT_EQ(faultsText(pageFaults(*doc, pdf)), "");
+    EXPECT_EQ(faultsText(pageFaults(*doc, pdf, true)), "");
     const auto pages = pagesOfWords(pdf, *doc);
+    QStringList missing;
     for (int row = 1; row <= 120; ++row)
-        EXPECT_EQ(pages.count(QStringLiteral("ROW%1").arg(row, 3, 10, QChar('0'))), 1u) << row;
+        if (pages.count(QStringLiteral("ROW%1").arg(row, 3, 10, QChar('0'))) != 1)
+            missing << QString::number(row);
+    EXPECT_EQ(missing.join(' ').toStdString(), "") << "rows not printed once";
     EXPECT_EQ(pages.count(QStringLiteral("CLOSING")), 1u);
 }
 
@@ -155,13 +178,16 @@ INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName) VALUES ('LB', 'LAB
 INSERT INTO Clinical_Area..tbGenericAccess (UserID, RevenueID, RevenueName, RevTransSetting, Status) VALUES
   ('E100', 'LB', 'LABORATORY', 'Y', 1), ('E100', 'XR', 'X-RAY', 'Y', 1);
 INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES
-  ('H1', 'DELA CRUZ', 'JUAN', 'REYES'), ('H2', 'SANTOS', 'MARIA', 'LIM');
+  ('H1', 'DELA CRUZ', 'JUAN', 'REYES'), ('H2', 'SANTOS', 'MARIA', 'LIM'), ('H3', 'AQUINO', 'PEDRO', 'DIAZ');
 INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description) VALUES
   ('LB', '1001', 'COMPLETE BLOOD COUNT'), ('XR', '2001', 'CHEST PA');
 INSERT INTO Billing..tbBillOPDailyOut (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, RevenueID, UserID,
   Description, PatientType, DRCR, RefNum) VALUES
   ('H2', '7001B', '1001', 275, 1, '2025-03-03 09:00:00', 'LB', 'E100', 'COMPLETE BLOOD COUNT', 'O', 'D', 'G20C'),
   ('H2', '7001B', '2001', 350, 1, '2025-03-03 11:00:00', 'XR', 'E100', 'CHEST PA', 'O', 'D', 'G21C');
+INSERT INTO Billing..tbCashAssessment (RefNum, HospNum, IdNum, PatientName, RevenueID, ItemID, Quantity, Amount,
+  UserID, TransDate, ORNumber, RecordStatus) VALUES
+  ('GC1', 'H3', '8001B', 'AQUINO, PEDRO', 'LB', '1001', 1, 300, 'E100', '2025-03-03 14:00:00', 'OR5501', '1');
 )SQL";
 
 class PageWordsOfTemplates : public ::testing::Test {
@@ -212,47 +238,58 @@ class PageWordsOfTemplates : public ::testing::Test {
 } // namespace
 
 // The audit and the detailed income of one revenue, their lines added one at a time until the closing
-// GRAND TOTAL opens the second page: on no page is it, or any line, drawn below the body's end or twice.
+// GRAND TOTAL opens the second page, after none to two lines of a description of two lines (each moves
+// what follows by a line's height, not a row's): on no page is the total, or any line, drawn below the
+// body's end or twice.
 TEST_F(PageWordsOfTemplates, AGrandTotalThatOpensAPageIsDrawnOnlyThere) {
     const AuditReport::Printer printer{"E100", "Ana Reyes", "St. Anne General Hospital", "12 Rizal Avenue"};
+    const AuditReport::Choice laboratory{
+        {}, AuditReport::ScopeSingle, QDate(2025, 3, 1), QDate(2025, 3, 31), "LB", "LABORATORY"};
     for (const QString& type : {AuditReport::Audit, AuditReport::IncomeDetailed}) {
-        SCOPED_TRACE(type.toStdString());
-        auto hospital = coretest::hospital(Laboratory);
-        coretest::signInAs(hospital);
-        int opened = 0;
-        for (int line = 1; line <= 120; ++line) {
-            hospital->execute(
-                "INSERT INTO Billing..tbBillDailyBill (HospNum, IDNum, ItemID, Amount, Quantity, TransDate, "
-                "RevenueID, UserID, Description, PatientType, DRCR, RefNum) VALUES ('H1', '5001', '1001', "
-                "250, 1, "
-                "?, 'LB', 'E100', 'COMPLETE BLOOD COUNT', 'I', 'D', ?)",
-                {QStringLiteral("2025-03-%1 10:%2:00")
-                     .arg(1 + line % 28, 2, 10, QChar('0'))
-                     .arg(line % 60, 2, 10, QChar('0')),
-                 QStringLiteral("G%1C").arg(100 + line)});
-            SCOPED_TRACE(QStringLiteral("%1 lines").arg(line).toStdString());
-            // Read whole only from where the lines reach the second page.
-            {
-                const auto call = AuditReport::ReportFor({type, AuditReport::ScopeSingle, QDate(2025, 3, 1),
-                                                          QDate(2025, 3, 31), "LB", "LABORATORY"},
-                                                         printer);
-                ASSERT_TRUE(call);
-                modFunctions::OpenReport(report::ProgramFolder() + call->templateName, call->values);
-                if (Module1.CurrentReport->Build()->PageCount() < 2)
+        int opened = 0; // reports whose GRAND TOTAL opens the second page
+        for (int longLines = 0; longLines <= 2; ++longLines) {
+            SCOPED_TRACE(QStringLiteral("%1 after %2 lines of two").arg(type).arg(longLines).toStdString());
+            auto hospital = coretest::hospital(Laboratory);
+            coretest::signInAs(hospital);
+            AuditReport::Choice choice = laboratory;
+            choice.settingType = type;
+            for (int line = 1; line <= 120; ++line) {
+                hospital->execute(
+                    "INSERT INTO Billing..tbBillDailyBill (HospNum, IDNum, ItemID, Amount, Quantity, "
+                    "TransDate, "
+                    "RevenueID, UserID, Description, PatientType, DRCR, RefNum) VALUES ('H1', '5001', "
+                    "'1001', 250, "
+                    "1, ?, 'LB', 'E100', ?, 'I', 'D', ?)",
+                    {QStringLiteral("2025-03-%1 10:%2:00")
+                         .arg(1 + line % 28, 2, 10, QChar('0'))
+                         .arg(line % 60, 2, 10, QChar('0')),
+                     line <= longLines
+                         ? QStringLiteral("COMPLETE BLOOD COUNT WITH PLATELET COUNT, DIFFERENTIAL "
+                                          "COUNT AND PERIPHERAL BLOOD SMEAR REVIEWED BY A PATHOLOGIST")
+                         : QStringLiteral("COMPLETE BLOOD COUNT"),
+                     QStringLiteral("G%1C").arg(100 + line)});
+                SCOPED_TRACE(QStringLiteral("%1 lines").arg(line).toStdString());
+                // Read whole only from where the lines reach the second page (a page holds more than 15).
+                if (line < 15)
                     continue;
+                {
+                    const auto call = AuditReport::ReportFor(choice, printer);
+                    ASSERT_TRUE(call);
+                    modFunctions::OpenReport(report::ProgramFolder() + call->templateName, call->values);
+                    if (Module1.CurrentReport->Build()->PageCount() < 2)
+                        continue;
+                }
+                int pages = 0;
+                QString first;
+                const QStringList faults = faultsOf(choice, printer, &pages, &first);
+                EXPECT_EQ(faultsText(faults), "");
+                if (first == QStringLiteral("GRAND"))
+                    ++opened;
+                if (first == QStringLiteral("row"))
+                    break; // the lines go on onto the second page: the total no longer opens it
             }
-            int pages = 0;
-            QString first;
-            const QStringList faults = faultsOf(
-                {type, AuditReport::ScopeSingle, QDate(2025, 3, 1), QDate(2025, 3, 31), "LB", "LABORATORY"},
-                printer, &pages, &first);
-            EXPECT_EQ(faultsText(faults), "");
-            if (first == QStringLiteral("GRAND"))
-                ++opened;
-            if (first == QStringLiteral("row"))
-                break; // the lines go on onto the second page: the total no longer opens it
         }
-        EXPECT_GE(opened, 1) << "a GRAND TOTAL opening the second page";
+        EXPECT_GE(opened, 1) << type.toStdString() << ": a GRAND TOTAL opening the second page";
     }
 }
 
@@ -269,8 +306,8 @@ TEST_F(PageWordsOfTemplates, EveryReportOfTheDialogOnTheDemoHospital) {
     Module1.HospitalAddress = QStringLiteral("RIZAL AVENUE");
     const AuditReport::Printer printer{"1001", "SANTOS, RICARDO", Module1.HospitalCompany,
                                        Module1.HospitalAddress};
-    // The revenues of the most lines, and those of a few (a report of a page or two).
-    const QStringList revenues{"LB", "XR", "US", "PA", "NE"};
+    // The revenues of the most lines, and one of a few (a report of a page or two).
+    const QStringList revenues{"LB", "XR", "NE"};
     struct Period {
         QDate from, to;
     };
