@@ -206,6 +206,10 @@ class PageWordsOfTemplates : public ::testing::Test {
             return {};
         }
         modFunctions::OpenReport(report::ProgramFolder() + call->templateName, call->values);
+        return faultsOfOpened(pageCount, firstOfPage2);
+    }
+    // The same of the report opened last.
+    QStringList faultsOfOpened(int* pageCount = nullptr, QString* firstOfPage2 = nullptr) {
         const auto doc = Module1.CurrentReport->Build();
         const QString pdf = dir.path("report.pdf");
         doc->WritePdf(pdf);
@@ -294,7 +298,7 @@ TEST_F(PageWordsOfTemplates, AGrandTotalThatOpensAPageIsDrawnOnlyThere) {
 }
 
 // Every template of the report dialog, for all the revenues and some, over a month and a day of the demo
-// hospital: no word out of its place on any page.
+// hospital, and its price list: no word out of its place on any page.
 TEST_F(PageWordsOfTemplates, EveryReportOfTheDialogOnTheDemoHospital) {
     std::shared_ptr<db::Connection> demoHospital = testsupport::freshDb();
     demo::Options o;
@@ -335,4 +339,11 @@ TEST_F(PageWordsOfTemplates, EveryReportOfTheDialogOnTheDemoHospital) {
             }
         }
     EXPECT_GE(longest, 3);
+
+    // The main window's price list: every department's items under its heading.
+    modFunctions::OpenReport(report::ProgramFolder() + "\\Reports\\PriceList.rpt",
+                             {Module1.HospitalCompany, Module1.HospitalAddress});
+    int pages = 0;
+    EXPECT_EQ(faultsText(faultsOfOpened(&pages)), "") << "the price list";
+    EXPECT_GE(pages, 2);
 }
