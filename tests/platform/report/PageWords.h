@@ -181,7 +181,11 @@ inline QStringList pageFaults(const report::Document& doc, const QString& pdf, c
     static const QRegularExpression footerWord(QStringLiteral("^(Page|of|\\d+)$"));
 
     QStringList heading; // the page heading's words, as on the first page
-    std::vector<PlacedWord> body;
+    struct BodyWord {
+        QString text;
+        int page;
+    };
+    std::vector<BodyWord> body; // every page's body-band words, in reading order
     for (std::size_t p = 0; p < pages.size(); ++p) {
         const int page = static_cast<int>(p) + 1;
         std::vector<PlacedWord> inBody, above;
@@ -224,9 +228,8 @@ inline QStringList pageFaults(const report::Document& doc, const QString& pdf, c
                 if (!seen.insert(line).second)
                     faults << QStringLiteral("page %1: the line '%2' drawn twice").arg(page).arg(line);
         }
-        // The body's words, with what a page shows of the page after cut off here: checked once below.
         for (const PlacedWord& w : ordered)
-            body.push_back({w.text, QRectF(w.box.left(), page, 0, 0)});
+            body.push_back({w.text, page});
     }
 
     // Across the pages: the expected words in order, a title word allowed where a table's titles repeat.
@@ -239,8 +242,8 @@ inline QStringList pageFaults(const report::Document& doc, const QString& pdf, c
         if (reported++ < 20)
             faults << fault;
     };
-    for (const PlacedWord& w : body) {
-        const int page = static_cast<int>(w.box.top());
+    for (const BodyWord& w : body) {
+        const int page = w.page;
         if (next < size && w.text == expected[static_cast<int>(next)]) {
             ++next;
             continue;

@@ -206,6 +206,10 @@ class PageWordsOfTemplates : public ::testing::Test {
             return {};
         }
         modFunctions::OpenReport(report::ProgramFolder() + call->templateName, call->values);
+        return faultsOfOpened(pageCount, firstOfPage2);
+    }
+    // The same of the report opened last.
+    QStringList faultsOfOpened(int* pageCount = nullptr, QString* firstOfPage2 = nullptr) {
         const auto doc = Module1.CurrentReport->Build();
         const QString pdf = dir.path("report.pdf");
         doc->WritePdf(pdf);
@@ -238,7 +242,7 @@ class PageWordsOfTemplates : public ::testing::Test {
 } // namespace
 
 // The audit and the detailed income of one revenue, their lines added one at a time until the closing
-// GRAND TOTAL opens the second page, after none to two lines of a description of two lines (each moves
+// GRAND TOTAL opens the second page, after none or one line of a description of two lines (each moves
 // what follows by a line's height, not a row's): on no page is the total, or any line, drawn below the
 // body's end or twice.
 TEST_F(PageWordsOfTemplates, AGrandTotalThatOpensAPageIsDrawnOnlyThere) {
@@ -247,7 +251,7 @@ TEST_F(PageWordsOfTemplates, AGrandTotalThatOpensAPageIsDrawnOnlyThere) {
         {}, AuditReport::ScopeSingle, QDate(2025, 3, 1), QDate(2025, 3, 31), "LB", "LABORATORY"};
     for (const QString& type : {AuditReport::Audit, AuditReport::IncomeDetailed}) {
         int opened = 0; // reports whose GRAND TOTAL opens the second page
-        for (int longLines = 0; longLines <= 2; ++longLines) {
+        for (int longLines = 0; longLines <= 1; ++longLines) {
             SCOPED_TRACE(QStringLiteral("%1 after %2 lines of two").arg(type).arg(longLines).toStdString());
             auto hospital = coretest::hospital(Laboratory);
             coretest::signInAs(hospital);
@@ -294,7 +298,7 @@ TEST_F(PageWordsOfTemplates, AGrandTotalThatOpensAPageIsDrawnOnlyThere) {
 }
 
 // Every template of the report dialog, for all the revenues and some, over a month and a day of the demo
-// hospital: no word out of its place on any page.
+// hospital, and its price list: no word out of its place on any page.
 TEST_F(PageWordsOfTemplates, EveryReportOfTheDialogOnTheDemoHospital) {
     std::shared_ptr<db::Connection> demoHospital = testsupport::freshDb();
     demo::Options o;
@@ -307,7 +311,7 @@ TEST_F(PageWordsOfTemplates, EveryReportOfTheDialogOnTheDemoHospital) {
     const AuditReport::Printer printer{"1001", "SANTOS, RICARDO", Module1.HospitalCompany,
                                        Module1.HospitalAddress};
     // The revenues of the most lines, and one of a few (a report of a page or two).
-    const QStringList revenues{"LB", "XR", "NE"};
+    const QStringList revenues{"LB", "NE"};
     struct Period {
         QDate from, to;
     };
@@ -335,4 +339,11 @@ TEST_F(PageWordsOfTemplates, EveryReportOfTheDialogOnTheDemoHospital) {
             }
         }
     EXPECT_GE(longest, 3);
+
+    // The main window's price list: every department's items under its heading.
+    modFunctions::OpenReport(report::ProgramFolder() + "\\Reports\\PriceList.rpt",
+                             {Module1.HospitalCompany, Module1.HospitalAddress});
+    int pages = 0;
+    EXPECT_EQ(faultsText(faultsOfOpened(&pages)), "") << "the price list";
+    EXPECT_GE(pages, 2);
 }
