@@ -14,9 +14,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPrintPreviewWidget>
-#include <QTextBlock>
 #include <QTemporaryDir>
+#include <QTextBlock>
 
 #include <benchmark/benchmark.h>
 
@@ -58,8 +60,8 @@ struct Fixture {
             db->execute(QStringLiteral("INSERT INTO BenchLines VALUES (?, ?, ?, ?, ?, ?)"),
                         {QStringLiteral("GC%1").arg(100000 + i),
                          QStringLiteral("2026-12-%1 10:00:00").arg(1 + i % 28, 2, 10, QChar('0')),
-                         i < 2000 ? "LB" : "XR",
-                         QStringLiteral("LABORATORY EXAMINATION %1").arg(i % 97), 1 + i % 3, 150.25 + i});
+                         i < 2000 ? "LB" : "XR", QStringLiteral("LABORATORY EXAMINATION %1").arg(i % 97),
+                         1 + i % 3, 150.25 + i});
         db->CommitTrans();
         QFile f(templatePath);
         f.open(QIODevice::WriteOnly);
@@ -140,7 +142,8 @@ void BM_Preview2000Lines(benchmark::State& state) {
 BENCHMARK(BM_Preview2000Lines)->Unit(benchmark::kMillisecond);
 
 void BM_Preview2000LinesWhole(benchmark::State& state) {
-    previewToFirstPage(state, [] { return fixture().open("LB"); }, true);
+    previewToFirstPage(
+        state, [] { return fixture().open("LB"); }, true);
 }
 BENCHMARK(BM_Preview2000LinesWhole)->Unit(benchmark::kMillisecond);
 
@@ -150,7 +153,8 @@ void BM_Preview10000Lines(benchmark::State& state) {
 BENCHMARK(BM_Preview10000Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Preview10000LinesWhole(benchmark::State& state) {
-    previewToFirstPage(state, [] { return fixture().open("XR"); }, true);
+    previewToFirstPage(
+        state, [] { return fixture().open("XR"); }, true);
 }
 BENCHMARK(BM_Preview10000LinesWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -219,25 +223,30 @@ void BM_HeadingMovedToTheNextPage(benchmark::State& state) {
     const QSizeF page(1008, 700); // a landscape Letter page's body at 96 dpi, under the page header
     QString rows;
     for (int i = 0; i < state.range(0); ++i)
-        rows += QStringLiteral("<tr><td>11/%1/2026 08:%2 AM</td><td>GC%3</td><td>SANTOS, MARIA %4</td><td>LB%5</td>"
-                               "<td>COMPLETE BLOOD COUNT</td><td align=\"right\">1</td><td align=\"right\">350.00</td></tr>")
-                    .arg(i % 30 + 1)
-                    .arg(i % 60, 2, 10, QChar('0'))
-                    .arg(100000 + i)
-                    .arg(i)
-                    .arg(i % 90);
-    const QString style = QStringLiteral("<html><head><style>h2 { font-size: 10pt; margin-top: 10px; margin-bottom: "
-                                         "3px; } td { padding: 1px 3px; }</style></head><body>");
-    const QString table = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" style=\"font-size: 8pt;\"><thead>"
-                                         "<tr><th>Date</th><th>Slip</th><th>Patient</th><th>Item</th><th>Description</th>"
-                                         "<th>Qty</th><th>Amount</th></tr></thead>") +
-                          rows + QStringLiteral("</table>");
+        rows +=
+            QStringLiteral(
+                "<tr><td>11/%1/2026 08:%2 AM</td><td>GC%3</td><td>SANTOS, MARIA %4</td><td>LB%5</td>"
+                "<td>COMPLETE BLOOD COUNT</td><td align=\"right\">1</td><td align=\"right\">350.00</td></tr>")
+                .arg(i % 30 + 1)
+                .arg(i % 60, 2, 10, QChar('0'))
+                .arg(100000 + i)
+                .arg(i)
+                .arg(i % 90);
+    const QString style =
+        QStringLiteral("<html><head><style>h2 { font-size: 10pt; margin-top: 10px; margin-bottom: "
+                       "3px; } td { padding: 1px 3px; }</style></head><body>");
+    const QString table =
+        QStringLiteral("<table width=\"100%\" cellspacing=\"0\" style=\"font-size: 8pt;\"><thead>"
+                       "<tr><th>Date</th><th>Slip</th><th>Patient</th><th>Item</th><th>Description</th>"
+                       "<th>Qty</th><th>Amount</th></tr></thead>") +
+        rows + QStringLiteral("</table>");
     // As many lines above the heading as put it at the foot of the first page.
     auto body = [&](int lines) {
         QString above;
         for (int i = 0; i < lines; ++i)
             above += QStringLiteral("<p>Line %1</p>").arg(i);
-        return style + above + QStringLiteral("<h2>LABORATORY (LB)</h2>") + table + QStringLiteral("</body></html>");
+        return style + above + QStringLiteral("<h2>LABORATORY (LB)</h2>") + table +
+               QStringLiteral("</body></html>");
     };
     auto headingMoved = [](QTextDocument& doc) {
         for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
@@ -273,6 +282,115 @@ void BM_HeadingMovedToTheNextPage(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_HeadingMovedToTheNextPage)->Unit(benchmark::kMillisecond)->Arg(256)->Arg(10000);
+
+// The lines of made paragraph `p`: one to six, in no order the pages keep step with, so that many of
+// them reach a page's foot and move whole to the next page.
+int linesOf(int p) {
+    return 1 + (p * 7 + p / 5) % 6;
+}
+
+// A report laid out whole as the printer has it: built, its pages counted and its last page drawn (which
+// lays out the piece that holds it). The second argument keeps rows and paragraphs whole (1), or lays the
+// same report out without moving anything (0); `pages` differ by what the moves add.
+void layOutWhole(benchmark::State& state, const report::Report& r) {
+    const bool keep = state.range(1) != 0;
+    report::setKeepingWhole(keep);
+    int pages = 0;
+    for (auto _ : state) {
+        auto doc = r.Build();
+        pages = doc->PageCount();
+        QImage sheet(report::Document::ContentSize(doc->PageLayout()).toSize(), QImage::Format_RGB32);
+        QPainter painter(&sheet);
+        doc->PaintPage(painter, pages - 1, 96);
+        painter.end();
+        state.PauseTiming();
+        doc.reset(); // freed outside the timing
+        state.ResumeTiming();
+    }
+    report::setKeepingWhole(true);
+    state.counters["pages"] = pages;
+}
+
+// A made body of paragraphs of one to six lines (`range(0)` of them), laid out as one piece.
+void BM_MadeBodyOfParagraphs(benchmark::State& state) {
+    static QTemporaryDir dir;
+    QString body = QStringLiteral("title: Notes\npaper: A4 portrait\n---\n");
+    for (int p = 1; p <= state.range(0); ++p) {
+        QStringList lines;
+        for (int j = 1; j <= linesOf(p); ++j)
+            lines << QStringLiteral("Paragraph %1, line %2 of the notes").arg(p).arg(j);
+        body += "<p>" + lines.join(QStringLiteral("<br/>")) + "</p>\n";
+    }
+    const QString path = dir.filePath(QStringLiteral("Notes%1.rpt").arg(state.range(0)));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(body.toUtf8());
+    f.close();
+    layOutWhole(state, *report::Report::open(path));
+}
+BENCHMARK(BM_MadeBodyOfParagraphs)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgsProduct({{750, 1500, 3000}, {1, 0}})
+    ->Iterations(3);
+
+// The standard result's report with a result of `range(0)` rich-text paragraphs (one to six lines each)
+// under its patient's table, the template's body as shipped, its values read from a made table.
+void BM_StandardResultOfParagraphs(benchmark::State& state) {
+    static QTemporaryDir dir;
+    static std::unique_ptr<db::Connection> db = [] {
+        auto c = db::Connection::open(QStringLiteral(":memory:"));
+        c->execute(QStringLiteral(
+            "CREATE TABLE BenchResult (Paragraphs INTEGER, ResultID TEXT, RefNum TEXT, HospNum TEXT, IDNum "
+            "TEXT, "
+            "ItemID TEXT, VerifiedDate DATETIME, LastName TEXT, FirstName TEXT, MiddleName TEXT, Sex TEXT, "
+            "Age TEXT, "
+            "BirthDate DATETIME, Examination TEXT, Subtitle TEXT, Resultrtf TEXT, CaseTitle TEXT, CaseNum "
+            "TEXT, "
+            "FindingsTitle TEXT, Findings TEXT, InterpretationTitle TEXT, Interpretation TEXT, ReaderTitle "
+            "TEXT, "
+            "ReaderComma TEXT, ReaderLastName TEXT, ReaderFirstName TEXT, StaffName TEXT, StaffComma TEXT, "
+            "StaffFirstName TEXT, StaffMiddleName TEXT)"));
+        for (int n : {180, 360}) {
+            QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ");
+            for (int p = 1; p <= n; ++p)
+                rtf += QStringLiteral("Finding %1: ").arg(p) +
+                       QStringLiteral("the structure is of normal size and echo pattern, without a mass. ")
+                           .repeated(linesOf(p) * 2 - 1) +
+                       QStringLiteral("\\par ");
+            rtf += QStringLiteral("}");
+            c->execute(
+                QStringLiteral("INSERT INTO BenchResult VALUES (?, 'R000123', 'G15592C', 'H1', '5001', "
+                               "'US01', '2026-12-15 10:00:00', 'SANTOS', 'MARIA', 'REYES', 'F', '42', "
+                               "'1984-03-02 00:00:00', 'ULTRASOUND, WHOLE ABDOMEN', 'SCREENING RESULTS', ?, "
+                               "'Case #:', 'C-1', '', NULL, '', NULL, 'DR. ', ', ', 'CRUZ', 'JOSE', "
+                               "'LIM', ', ', 'ANA', 'B')"),
+                {n, rtf});
+        }
+        return c;
+    }();
+    // The shipped template, its query replaced by one over the made table.
+    QFile shipped(QStringLiteral(GC_SOURCE_DIR "/Reports/StandardResults.rpt"));
+    shipped.open(QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(shipped.readAll());
+    const qsizetype query = text.indexOf(QStringLiteral("query StandardResult:"));
+    const qsizetype body = text.indexOf(QStringLiteral("\n----\n"));
+    text = text.left(query) +
+           QStringLiteral(
+               "query StandardResult:\n    SELECT * FROM BenchResult WHERE Paragraphs = @Paragraphs\n") +
+           text.mid(body + 1);
+    text.replace(QStringLiteral("parameter: ResultID text"), QStringLiteral("parameter: Paragraphs number"));
+    const QString path = dir.filePath(QStringLiteral("Result.rpt"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text.toUtf8());
+    f.close();
+    auto r = report::Report::open(path);
+    r->LogOnTables(*db, QStringLiteral("Clinical_Area"));
+    r->SetParameterValues({QStringLiteral("SAN LORENZO GENERAL HOSPITAL"), QStringLiteral("1 Hospital Road"),
+                           static_cast<int>(state.range(0))});
+    layOutWhole(state, *r);
+}
+BENCHMARK(BM_StandardResultOfParagraphs)->Unit(benchmark::kMillisecond)->ArgsProduct({{180, 360}, {1, 0}});
 
 } // namespace
 

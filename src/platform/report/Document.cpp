@@ -1,5 +1,6 @@
 #include "platform/report/Document.h"
 
+#include "platform/report/LayoutTools.h"
 #include "platform/report/Pages.h"
 #include "platform/report/PdfFile.h"
 #include "platform/report/Report.h"
@@ -38,30 +39,32 @@ QPointF linesOrigin(const QTextDocument& doc, const QTextBlock& b) {
     return doc.documentLayout()->blockBoundingRect(b).topLeft();
 }
 
-// The blocks of a document laid out in pages whose lines stand on more than one page: a cell of a row
-// taller than a page, a paragraph that goes on over the page's foot.
+// The blocks of a document laid out in pages that stand on more than one page: a cell of a row taller
+// than a page, a paragraph that goes on over the page's foot, and a block whose only line the layout took
+// to the next page (its place stays at the foot of the page above). The pages are the layout's own: it
+// steps from one to the next by the page's height in its units of 1/64 pixel.
 std::vector<QTextBlock> blocksRunningOn(const QTextDocument& doc) {
     const double height = doc.pageSize().height();
     std::vector<QTextBlock> blocks;
     if (height <= 0)
         return blocks;
+    const double step = layout::pageStep(height);
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const QTextLayout* text = b.layout();
-        if (!text || text->lineCount() < 2 || !b.isVisible())
+        if (!text || text->lineCount() < 1 || !b.isVisible())
             continue;
         const double y = linesOrigin(doc, b).y();
-        const QTextLine first = text->lineAt(0), last = text->lineAt(text->lineCount() - 1);
-        if (std::floor((y + first.y()) / height) !=
-            std::floor((y + last.y() + last.height() - Hair) / height))
+        const QTextLine last = text->lineAt(text->lineCount() - 1);
+        if (std::floor((y + Hair) / step) != std::floor((y + last.y() + last.height() - Hair) / step))
             blocks.push_back(b);
     }
     return blocks;
 }
 
-// Draws the part of the body in the page's rectangle. The toolkit draws a block that reaches into the
-// rectangle from above with the last of its lines above it too: the clip hides that line, but a PDF holds
-// its text all the same, on both pages. Such a block is drawn here by its own lines on the page, and left
-// out of the toolkit's drawing.
+// Draws the part of the body in the page's rectangle. The toolkit draws every line of a block that
+// reaches into the rectangle, those beyond it too: the clip hides them, but a PDF holds their text all the
+// same, on two pages. A block that stands on more than one page is drawn here by its own lines on the
+// page, and left out of the toolkit's drawing.
 void drawBody(const QTextDocument& body, const std::vector<QTextBlock>& runOn, QPainter& painter,
               const QRectF& page, const QAbstractTextDocumentLayout::PaintContext& ctx) {
     struct Lines {
@@ -71,8 +74,8 @@ void drawBody(const QTextDocument& body, const std::vector<QTextBlock>& runOn, Q
     std::vector<Lines> here;
     for (const QTextBlock& b : runOn) {
         const QPointF origin = linesOrigin(body, b);
-        if (origin.y() + b.layout()->lineAt(0).y() < page.top() - Hair &&
-            origin.y() + b.layout()->boundingRect().bottom() > page.top() + Hair)
+        const QTextLine last = b.layout()->lineAt(b.layout()->lineCount() - 1);
+        if (origin.y() < page.bottom() - Hair && origin.y() + last.y() + last.height() > page.top() + Hair)
             here.push_back({b, origin});
     }
     for (Lines& l : here)
@@ -80,13 +83,14 @@ void drawBody(const QTextDocument& body, const std::vector<QTextBlock>& runOn, Q
     body.documentLayout()->draw(&painter, ctx);
     for (Lines& l : here)
         l.block.setVisible(true);
+    // Each line on the one page that holds the most of it: one the layout left across a page's foot too.
     painter.setPen(ctx.palette.color(QPalette::Text));
     for (const Lines& l : here) {
         const QTextLayout* text = l.block.layout();
         for (int i = 0; i < text->lineCount(); ++i) {
             const QTextLine line = text->lineAt(i);
-            const double top = l.origin.y() + line.y();
-            if (top >= page.top() - Hair && top < page.bottom() - Hair)
+            const double middle = l.origin.y() + line.y() + line.height() / 2;
+            if (middle >= page.top() && middle < page.bottom())
                 line.draw(&painter, l.origin);
         }
     }
@@ -191,7 +195,9 @@ void Document::paint(Drawer& drawer, QPainter& painter, int page, double dpi) co
     const QSizeF area = contentSize();
     const auto& piece = drawer.pieceOf(*body_, page);
     const QTextDocument& body = *piece.doc;
-    const double pageHeight = body.pageSize().height();
+    // The page's place in the piece's layout, which steps from page to page by the page's height in its
+    // own units.
+    const double pageHeight = layout::pageStep(body.pageSize().height());
     const int at = page - piece.firstPage; // the page of the piece
     painter.save();
     painter.scale(dpi / 96.0, dpi / 96.0);

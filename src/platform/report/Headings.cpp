@@ -11,207 +11,1164 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
-#include <optional>
-#include <vector>
+#include <map>
+#include <unordered_map>
 
 namespace report {
 
 namespace {
 
-// A change of format and the rest of the document marked for layout, in one edit: the layout hears of the
-// change once. Told of the two apart, it lays the whole rest out twice; told of the format alone, it lays
-// out only the changed part and leaves the blocks after it between the tables without lines.
-template <class Change> void relaidOut(QTextDocument& doc, int from, Change&& change) {
-    QTextCursor cursor(&doc);
-    cursor.beginEditBlock();
-    change();
-    doc.markContentsDirty(from, doc.characterCount() - from);
-    cursor.endEditBlock();
-}
+// The layout places everything in steps of 1/64 pixel: two places closer than this are one.
+constexpr double Tiny = 1.0 / 256;
+constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
+// Room above a page's foot beyond any a line or a row needs under it.
+constexpr double Clear = 50;
 
-void keepHeading(QTextDocument& doc, const QTextBlock& b, double pageHeight) {
-    auto* layout = doc.documentLayout();
-    const QRectF heading = layout->blockBoundingRect(b);
-    // The two lines after it: a table row is several blocks (its cells) at one height.
-    double bottom = heading.bottom();
-    std::vector<double> lineTops;
-    for (QTextBlock n = b.next(); n.isValid(); n = n.next()) {
-        const QRectF r = layout->blockBoundingRect(n);
-        if (std::none_of(lineTops.begin(), lineTops.end(),
-                         [&](double t) { return std::abs(t - r.top()) < 1; })) {
-            if (lineTops.size() == 2)
-                break;
-            lineTops.push_back(r.top());
-        }
-        bottom = std::max(bottom, r.bottom());
-    }
-    const double pageOfHeading = std::floor(heading.top() / pageHeight);
-    if (std::floor((bottom - 1) / pageHeight) == pageOfHeading || heading.top() <= pageOfHeading * pageHeight)
-        return;
-    relaidOut(doc, b.position(), [&] {
-        QTextBlockFormat f = b.blockFormat();
-        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        QTextCursor(b).setBlockFormat(f);
-    });
-}
-
-// A paragraph that would run from one page onto the next starts the next page whole, so that a note of
-// two lines is read on one page; one taller than a page stays where it is and goes on over the foot.
-void keepParagraph(QTextDocument& doc, const QTextBlock& b, double step) {
-    const QTextLayout* text = b.layout();
-    if (!text || text->lineCount() < 2)
-        return;
-    auto cut = [&] {
-        const double y = doc.documentLayout()->blockBoundingRect(b).top();
-        const QTextLine first = text->lineAt(0), last = text->lineAt(text->lineCount() - 1);
-        const double top = y + first.y(), bottom = y + last.y() + last.height();
-        return bottom > (std::floor(top / step) + 1) * step + 1e-6;
-    };
-    if (!cut())
-        return;
-    const QTextBlockFormat was = b.blockFormat();
-    relaidOut(doc, b.position(), [&] {
-        QTextBlockFormat f = was;
-        f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-        QTextCursor(b).setBlockFormat(f);
-    });
-    if (cut())
-        relaidOut(doc, b.position(), [&] { QTextCursor(b).setBlockFormat(was); });
-}
-
-// Where a row's lines begin and end on the layout: the highest first line of its cells, the lowest last
-// line. None for a row that a cell of another row reaches into, or whose cell reaches into another row.
-struct RowLines {
-    double top = std::numeric_limits<double>::infinity();
-    double bottom = -std::numeric_limits<double>::infinity();
-    double start = std::numeric_limits<double>::infinity(); // where the highest of its cells' text begins
+// The pages as the layout counts them: each the page's height long, in the layout's units.
+struct Steps {
+    double step;
+    int pageOf(double y) const { return static_cast<int>(std::floor(y / step)); }
+    double topOf(int page) const { return page * step; }
+    // The foot of the page on which y stands: where the next page begins.
+    double footOf(double y) const { return topOf(pageOf(y) + 1); }
+    // Whether a text from top to bottom stands on more than one page.
+    bool crosses(double top, double bottom) const { return bottom > footOf(top); }
 };
-std::optional<RowLines> rowLines(QTextTable& table, QAbstractTextDocumentLayout& layout, int row) {
-    RowLines lines;
+
+// Where the layout puts the lines of a block of the heights from `top`: a line that would cross a page's
+// foot goes to the top of the next page, unless it is taller than a page.
+struct LinesPlaced {
+    double firstTop = 0, lastBottom = 0;
+};
+LinesPlaced placeLines(const Steps& s, double top, const std::vector<double>& heights,
+                       std::vector<double>* offsets = nullptr) {
+    LinesPlaced p{top, top};
+    double y = top;
+    for (std::size_t j = 0; j < heights.size(); ++j) {
+        if (heights[j] <= s.step && y + heights[j] > s.footOf(y))
+            y = s.footOf(y);
+        if (j == 0)
+            p.firstTop = y;
+        if (offsets)
+            offsets->push_back(y - top);
+        y += heights[j];
+    }
+    p.lastBottom = y;
+    return p;
+}
+
+// A block's lines as laid out: where its rectangle begins, and each line's place in it and height.
+struct BlockLines {
+    double top = 0;
+    std::vector<double> offsets, heights;
+    bool any() const { return !heights.empty(); }
+    double firstTop() const { return top + offsets.front(); }
+    double lastBottom() const { return top + offsets.back() + heights.back(); }
+};
+BlockLines linesOf(QAbstractTextDocumentLayout& layout, const QTextBlock& b) {
+    BlockLines l;
+    l.top = layout.blockBoundingRect(b).top();
+    if (const QTextLayout* text = b.layout())
+        for (int j = 0; j < text->lineCount(); ++j) {
+            const QTextLine line = text->lineAt(j);
+            l.offsets.push_back(line.y());
+            l.heights.push_back(line.height());
+        }
+    return l;
+}
+
+// Whether the layout placed a block's lines as placeLines does: one after the other, a line going to the
+// next page only where it would cross a page's foot. A block whose lines stand otherwise (another line
+// height, a place of the layout's own) is placed by the layout alone.
+bool placedAsLines(const Steps& s, const BlockLines& l) {
+    if (!l.any())
+        return false;
+    std::vector<double> offsets;
+    placeLines(s, l.top, l.heights, &offsets);
+    for (std::size_t j = 0; j < offsets.size(); ++j)
+        if (std::abs(offsets[j] - l.offsets[j]) > Tiny)
+            return false;
+    return true;
+}
+
+// A cell's line the layout takes to the next page: one that has less room under it, above the page's foot,
+// than the table's bottom margin, cell spacing and border and the cell's bottom padding take (`needed`), or
+// more by less than a pixel, which the layout rounds in a way of its own: the lines it laid out narrow that
+// down (`Doubt`). A line with less room than needed went on, one with a pixel more stayed, in every table
+// laid out while this was written; a table whose lines say otherwise, or of borders and cells of other
+// kinds, has each line's fate unknown.
+struct Doubt {
+    double below =
+        -std::numeric_limits<double>::infinity(); // a line with this much more room, or less, went on
+    double above = 1;                             // one with this much more room, or more, stayed
+    bool known = true;
+    void went(double more) {
+        below = std::max(below, more);
+        known = known && more < 1;
+    }
+    void stayed(double more) {
+        above = std::min(above, more);
+        known = known && more >= 0;
+    }
+    // Whether a line with `room` under it above the foot goes on (-1), stays (1), or which is not known (0).
+    int fate(double room, double needed) const {
+        if (!known || std::isnan(needed))
+            return 0;
+        const double more = room - needed;
+        if (more < 0 || more <= below)
+            return -1;
+        return more >= above ? 1 : 0;
+    }
+};
+
+// The room a cell's lines need under them above a page's foot (see Doubt); none known for a cell of
+// borders of its own or a table of collapsed borders.
+struct TableRoom {
+    double below = 0,
+           padding = 0; // the table's margin, padding, spacing and border below a cell; a cell's padding
+    bool collapsed = false;
+    explicit TableRoom(const QTextTable& table) {
+        const QTextTableFormat t = table.format();
+        below = t.bottomMargin() + t.padding() + t.cellSpacing() + t.border();
+        padding = t.cellPadding();
+        collapsed = t.borderCollapse();
+    }
+    double needed(const QTextTableCell& cell) const {
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        if (collapsed || f.hasProperty(QTextFormat::TableCellBottomBorder) ||
+            f.hasProperty(QTextFormat::TableCellTopBorder))
+            return Unknown;
+        return below + (f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding() : padding);
+    }
+};
+
+// A table row as laid out: where it stands (its first cell's first block), where its cells' text begins
+// (the highest first block) and its lines begin and end; and, were it not cut by a page's foot, where its
+// lines would stand, one after the other. `whole` is false for a row that a cell of another row reaches
+// into.
+struct RowPlace {
+    bool whole = false;
+    double top = 0, start = 0;
+    double textTop = 0, textBottom = 0, bottom = 0;                // as laid out
+    bool known = false;                                            // its lines' heights known, cut or not
+    double wholeTextTop = 0, wholeTextBottom = 0, wholeBottom = 0; // not cut
+    bool cut = false;                                              // some line went on to a later page
+    double goesOn = Unknown;                                       // where the first line that went on stands
+    // Of each cell, not cut: its first and last line's bottoms, less the row's top, and the room they need.
+    struct Cell {
+        double first = 0, last = 0, needed = 0;
+    };
+    std::vector<Cell> cells;
+};
+
+RowPlace rowPlace(const Steps& s, QTextTable& table, QAbstractTextDocumentLayout& layout, int row,
+                  Doubt& doubt) {
+    RowPlace p;
+    const TableRoom tableRoom(table);
+    QTextDocument& doc = *table.document();
+    const double inf = std::numeric_limits<double>::infinity();
+    p.start = p.textTop = p.wholeTextTop = inf;
+    p.textBottom = p.bottom = p.wholeTextBottom = p.wholeBottom = -inf;
+    p.known = true;
+    bool first = true;
     for (int c = 0; c < table.columns(); ++c) {
         const QTextTableCell cell = table.cellAt(row, c);
         if (cell.row() != row || cell.rowSpan() != 1)
-            return std::nullopt;
+            return RowPlace{};
         if (cell.column() != c)
             continue;
-        // A block's rectangle starts where its first line would stand; a line that the page had no room
-        // for stands lower, on the next page.
-        for (QTextBlock b = cell.firstCursorPosition().block(); b.isValid(); b = b.next()) {
-            const QTextLayout* text = b.layout();
-            const QRectF r = layout.blockBoundingRect(b);
-            if (text && text->lineCount() > 0) {
-                const QTextLine first = text->lineAt(0), last = text->lineAt(text->lineCount() - 1);
-                lines.top = std::min(lines.top, r.top() + first.y());
-                lines.bottom = std::max(lines.bottom, r.top() + last.y() + last.height());
+        const double needed = tableRoom.needed(cell);
+        const QTextBlock firstBlock = doc.findBlock(cell.firstPosition());
+        const QTextBlock lastBlock = doc.findBlock(cell.lastPosition());
+        const bool single = firstBlock == lastBlock;
+        RowPlace::Cell own{0, 0, needed};
+        double cellBottom = -inf;
+        for (QTextBlock b = firstBlock; b.isValid(); b = b.next()) {
+            const BlockLines l = linesOf(layout, b);
+            const QRectF rect = layout.blockBoundingRect(b);
+            if (first) {
+                p.top = l.top;
+                first = false;
             }
-            if (b == cell.firstCursorPosition().block())
-                lines.start = std::min(lines.start, r.top());
-            if (b == cell.lastCursorPosition().block())
+            if (b == firstBlock)
+                p.start = std::min(p.start, l.top);
+            p.bottom = std::max(p.bottom, rect.bottom());
+            if (l.any()) {
+                p.textTop = std::min(p.textTop, l.firstTop());
+                p.textBottom = std::max(p.textBottom, l.lastBottom());
+                // Lines one after the other but where one went on to a later page.
+                double expected = 0, height = 0;
+                bool cutHere = false;
+                for (std::size_t j = 0; j < l.heights.size(); ++j) {
+                    const double would = l.top + expected; // where it would stand, not cut
+                    const double room = s.footOf(would) - (would + l.heights[j]);
+                    if (l.offsets[j] < expected - Tiny) {
+                        p.known = false;
+                    } else if (l.offsets[j] > expected + Tiny) {
+                        cutHere = true;
+                        if (!std::isnan(needed))
+                            doubt.went(room - needed);
+                        if (std::isnan(p.goesOn) && s.pageOf(l.top + l.offsets[j]) > s.pageOf(would))
+                            p.goesOn = l.top + l.offsets[j];
+                    } else if (!std::isnan(needed)) {
+                        doubt.stayed(room - needed);
+                    }
+                    if (b == firstBlock && j == 0)
+                        own.first = l.top + l.heights[j];
+                    expected = l.offsets[j] + l.heights[j];
+                    height += l.heights[j];
+                }
+                if (cutHere) {
+                    p.cut = true;
+                    if (!single)
+                        p.known = false; // the room between its paragraphs is not known
+                }
+                p.wholeTextTop = std::min(p.wholeTextTop, l.top);
+                p.wholeTextBottom = std::max(p.wholeTextBottom, l.top + height);
+                p.wholeBottom = std::max(p.wholeBottom, l.top + height);
+                cellBottom = std::max(cellBottom, single ? l.top + height : l.lastBottom());
+            } else {
+                p.known = false;
+            }
+            if (b == lastBlock)
                 break;
         }
+        own.last = cellBottom;
+        p.cells.push_back(own);
     }
-    if (std::isinf(lines.top))
-        return std::nullopt;
-    return lines;
+    if (first || std::isinf(p.textTop))
+        return RowPlace{};
+    p.whole = true;
+    if (!p.cut) { // as laid out, also for cells of several paragraphs
+        p.wholeTextTop = p.textTop;
+        p.wholeTextBottom = p.textBottom;
+        p.wholeBottom = p.bottom;
+        p.known = true;
+    }
+    for (RowPlace::Cell& c : p.cells) {
+        c.first -= p.top;
+        c.last -= p.top;
+    }
+    return p;
 }
 
-// The cells' formats of a row, to be put back.
-std::vector<std::pair<QTextTableCell, QTextTableCellFormat>> cellFormats(QTextTable& table, int row) {
-    std::vector<std::pair<QTextTableCell, QTextTableCellFormat>> formats;
-    for (int c = 0; c < table.columns(); ++c) {
-        const QTextTableCell cell = table.cellAt(row, c);
-        if (cell.column() == c)
-            formats.emplace_back(cell, cell.format().toTableCellFormat());
+// What the layout does with a row that stands at `top` (where a row of the same cells stood at p.top): keeps
+// it whole on the page of its text, cuts it (some line goes on to the next page), or takes it to the next
+// page whole (not one of its first lines has room); Unknown when a line's fate is not known.
+enum class RowFate { Whole, Cut, Taken, Unknown };
+RowFate rowFate(const Steps& s, const RowPlace& p, double top, const Doubt& doubt) {
+    const double foot = s.footOf(top + (p.wholeTextTop - p.top));
+    bool anyFirstStays = false, allFirstGo = true, anyLastGoes = false, allLastStay = true;
+    for (const RowPlace::Cell& c : p.cells) {
+        const int first = doubt.fate(foot - (top + c.first), c.needed);
+        const int last = doubt.fate(foot - (top + c.last), c.needed);
+        anyFirstStays = anyFirstStays || first > 0;
+        allFirstGo = allFirstGo && first < 0;
+        anyLastGoes = anyLastGoes || last < 0;
+        allLastStay = allLastStay && last > 0;
     }
-    return formats;
-}
-
-// Each row of the table that runs from one page onto the next starts the next page. The toolkit moves a
-// row to the next page only when not one of its cells' first lines has room on the page, and then
-// stretches the row above it to the page's foot; otherwise it cuts the row line by line. The row above
-// is made to reach the page's foot here (room under its cells' text), which leaves the row's first lines
-// no room: the toolkit moves it as its own. The table's first row goes with its titles: the table starts
-// the next page, unless a heading stands above it, which keeps with the table as its own rule says. A row
-// that is cut again where it is moved to (taller than a page under the titles) stays where it was.
-void keepRowsWhole(QTextDocument& doc, QTextTable& table, double step) {
-    auto* layout = doc.documentLayout();
-    const int titles = std::min(table.format().headerRowCount(), table.rows() - 1);
-    auto pageOf = [&](double y) { return static_cast<int>(std::floor(y / step)); };
-    auto cut = [&](const RowLines& l) { return l.bottom > (pageOf(l.top) + 1) * step + 1e-6; };
-    for (int r = std::max(titles, 0); r < table.rows(); ++r) {
-        const std::optional<RowLines> lines = rowLines(table, *layout, r);
-        if (!lines || !cut(*lines))
-            continue;
-        const int page = pageOf(lines->top);
-        auto kept = [&] {
-            const std::optional<RowLines> now = rowLines(table, *layout, r);
-            return now && pageOf(now->top) > page && !cut(*now);
-        };
-        if (r == titles) {
-            QTextBlock above = table.firstCursorPosition().block().previous();
-            while (above.isValid() && above.text().isEmpty() && above.blockFormat().headingLevel() == 0)
-                above = above.previous();
-            if (above.isValid() && above.blockFormat().headingLevel() > 0)
-                continue;
-            const QTextTableFormat was = table.format();
-            const int from = std::max(0, table.firstPosition() - 1);
-            relaidOut(doc, from, [&] {
-                QTextTableFormat f = was;
-                f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-                table.setFormat(f);
-            });
-            if (!kept())
-                relaidOut(doc, from, [&] { table.setFormat(was); });
-            continue;
-        }
-        if (!rowLines(table, *layout, r - 1))
-            continue; // a row above that shares a cell with another
-        // Room under the text of the row above that brings this row's text to just above the page's foot.
-        const double room = (page + 1) * step - lines->start - 2;
-        if (room <= 0)
-            continue;
-        const auto was = cellFormats(table, r - 1);
-        const int from = table.cellAt(r - 1, 0).firstPosition();
-        const double padding = table.format().cellPadding();
-        relaidOut(doc, from, [&] {
-            for (auto [cell, f] : was) {
-                f.setBottomPadding(
-                    (f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding() : padding) +
-                    room);
-                cell.setFormat(f);
-            }
-        });
-        if (!kept())
-            relaidOut(doc, from, [&] {
-                for (auto [cell, f] : was)
-                    cell.setFormat(f);
-            });
-    }
+    if (allFirstGo)
+        return RowFate::Taken;
+    if (!anyFirstStays)
+        return RowFate::Unknown;
+    if (anyLastGoes)
+        return RowFate::Cut;
+    return allLastStay ? RowFate::Whole : RowFate::Unknown;
 }
 
 } // namespace
 
-void keepTogether(QTextDocument& doc) {
-    const double pageHeight = doc.pageSize().height();
-    if (pageHeight <= 0)
-        return;
-    const double step = layout::pageStep(pageHeight);
-    const std::vector<QTextTable*> tables = layout::tablesOf(doc);
-    auto table = tables.begin();
-    // The headings, paragraphs and tables are judged in order, each on the layout that the moves before it
-    // make.
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        if (table != tables.end() && b.position() >= (*table)->firstPosition()) {
-            keepRowsWhole(doc, **table, step);
-            ++table;
+struct KeptPages::Placed {
+    QTextDocument* doc = nullptr;
+    double step = 0;
+    std::vector<Move> made, toMake;
+    int pages = 0;
+    std::unordered_map<int, double> blocks; // root blocks by number: moved less laid out
+    std::unordered_map<const QTextFrame*, double> frames;
+    struct Rows {
+        std::vector<double> shift, bottom; // of each row's top once moved; its bottom once moved
+    };
+    std::unordered_map<const QTextTable*, Rows> tables;
+};
+
+namespace {
+
+// One pass over the document's root frame in order: each block and table is placed where the moves before
+// it put it, and what must stay whole is moved.
+class Pass {
+  public:
+    // The pass goes on from the root frame's item at `from`: what stands before it is laid out with the
+    // moves `made` on the document, and is not judged again.
+    Pass(QTextDocument& doc, KeptPages::Placed& out, int from, const std::vector<Move>& made)
+        : doc_(doc), layout_(*doc.documentLayout()), s_{layout::pageStep(doc.pageSize().height())}, out_(out),
+          from_(from), made_(made) {}
+
+    // False when it reached what the layout alone can place after the moves found: they are then in
+    // `found`, to be made before the pass goes on from `stoppedAt`.
+    bool run() {
+        for (auto it = doc_.rootFrame()->begin(); !it.atEnd(); ++it) {
+            QTextFrame* f = it.currentFrame();
+            const int at = f ? f->firstPosition() - 1 : it.currentBlock().position();
+            if (at < from_) {
+                follow(it);
+                continue;
+            }
+            const bool placed = f ? frame(*f) : block(it, it.currentBlock());
+            if (!placed) {
+                stoppedAt = at;
+                return false;
+            }
+            if (f)
+                at_.frameEndMoved = at_.endMoved;
         }
-        if (b.blockFormat().headingLevel() > 0)
-            keepHeading(doc, b, pageHeight);
-        else if (doc.frameAt(b.position()) == doc.rootFrame())
-            keepParagraph(doc, b, step);
+        // The layout counts the pages by its height and the page's.
+        const double height = layout_.documentSize().height() + (at_.endMoved - at_.end);
+        out_.pages = std::max(1, static_cast<int>(std::ceil(height / doc_.pageSize().height())));
+        return true;
     }
+
+    std::vector<Move> found;
+    int stoppedAt = 0;
+
+  private:
+    // An item before where the pass goes on: it stands where it was laid out.
+    void follow(QTextFrame::iterator it) {
+        if (QTextFrame* f = it.currentFrame()) {
+            at_.end = at_.endMoved = layout_.frameBoundingRect(f).bottom();
+            at_.breakAfter = f->frameFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+            at_.breaksBelow = false;
+            at_.afterFrame = true;
+            at_.frameEndMoved = at_.endMoved;
+            headingAbove_ = false;
+            return;
+        }
+        const QTextBlock b = it.currentBlock();
+        const QTextBlockFormat f = b.blockFormat();
+        const BlockLines l = linesOf(layout_, b);
+        at_.end = at_.endMoved = endOf(l);
+        at_.breaksBelow = placedAsLines(s_, l);
+        at_.afterFrame = at_.afterFrame && b.text().isEmpty();
+        at_.breakAfter = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+        if (!b.text().isEmpty() || f.headingLevel() > 0)
+            headingAbove_ = f.headingLevel() > 0;
+    }
+
+    bool wasMade(const Move& m) const {
+        return std::any_of(made_.begin(), made_.end(),
+                           [&](const Move& d) { return d.kind == m.kind && d.position == m.position; });
+    }
+    // Where the item before ends (its last line's bottom, a frame's rectangle's bottom), as laid out and
+    // once moved, and whether it has the next page begin after it.
+    struct Flow {
+        double end = 0, endMoved = 0;
+        bool breakAfter = false;
+        // Whether a page break after the item begins the next page below `endMoved`: not so after a block
+        // whose lines the layout placed in a way of its own, nor after a frame.
+        bool breaksBelow = true;
+        // The item is a frame, or a block of no text right after one, and where the frame ends once moved.
+        bool afterFrame = false;
+        double frameEndMoved = 0;
+        bool moved() const { return std::abs(endMoved - end) > Tiny; }
+    };
+
+    // Where an item begins after the item before: after the page break before it, if any.
+    double base(double end, bool breaks) const { return breaks ? s_.footOf(end) : end; }
+
+    // A block placed after the flow: where its rectangle begins once moved, and its lines; `known` false
+    // for a block whose lines the layout placed in a way of its own when it is not where it was laid out.
+    struct BlockPlaced {
+        bool known = false, asLines = false;
+        double gap = 0, top = 0;
+        LinesPlaced lines;
+    };
+    BlockPlaced placeBlock(const Flow& flow, const QTextBlock& b, const BlockLines& l) const {
+        const QTextBlockFormat f = b.blockFormat();
+        const bool breaks = flow.breakAfter || (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        BlockPlaced p;
+        p.gap = l.top - base(flow.end, breaks);
+        p.top = base(flow.endMoved, breaks) + p.gap;
+        p.asLines = placedAsLines(s_, l);
+        if (p.asLines) {
+            p.lines = placeLines(s_, p.top, l.heights);
+            p.known = true;
+        } else if (std::abs(p.top - l.top) <= Tiny) {
+            p.top = l.top;
+            p.lines = l.any() ? LinesPlaced{l.firstTop(), l.lastBottom()} : LinesPlaced{l.top, l.top};
+            p.known = true;
+        }
+        return p;
+    }
+    static double endOf(const BlockLines& l) { return l.any() ? l.lastBottom() : l.top; }
+
+    bool block(QTextFrame::iterator it, const QTextBlock& b) {
+        const QTextBlockFormat f = b.blockFormat();
+        const BlockLines l = linesOf(layout_, b);
+        BlockPlaced p = placeBlock(at_, b, l);
+        if (!p.known)
+            return stop();
+        // The block on the next page: a page break after the item before. After a frame, or a block of no
+        // text after it, the layout begins the next page with the block's own top margin, when the item
+        // before ends well above its page's foot.
+        bool nextKnown = at_.breaksBelow;
+        double nextTop = s_.footOf(at_.endMoved) + p.gap;
+        if (!nextKnown && at_.afterFrame &&
+            s_.pageOf(at_.frameEndMoved - Clear) == s_.pageOf(at_.endMoved + Clear)) {
+            nextKnown = true;
+            nextTop = s_.footOf(at_.endMoved) + f.topMargin();
+        }
+        bool move = false;
+        if (f.headingLevel() > 0) {
+            const Keeps keeps = keepsLinesAfter(it, p);
+            if (keeps == Keeps::Unknown)
+                return stop();
+            move = keeps == Keeps::No;
+        } else if (l.heights.size() >= 2 && s_.crosses(p.lines.firstTop, p.lines.lastBottom)) {
+            // A paragraph that would run from one page onto the next starts the next page, unless it would
+            // be cut there too.
+            const LinesPlaced there = placeLines(s_, nextTop, l.heights);
+            move = !s_.crosses(there.firstTop, there.lastBottom);
+            if (!p.asLines || !nextKnown) // where it goes is seen once it is moved
+                move = !wasMade(Move{Move::Kind::BlockOnNextPage, b.position()});
+        }
+        // A block that starts a page after a page break already is where a move would put it.
+        if (move && (at_.breakAfter || (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)))
+            move = false;
+        if (move) {
+            if (!p.asLines || !nextKnown)
+                return moveAndStop(Move{Move::Kind::BlockOnNextPage, b.position()});
+            found.push_back(Move{Move::Kind::BlockOnNextPage, b.position()});
+            p.top = nextTop;
+            p.lines = placeLines(s_, p.top, l.heights);
+        }
+        if (std::abs(p.top - l.top) > Tiny)
+            out_.blocks[b.blockNumber()] = p.top - l.top;
+        at_.end = endOf(l);
+        at_.endMoved = l.any() ? p.lines.lastBottom : p.top;
+        at_.breakAfter = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+        at_.breaksBelow = p.asLines;
+        at_.afterFrame = at_.afterFrame && b.text().isEmpty();
+        if (!b.text().isEmpty() || f.headingLevel() > 0)
+            headingAbove_ = f.headingLevel() > 0;
+        return true;
+    }
+
+    // Whether a heading keeps the two lines after it on its page, or stands at a page's top. The lines
+    // are the blocks after it, the cells of a table row counting as one line, and go on to the first row
+    // of a table right after the heading, however many title rows come first. What follows is placed as
+    // it stands after the heading where the heading is now; only whether it ends on the heading's page
+    // counts, and until then nothing of it meets a page's foot.
+    enum class Keeps { Yes, No, Unknown };
+    Keeps keepsLinesAfter(QTextFrame::iterator it, const BlockPlaced& heading) {
+        if (heading.top <= s_.topOf(s_.pageOf(heading.top)) + Tiny)
+            return Keeps::Yes;
+        const double foot = s_.footOf(heading.top);
+        double bottom = heading.lines.lastBottom;
+        std::vector<double> tops;
+        bool rowSeen = true, anyText = false;
+        // Counts a line at `top` that ends at `end`: false once the lines are counted.
+        auto line = [&](double top, double end) {
+            const bool isNew =
+                std::none_of(tops.begin(), tops.end(), [&](double t) { return std::abs(t - top) < 1; });
+            if (isNew && tops.size() >= 2 && rowSeen)
+                return false;
+            if (isNew)
+                tops.push_back(top);
+            bottom = std::max(bottom, end);
+            return true;
+        };
+        Flow flow;
+        const BlockLines own = linesOf(layout_, it.currentBlock());
+        flow.end = endOf(own);
+        flow.endMoved = heading.lines.lastBottom;
+        flow.breakAfter =
+            it.currentBlock().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+        for (++it; !it.atEnd() && bottom <= foot; ++it) {
+            if (QTextFrame* f = it.currentFrame()) {
+                const QRectF rect = layout_.frameBoundingRect(f);
+                const bool breaks = flow.breakAfter || (f->frameFormat().pageBreakPolicy() &
+                                                        QTextFormat::PageBreak_AlwaysBefore);
+                const double shift =
+                    base(flow.endMoved, breaks) + (rect.top() - base(flow.end, breaks)) - rect.top();
+                auto* table = qobject_cast<QTextTable*>(f);
+                if (!table) {
+                    if (std::abs(shift) > Tiny && s_.crosses(rect.top(), rect.bottom() - Tiny))
+                        return Keeps::Unknown;
+                    if (!line(rect.top() + shift, rect.bottom() + shift))
+                        break;
+                } else {
+                    const int firstRow =
+                        std::max(0, std::min(table->format().headerRowCount(), table->rows() - 1));
+                    if (!anyText)
+                        rowSeen = false;
+                    bool counted = false;
+                    TableSeen& t = seen(*table);
+                    for (int r = 0; r < table->rows(); ++r) {
+                        const RowPlace& p = rowOf(t, r);
+                        double top = p.top, end = p.textBottom;
+                        if (std::abs(shift) > Tiny) {
+                            // Where it would stand below the heading, and whether the layout keeps it whole
+                            // there.
+                            if (!p.whole || !p.known || s_.pageOf(p.top) != s_.pageOf(rect.top()) ||
+                                (r > 0 && rowOf(t, r - 1).cut))
+                                return Keeps::Unknown;
+                            top += shift;
+                            learn(t);
+                            const RowFate fate = rowFate(s_, p, top, t.doubt);
+                            if (fate == RowFate::Unknown)
+                                return Keeps::Unknown;
+                            end = fate == RowFate::Whole ? p.wholeTextBottom + shift
+                                                         : std::numeric_limits<double>::infinity();
+                        } else if (!p.whole) {
+                            continue;
+                        }
+                        if (!line(top, end)) {
+                            counted = true;
+                            break;
+                        }
+                        if (r >= firstRow)
+                            rowSeen = true;
+                        if (bottom > foot)
+                            break;
+                    }
+                    if (counted)
+                        break;
+                    anyText = true;
+                }
+                flow.end = rect.bottom();
+                flow.endMoved = rect.bottom() + shift;
+                flow.breakAfter = f->frameFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+                continue;
+            }
+            const QTextBlock b = it.currentBlock();
+            const BlockLines l = linesOf(layout_, b);
+            const BlockPlaced p = placeBlock(flow, b, l);
+            if (!p.known)
+                return Keeps::Unknown;
+            if (!line(p.top, l.any() ? p.lines.lastBottom : p.top))
+                break;
+            if (!b.text().isEmpty())
+                anyText = true;
+            flow.end = endOf(l);
+            flow.endMoved = l.any() ? p.lines.lastBottom : p.top;
+            flow.breakAfter = b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+        }
+        return bottom <= foot ? Keeps::Yes : Keeps::No;
+    }
+
+    // Stops the pass where the layout alone can place what follows: with the moves found so far, which
+    // made on the document let it go on; without any, what follows is where it was laid out already.
+    bool stop() { return found.empty(); }
+    bool moveAndStop(const Move& m) {
+        found.push_back(m);
+        return false;
+    }
+
+    bool frame(QTextFrame& f) {
+        const QRectF rect = layout_.frameBoundingRect(&f);
+        const QTextFrameFormat format = f.frameFormat();
+        const bool breaks =
+            at_.breakAfter || (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        double gap = rect.top() - base(at_.end, breaks);
+        // A frame the layout took to the next page of itself (its first lines had no room) does not stand
+        // as far below the item before as it would where they have room: below a block of text it stands
+        // as far as a frame of its format that the layout did not take does.
+        const bool taken = !breaks && s_.pageOf(rect.top()) > s_.pageOf(at_.end);
+        const bool belowText = !at_.afterFrame && at_.breaksBelow;
+        const std::vector<double> key = gapKey(format);
+        if (belowText && !taken && !breaks)
+            gapsBelowText_[key] = gap;
+        if (taken && at_.moved()) {
+            const auto seenGap = gapsBelowText_.find(key);
+            gap = belowText && seenGap != gapsBelowText_.end() ? seenGap->second : Unknown;
+        }
+        const double top = base(at_.endMoved, breaks) + gap;
+        const bool above = headingAbove_;
+        const Flow before = at_;
+        at_.breakAfter = format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+        at_.breaksBelow = false;
+        at_.afterFrame = true;
+        headingAbove_ = false;
+        // Nor is known how far below a page's top a frame begins after a page break, or where the layout
+        // puts a frame that would begin on a later page than the item before ends: the room the layout
+        // leaves above a frame at a page's top is its own.
+        if ((std::isnan(top) || breaks || s_.pageOf(top) > s_.pageOf(at_.endMoved)) &&
+            !(std::abs(top - rect.top()) <= Tiny))
+            return stop();
+        auto* table = qobject_cast<QTextTable*>(&f);
+        if (!table || format.position() != QTextFrameFormat::InFlow) {
+            // Anything else is moved as a whole, when it stands on one page before and after.
+            const double shift = top - rect.top();
+            if (std::abs(shift) > Tiny) {
+                if (s_.crosses(rect.top(), rect.bottom() - Tiny) ||
+                    s_.crosses(top, rect.bottom() + shift - Tiny))
+                    return stop();
+                out_.frames[&f] = shift;
+            }
+            at_.end = rect.bottom();
+            at_.endMoved = rect.bottom() + shift;
+            return true;
+        }
+        return rows(*table, rect, gap, top, before, above, breaks);
+    }
+
+    // What sets how far below a block of text a frame begins: its format's margins, padding and border.
+    static std::vector<double> gapKey(const QTextFrameFormat& f) {
+        return {f.topMargin(),
+                f.padding(),
+                f.border(),
+                static_cast<double>(f.type()),
+                f.isTableFormat() ? f.toTableFormat().cellSpacing() : -1.0,
+                f.isTableFormat() ? f.toTableFormat().cellPadding() : -1.0};
+    }
+
+    // A table's rows as laid out, read as they are needed: where each row stands (its first cell's first
+    // block), each read whole around a page's foot and where a move puts it; and what the layout shows of
+    // where rows go: how far below a row's text the next row begins (the room under the text, padding and
+    // borders, the same for every row of the table), where a row that starts a page begins under the
+    // titles, and which lines the layout takes on to the next page (see Doubt).
+    struct TableSeen {
+        QTextTable* table = nullptr;
+        int titles = 0, count = 0;
+        std::vector<double> tops; // NaN: not read yet; infinity: a cell of a row above reaches into it
+        std::unordered_map<int, RowPlace> rows;
+        Doubt doubt;
+        bool learnt = false;
+        double under = Unknown;
+        double titlesEnd = Unknown;
+    };
+    TableSeen& seen(QTextTable& table) {
+        auto it = tables_.find(&table);
+        if (it != tables_.end())
+            return it->second;
+        TableSeen& t = tables_[&table];
+        t.table = &table;
+        t.count = table.rows();
+        t.titles = std::max(0, std::min(table.format().headerRowCount(), t.count - 1));
+        t.tops.assign(static_cast<std::size_t>(t.count), Unknown);
+        return t;
+    }
+    // Where a row stands as laid out, or none (a cell of a row above reaches into it).
+    std::optional<double> topOf(TableSeen& t, int r) {
+        double& top = t.tops[static_cast<std::size_t>(r)];
+        if (std::isnan(top)) {
+            const QTextTableCell cell = t.table->cellAt(r, 0);
+            top = cell.row() != r ? std::numeric_limits<double>::infinity()
+                                  : layout_.blockBoundingRect(doc_.findBlock(cell.firstPosition())).top();
+        }
+        if (std::isinf(top))
+            return std::nullopt;
+        return top;
+    }
+    const RowPlace& rowOf(TableSeen& t, int r) {
+        auto it = t.rows.find(r);
+        if (it == t.rows.end())
+            it = t.rows.emplace(r, rowPlace(s_, *t.table, layout_, r, t.doubt)).first;
+        return it->second;
+    }
+    // Whether a row ends on its page as laid out: the row below it begins on the same page.
+    bool endsAbove(TableSeen& t, int r) {
+        const std::optional<double> top = topOf(t, r);
+        const std::optional<double> next = r + 1 < t.count ? topOf(t, r + 1) : std::nullopt;
+        return top && next && s_.pageOf(*next) == s_.pageOf(*top);
+    }
+    // The last row of the table below its titles that begins above y as laid out, or -1.
+    int lastRowAbove(TableSeen& t, double y) {
+        int low = t.titles, high = t.count - 1, found = -1;
+        while (low <= high) {
+            const int mid = (low + high) / 2;
+            int r = mid;
+            std::optional<double> top = topOf(t, r);
+            while (!top && r > low)
+                top = topOf(t, --r);
+            if (top && *top < y) {
+                found = r;
+                low = mid + 1;
+            } else {
+                high = mid - 1;
+            }
+        }
+        return found;
+    }
+    // The rows around each page's foot that the table crosses, read whole: the last rows of each page and
+    // the first of the next, which show how rows go on.
+    void learn(TableSeen& t) {
+        if (t.learnt)
+            return;
+        t.learnt = true;
+        const QRectF rect = layout_.frameBoundingRect(t.table);
+        std::vector<int> around;
+        for (double foot = s_.footOf(rect.top()); foot < rect.bottom(); foot += s_.step) {
+            const int r = lastRowAbove(t, foot);
+            for (int q = std::max(t.titles, r - 1); r >= 0 && q <= std::min(t.count - 1, r + 1); ++q)
+                around.push_back(q);
+        }
+        for (int q = t.titles; q < std::min(t.count, t.titles + 2); ++q)
+            around.push_back(q);
+        std::sort(around.begin(), around.end());
+        around.erase(std::unique(around.begin(), around.end()), around.end());
+        bool underAgrees = true, endAgrees = true;
+        auto agree = [](double& value, double seen, bool& agrees) {
+            if (std::isnan(value))
+                value = seen;
+            else if (std::abs(value - seen) > Tiny)
+                agrees = false;
+        };
+        for (const int r : around) {
+            const RowPlace& p = rowOf(t, r);
+            if (!p.whole)
+                continue;
+            if (!std::isnan(p.goesOn))
+                agree(t.titlesEnd, p.goesOn - s_.topOf(s_.pageOf(p.goesOn)) - (p.start - p.top), endAgrees);
+            if (r + 1 >= t.count || !std::binary_search(around.begin(), around.end(), r + 1))
+                continue;
+            const RowPlace& q = rowOf(t, r + 1);
+            if (!q.whole)
+                continue;
+            if (s_.pageOf(q.top) == s_.pageOf(p.top) && !p.cut && p.known)
+                agree(t.under, q.top - p.wholeTextBottom, underAgrees);
+            else if (s_.pageOf(q.top) > s_.pageOf(p.top) && !p.cut && !q.cut &&
+                     p.textBottom <= s_.footOf(p.top))
+                agree(t.titlesEnd, q.top - s_.topOf(s_.pageOf(q.top)), endAgrees);
+        }
+        if (!underAgrees)
+            t.under = Unknown;
+        if (!endAgrees)
+            t.titlesEnd = Unknown;
+    }
+
+    // Whether a table's titles and its first row are taller than a page, their lines and the room the
+    // table gives a row above and below them counted whole.
+    bool titlesTooTall(TableSeen& t) {
+        const QTextTableFormat f = t.table->format();
+        const double room = 2 * f.cellPadding() + f.cellSpacing() + 2 * f.border() + 2;
+        double height = 0;
+        for (int r = 0; r <= t.titles; ++r) {
+            const RowPlace& p = rowOf(t, r);
+            height += (p.whole ? p.wholeTextBottom - p.wholeTextTop : 0) + room;
+        }
+        return height > s_.step;
+    }
+
+    // How far below a row the next row begins, on one page.
+    double advanceOf(TableSeen& t, int r) {
+        if (endsAbove(t, r))
+            return *topOf(t, r + 1) - *topOf(t, r);
+        const RowPlace& p = rowOf(t, r);
+        learn(t);
+        if (!p.whole || !p.known || std::isnan(t.under))
+            return Unknown;
+        return (p.wholeTextBottom - p.top) + t.under;
+    }
+
+    // The rows of a table that stands at `top` once moved (at rect.top() as laid out). The rows are read
+    // where a page's foot meets them, and below a move, where they are placed by the heights of the rows
+    // above.
+    bool rows(QTextTable& table, const QRectF& rect, double gap, double top, const Flow& before,
+              bool headingAbove, bool breaks) {
+        TableSeen& t = seen(table);
+        const int count = t.count;
+        const int titles = t.titles;
+        if (titles > 0 && titlesTooTall(t))
+            return moveAndStop(Move{Move::Kind::TitlesOnce, table.firstPosition()});
+        KeptPages::Placed::Rows placed;
+        const double shift = top - rect.top();
+        // Where the table is moved to, its titles and first row go with its top: they begin on the page
+        // where the table does, the titles whole.
+        auto titlesWith = [&](const RowPlace& first) {
+            if (!first.whole || !first.known || s_.pageOf(first.top) != s_.pageOf(rect.top()))
+                return false;
+            for (int r = 0; r < titles; ++r)
+                if (!rowOf(t, r).whole || rowOf(t, r).cut)
+                    return false;
+            return true;
+        };
+        // The table on the next page, with its titles: a page break after the item before (not known for a
+        // table that the layout took to a page of itself).
+        const double tableOnNextPage =
+            before.breaksBelow && !std::isnan(gap) ? s_.footOf(before.endMoved) + gap - rect.top() : Unknown;
+        // Where a row moved whole to the next page stands: under the titles, where it must be whole.
+        auto fateThere = [&](const RowPlace& p, double foot, double& rowTop) {
+            learn(t);
+            if (std::isnan(t.titlesEnd))
+                return RowFate::Unknown;
+            rowTop = foot + t.titlesEnd;
+            return rowFate(s_, p, rowTop, t.doubt);
+        };
+        int from = count;  // the first row placed below a move
+        double rowTop = 0; // where it stands
+        if (std::abs(shift) > Tiny) {
+            // Moved, the table begins where its titles and first row stay whole with it on one page, as where
+            // laid out; what the layout does with a table that has no such room is its own.
+            if (!titlesWith(rowOf(t, titles)) || rowOf(t, titles).cut)
+                return stop();
+            learn(t);
+            for (int r = 0; r <= titles; ++r)
+                if (rowFate(s_, rowOf(t, r), rowOf(t, r).top + shift, t.doubt) != RowFate::Whole ||
+                    s_.pageOf(rowOf(t, r).top + shift) != s_.pageOf(top))
+                    return stop();
+            from = titles;
+            rowTop = rowOf(t, titles).top + shift;
+        } else {
+            // As laid out: the rows that run from one page onto the next, one at each page's foot.
+            int done = -1;
+            for (double foot = s_.footOf(rect.top()); foot < rect.bottom() && from == count;
+                 foot += s_.step) {
+                const int r = lastRowAbove(t, foot);
+                if (r < 0 || r == done)
+                    continue;
+                done = r;
+                const RowPlace& p = rowOf(t, r);
+                if (!p.whole || !s_.crosses(p.textTop, p.textBottom))
+                    continue;
+                if (r == titles) {
+                    if (headingAbove)
+                        continue; // its heading keeps with it, by its own rule
+                    // The table starts the next page, with its titles, unless the row is cut there too; where
+                    // the layout puts a table on a page of its own is seen once it is moved.
+                    const Move move{Move::Kind::TableOnNextPage, table.firstPosition()};
+                    if (breaks || wasMade(move) || !p.known ||
+                        (!std::isnan(tableOnNextPage) && titlesWith(p) &&
+                         s_.crosses(p.wholeTextTop + tableOnNextPage, p.wholeTextBottom + tableOnNextPage)))
+                        continue;
+                    return moveAndStop(move);
+                }
+                if (!rowOf(t, r - 1).whole)
+                    continue; // the row above shares a cell with another
+                const double room = s_.footOf(p.textTop) - p.start - 2;
+                if (room <= 0)
+                    continue;
+                const Move move{Move::Kind::RoomUnderRow, table.cellAt(r - 1, 0).firstPosition(), room};
+                if (wasMade(move))
+                    continue; // moved, and cut where it went: taller than a page
+                double there = 0;
+                const RowFate fate = p.known ? fateThere(p, s_.footOf(p.textTop), there) : RowFate::Unknown;
+                if (fate == RowFate::Cut || fate == RowFate::Taken)
+                    continue; // taller than a page under the titles: it stays, cut
+                if (fate == RowFate::Unknown)
+                    return moveAndStop(move); // where it goes is seen once it is moved
+                found.push_back(move);
+                from = r;
+                rowTop = there;
+            }
+            if (from == count) {
+                at_.end = at_.endMoved = rect.bottom();
+                rememberEnd(t, rect);
+                return true;
+            }
+        }
+        placed.shift.assign(static_cast<std::size_t>(count), 0);
+        placed.bottom.assign(static_cast<std::size_t>(count), Unknown);
+        for (int r = 0; r < from; ++r)
+            placed.shift[static_cast<std::size_t>(r)] = std::abs(shift) > Tiny ? shift : 0;
+        placed.shift[static_cast<std::size_t>(from)] = rowTop - *topOf(t, from);
+        // Below a move: each row placed by the heights of the rows above, read whole only near a page's
+        // foot (a row whose text and the room it needs end well above the foot is whole there).
+        for (int r = from; r < count; ++r) {
+            if (r > from) {
+                const std::optional<double> laid = topOf(t, r);
+                if (!laid)
+                    return stop();
+                const double advance = advanceOf(t, r - 1);
+                if (std::isnan(advance))
+                    return stop();
+                const double previous = rowTop;
+                rowTop += advance;
+                // Below the foot of the page of the row above, it begins the next page under the titles.
+                const double foot = s_.footOf(previous);
+                if (rowTop >= foot - Clear) {
+                    const RowPlace& p = rowOf(t, r);
+                    if (!p.whole || !p.known)
+                        return stop();
+                    if (rowTop + (p.wholeTextTop - p.top) >= foot &&
+                        fateThere(p, foot, rowTop) != RowFate::Whole)
+                        return stop();
+                }
+            }
+            const bool nearFoot =
+                !endsAbove(t, r) || rowTop + (*topOf(t, r + 1) - *topOf(t, r)) > s_.footOf(rowTop) - Clear;
+            if (nearFoot) {
+                const RowPlace& p = rowOf(t, r);
+                if (!p.whole || !p.known)
+                    return stop();
+                const double foot = s_.footOf(rowTop + (p.wholeTextTop - p.top));
+                learn(t);
+                switch (rowFate(s_, p, rowTop, t.doubt)) {
+                case RowFate::Whole:
+                    break;
+                case RowFate::Unknown:
+                    return stop();
+                case RowFate::Taken: // the layout takes it to the next page of itself
+                    if (r == titles || fateThere(p, foot, rowTop) != RowFate::Whole)
+                        return stop();
+                    break;
+                case RowFate::Cut: {
+                    // Moved whole to the next page; the moved table's first row moves the table, where the
+                    // layout puts it.
+                    if (r == titles || !rowOf(t, r - 1).whole)
+                        return stop();
+                    const double room = foot - (p.start + (rowTop - p.top)) - 2;
+                    if (fateThere(p, foot, rowTop) != RowFate::Whole)
+                        return stop(); // cut by the layout where it goes
+                    if (room > 0)      // otherwise the layout takes it to the next page of itself
+                        found.push_back(
+                            Move{Move::Kind::RoomUnderRow, table.cellAt(r - 1, 0).firstPosition(), room});
+                    break;
+                }
+                }
+                placed.bottom[static_cast<std::size_t>(r)] = rowTop + (p.wholeBottom - p.top);
+            }
+            placed.shift[static_cast<std::size_t>(r)] = rowTop - *topOf(t, r);
+        }
+        at_.end = rect.bottom();
+        // How far below its last row's text the table ends: as laid out, unless the layout cut that row.
+        const RowPlace& last = rowOf(t, count - 1);
+        rememberEnd(t, rect);
+        const double lastTop = last.top + placed.shift[static_cast<std::size_t>(count - 1)];
+        if (!last.cut) {
+            at_.endMoved = rect.bottom() + (lastTop - last.top);
+        } else if (const auto e = tableEnds_.find(endKey(table)); e != tableEnds_.end()) {
+            at_.endMoved = lastTop + (last.wholeTextBottom - last.top) + e->second;
+        } else if (nothingAfter(table) && !std::isnan(t.under) &&
+                   samePages(table, lastTop + (last.wholeTextBottom - last.top))) {
+            // Only the document's end after it: where the table ends counts for its pages alone, which are
+            // the same wherever a table can end below that row.
+            at_.endMoved = lastTop + (last.wholeTextBottom - last.top) + t.under;
+        } else {
+            return stop();
+        }
+        out_.tables[&table] = std::move(placed);
+        return true;
+    }
+
+    // How far below its last row's text a table of its borders, padding and spacing ends, as the layout
+    // shows it where it did not cut that row: how far below a cut row a table ends is the layout's own.
+    void rememberEnd(TableSeen& t, const QRectF& rect) {
+        const RowPlace& last = rowOf(t, t.count - 1);
+        if (last.whole && !last.cut)
+            tableEnds_[endKey(*t.table)] = rect.bottom() - last.textBottom;
+    }
+
+    // What sets how far below its last row a table ends: its format's borders, padding, spacing and margins,
+    // and its last row's cells' bottom padding.
+    static std::vector<double> endKey(const QTextTable& table) {
+        const QTextTableFormat f = table.format();
+        std::vector<double> key{f.border(),       f.cellPadding(), f.cellSpacing(),
+                                f.bottomMargin(), f.padding(),     static_cast<double>(f.borderCollapse())};
+        const int last = table.rows() - 1;
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCellFormat cf = table.cellAt(last, c).format().toTableCellFormat();
+            key.push_back(cf.hasProperty(QTextFormat::TableCellBottomPadding) ? cf.bottomPadding() : -1);
+        }
+        return key;
+    }
+
+    // Whether the document has as many pages wherever the table ends up to 30 pixels below its last row's
+    // text at `textBottom`.
+    bool samePages(QTextTable& table, double textBottom) const {
+        const double after = layout_.documentSize().height() - layout_.frameBoundingRect(&table).bottom();
+        const double height = doc_.pageSize().height();
+        return std::ceil((textBottom + after) / height) == std::ceil((textBottom + 30 + after) / height);
+    }
+
+    // Whether nothing with text follows the table to the document's end.
+    bool nothingAfter(const QTextTable& table) const {
+        for (QTextBlock b = doc_.findBlock(table.lastPosition() + 1); b.isValid(); b = b.next())
+            if (!b.text().isEmpty() || doc_.frameAt(b.position()) != doc_.rootFrame())
+                return false;
+        return true;
+    }
+
+    QTextDocument& doc_;
+    QAbstractTextDocumentLayout& layout_;
+    Steps s_;
+    KeptPages::Placed& out_;
+    int from_;
+    const std::vector<Move>& made_;
+    Flow at_;
+    bool headingAbove_ = false; // the last block with text before is a heading
+    std::unordered_map<const QTextTable*, TableSeen> tables_;
+    std::map<std::vector<double>, double> tableEnds_;     // see rows()
+    std::map<std::vector<double>, double> gapsBelowText_; // see frame()
+};
+
+} // namespace
+
+void makeMoves(QTextDocument& doc, const std::vector<Move>& moves, int origin) {
+    if (moves.empty())
+        return;
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    for (const Move& m : moves) {
+        const int at = m.position + origin;
+        if (at < 0 || at >= doc.characterCount())
+            continue;
+        switch (m.kind) {
+        case Move::Kind::BlockOnNextPage: {
+            const QTextBlock b = doc.findBlock(at);
+            if (!b.isValid() || b.position() != at)
+                continue;
+            QTextBlockFormat f = b.blockFormat();
+            f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(b).setBlockFormat(f);
+            break;
+        }
+        case Move::Kind::TableOnNextPage:
+        case Move::Kind::TitlesOnce: {
+            auto* table = qobject_cast<QTextTable*>(doc.frameAt(at));
+            if (!table || table->firstPosition() != at)
+                continue;
+            QTextTableFormat f = table->format();
+            if (m.kind == Move::Kind::TitlesOnce)
+                f.setHeaderRowCount(0);
+            else
+                f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+            table->setFormat(f);
+            break;
+        }
+        case Move::Kind::RoomUnderRow: {
+            auto* table = qobject_cast<QTextTable*>(doc.frameAt(at));
+            if (!table)
+                continue;
+            const QTextTableCell first = table->cellAt(at);
+            if (!first.isValid() || first.firstPosition() != at)
+                continue;
+            const double padding = table->format().cellPadding();
+            for (int c = 0; c < table->columns(); ++c) {
+                QTextTableCell cell = table->cellAt(first.row(), c);
+                if (cell.column() != c || cell.row() != first.row())
+                    continue;
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                f.setBottomPadding(
+                    (f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding() : padding) +
+                    m.room);
+                cell.setFormat(f);
+            }
+            break;
+        }
+        }
+    }
+    edit.endEditBlock();
+}
+
+namespace {
+
+// Makes the moves on a laid-out document and lays out again what they change: the rest of the document
+// after the first, in one edit, so that the layout hears of it once. Told of the changes of format alone,
+// the layout moves what follows without laying it out again, and leaves what crosses a page where it
+// stood.
+void relaidOut(QTextDocument& doc, const std::vector<Move>& moves) {
+    if (moves.empty())
+        return;
+    const int from = std::min_element(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
+                         return a.position < b.position;
+                     })->position;
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    makeMoves(doc, moves);
+    doc.markContentsDirty(from, doc.characterCount() - from);
+    edit.endEditBlock();
+    doc.pageCount();
+}
+
+} // namespace
+
+namespace {
+std::atomic<bool> keepingWhole{true};
+} // namespace
+
+void setKeepingWhole(bool on) {
+    keepingWhole = on;
+}
+
+KeptPages::KeptPages(QTextDocument& doc) : placed_(std::make_unique<Placed>()) {
+    placed_->doc = &doc;
+    placed_->pages = doc.pageCount(); // laid out whole
+    const double pageHeight = doc.pageSize().height();
+    if (pageHeight <= 0 || !keepingWhole)
+        return;
+    placed_->step = layout::pageStep(pageHeight);
+    std::vector<Move> made;
+    int from = 0;
+    for (;;) {
+        auto next = std::make_unique<Placed>();
+        next->doc = &doc;
+        next->step = placed_->step;
+        Pass pass(doc, *next, from, made);
+        if (pass.run() || pass.found.empty()) {
+            next->made = std::move(made);
+            next->toMake = std::move(pass.found);
+            placed_ = std::move(next);
+            return;
+        }
+        // The moves found so far are made and what they change laid out; the pass goes on from where it
+        // stopped, on the layout as it is, which holds them.
+        relaidOut(doc, pass.found);
+        made.insert(made.end(), pass.found.begin(), pass.found.end());
+        from = pass.stoppedAt;
+    }
+}
+
+KeptPages::~KeptPages() = default;
+
+std::vector<Move> KeptPages::Moves() const {
+    std::vector<Move> all = placed_->made;
+    all.insert(all.end(), placed_->toMake.begin(), placed_->toMake.end());
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Move& a, const Move& b) { return a.position < b.position; });
+    return all;
+}
+
+const std::vector<Move>& KeptPages::ToMake() const {
+    return placed_->toMake;
+}
+
+int KeptPages::PageCount() const {
+    return placed_->pages;
+}
+
+double KeptPages::BlockTop(const QTextBlock& block) const {
+    QTextDocument& doc = *placed_->doc;
+    const double top = doc.documentLayout()->blockBoundingRect(block).top();
+    QTextFrame* frame = doc.frameAt(block.position());
+    if (frame == doc.rootFrame()) {
+        const auto it = placed_->blocks.find(block.blockNumber());
+        return it == placed_->blocks.end() ? top : top + it->second;
+    }
+    while (frame && frame->parentFrame() != doc.rootFrame())
+        frame = frame->parentFrame();
+    if (auto* table = qobject_cast<QTextTable*>(frame)) {
+        const auto it = placed_->tables.find(table);
+        if (it == placed_->tables.end())
+            return top;
+        const int row = table->cellAt(block.position()).row();
+        return row >= 0 ? top + it->second.shift[static_cast<std::size_t>(row)] : top;
+    }
+    const auto it = placed_->frames.find(frame);
+    return it == placed_->frames.end() ? top : top + it->second;
+}
+
+std::optional<double> KeptPages::RowTop(QTextTable& table, int row) const {
+    const std::optional<double> top = layout::rowTop(table, *placed_->doc->documentLayout(), row);
+    const auto it = placed_->tables.find(&table);
+    if (!top || it == placed_->tables.end())
+        return top;
+    return *top + it->second.shift[static_cast<std::size_t>(row)];
+}
+
+double KeptPages::RowBottom(QTextTable& table, int row) const {
+    const auto it = placed_->tables.find(&table);
+    if (it != placed_->tables.end() && !std::isnan(it->second.bottom[static_cast<std::size_t>(row)]))
+        return it->second.bottom[static_cast<std::size_t>(row)];
+    const double bottom = layout::rowBottom(table, *placed_->doc->documentLayout(), row);
+    return it == placed_->tables.end() ? bottom : bottom + it->second.shift[static_cast<std::size_t>(row)];
+}
+
+void keepTogether(QTextDocument& doc) {
+    const KeptPages kept(doc);
+    relaidOut(doc, kept.ToMake());
 }
 
 } // namespace report

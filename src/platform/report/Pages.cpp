@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -50,7 +51,7 @@ std::optional<double> rowTop(QTextTable& table, QAbstractTextDocumentLayout& lay
     const QTextTableCell cell = table.cellAt(row, 0);
     if (!cell.isValid() || cell.row() != row) // a cell of a row above reaches into it
         return std::nullopt;
-    return layout.blockBoundingRect(cell.firstCursorPosition().block()).top();
+    return layout.blockBoundingRect(table.document()->findBlock(cell.firstPosition())).top();
 }
 
 double rowBottom(QTextTable& table, QAbstractTextDocumentLayout& layout, int row) {
@@ -58,7 +59,7 @@ double rowBottom(QTextTable& table, QAbstractTextDocumentLayout& layout, int row
     for (int c = 0; c < table.columns(); ++c) {
         const QTextTableCell cell = table.cellAt(row, c);
         if (cell.isValid())
-            bottom = std::max(bottom, layout.blockBoundingRect(cell.lastCursorPosition().block()).bottom());
+            bottom = std::max(bottom, layout.blockBoundingRect(table.document()->findBlock(cell.lastPosition())).bottom());
     }
     return bottom;
 }
@@ -208,7 +209,7 @@ std::vector<int> BodyPages::tablesLaidOut(const Piece& p, const std::vector<QTex
     return source;
 }
 
-std::unique_ptr<QTextDocument> BodyPages::layOut(const Piece& p) const {
+std::unique_ptr<QTextDocument> BodyPages::build(const Piece& p) const {
     // Read before the document has a layout, so the tables' widths are set before it is laid out once.
     auto doc = emptyDocument(pageSize_);
     doc->setHtml(pieceHtml(p));
@@ -233,9 +234,44 @@ std::unique_ptr<QTextDocument> BodyPages::layOut(const Piece& p) const {
             laid[i]->setFormat(f);
         }
     }
-    doc->documentLayout()->setPaintDevice(layout::device());
-    keepTogether(*doc);
     return doc;
+}
+
+int BodyPages::originOf(QTextDocument& doc, const Piece& p) {
+    if (p.table < 0)
+        return 0;
+    const std::vector<QTextTable*> tables = tablesOf(doc);
+    if (tables.empty())
+        return 0;
+    QTextTable& table = *tables.front();
+    const int row = std::min(table.format().headerRowCount(), table.rows() - 1);
+    return row < 0 ? 0 : table.cellAt(row, 0).firstPosition();
+}
+
+std::vector<Move> BodyPages::movesBetween(const std::vector<Move>& moves, int from, int to) {
+    std::vector<Move> between;
+    for (const Move& m : moves)
+        if (m.position >= from && m.position < to) {
+            between.push_back(m);
+            between.back().position -= from;
+        }
+    return between;
+}
+
+std::unique_ptr<QTextDocument> BodyPages::layOut(const Piece& p) const {
+    auto doc = build(p);
+    // The moves are made before the layout, which then lays the piece out once, moves and all.
+    makeMoves(*doc, p.moves, originOf(*doc, p));
+    doc->documentLayout()->setPaintDevice(layout::device());
+    return doc;
+}
+
+BodyPages::Kept BodyPages::layOutKept(const Piece& p) const {
+    Kept k;
+    k.doc = build(p);
+    k.doc->documentLayout()->setPaintDevice(layout::device());
+    k.pages = std::make_unique<KeptPages>(*k.doc);
+    return k;
 }
 
 bool BodyPages::leadHolds(QTextDocument& doc, const Piece& p) {
@@ -372,7 +408,7 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
     }
     stops.push_back({b.contentTo_, -1, -1});
     const double pageHeight = pageSize.height();
-    Piece piece{b.contentFrom_, 0, -1, 0, false, 0, 0};
+    Piece piece{b.contentFrom_, 0, -1, 0, false, 0, 0, -1, 0, {}};
     std::size_t first = 0; // the first stop after the piece's start
     int carriedRow = 0;    // the row of the table the piece goes on with
     std::size_t rows = std::max<std::size_t>(rowsAtATime, 1);
@@ -410,6 +446,7 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                     done.pages = s.pages;
                     done.room = s.room;
                     done.leadTop = s.leadTop;
+                    done.moves = s.moves;
                     b.pieces_.push_back(done);
                     piece.firstPage += done.pages;
                 }
@@ -430,9 +467,12 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         window.inTable = stops[last].row >= 0;
         if (window.inTable)
             b.fixWidths(stops[last].table);
-        auto doc = b.layOut(window);
-        const int pages = doc->pageCount();
-        auto* layout = doc->documentLayout();
+        // Laid out once: where the moves that keep rows, paragraphs and headings whole put everything is
+        // read from the one layout (see KeptPages).
+        const Kept laidWindow = b.layOutKept(window);
+        QTextDocument* doc = laidWindow.doc.get();
+        const KeptPages& placed = *laidWindow.pages;
+        const int pages = placed.PageCount();
 
         // The pages that a row of a table begins, the row before it on the page above: a piece can start
         // there. The window keeps the pages before the last such page, which what follows cannot change
@@ -443,6 +483,7 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         struct Cut {
             int page, table, row;
             double leadTop = -1; // none for a page that a row begins
+            int at = 0;          // where the row's first cell begins in the window's document
         };
         std::vector<Cut> cuts, leads;
         const double step = layout::pageStep(pageHeight);
@@ -460,20 +501,21 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                 const int firstRow = t == piece.table ? carriedRow : 0;
                 std::optional<double> above;
                 for (int r = titles; r < table->rows(); ++r) {
-                    const std::optional<double> top = rowTop(*table, *layout, r);
+                    const std::optional<double> top = placed.RowTop(*table, r);
+                    const int at = table->cellAt(r, 0).firstPosition();
                     if (top && above && r > titles) {
-                        const int page = static_cast<int>(std::floor(*top / pageHeight));
-                        if (page > static_cast<int>(std::floor(*above / pageHeight)) && page >= 1 &&
-                            page <= pages - 1 && rowBottom(*table, *layout, r - 1) <= page * pageHeight) {
-                            cuts.push_back({page, t, firstRow + (r - titles)});
+                        const int page = static_cast<int>(std::floor(*top / step));
+                        if (page > static_cast<int>(std::floor(*above / step)) && page >= 1 && page <= pages - 1 &&
+                            placed.RowBottom(*table, r - 1) <= page * step) {
+                            cuts.push_back({page, t, firstRow + (r - titles), -1, at});
                             if (!b.tables_[t].widths.empty()) // as every piece of the table lays it out
                                 b.tables_[t].titlesEnd = *top - page * step;
                         }
                     }
                     if (top) {
-                        const int page = static_cast<int>(std::floor(*top / pageHeight));
-                        if (page + 1 <= pages - 1 && rowBottom(*table, *layout, r) > (page + 1) * pageHeight)
-                            leads.push_back({page + 1, t, firstRow + (r - titles), *top - page * step});
+                        const int page = static_cast<int>(std::floor(*top / step));
+                        if (page + 1 <= pages - 1 && placed.RowBottom(*table, r) > (page + 1) * step)
+                            leads.push_back({page + 1, t, firstRow + (r - titles), *top - page * step, at});
                     }
                     above = top;
                 }
@@ -499,8 +541,7 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                 const QTextCharFormat f = it.fragment().charFormat();
                 if (!f.isAnchor())
                     continue;
-                const int page =
-                    static_cast<int>(std::floor(layout->blockBoundingRect(block).top() / pageHeight));
+                const int page = static_cast<int>(std::floor(placed.BlockTop(block) / step));
                 if (page < kept)
                     for (const QString& n : f.anchorNames())
                         b.anchors_.emplace(n, piece.firstPage + page);
@@ -520,12 +561,16 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         std::sort(splits.begin(), splits.end(), [](const Cut& a, const Cut& c) { return a.page < c.page; });
         Piece next = piece;
         int startPage = 0;
+        // Each piece's moves: those from where it begins in the window up to where the next piece does.
+        const std::vector<Move> moves = placed.Moves();
+        int movesFrom = originOf(*doc, window);
         for (std::size_t i = 0; i <= splits.size(); ++i) {
             const bool closing = i == splits.size();
             if (closing && !ends)
                 break;
             Piece done = next;
             done.pages = (closing ? pages : splits[i].page) - startPage;
+            done.moves = movesBetween(moves, movesFrom, closing ? std::numeric_limits<int>::max() : splits[i].at);
             if (closing) {
                 done.to = window.to;
                 done.inTable = window.inTable;
@@ -547,13 +592,17 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                 break;
             const Cut& split = splits[i];
             startPage = split.page;
+            movesFrom = split.at;
             next = Piece{b.tables_[split.table].rows[split.row],
                          0,
                          split.table,
                          split.table,
                          false,
                          piece.firstPage + startPage,
-                         0};
+                         0,
+                         -1,
+                         0,
+                         {}};
             if (split.leadTop >= 0) {
                 next.room = split.leadTop - b.tables_[split.table].titlesEnd;
                 next.leadTop = split.leadTop;
@@ -600,7 +649,10 @@ std::unique_ptr<QTextDocument> BodyPages::PieceOf(int page, int& firstPage) cons
     whole.to = p.to;
     whole.inTable = p.inTable;
     firstPage = whole.firstPage;
-    return layOut(whole);
+    auto stretch = build(whole);
+    stretch->documentLayout()->setPaintDevice(layout::device());
+    keepTogether(*stretch);
+    return stretch;
 }
 
 std::unique_ptr<QTextDocument> BodyPages::Whole() const {

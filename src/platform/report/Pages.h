@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/Headings.h"
+
 #include <QSizeF>
 #include <QString>
 
@@ -64,6 +66,10 @@ class BodyPages {
         int pages = 0;
         double room = -1;   // for a piece that goes on with a row begun on the page above: the room above
         double leadTop = 0; // its table, and where the row begins on that page
+        // What the pages' cutting moves on its pages, made on its document before it is laid out: its
+        // positions from the first cell of its table's first row below the titles when it goes on with a
+        // table, from its start otherwise (see originOf).
+        std::vector<Move> moves;
     };
     // A table of the body: its opening tag and titles, and the widths its columns take in the whole table
     // (none while it is never cut).
@@ -86,6 +92,7 @@ class BodyPages {
         struct Stretch {
             int first = 0, next = 0, pages = 0;
             double room = -1, leadTop = 0; // as the piece's
+            std::vector<Move> moves;
         };
         std::vector<Stretch> pieces;
     };
@@ -93,7 +100,21 @@ class BodyPages {
     QString pieceHtml(const Piece& p) const;
     // The body's table that each table laid out from the piece comes from (-1 where not known).
     std::vector<int> tablesLaidOut(const Piece& p, const std::vector<QTextTable*>& laid) const;
+    // The piece's document, not yet laid out.
+    std::unique_ptr<QTextDocument> build(const Piece& p) const;
+    // The piece laid out with its moves made, as it is drawn.
     std::unique_ptr<QTextDocument> layOut(const Piece& p) const;
+    // The piece laid out once, with where its pages' cutting moves what must stay whole (a window of the
+    // body while it is cut into pieces).
+    struct Kept {
+        std::unique_ptr<QTextDocument> doc;
+        std::unique_ptr<KeptPages> pages;
+    };
+    Kept layOutKept(const Piece& p) const;
+    // Where the positions of a piece's moves count from in its document.
+    static int originOf(QTextDocument& doc, const Piece& p);
+    // The moves between two positions of a document, counted from the first.
+    static std::vector<Move> movesBetween(const std::vector<Move>& moves, int from, int to);
     // Whether a piece that goes on with a row begun on the page above was laid out with the row there.
     static bool leadHolds(QTextDocument& doc, const Piece& p);
     void fixWidths(int table);

@@ -187,7 +187,8 @@ void onThreads(QThreadPool& pool, int count, Work&& work) {
 
 BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const std::atomic<bool>* stop) const {
     const Table& table = tables_[t];
-    const double pageHeight = pageSize_.height();
+    // The layout's pages, as the layout steps from one to the next.
+    const double pageHeight = layout::pageStep(pageSize_.height());
     TableRun run;
     int reached = from; // the row that opens the page after the pieces found
     auto rowEnd = [&](int r) {
@@ -196,43 +197,45 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
     auto pageOf = [&](double y) { return static_cast<int>(std::floor(y / pageHeight)); };
 
     // A piece of the table laid out from the top of a page, rows first to last: where each row begins
-    // and where its lines end.
+    // and where its lines end once what must stay whole is moved, where its first cell begins in the
+    // document, and the moves.
     struct Laid {
         std::vector<double> tops, bottoms;
+        std::vector<int> starts;
+        std::vector<Move> moves;
     };
-    auto laidOut = [&](QTextDocument& doc, int rows) {
+    auto laidOut = [&](const Kept& k, int rows) {
         Laid l;
-        const auto tables = layout::tablesOf(doc);
+        const auto tables = layout::tablesOf(*k.doc);
         if (tables.empty())
             return l;
         QTextTable& laid = *tables.front();
-        auto* layout = doc.documentLayout();
         const int heads = laid.format().headerRowCount();
         if (laid.rows() - heads != rows)
             return l;
         for (int r = heads; r < laid.rows(); ++r) {
-            const std::optional<double> top = layout::rowTop(laid, *layout, r);
+            const std::optional<double> top = k.pages->RowTop(laid, r);
             if (!top)
                 return Laid{};
             l.tops.push_back(*top);
-            l.bottoms.push_back(layout::rowBottom(laid, *layout, r));
+            l.bottoms.push_back(k.pages->RowBottom(laid, r));
+            l.starts.push_back(laid.cellAt(r, 0).firstPosition());
         }
+        l.moves = k.pages->Moves();
         return l;
     };
     auto layOutRows = [&](int first, int last) {
-        auto doc = layOut(Piece{table.rows[static_cast<std::size_t>(first)], rowEnd(last), t, t, true, 0, 0});
-        doc->pageCount();
-        return doc;
+        return layOutKept(Piece{table.rows[static_cast<std::size_t>(first)], rowEnd(last), t, t, true, 0, 0, -1, 0, {}});
     };
 
     // The table laid out from `from` for a while: the look of its columns, and what a row's height is
     // beside the height of its tallest cell.
     const int sampleEnd = std::min(until, from + 256);
     auto sample = layOutRows(from, sampleEnd - 1);
-    const Laid sampled = laidOut(*sample, sampleEnd - from);
+    const Laid sampled = laidOut(sample, sampleEnd - from);
     if (sampled.tops.empty())
         return run;
-    QTextTable& laid = *layout::tablesOf(*sample).front();
+    QTextTable& laid = *layout::tablesOf(*sample.doc).front();
     const int titles = laid.format().headerRowCount();
     const int columns = laid.columns();
     Looks looks;
@@ -323,7 +326,7 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
         }
     };
     learn(sampled, from);
-    sample.reset();
+    sample = Kept{};
     auto fitsAt = [&](double end) {
         if (end <= fits)
             return true;
@@ -378,9 +381,14 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
     // The pieces of the pages of a stretch laid out from `first`, a row that opens a page, up to its cut.
     // Each page that goes on with a row begun on the page just above is a piece of its own, laid out from
     // that row; a page that a row runs onto from further above stays with the piece above it.
-    const double step = layout::pageStep(pageHeight);
+    const double step = pageHeight;
     auto keep = [&](const Laid& l, int first, const Pages& cut) {
-        TableRun::Stretch piece{first, -1, 1};
+        TableRun::Stretch piece{first, -1, 1, -1, 0, {}};
+        // A piece's moves: from its first row up to the next piece's.
+        auto movesUpTo = [&](TableRun::Stretch& p, int next) {
+            const auto at = [&](int row) { return l.starts[static_cast<std::size_t>(row - first)]; };
+            p.moves = movesBetween(l.moves, at(p.first), at(next));
+        };
         std::size_t i = 0; // the first row that begins on the page or after it
         for (int page = 1; page < cut.pages; ++page) {
             while (i < l.tops.size() && pageOf(l.tops[i]) < page)
@@ -392,10 +400,12 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
                 continue;
             }
             piece.next = first + static_cast<int>(i);
+            movesUpTo(piece, first + static_cast<int>(i) - 1);
             run.pieces.push_back(piece);
-            piece = TableRun::Stretch{first + static_cast<int>(i) - 1, -1, 1, leadTop - titlesEnd, leadTop};
+            piece = TableRun::Stretch{first + static_cast<int>(i) - 1, -1, 1, leadTop - titlesEnd, leadTop, {}};
         }
         piece.next = cut.next;
+        movesUpTo(piece, cut.next);
         run.pieces.push_back(piece);
         pagesRun += cut.pages;
         reached = cut.next;
@@ -422,8 +432,7 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
         std::vector<Laid> checks(static_cast<std::size_t>(count));
         onThreads(pool, count, [&](int i) {
             const int first = foreseen[static_cast<std::size_t>(i)], next = foreseen[static_cast<std::size_t>(i) + 1];
-            auto doc = layOutRows(first, next);
-            checks[static_cast<std::size_t>(i)] = laidOut(*doc, next - first + 1);
+            checks[static_cast<std::size_t>(i)] = laidOut(layOutRows(first, next), next - first + 1);
         });
         for (int i = 0; i < count; ++i)
             learn(checks[static_cast<std::size_t>(i)], foreseen[static_cast<std::size_t>(i)]);
@@ -440,8 +449,7 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
         if (kept == 0) {
             // Not one page foreseen: the next pages are found as the layout of a window gives them.
             const int first = reached, last = std::min(until - 1, first + 256);
-            auto doc = layOutRows(first, last);
-            const Laid l = laidOut(*doc, last - first + 1);
+            const Laid l = laidOut(layOutRows(first, last), last - first + 1);
             learn(l, first);
             const Pages cut = firstCut(l, first);
             // Pages whose rows are not all measured are left to the windows, which note their anchors.

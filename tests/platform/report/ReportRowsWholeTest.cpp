@@ -32,6 +32,22 @@ Found wordsOf(const QString& pdf, int pageCount, const QRegularExpression& word)
     return found;
 }
 
+// Where two lists of words first differ, with the words around it; empty when they are the same.
+std::string firstDifference(const QStringList& read, const QStringList& expected) {
+    qsizetype i = 0;
+    while (i < read.size() && i < expected.size() && read[i] == expected[i])
+        ++i;
+    if (i == read.size() && i == expected.size())
+        return {};
+    return QStringLiteral("word %1 of %2 read (%3 expected): read '%4', expected '%5'")
+        .arg(i)
+        .arg(read.size())
+        .arg(expected.size())
+        .arg(read.mid(std::max<qsizetype>(0, i - 2), 5).join(' '),
+             expected.mid(std::max<qsizetype>(0, i - 2), 5).join(' '))
+        .toStdString();
+}
+
 // A list of `rows` lines under its titles, every third line on two lines of its name column (SMITH on
 // the first, NAVARRO on the second), after `intro` paragraphs that move the rows down the pages.
 QString twoLineRows(int rows, int intro, const QString& border) {
@@ -113,43 +129,48 @@ TEST(ReportRowsWhole, ARowThatReachesAPagesFootStartsTheNextPageWhole) {
 }
 
 // A table whose first row reaches a page's foot starts the next page with its titles, and a heading above
-// it goes with them: after 30 to 70 lines, the heading (when there is one), the titles and the first row
-// of two lines are found on one page, each once.
+// it goes with them: after 30 to 70 lines, the heading (when there is one), the titles (of one row, or of
+// two as the summaries have them) and the first row of two lines are found on one page, each once.
 TEST(ReportRowsWhole, ATablesFirstRowGoesWithItsTitles) {
     reporttest::TemplateDir dir;
     const QRegularExpression word(QStringLiteral("\\b(HEADING|Slip|SMITH001|NAVARRO001|ROW002)\\b"));
+    const QString titles[] = {
+        QStringLiteral("<tr><th>Slip</th><th>Name</th></tr>"),
+        QStringLiteral("<tr><th rowspan=\"2\">Slip</th><th>Patient</th></tr><tr><th>Name</th></tr>"),
+    };
     int moved = 0; // tables that start a page below lines
-    for (const QString& heading : {QString(), QStringLiteral("<h2>HEADING</h2>")})
-        for (int lines = 30; lines <= 70; ++lines) {
-            SCOPED_TRACE(QStringLiteral("%1 lines, %2").arg(lines).arg(heading).toStdString());
-            QString body = QStringLiteral("title: First\n---\n");
-            for (int i = 1; i <= lines; ++i)
-                body += QStringLiteral("<p style=\"margin: 0\">LINE%1</p>").arg(i);
-            body +=
-                heading + QStringLiteral("<table width=\"100%\"><thead><tr><th>Slip</th><th>Name</th></tr>"
-                                         "</thead><tr><td>ROW001</td><td>SMITH001<br/>NAVARRO001</td></tr>"
-                                         "<tr><td>ROW002</td><td>SMITH002</td></tr></table>");
-            const auto doc = report::Report::open(dir.write("First.rpt", body))->Build();
-            const QString pdf = dir.path("first.pdf");
-            doc->WritePdf(pdf);
-            const Found found = wordsOf(pdf, doc->PageCount(), word);
-            QStringList expected{"Slip", "SMITH001", "NAVARRO001", "ROW002"};
-            if (!heading.isEmpty())
-                expected.prepend(QStringLiteral("HEADING"));
-            QStringList words = found.words; // the titles once, as repeated on a page the table goes on to
-            while (words.count(QStringLiteral("Slip")) > 1)
-                words.removeAt(words.lastIndexOf(QStringLiteral("Slip")));
-            EXPECT_EQ(words.join(' ').toStdString(), expected.join(' ').toStdString());
-            const int page = found.pages.count("Slip") ? found.pages.at("Slip").front() : 0;
-            for (const QString& w : expected.mid(0, expected.size() - 1)) { // the second row may go on
-                if (found.pages.count(w)) {
-                    EXPECT_EQ(found.pages.at(w).front(), page) << w.toStdString();
+    for (const QString& title : titles)
+        for (const QString& heading : {QString(), QStringLiteral("<h2>HEADING</h2>")})
+            for (int lines = 30; lines <= 70; ++lines) {
+                SCOPED_TRACE(QStringLiteral("%1 lines, %2, %3").arg(lines).arg(heading, title).toStdString());
+                QString body = QStringLiteral("title: First\n---\n");
+                for (int i = 1; i <= lines; ++i)
+                    body += QStringLiteral("<p style=\"margin: 0\">LINE%1</p>").arg(i);
+                body += heading + QStringLiteral("<table width=\"100%\"><thead>") + title +
+                        QStringLiteral("</thead><tr><td>ROW001</td><td>SMITH001<br/>NAVARRO001</td></tr>"
+                                       "<tr><td>ROW002</td><td>SMITH002</td></tr></table>");
+                const auto doc = report::Report::open(dir.write("First.rpt", body))->Build();
+                const QString pdf = dir.path("first.pdf");
+                doc->WritePdf(pdf);
+                const Found found = wordsOf(pdf, doc->PageCount(), word);
+                QStringList expected{"Slip", "SMITH001", "NAVARRO001", "ROW002"};
+                if (!heading.isEmpty())
+                    expected.prepend(QStringLiteral("HEADING"));
+                QStringList words =
+                    found.words; // the titles once, as repeated on a page the table goes on to
+                while (words.count(QStringLiteral("Slip")) > 1)
+                    words.removeAt(words.lastIndexOf(QStringLiteral("Slip")));
+                EXPECT_EQ(words.join(' ').toStdString(), expected.join(' ').toStdString());
+                const int page = found.pages.count("Slip") ? found.pages.at("Slip").front() : 0;
+                for (const QString& w : expected.mid(0, expected.size() - 1)) { // the second row may go on
+                    if (found.pages.count(w)) {
+                        EXPECT_EQ(found.pages.at(w).front(), page) << w.toStdString();
+                    }
                 }
+                if (page > 1 && !pdfText(pdf, page, page).contains(QStringLiteral("LINE")) &&
+                    pdfText(pdf, page - 1, page - 1).contains(QStringLiteral("LINE%1").arg(lines)))
+                    ++moved;
             }
-            if (page > 1 && !pdfText(pdf, page, page).contains(QStringLiteral("LINE")) &&
-                pdfText(pdf, page - 1, page - 1).contains(QStringLiteral("LINE%1").arg(lines)))
-                ++moved;
-        }
     EXPECT_GE(moved, 2) << "tables that start the page after the lines above them";
 }
 
@@ -245,4 +266,83 @@ TEST(ReportRowsWhole, ANoteOfTwoLinesIsReadOnOnePage) {
             ++moved;
     }
     EXPECT_GE(moved, 1) << "notes that start the page after the list";
+}
+
+// A long body of paragraphs of one to six lines, laid out as one piece over many pages: each
+// line's words are found once, in order, however far down the body, and every paragraph on one page, those
+// after the paragraphs moved before them too. On A4 and A5, to past the 49th and the 97th page.
+TEST(ReportRowsWhole, EveryParagraphOfALongBodyIsReadOnceOnOnePage) {
+    reporttest::TemplateDir dir;
+    const QRegularExpression word(QStringLiteral("\\bP\\d{4}L\\d\\b"));
+    struct Paper {
+        const char* name;
+        int paragraphs, pages; // past the page from which a long body drew a hidden line at each foot
+    };
+    for (const Paper& paper : {Paper{"A4", 1200, 60}, Paper{"A5", 1250, 105}}) {
+        SCOPED_TRACE(paper.name);
+        const int paragraphs = paper.paragraphs;
+        QString body =
+            QStringLiteral("title: Notes\npaper: %1 portrait\n---\n").arg(QLatin1String(paper.name));
+        QStringList expected;
+        for (int p = 1; p <= paragraphs; ++p) {
+            const int lines = 1 + (p * 7 + p / 5) % 6; // one to six, in no order a page keeps step with
+            QStringList l;
+            for (int j = 1; j <= lines; ++j) {
+                l << QStringLiteral("P%1L%2 noted").arg(p, 4, 10, QChar('0')).arg(j);
+                expected << QStringLiteral("P%1L%2").arg(p, 4, 10, QChar('0')).arg(j);
+            }
+            body += "<p>" + l.join(QStringLiteral("<br/>")) + "</p>\n";
+        }
+        const auto doc = report::Report::open(dir.write("Notes.rpt", body))->Build();
+        ASSERT_GE(doc->PageCount(), paper.pages);
+        const QString pdf = dir.path("notes.pdf");
+        doc->WritePdf(pdf);
+        const Found found = wordsOf(pdf, doc->PageCount(), word);
+        EXPECT_EQ(firstDifference(found.words, expected), "") << "every line once, in order";
+        int split = 0;
+        for (int p = 1; p <= paragraphs; ++p) {
+            const QString n = QStringLiteral("P%1L").arg(p, 4, 10, QChar('0'));
+            const auto first = found.pages.find(n + "1");
+            const int lines = 1 + (p * 7 + p / 5) % 6;
+            const auto last = found.pages.find(n + QString::number(lines));
+            if (first != found.pages.end() && last != found.pages.end() && first->second != last->second &&
+                ++split <= 5)
+                ADD_FAILURE() << "paragraph " << p << " runs from page " << first->second.front() << " to "
+                              << last->second.front();
+        }
+        EXPECT_EQ(split, 0) << "paragraphs across a page's foot";
+    }
+}
+
+// A table whose titles are taller than a page prints every one of its rows, once, in order, and what
+// follows it; its titles are printed once.
+TEST(ReportRowsWhole, ATableOfTitlesTallerThanAPagePrintsEveryRow) {
+    reporttest::TemplateDir dir;
+    QStringList titleLines, expected;
+    for (int i = 1; i <= 80; ++i) {
+        titleLines << QStringLiteral("TITLE%1").arg(i, 3, 10, QChar('0'));
+        expected << titleLines.back();
+    }
+    QString body = QStringLiteral("title: Tall\n---\n<p>OPENING</p><table width=\"100%\" border=\"1\" "
+                                  "cellspacing=\"0\"><thead><tr><th>Slip</th><th>") +
+                   titleLines.join(QStringLiteral("<br/>")) + QStringLiteral("</th></tr></thead>\n");
+    for (int i = 1; i <= 120; ++i) {
+        body += QStringLiteral("<tr><td>ROW%1</td><td>SMITH</td></tr>\n").arg(i, 3, 10, QChar('0'));
+        expected << QStringLiteral("ROW%1").arg(i, 3, 10, QChar('0'));
+    }
+    body += QStringLiteral("</table><p>CLOSING</p>\n");
+    expected << QStringLiteral("CLOSING");
+    const auto doc = report::Report::open(dir.write("Tall.rpt", body))->Build();
+    const QString pdf = dir.path("tall.pdf");
+    doc->WritePdf(pdf);
+    const Found found = wordsOf(pdf, doc->PageCount(),
+                                QRegularExpression(QStringLiteral("\\b(TITLE\\d{3}|ROW\\d{3}|CLOSING)\\b")));
+    EXPECT_EQ(firstDifference(found.words, expected), "") << "titles once, then every row once, in order";
+    std::vector<int> wordsOnPage(static_cast<std::size_t>(doc->PageCount()) + 1);
+    for (const auto& [w, pages] : found.pages)
+        for (int page : pages)
+            ++wordsOnPage[static_cast<std::size_t>(page)];
+    for (int page = 1; page <= doc->PageCount(); ++page)
+        EXPECT_GT(wordsOnPage[static_cast<std::size_t>(page)], 0)
+            << "page " << page << " holds no title nor row";
 }
