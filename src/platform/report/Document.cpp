@@ -61,6 +61,21 @@ std::vector<QTextBlock> blocksRunningOn(const QTextDocument& doc) {
     return blocks;
 }
 
+// Shapes the text of every line of a laid-out document, as drawing it does. The layout keeps no glyphs
+// of what it laid out, so each line drawn would be shaped then, on the one thread that draws the pages
+// in turn; shaped here, on the thread that laid the piece out, the drawing finds them ready.
+void shapeLines(const QTextDocument& doc) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* text = b.layout();
+        if (!text || !b.isVisible())
+            continue;
+        for (int i = 0; i < text->lineCount(); ++i) {
+            const QTextLine line = text->lineAt(i);
+            line.cursorToX(line.textStart());
+        }
+    }
+}
+
 // Draws the part of the body in the page's rectangle. The toolkit draws every line of a block that
 // reaches into the rectangle, those beyond it too: the clip hides them, but a PDF holds their text all the
 // same, on two pages. A block that stands on more than one page is drawn here by its own lines on the
@@ -308,9 +323,12 @@ bool Document::paintOnThreads(QThreadPool& threads, QPagedPaintDevice& device, Q
             if (from >= to)
                 continue;
             drawer.pieces.clear();
-            // Laid out whole here: the toolkit lays a document out as it is first drawn, which would
-            // leave the layout to the one thread that draws.
-            drawer.pieceOf(*body_, from).doc->pageCount();
+            // Laid out whole and its lines shaped here: the toolkit lays a document out as it is first
+            // drawn, and shapes each line as it draws it, which would leave both to the one thread that
+            // draws.
+            const QTextDocument& laid = *drawer.pieceOf(*body_, from).doc;
+            laid.pageCount();
+            shapeLines(laid);
             for (int page = from; page < to; ++page) {
                 std::unique_lock<std::mutex> hold(lock);
                 turn.wait(hold, [&] { return stopped || drawn == page; });
