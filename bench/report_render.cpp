@@ -194,10 +194,11 @@ BENCHMARK(BM_PreviewPriceList)->Unit(benchmark::kMillisecond);
 
 // The whole price list laid out, as the printer, the PDF and the viewer's whole report have it: the query,
 // the body, its pages and every department's heading kept with its first rows (`moved` counts the
-// headings that start a page of their own).
+// headings that start a page of their own); range 0 is 1, or 0 for the same laid out without moving anything.
 void BM_PriceListWholeLayout(benchmark::State& state) {
     std::unique_ptr<db::Connection> db = db::Connection::open(bench::hospitalFile());
     auto r = openPriceList(*db);
+    report::setKeepingWhole(state.range(0) != 0);
     int pages = 0, moved = 0;
     for (auto _ : state) {
         auto doc = r->Build();
@@ -210,10 +211,11 @@ void BM_PriceListWholeLayout(benchmark::State& state) {
         doc.reset(); // freed outside the timing
         state.ResumeTiming();
     }
+    report::setKeepingWhole(true);
     state.counters["pages"] = pages;
     state.counters["moved"] = moved;
 }
-BENCHMARK(BM_PriceListWholeLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PriceListWholeLayout)->ArgName("keep")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // A heading moved to the next page to stay with its first lines: a heading at the foot of a page and a
 // table after it, laid out, then the heading moved and what follows it laid out again (`moved` counts the
