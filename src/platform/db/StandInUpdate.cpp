@@ -697,7 +697,10 @@ class Update {
     // (which may have missed rows or counted them otherwise), is emptied and filled with what the triggers
     // would have written had they always been there.
     void fill() {
-        for (const auto& [file, table] : fills()) {
+        for (const auto& entry : fills()) {
+            // Named, not bound: a lambda cannot capture a structured binding in every compiler we build with.
+            const auto& file = entry.first;
+            const QString& table = entry.second;
             const QString key = table.toLower();
             if (!refill_.contains(key))
                 continue;
