@@ -138,10 +138,15 @@ struct TableRoom {
     }
     double needed(const QTextTableCell& cell) const {
         const QTextTableCellFormat f = cell.format().toTableCellFormat();
-        if (collapsed || f.hasProperty(QTextFormat::TableCellBottomBorder) ||
-            f.hasProperty(QTextFormat::TableCellTopBorder))
+        if (collapsed)
             return Unknown;
-        return below + (f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding() : padding);
+        // A cell's own bottom border stands between its last line and the foot: as wide as it is set, or 3
+        // when only its style is; without a style it is not drawn and takes no room.
+        double border = 0;
+        if (f.hasProperty(QTextFormat::TableCellBottomBorderStyle))
+            border = f.hasProperty(QTextFormat::TableCellBottomBorder) ? f.bottomBorder() : 3;
+        return below + border +
+               (f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding() : padding);
     }
 };
 
@@ -410,14 +415,14 @@ class Pass {
         if (!p.known)
             return stop();
         // The block on the next page: a page break after the item before. After a frame, or a block of no
-        // text after it, the layout begins the next page with the block's own top margin, when the item
-        // before ends well above its page's foot.
+        // text after it, the layout begins the next page with the margin between the block and the block
+        // before it (none right after a frame), when the item before ends well above its page's foot.
         bool nextKnown = at_.breaksBelow;
         double nextTop = s_.footOf(at_.endMoved) + p.gap;
         if (!nextKnown && at_.afterFrame &&
             s_.pageOf(at_.frameEndMoved - Clear) == s_.pageOf(at_.endMoved + Clear)) {
             nextKnown = true;
-            nextTop = s_.footOf(at_.endMoved) + f.topMargin();
+            nextTop = s_.footOf(at_.endMoved) + marginAbove(it, f);
         }
         bool move = false;
         if (f.headingLevel() > 0) {
@@ -453,6 +458,17 @@ class Pass {
         if (!b.text().isEmpty() || f.headingLevel() > 0)
             headingAbove_ = f.headingLevel() > 0;
         return true;
+    }
+
+    // The margin the layout leaves above a block at a page's top: the larger of its own top margin and the
+    // bottom margin of the block right before it; none right after a frame, nor for the first block.
+    static double marginAbove(QTextFrame::iterator it, const QTextBlockFormat& f) {
+        if (it == it.parentFrame()->begin())
+            return 0;
+        --it;
+        if (it.currentFrame())
+            return 0;
+        return std::max(f.topMargin(), it.currentBlock().blockFormat().bottomMargin());
     }
 
     // Whether a heading keeps the two lines after it on its page, or stands at a page's top. The lines
@@ -638,6 +654,7 @@ class Pass {
         bool learnt = false;
         double under = Unknown;
         double titlesEnd = Unknown;
+        bool odd = false; // its rows disagree on one of them: none is taken from another table
     };
     TableSeen& seen(QTextTable& table) {
         auto it = tables_.find(&table);
@@ -737,6 +754,112 @@ class Pass {
             t.under = Unknown;
         if (!endAgrees)
             t.titlesEnd = Unknown;
+        t.odd = !underAgrees || !endAgrees;
+    }
+
+    // What sets how a row's lines stand within it: each cell's top and bottom padding and border, its
+    // paragraphs' outer margins and its alignment; none for a table of collapsed borders.
+    static std::optional<std::vector<double>> rowForm(QTextTable& table, int r) {
+        const QTextTableFormat tf = table.format();
+        if (tf.borderCollapse())
+            return std::nullopt;
+        std::vector<double> form;
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (!cell.isValid() || cell.row() != r || cell.rowSpan() != 1)
+                return std::nullopt;
+            if (cell.column() != c)
+                continue;
+            const QTextTableCellFormat f = cell.format().toTableCellFormat();
+            auto side = [&](QTextFormat::Property padding, QTextFormat::Property border,
+                            QTextFormat::Property style) {
+                form.push_back(f.hasProperty(padding) ? f.doubleProperty(padding) : tf.cellPadding());
+                form.push_back(!f.hasProperty(style)   ? 0
+                               : f.hasProperty(border) ? f.doubleProperty(border)
+                                                       : 3);
+            };
+            side(QTextFormat::TableCellTopPadding, QTextFormat::TableCellTopBorder,
+                 QTextFormat::TableCellTopBorderStyle);
+            side(QTextFormat::TableCellBottomPadding, QTextFormat::TableCellBottomBorder,
+                 QTextFormat::TableCellBottomBorderStyle);
+            QTextDocument& doc = *table.document();
+            form.push_back(doc.findBlock(cell.firstPosition()).blockFormat().topMargin());
+            form.push_back(doc.findBlock(cell.lastPosition()).blockFormat().bottomMargin());
+            form.push_back(static_cast<double>(f.verticalAlignment()));
+        }
+        return form;
+    }
+    // What sets where the layout begins a row below the row above and under a table's titles on a page of
+    // their own: the table's format, its titles and how tall they stand, and the form of its first row;
+    // none for a table whose titles and first row are not whole on its first page.
+    std::optional<std::vector<double>> formOf(TableSeen& t) {
+        const QRectF rect = layout_.frameBoundingRect(t.table);
+        for (int r = 0; r <= t.titles; ++r) {
+            const RowPlace& p = rowOf(t, r);
+            if (!p.whole || !p.known || p.cut || s_.pageOf(p.top) != s_.pageOf(rect.top()) ||
+                s_.pageOf(p.wholeBottom) != s_.pageOf(rect.top()))
+                return std::nullopt;
+        }
+        const auto row = rowForm(*t.table, t.titles);
+        if (!row)
+            return std::nullopt;
+        std::vector<double> key = gapKey(t.table->format());
+        key.push_back(t.titles);
+        key.push_back(rowOf(t, t.titles).top - rowOf(t, 0).top);
+        key.insert(key.end(), row->begin(), row->end());
+        return key;
+    }
+    // What a table's rows do not show of how rows go on (how far below a row the next begins, where a row
+    // that goes on to the next page stands), as another table of the document of the same form shows it:
+    // the layout places their rows alike. Not for a table whose rows disagree on it.
+    struct Shown {
+        double under = Unknown, titlesEnd = Unknown;
+    };
+    Shown shownByOthers(TableSeen& t) {
+        learn(t);
+        const auto key = t.odd ? std::nullopt : formOf(t);
+        if (!key)
+            return {};
+        auto known = forms_.find(*key);
+        if (known != forms_.end())
+            return known->second;
+        Shown shown;
+        for (QTextFrame* f : doc_.rootFrame()->childFrames()) {
+            auto* other = qobject_cast<QTextTable*>(f);
+            if (!other || other == t.table)
+                continue;
+            TableSeen& o = seen(*other);
+            if (o.titles != t.titles)
+                continue;
+            learn(o);
+            if (o.odd || (std::isnan(o.under) && std::isnan(o.titlesEnd)) || formOf(o) != key)
+                continue;
+            if (std::isnan(shown.under))
+                shown.under = o.under;
+            if (std::isnan(shown.titlesEnd))
+                shown.titlesEnd = o.titlesEnd;
+            if (!std::isnan(shown.under) && !std::isnan(shown.titlesEnd))
+                break;
+        }
+        return forms_.emplace(*key, shown).first->second;
+    }
+    // How far below row r's text the next row begins, on one page, or NaN.
+    double underOf(TableSeen& t, int r) {
+        learn(t);
+        if (!std::isnan(t.under))
+            return t.under;
+        const auto form = rowForm(*t.table, t.titles);
+        if (!form || r + 1 >= t.count || rowForm(*t.table, r) != form || rowForm(*t.table, r + 1) != form)
+            return Unknown;
+        return shownByOthers(t).under;
+    }
+    // Where a row that goes on to the next page stands below that page's top, or NaN.
+    double titlesEndFor(TableSeen& t, int r) {
+        learn(t);
+        if (!std::isnan(t.titlesEnd))
+            return t.titlesEnd;
+        const auto form = rowForm(*t.table, r);
+        return form && form == rowForm(*t.table, t.titles) ? shownByOthers(t).titlesEnd : Unknown;
     }
 
     // Whether a table's titles and its first row are taller than a page, their lines and the room the
@@ -757,10 +880,10 @@ class Pass {
         if (endsAbove(t, r))
             return *topOf(t, r + 1) - *topOf(t, r);
         const RowPlace& p = rowOf(t, r);
-        learn(t);
-        if (!p.whole || !p.known || std::isnan(t.under))
+        const double under = underOf(t, r);
+        if (!p.whole || !p.known || std::isnan(under))
             return Unknown;
-        return (p.wholeTextBottom - p.top) + t.under;
+        return (p.wholeTextBottom - p.top) + under;
     }
 
     // The rows of a table that stands at `top` once moved (at rect.top() as laid out). The rows are read
@@ -790,11 +913,11 @@ class Pass {
         const double tableOnNextPage =
             before.breaksBelow && !std::isnan(gap) ? s_.footOf(before.endMoved) + gap - rect.top() : Unknown;
         // Where a row moved whole to the next page stands: under the titles, where it must be whole.
-        auto fateThere = [&](const RowPlace& p, double foot, double& rowTop) {
-            learn(t);
-            if (std::isnan(t.titlesEnd))
+        auto fateThere = [&](int r, const RowPlace& p, double foot, double& rowTop) {
+            const double end = titlesEndFor(t, r);
+            if (std::isnan(end))
                 return RowFate::Unknown;
-            rowTop = foot + t.titlesEnd;
+            rowTop = foot + end;
             return rowFate(s_, p, rowTop, t.doubt);
         };
         int from = count;  // the first row placed below a move
@@ -844,7 +967,8 @@ class Pass {
                 if (wasMade(move))
                     continue; // moved, and cut where it went: taller than a page
                 double there = 0;
-                const RowFate fate = p.known ? fateThere(p, s_.footOf(p.textTop), there) : RowFate::Unknown;
+                const RowFate fate =
+                    p.known ? fateThere(r, p, s_.footOf(p.textTop), there) : RowFate::Unknown;
                 if (fate == RowFate::Cut || fate == RowFate::Taken)
                     continue; // taller than a page under the titles: it stays, cut
                 if (fate == RowFate::Unknown)
@@ -883,7 +1007,7 @@ class Pass {
                     if (!p.whole || !p.known)
                         return stop();
                     if (rowTop + (p.wholeTextTop - p.top) >= foot &&
-                        fateThere(p, foot, rowTop) != RowFate::Whole)
+                        fateThere(r, p, foot, rowTop) != RowFate::Whole)
                         return stop();
                 }
             }
@@ -901,7 +1025,7 @@ class Pass {
                 case RowFate::Unknown:
                     return stop();
                 case RowFate::Taken: // the layout takes it to the next page of itself
-                    if (r == titles || fateThere(p, foot, rowTop) != RowFate::Whole)
+                    if (r == titles || fateThere(r, p, foot, rowTop) != RowFate::Whole)
                         return stop();
                     break;
                 case RowFate::Cut: {
@@ -910,7 +1034,7 @@ class Pass {
                     if (r == titles || !rowOf(t, r - 1).whole)
                         return stop();
                     const double room = foot - (p.start + (rowTop - p.top)) - 2;
-                    if (fateThere(p, foot, rowTop) != RowFate::Whole)
+                    if (fateThere(r, p, foot, rowTop) != RowFate::Whole)
                         return stop(); // cut by the layout where it goes
                     if (room > 0)      // otherwise the layout takes it to the next page of itself
                         found.push_back(
@@ -991,6 +1115,7 @@ class Pass {
     bool headingAbove_ = false; // the last block with text before is a heading
     std::unordered_map<const QTextTable*, TableSeen> tables_;
     std::map<std::vector<double>, double> tableEnds_;     // see rows()
+    std::map<std::vector<double>, Shown> forms_;          // see shownByOthers()
     std::map<std::vector<double>, double> gapsBelowText_; // see frame()
 };
 

@@ -10,7 +10,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <QRegularExpression>
+
 #include <cmath>
+#include <map>
 #include <vector>
 
 using reporttest::pdfText;
@@ -116,4 +119,92 @@ TEST(PriceList, AHeadingStaysWithItsFirstRows) {
             << b.text().toStdString();
     }
     EXPECT_EQ(headings, 42);
+}
+
+// The price list printed as its one layout foresees its pages, the heading moves made: departments of
+// unequal lengths (none to twelve items, some descriptions of several lines, rates of zero among them) so
+// that headings and rows fall at every height of a page. Every item is printed once, in order, its
+// description on one page; each heading on the page of its department's first item; the group tree names the
+// page the heading is printed on; and the page count is the PDF's.
+TEST(PriceList, ItsPagesAreThoseItsLayoutForesees) {
+    QString sql = PriceFiles;
+    QStringList items; // in the printed order: departments by name, items by description
+    for (int d = 10; d < 50; ++d) {
+        sql += QStringLiteral(
+                   "INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName) VALUES ('Q%1', 'AAC "
+                   "DEPT %1');\n")
+                   .arg(d);
+        for (int i = 0; i < (d * 7) % 13; ++i) {
+            const QString id = QStringLiteral("Q%1I%2").arg(d).arg(i, 2, 10, QChar('0'));
+            const QString description =
+                (d + i) % 5 == 0
+                    ? QStringLiteral("ITEM %1 WITH A DESCRIPTION LONG ENOUGH TO TAKE TWO LINES OF "
+                                     "ITS COLUMN UNDER THE TITLES %2")
+                          .arg(i, 2, 10, QChar('0'))
+                          .arg(id)
+                    : QStringLiteral("ITEM %1").arg(i, 2, 10, QChar('0'));
+            sql += QStringLiteral(
+                       "INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, RateA, "
+                       "RateB) VALUES ('Q%1', '%2', '%3', %4, %5);\n")
+                       .arg(d)
+                       .arg(id, description)
+                       .arg((d * i) % 3 == 0 ? 0 : 125 * i)
+                       .arg(i % 4 == 0 ? 0 : 99.5 * d);
+            items << id;
+        }
+    }
+    auto db = testsupport::freshDb(sql);
+    auto r = report::Report::open(QStringLiteral(GC_SOURCE_DIR "/Reports/PriceList.rpt"));
+    r->LogOnTables(*db, "Clinical_Area");
+    r->SetParameterValues({"DEMO GENERAL HOSPITAL", "1 Hospital Road, Demo City"});
+    auto doc = r->Build();
+    reporttest::TemplateDir dir;
+    const QString pdf = dir.path("prices.pdf");
+    ASSERT_TRUE(doc->WritePdf(pdf));
+    ASSERT_GE(doc->PageCount(), 4);
+    EXPECT_EQ(pdfText(pdf).count(QLatin1Char('\f')), doc->PageCount()) << "the PDF's pages";
+
+    // Each department's items (and the ends of their long descriptions) with the page they are found on.
+    const QRegularExpression word(QStringLiteral("\\bQ\\d\\dI\\d\\d\\b|\\bAAC DEPT \\d\\d\\b"));
+    QStringList read;
+    std::map<QString, std::vector<int>> pages;
+    for (int page = 1; page <= doc->PageCount(); ++page)
+        for (auto m = word.globalMatch(squeezed(pdfText(pdf, page, page))); m.hasNext();) {
+            const QString w = m.next().captured();
+            read << w;
+            pages[w].push_back(page);
+        }
+    QStringList expected;
+    for (int d = 10; d < 50; ++d) {
+        const QString department = QStringLiteral("AAC DEPT %1").arg(d);
+        if ((d * 7) % 13 != 0)
+            expected << department;
+        for (const QString& id : items.filter(QRegularExpression(QStringLiteral("^Q%1I").arg(d)))) {
+            expected << id;
+            if (id.mid(4).toInt() % 5 == (5 - d % 5) % 5) // a long description ends with the item's code
+                expected << id;
+        }
+    }
+    EXPECT_EQ(read.join(' ').toStdString(), expected.join(' ').toStdString());
+    for (const auto& [w, on] : pages) {
+        if (w.startsWith(QStringLiteral("AAC")))
+            continue;
+        EXPECT_EQ(on.front(), on.back()) << w.toStdString() << " on one page";
+    }
+    int headings = 0;
+    for (const report::GroupEntry& g : doc->Groups()) {
+        if (!g.Label.startsWith(QStringLiteral("AAC")))
+            continue; // the two departments of the price files
+        const QString department = g.Label.section(QLatin1Char(' '), 0, 2);
+        const auto heading = pages.find(department);
+        ASSERT_NE(heading, pages.end()) << g.Label.toStdString();
+        ++headings;
+        EXPECT_EQ(g.Page, heading->second.front()) << g.Label.toStdString() << " in the group tree";
+        const int d = department.right(2).toInt();
+        const auto first = pages.find(QStringLiteral("Q%1I00").arg(d));
+        ASSERT_NE(first, pages.end()) << department.toStdString();
+        EXPECT_EQ(heading->second.front(), first->second.front())
+            << department.toStdString() << " with its first item";
+    }
+    EXPECT_GE(headings, 30);
 }
