@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
 #include <vector>
 
 namespace charging {
@@ -59,14 +57,6 @@ bool CheckCancelCharges(db::Connection& conn, const QString& idNum, const QStrin
 
 namespace {
 
-// A line of the item on its slip as stored, as the cancel's rule reads it.
-struct StoredLine {
-    db::Value quantity, amount;
-    QString description; // what tells apart items of one code ("" when nothing does)
-    QString dosage;      // a stock line's dosage ("" for none)
-    bool reversal = false;
-};
-
 bool SameText(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -83,19 +73,13 @@ Money Magnitude(Money m) {
     return m < Money() ? -m : m;
 }
 
-// The stored lines of the line's item on its slip, as the posted-charges list shows them: the bill lines
-// of its department, or the stock card's lines at its location under the department's stock-card code.
-// Each read goes through the index by ID number, item and slip (the bills' by slip, ID number and item),
-// so it costs the same on any admission. A bill line is told apart by its own description; a stock line
-// of an item in no master (typed at the ward) by the print line written with it, paired as the list pairs
-// them: within the slip, user, kind (charge or reversal), quantity and amount, charges from the first and
-// reversals from the newest, print lines of the departments that keep this stock only; a charge without a
-// print line of its place takes the first description of its figures, a reversal none.
-std::vector<StoredLine> StoredLinesOfItem(db::Connection& conn, const QString& idNum,
-                                          const PostedLine& line) {
+} // namespace
+
+std::vector<StoredItemLine> StoredLinesOfItem(db::Connection& conn, const QString& idNum,
+                                              const PostedLine& line) {
     const QString id = idNum.trimmed(), item = line.ItemCode.trimmed(), slip = line.ChargeSlip.trimmed(),
                   department = line.Department.trimmed(), location = line.Location.trimmed();
-    std::vector<StoredLine> lines;
+    std::vector<StoredItemLine> lines;
     if (location.isEmpty()) {
         const db::Recordset rs = conn.open(
             QStringLiteral("SELECT Quantity, Amount, Description, DRCR FROM Billing..tbBillDailyBill "
@@ -104,91 +88,46 @@ std::vector<StoredLine> StoredLinesOfItem(db::Connection& conn, const QString& i
                            "SELECT Quantity, Amount, Description, DRCR FROM Billing..tbBillOPDailyOut "
                            " WHERE RefNum = ? AND IDNum = ? AND ItemID = ? AND RevenueID = ?"),
             db::Params{slip, id, item, department, slip, id, item, department});
-        for (const std::vector<db::Value>& r : rs.rows()) {
-            StoredLine l{r[0], r[1], r[2].toString().trimmed(), QString(), false};
-            l.reversal =
-                r[0].toDouble() < 0 || r[1].toDouble() < 0 || SameText(r[3].toString().trimmed(), "C");
-            lines.push_back(l);
-        }
+        for (const std::vector<db::Value>& r : rs.rows())
+            lines.push_back({r[0], r[1], r[2].toString().trimmed(), QString(),
+                             r[0].toDouble() < 0 || r[1].toDouble() < 0 || SameText(r[3].toString().trimmed(), "C")});
         return lines;
     }
 
-    const db::Recordset stock = conn.open(
-        QStringLiteral("SELECT s.Quantity, s.Amount, s.DosageID, s.UserID FROM Inventory..tbInvStockCard s "
-                       " WHERE s.IDNum = ? AND s.ItemID = ? AND s.RefNum = ? AND s.LocationID = ? "
-                       "   AND s.RevenueID = coalesce((SELECT NULLIF(TRIM(r.StockCardRevenueID), '') "
-                       "                                 FROM Build_File..tbCoRevenueCode r "
-                       "                                WHERE r.RevenueID = ?), ?) "
-                       " ORDER BY s.LineID"),
-        db::Params{id, item, slip, location, department, department});
-    for (const std::vector<db::Value>& r : stock.rows())
-        lines.push_back(
-            {r[0], r[1], QString(), r[2].toString().trimmed(), r[0].toDouble() < 0 || r[1].toDouble() < 0});
-    if (lines.empty())
-        return lines;
-    // An item of a master is named by it, the same on every line: nothing to tell its lines apart by.
+    // An item of a master is named by it, the same on every line: nothing to tell its lines apart by. Any
+    // other (typed at the ward) is named by the print line that the view of stock lines' print lines pairs
+    // with it, the one the posted-charges list names it by.
     const db::Recordset named =
         conn.open(QStringLiteral(
                       "SELECT coalesce((SELECT m.DrugName FROM Inventory..tbInvMaster m WHERE m.ItemID = ?), "
                       "                (SELECT x.Description FROM Billing..tbBillExamListing x "
                       "                  WHERE x.RevenueID = ? AND x.ItemID = ?)) AS Named"),
                   db::Params{item, department, item});
-    if (!named.empty() && !named.rows().front()[0].isNull())
-        return lines;
-
-    const db::Recordset printed = conn.open(
-        QStringLiteral(
-            "SELECT p.Quantity, p.Amount, p.Description, p.UserID FROM Patient_Data..tberChargePrint p "
-            " WHERE p.UserID IN (SELECT s.UserID FROM Inventory..tbInvStockCard s "
-            "                     WHERE s.IDNum = ? AND s.ItemID = ? AND s.RefNum = ?) "
-            "   AND p.ChargeSlip = ? AND p.ItemID = ? "
-            "   AND p.RevenueID IN (SELECT k.RevenueID FROM Build_File..tbCoRevenueCode r "
-            "                         JOIN Build_File..tbCoRevenueCode k "
-            "                           ON coalesce(NULLIF(TRIM(k.StockCardRevenueID), ''), k.RevenueID) "
-            "                              = coalesce(NULLIF(TRIM(r.StockCardRevenueID), ''), r.RevenueID) "
-            "                          AND k.LocationID = r.LocationID "
-            "                        WHERE r.RevenueID = ?) "
-            " ORDER BY p.PrintID"),
-        db::Params{id, item, slip, slip, item, department});
-    // Lines and print lines by user, kind, quantity and amount, in the order they were written. A line
-    // without a user has no print line of its own.
-    using Key = std::tuple<QString, bool, double, double>;
-    const auto keyOf = [](const db::Value& user, const db::Value& q, const db::Value& a) {
-        return Key{user.toString().toUpper(), q.toDouble() < 0 || a.toDouble() < 0, std::fabs(q.toDouble()),
-                   std::fabs(a.toDouble())};
-    };
-    std::map<Key, std::vector<QString>> prints;
-    for (const std::vector<db::Value>& r : printed.rows())
-        prints[keyOf(r[3], r[0], r[1])].push_back(r[2].toString().trimmed());
-    std::map<Key, int> charges, reversals;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].reversal && !stock.rows()[i][3].isNull())
-            ++reversals[keyOf(stock.rows()[i][3], lines[i].quantity, lines[i].amount)];
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (stock.rows()[i][3].isNull())
-            continue;
-        const Key key = keyOf(stock.rows()[i][3], lines[i].quantity, lines[i].amount);
-        // Charges count up from the first, reversals down from the newest.
-        const int place = lines[i].reversal ? reversals[key]-- : ++charges[key];
-        const auto found = prints.find(key);
-        if (found == prints.end())
-            continue;
-        const std::vector<QString>& of = found->second;
-        if (place <= static_cast<int>(of.size()))
-            lines[i].description = of[static_cast<std::size_t>(place - 1)];
-        else if (!lines[i].reversal)
-            lines[i].description =
-                *std::min_element(of.begin(), of.end(), [](const QString& a, const QString& b) {
-                    return a.compare(b, Qt::CaseInsensitive) < 0;
-                });
-    }
+    const bool byPrintLine = named.empty() || named.rows().front()[0].isNull();
+    const db::Recordset stock = conn.open(
+        QStringLiteral("SELECT s.Quantity, s.Amount, s.DosageID, "
+                       "       CASE WHEN ? = 1 THEN (SELECT v.Description "
+                       "                               FROM Clinical_Area..vwGenericStockLinePrint v "
+                       "                              WHERE v.LineID = s.LineID) END AS Description "
+                       "  FROM Inventory..tbInvStockCard s "
+                       " WHERE s.IDNum = ? AND s.ItemID = ? AND s.RefNum = ? AND s.LocationID = ? "
+                       "   AND s.RevenueID = coalesce((SELECT NULLIF(TRIM(r.StockCardRevenueID), '') "
+                       "                                 FROM Build_File..tbCoRevenueCode r "
+                       "                                WHERE r.RevenueID = ?), ?) "
+                       " ORDER BY s.LineID"),
+        db::Params{byPrintLine ? 1 : 0, id, item, slip, location, department, department});
+    for (const std::vector<db::Value>& r : stock.rows())
+        lines.push_back({r[0], r[1], r[3].toString().trimmed(), r[2].toString().trimmed(),
+                         r[0].toDouble() < 0 || r[1].toDouble() < 0});
     return lines;
 }
+
+namespace {
 
 // What the rule finds of a listed line among the stored lines of its item on its slip.
 struct Finding {
     bool reversed = false;
-    std::optional<Money> stored; // the amount stored of a line of its figures not reversed yet
+    Money amount; // what its reversal takes back
 };
 
 // The listed line's place among the stored lines of its item on its slip. The lines alike in quantity and
@@ -198,50 +137,61 @@ struct Finding {
 // neither (written by an earlier version) for some line of the group. So the line is reversed already
 // when its group holds as many reversals as lines, or the lines of its description, of its dosage, or of
 // both hold as many reversals carrying them as lines.
-Finding Find(const std::vector<StoredLine>& lines, const PostedLine& line) {
+Finding Find(const std::vector<StoredItemLine>& lines, const PostedLine& line) {
     const Money quantity = Magnitude(Money::parse(line.Quantity)),
                 amount = Magnitude(Money::parse(line.Amount));
     const QString description = line.Description.trimmed(), dosage = line.DosageID.trimmed();
-    std::vector<const StoredLine*> group;
+    std::vector<const StoredItemLine*> group;
     bool described = false; // whether the item's lines carry descriptions that tell them apart
-    for (const StoredLine& l : lines) {
-        described = described || !l.description.isEmpty();
-        if (Magnitude(l.quantity.toMoney()) == quantity && Magnitude(Shown(l.amount)) == amount)
+    for (const StoredItemLine& l : lines) {
+        described = described || !l.Description.isEmpty();
+        if (Magnitude(l.Quantity.toMoney()) == quantity && Magnitude(Shown(l.Amount)) == amount)
             group.push_back(&l);
     }
     const bool byDescription = described && !description.isEmpty(), byDosage = !dosage.isEmpty();
     const auto full = [&](auto&& of) {
         int charged = 0, reversed = 0;
-        for (const StoredLine* l : group)
+        for (const StoredItemLine* l : group)
             if (of(*l))
-                ++(l->reversal ? reversed : charged);
+                ++(l->Reversal ? reversed : charged);
         return reversed >= charged;
     };
-    const auto ofDescription = [&](const StoredLine& l) { return SameText(l.description, description); };
-    const auto ofDosage = [&](const StoredLine& l) { return SameText(l.dosage, dosage); };
+    const auto ofDescription = [&](const StoredItemLine& l) { return SameText(l.Description, description); };
+    const auto ofDosage = [&](const StoredItemLine& l) { return SameText(l.DosageID, dosage); };
+    // The line's own: of its description and its dosage, where they tell lines apart.
+    const auto own = [&](const StoredItemLine& l) {
+        return (!byDescription || ofDescription(l)) && (!byDosage || ofDosage(l));
+    };
     Finding f;
-    f.reversed = full([](const StoredLine&) { return true; }) || (byDescription && full(ofDescription)) ||
-                 (byDosage && full(ofDosage)) ||
-                 (byDescription && byDosage &&
-                  full([&](const StoredLine& l) { return ofDescription(l) && ofDosage(l); }));
-    // The amount the reversal takes back: the stored one, which may have more than cents. Lines that show
-    // alike may differ in it; the first whose amount has fewer reversals than lines is taken.
-    std::vector<std::pair<Money, int>> left; // stored amount, lines of it not reversed yet
-    for (const StoredLine* l : group) {
-        if (!l->reversal && ((byDescription && !ofDescription(*l)) || (byDosage && !ofDosage(*l))))
+    f.reversed = full([](const StoredItemLine&) { return true; }) || (byDescription && full(ofDescription)) ||
+                 (byDosage && full(ofDosage)) || (byDescription && byDosage && full(own));
+    if (f.reversed)
+        return f;
+    // What the line holds: lines of its own that show alike may differ below a cent; the first stored
+    // amount of them that its own reversals have not taken back. A reversal that carries nothing to tell
+    // it by takes back nothing of the line's own.
+    std::vector<std::pair<Money, int>> left; // stored amount, own lines of it not reversed yet
+    int lineCount = 0, reversalCount = 0;
+    Money groupLeft; // what is still charged of the group, at the precision stored
+    for (const StoredItemLine* l : group) {
+        const Money stored = Magnitude(l->Amount.toMoney());
+        ++(l->Reversal ? reversalCount : lineCount);
+        groupLeft += l->Reversal ? -stored : stored;
+        if (!own(*l))
             continue;
-        const Money stored = Magnitude(l->amount.toMoney());
         auto at = std::find_if(left.begin(), left.end(), [&](const auto& e) { return e.first == stored; });
         if (at == left.end())
             at = left.insert(left.end(), {stored, 0});
-        at->second += l->reversal ? -1 : 1;
+        at->second += l->Reversal ? -1 : 1;
     }
-    for (const auto& [stored, n] : left)
-        if (n > 0 || !f.stored) {
-            f.stored = stored;
-            if (n > 0)
-                break;
-        }
+    const auto held = std::find_if(left.begin(), left.end(), [](const auto& e) { return e.second > 0; });
+    f.amount = held != left.end() ? held->first : amount;
+    // The group's last line takes back what is left of the group, so that no fraction of a cent stays
+    // charged that no line can take back; any other what it holds, never more than is left of the group.
+    if (reversalCount + 1 >= lineCount || groupLeft < f.amount)
+        f.amount = groupLeft;
+    if (f.amount < Money())
+        f.amount = Money();
     return f;
 }
 
@@ -257,8 +207,8 @@ bool ItemReversedAlready(db::Connection& conn, const QString& idNum, const Poste
     const QString description = line.Description.trimmed();
     if (!IsWardTypedItem(line.ItemCode.trimmed()) || description.isEmpty())
         return true;
-    for (const StoredLine& l : StoredLinesOfItem(conn, idNum, line))
-        if (l.reversal && SameText(l.description, description))
+    for (const StoredItemLine& l : StoredLinesOfItem(conn, idNum, line))
+        if (l.Reversal && SameText(l.Description, description))
             return true;
     return false;
 }
@@ -339,11 +289,15 @@ Judgement Judge(db::Connection& conn, const QString& idNum, const PostedLine& li
     const Finding found = Find(StoredLinesOfItem(conn, idNum, line), line);
     if (found.reversed)
         return {CancelResult::LineReversed, {}};
-    // The line takes back what it stores, which may have more than the cents the list shows; what is left
-    // is compared at the same precision.
-    const Money amount = found.stored.value_or(listed);
-    if (left && amount > *left)
-        return {CancelResult::MoreThanCharged, {}};
+    // The line takes back what it stores, which may have more than the cents the list shows. Whether that
+    // is more than what is left is judged at cents, as the list shows both: lines alike at cents may
+    // differ below them, and the reversal then takes back no more than is left.
+    Money amount = found.amount;
+    if (left) {
+        if (listed.rounded(2) > left->rounded(2))
+            return {CancelResult::MoreThanCharged, {}};
+        amount = std::max(Money(), std::min(amount, *left));
+    }
     if (stockLine && quantity > StillGiven(conn, idNum, line) + 1e-9)
         return {CancelResult::MoreThanGiven, {}};
     return {std::nullopt, amount};

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -52,6 +53,23 @@ bool CheckCancelCharges(db::Connection& conn, const QString& idNum, const QStrin
 // lines under the department's stock-card revenue code, a line with a negative amount or quantity counted
 // as taken back whatever the sign of its quantity (a reversal may keep the quantity as listed). Reads only.
 double StillGiven(db::Connection& conn, const QString& idNum, const PostedLine& line);
+
+// A stored line of an item on its slip, as the cancel's rule reads it: its figures, what tells it apart
+// from lines of the same figures (a bill line's own description; for a stock line of an item typed at the
+// ward, the name the posted-charges list gives it, read from the same pairing of stock lines with their
+// print lines; "" for an item named by a master), its dosage and whether it takes back (a negative amount
+// or quantity, or a credit).
+struct StoredItemLine {
+    db::Value Quantity, Amount;
+    QString Description;
+    QString DosageID;
+    bool Reversal = false;
+};
+
+// The stored lines of the line's item on its slip, in the order written: the bill lines of its department,
+// or the stock card's lines at its location under the department's stock-card code. Each read goes through
+// the indexes of the item on its slip, so it costs the same on any admission. Reads only.
+std::vector<StoredItemLine> StoredLinesOfItem(db::Connection& conn, const QString& idNum, const PostedLine& line);
 
 // True when the line itself has been reversed already. It reads only the stored lines of the line's item on
 // its slip (the bills of its department, or the stock card at its location), through their indexes. The
@@ -116,7 +134,9 @@ std::optional<CancelResult> CancelRefused(db::Connection& conn, const QString& i
 // so that no number of workstations reverses more than was charged or given; then a stock line's
 // reversing stock-card line (with the line's dosage) or a bill line's discount recompute and credit line;
 // then the audit line. The reversal takes back the amount the line stores, which is the listed one unless
-// the line stores more than cents. A failure leaves nothing written and raises its error.
+// the line stores more than cents, and never more than is still charged of its group (the lines alike to
+// the cancel); the group's last line takes back what is left of the group, so that lines alike at cents
+// but not below them net to zero. A failure leaves nothing written and raises its error.
 CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& context,
                               const PostedLine& line, CancelStart start);
 

@@ -91,8 +91,15 @@ class CancelWalks : public ::testing::Test {
     std::shared_ptr<db::Connection> conn;
 };
 
+// A line's identity as far as anything stored tells it: its figures, the description of an item typed at
+// the ward and its dosage.
+using Identity = std::tuple<QString, QString, double, QString, QString, QString>;
+// A stored line of an item on its slip as the list shows it and as the cancel's rule reads it: reversal,
+// quantity, amount as shown, description (of an item typed at the ward or a bill line), dosage.
+using Seen = std::tuple<bool, double, QString, QString, QString>;
+
 TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
-    std::mt19937 random(20261216);
+    std::mt19937 random(20261217);
     const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     const auto among = [&pick](const std::vector<double>& v) {
         return v[static_cast<std::size_t>(pick(static_cast<int>(v.size())))];
@@ -104,10 +111,12 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
     for (int walk = 0; walk < walkCount(); ++walk) {
         SCOPED_TRACE(walk);
         // The kind of slip: billed examinations of the visit or the admission, items typed at the ward
-        // and billed, or medicines and supplies (some typed at the ward) from the stocks of the pharmacy
-        // and of the respiratory supplies.
-        const int kind = pick(4);
-        const bool stock = kind == 3;
+        // and billed, medicines and supplies (some typed at the ward) from the stocks of the pharmacy and
+        // of the respiratory supplies, or one item of the pharmacy's stock on lines alike at cents: items
+        // typed at the ward of two or three descriptions, or a medicine, at two dosages, their amounts
+        // differing below a cent.
+        const int kind = pick(6);
+        const bool stock = kind >= 3, alike = kind >= 4;
         // Twenty walks' slips to a stay, so that each slip stands among others of the same stay.
         const int stay = walk / 20;
         const QString idNum =
@@ -119,11 +128,24 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
             return department == "RS" ? "CS" : "PHS";
         };
 
+        // The lines alike at cents: their one item, quantity and amounts, descriptions and dosages.
+        const QString alikeItem = pick(3) ? QStringLiteral("00") : QStringLiteral("2002");
+        const double alikeQuantity = among({1, 2});
+        const std::vector<std::vector<double>> alikeAmounts{{100}, {0}, {0.125, 0.13}, {12.345, 12.35}};
+        const std::vector<double>& amounts = alikeAmounts[static_cast<std::size_t>(pick(2) ? 2 + pick(2) : pick(2))];
+        const int descriptions = 2 + pick(2);
+        const QStringList dosages = pick(2) ? QStringList{"OD", "BID"} : QStringList{"03", "04"};
+
         std::vector<Charged> charged;
-        const int lines = 2 + pick(4);
+        const int lines = alike ? 3 + pick(4) : 2 + pick(4);
         for (int l = 0; l < lines; ++l) {
             Charged c;
-            if (stock) {
+            if (alike) {
+                c.item = alikeItem;
+                c.department = QStringLiteral("PH");
+                c.quantity = alikeQuantity;
+                c.amount = among(amounts);
+            } else if (stock) {
                 c.item = QStringList{"2002", "2003", "00", "00"}[pick(4)];
                 c.department =
                     c.item == QLatin1String("00") && pick(2) ? QStringLiteral("RS") : QStringLiteral("PH");
@@ -136,8 +158,8 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
                 c.amount = among({0, 100, 150, 150, 500, 1000, 1500, 57.125, 0.125});
             }
             // A medicine's lines may differ by their dosage alone.
-            c.dosage = stock ? QStringList{"03", "04"}[pick(2)] : QString();
-            c.description = c.item == QLatin1String("00")   ? typed[pick(3)]
+            c.dosage = alike ? dosages[pick(2)] : stock ? QStringList{"03", "04"}[pick(2)] : QString();
+            c.description = c.item == QLatin1String("00")   ? typed[pick(alike ? descriptions : 3)]
                             : c.item == QLatin1String("U1") ? QStringLiteral("WHOLE ABDOMEN")
                                                             : QString();
             if (stock) {
@@ -165,14 +187,24 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
 
         std::map<Figures, int> linesOf, reversedOf;
         std::map<Told, int> linesNamed, reversedNamed, linesDosed, reversedDosed;
+        std::map<Identity, int> linesAs, reversedAs;
+        // What is still charged of each group of lines alike to a cancel, at the precision stored.
+        std::map<Figures, double> groupLeft;
         // The lines typed at the ward each department lists, and the reversals of them, by description.
         std::map<QString, std::multiset<TypedLine>> typedCharges, typedReversals;
         const auto figuresOf = [](const Charged& c) {
             return Figures{c.department, c.item, c.quantity, shown(c.amount)};
         };
+        const auto identityOf = [](const Figures& f, const QString& description, const QString& dosage) {
+            const auto& [department, item, q, a] = f;
+            return Identity{department, item, q, a, item == QLatin1String("00") ? description : QString(),
+                            dosage};
+        };
         for (const Charged& c : charged) {
             const auto [department, item, q, a] = figuresOf(c);
             ++linesOf[figuresOf(c)];
+            ++linesAs[identityOf(figuresOf(c), c.description, c.dosage)];
+            groupLeft[figuresOf(c)] += c.amount;
             if (c.item == QLatin1String("00")) {
                 ++linesNamed[{department, item, q, a, c.description}];
                 typedCharges[department].insert({c.quantity, shown(c.amount), c.description});
@@ -180,8 +212,8 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
             if (!c.dosage.isEmpty())
                 ++linesDosed[{department, item, q, a, c.dosage}];
         }
-        // Now and then an item credited in part before, or a line reversed on the stock card by an earlier
-        // version, which wrote no print line and no dosage with it: it counts for its figures only.
+        // Now and then an item credited in part before, or lines reversed on the stock card by an earlier
+        // version, which wrote no print line and no dosage with them: they count for their figures only.
         if (!stock && charged.front().amount >= 100 && pick(3) == 0) {
             const Charged& c = charged.front();
             conn->execute(
@@ -193,7 +225,7 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
             if (c.item == QLatin1String("00"))
                 typedReversals[c.department].insert({1.0, shown(50), c.description});
         }
-        if (stock && pick(3) == 0) {
+        for (int earlier = alike ? pick(3) : stock && pick(3) == 0 ? 1 : 0; earlier > 0; --earlier) {
             const Charged& c = charged[static_cast<std::size_t>(pick(lines))];
             conn->execute(
                 "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, "
@@ -202,6 +234,7 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
                 {idNum, c.item, slip, -c.quantity, -c.amount, locationOf(c.department),
                  stockRevenueOf(c.department)});
             ++reversedOf[figuresOf(c)];
+            groupLeft[figuresOf(c)] -= c.amount;
             if (c.item == QLatin1String("00"))
                 typedReversals[c.department].insert({c.quantity, shown(c.amount), QString()});
         }
@@ -218,6 +251,11 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
             return count("SELECT (SELECT COUNT(*) FROM Billing..tbBillDailyBill) + (SELECT COUNT(*) FROM "
                          "Billing..tbBillOPDailyOut) + (SELECT COUNT(*) FROM Inventory..tbInvStockCard) + "
                          "(SELECT COUNT(*) FROM Clinical_Area..tbGenericAuditTrail)");
+        };
+        const auto stillCharged = [&](const QString& item, const QString& department) {
+            return conn->exec("Clinical_Area..spGeneric_CancelCharges", {idNum, item, slip, department})
+                .Fields("Amount")
+                .toDouble();
         };
 
         const int steps = 6 + pick(10);
@@ -248,6 +286,21 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
                                       r[4].toString(), r[5].toString(), r[8].toString(), r[10].toString()};
             // The list shows amounts with two decimals, as the window reads them back.
             line.Amount = fmt::FormatText(line.Amount, QStringLiteral("0.00"));
+
+            // The cancel's rule reads the lines of the item on the slip as the list shows them: each
+            // reversal taken for the line the list names it by.
+            const bool named = line.ItemCode == QLatin1String("00") || line.Location.trimmed().isEmpty();
+            std::multiset<Seen> listedLines, ruleLines;
+            for (const std::vector<db::Value>& l : ofSlip)
+                if (l[1].toString() == line.ItemCode)
+                    listedLines.insert({l[9].toString() == QLatin1String("C"), std::fabs(l[3].toDouble()),
+                                        shown(l[4].toDouble()), named ? l[2].toString().trimmed() : QString(),
+                                        l[10].toString().trimmed()});
+            for (const charging::StoredItemLine& l : charging::StoredLinesOfItem(*conn, idNum, line))
+                ruleLines.insert({l.Reversal, std::fabs(l.Quantity.toDouble()), shown(l.Amount.toDouble()),
+                                  l.Description, l.DosageID});
+            EXPECT_EQ(ruleLines, listedLines) << "the rule reads the lines otherwise than the list shows them";
+
             const charging::CancelStart start =
                 pick(2) ? charging::CancelStart::Button : charging::CancelStart::DoubleClick;
             charging::CancelContext context;
@@ -261,6 +314,7 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
             const double quantity = fmt::Val(line.Quantity), amount = fmt::Val(line.Amount);
             const bool reversal = quantity < 0 || amount < 0 || r[9].toString() == QLatin1String("C");
             const double before = onHand(line.ItemCode);
+            const double leftBefore = stillCharged(line.ItemCode, department);
             const long rowsBefore = written();
             const std::optional<charging::CancelResult> asked =
                 charging::CancelRefused(*conn, idNum, line, start);
@@ -270,34 +324,31 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
             EXPECT_EQ(asked.value_or(charging::CancelResult::Cancelled), result);
             const Figures figures{department, line.ItemCode, quantity, line.Amount};
             const QString description = line.Description.trimmed(), dosage = line.DosageID.trimmed();
-            const Told named{department, line.ItemCode, quantity, line.Amount, description},
+            const Told namedAs{department, line.ItemCode, quantity, line.Amount, description},
                 dosed{department, line.ItemCode, quantity, line.Amount, dosage};
-            // What the line stores: its amount may have more than cents.
-            double stored = amount;
-            for (const Charged& c : charged)
-                if (figuresOf(c) == figures)
-                    stored = c.amount;
+            const Identity identity = identityOf(figures, description, dosage);
             if (result != charging::CancelResult::Cancelled) {
                 ++refusals;
                 ++refusedWith[charging::CancelRefusal(result)];
                 EXPECT_EQ(written(), rowsBefore) << "a refusal wrote";
                 EXPECT_EQ(onHand(line.ItemCode), before);
                 // A line's first cancel is never refused while its lines hold fewer reversals than lines,
-                // nor for an amount that what is still charged covers.
+                // nor for an amount that what is still charged covers at cents.
                 if (result == charging::CancelResult::LineReversed) {
                     EXPECT_TRUE(
-                        reversedOf[figures] >= linesOf[figures] ||
-                        (line.ItemCode == QLatin1String("00") && reversedNamed[named] >= linesNamed[named]) ||
+                        reversedOf[figures] >= linesOf[figures] || reversedAs[identity] >= linesAs[identity] ||
+                        (line.ItemCode == QLatin1String("00") && reversedNamed[namedAs] >= linesNamed[namedAs]) ||
                         (!dosage.isEmpty() && reversedDosed[dosed] >= linesDosed[dosed]))
                         << "a line not reversed yet refused: " << line.ItemCode.toStdString() << " "
                         << quantity << " × " << line.Amount.toStdString() << " " << description.toStdString()
                         << " " << dosage.toStdString();
                 }
                 if (result == charging::CancelResult::MoreThanCharged) {
-                    EXPECT_GT(stored, conn->exec("Clinical_Area..spGeneric_CancelCharges",
-                                                 {idNum, line.ItemCode, slip, department})
-                                          .Fields("Amount")
-                                          .toDouble());
+                    EXPECT_LT(Money::fromDouble(leftBefore).rounded(2), Money::parse(line.Amount))
+                        << "refused though " << leftBefore << " is still charged";
+                }
+                if (result == charging::CancelResult::NothingLeft) {
+                    EXPECT_LE(leftBefore, 1e-9);
                 }
                 continue;
             }
@@ -307,44 +358,55 @@ TEST_F(CancelWalks, NoOrderOfCancelsReversesALineTwiceOrAnItemBelowZero) {
             EXPECT_LE(++reversedOf[figures], linesOf[figures])
                 << "a line reversed twice: " << line.ItemCode.toStdString() << " " << quantity << " × "
                 << amount;
+            EXPECT_LE(++reversedAs[identity], linesAs[identity])
+                << "a line reversed twice: " << description.toStdString() << " at " << dosage.toStdString();
             if (line.ItemCode == QLatin1String("00")) {
-                EXPECT_LE(++reversedNamed[named], linesNamed[named])
+                EXPECT_LE(++reversedNamed[namedAs], linesNamed[namedAs])
                     << description.toStdString() << " reversed twice";
-                typedReversals[department].insert({quantity, line.Amount, description});
             }
             // A reversal names its dosage, from either window, and stands for a line of that dosage.
             if (!dosage.isEmpty()) {
                 EXPECT_LE(++reversedDosed[dosed], linesDosed[dosed])
                     << "a line at dosage " << dosage.toStdString() << " reversed twice";
             }
-            // The reversal takes back the amount the line stores.
+            const std::vector<QStringList> last = testsupport::query(
+                *conn, stock ? "SELECT Quantity, Amount, DosageID FROM Inventory..tbInvStockCard ORDER BY LineID "
+                               "DESC LIMIT 1"
+                             : "SELECT Quantity, Amount, Description FROM " + bill + " ORDER BY LineID DESC LIMIT 1");
+            const double credit = -last.front()[1].toDouble();
+            // The reversal takes back what its line stores: the stored amount of a line like it, unless less
+            // is left of its group or its item; the group's last line takes back what is left of the group,
+            // so that no fraction of a cent stays charged that no line could take back.
+            const double groupBefore = groupLeft[figures];
+            groupLeft[figures] -= credit;
+            const double leftAfter = stillCharged(line.ItemCode, department);
+            EXPECT_GE(credit, 0.0);
+            EXPECT_LE(credit, groupBefore + 1e-9) << "more than is left of the lines alike";
+            EXPECT_LE(credit, leftBefore + 1e-9) << "more than is left of the item";
+            bool held = std::fabs(credit - groupBefore) < 1e-9 || std::fabs(credit - leftBefore) < 1e-9;
+            for (const Charged& c : charged)
+                held = held || (identityOf(figuresOf(c), c.description, c.dosage) == identity &&
+                                std::fabs(credit - c.amount) < 1e-9);
+            EXPECT_TRUE(held) << "took back " << credit << ", which no line of its own holds";
+            if (reversedOf[figures] == linesOf[figures]) {
+                EXPECT_TRUE(std::fabs(groupLeft[figures]) < 1e-9 || std::fabs(leftAfter) < 1e-9)
+                    << groupLeft[figures] << " stays charged of lines all reversed";
+            }
+            if (line.ItemCode == QLatin1String("00"))
+                typedReversals[department].insert({quantity, shown(credit), description});
+            EXPECT_EQ(last.front()[0].toDouble(), -quantity);
             if (stock) {
-                // The reversal takes the line's quantity back to stock, whatever its amount.
-                const std::vector<QStringList> last = testsupport::query(
-                    *conn,
-                    "SELECT Quantity, Amount, DosageID FROM Inventory..tbInvStockCard ORDER BY LineID DESC "
-                    "LIMIT 1");
-                EXPECT_EQ(last.front()[0].toDouble(), -quantity);
-                EXPECT_EQ(last.front()[1].toDouble(), -stored);
                 EXPECT_EQ(last.front()[2], dosage);
+                // The reversal takes the line's quantity back to stock, whatever its amount.
                 if (line.ItemCode != QLatin1String("00")) {
                     EXPECT_EQ(onHand(line.ItemCode), before + quantity);
                 }
             } else {
-                const std::vector<QStringList> last =
-                    testsupport::query(*conn, "SELECT Quantity, Amount, Description FROM " + bill +
-                                                  " ORDER BY LineID DESC LIMIT 1");
-                EXPECT_EQ(last.front()[0].toDouble(), -quantity);
-                EXPECT_EQ(last.front()[1].toDouble(), -stored);
                 EXPECT_EQ(last.front()[2], description);
             }
             // What is still charged, and still given, of every item of the slip stays at zero or above.
             for (const Charged& c : charged) {
-                const double left =
-                    conn->exec("Clinical_Area..spGeneric_CancelCharges", {idNum, c.item, slip, c.department})
-                        .Fields("Amount")
-                        .toDouble();
-                EXPECT_GE(left, -1e-9) << c.item.toStdString() << " below zero";
+                EXPECT_GE(stillCharged(c.item, c.department), -1e-9) << c.item.toStdString() << " below zero";
                 if (stock) {
                     charging::PostedLine of;
                     of.Department = c.department;

@@ -16,6 +16,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/Rows.h"
 #include "platform/components/clsCurrentUser.h"
+#include "receivables/ui/frmReceivableEntry.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -200,8 +201,21 @@ class PostedCharges : public ::testing::Test {
         ADD_FAILURE() << "no line " << slip.toStdString() << " " << item.toStdString();
         return 1;
     }
+    // The late charges' window for the patient's admission, its posted charges of `revenue` listed.
+    frmReceivableEntry& lateListed(const QString& revenue) {
+        coretest::connectEntryComponents();
+        Module1.ReceivableHospNum = "H100";
+        Module1.ReceivableIdNum = "5001";
+        Module1.ReceivablePatientType = "I";
+        Module1.RevenueCode = revenue;
+        frmReceivableEntry& w = frmReceivableEntry::get();
+        w.show();
+        testsupport::click(w.cmdListofCharges);
+        return w;
+    }
     // Cancels a line through the button or by double-clicking it.
-    static void cancel(frmPostCharges& w, int row, bool button) {
+    template <typename Window>
+    static void cancel(Window& w, int row, bool button) {
         if (button) {
             testsupport::clickCell(w.mshflexList, row, 2);
             testsupport::click(w.cmdCancelCharge);
@@ -851,6 +865,193 @@ INSERT INTO Clinical_Area..tbGenericMaster (HospNum, IdNum, TransDate, RevenueID
     const qsizetype tea = text.indexOf("HERBAL TEA"), candy = text.indexOf("GINGER CANDY"),
                     cotton = text.indexOf("COTTON BALLS");
     EXPECT_TRUE(tea >= 0 && tea < candy && candy < cotton) << text.toStdString();
+}
+
+// Slip X4C of the admission holds four items typed at the ward, from the pharmacy's stock, each 1 for
+// 100.00 by one user, told apart only by their descriptions and dosages together: HERBAL TEA at OD,
+// GINGER CANDY at BID, GINGER CANDY at OD and HERBAL TEA at BID. Post Charges and the late charges'
+// window are both open on the pharmacy's lines and cancel them in turn, in two orders: every line's first
+// double-click reverses it, every second is refused, and both lists name each reversal as its line.
+TEST_F(PostedCharges, LinesToldApartByDescriptionAndDosageTogetherAreEachReversedOnceFromBothWindows) {
+    const QString asked = "Are you sure you want to Cancel this Charge?",
+                  reversed = "Can't Cancel this Charges. This line has already been Cancelled!",
+                  itemReversed = "You have already Cancelled this item!",
+                  zero = "Can't Cancel this Charges. The Total Amount is already Zero!";
+    const std::vector<std::pair<QString, QString>> lines{
+        {"HERBAL TEA", "OD"}, {"GINGER CANDY", "BID"}, {"GINGER CANDY", "OD"}, {"HERBAL TEA", "BID"}};
+    struct Step {
+        bool late; // in the late charges' window, else in Post Charges
+        int line;
+        bool button;
+        QString message;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+    } orders[] = {
+        {"HERBAL TEA at OD first, in Post Charges",
+         {{false, 0, false, asked},
+          {true, 1, false, asked},
+          {false, 0, false, reversed},
+          {true, 1, false, reversed},
+          {false, 2, false, asked},
+          {true, 2, false, reversed},
+          {false, 3, true, itemReversed},
+          {true, 3, false, asked},
+          {false, 0, false, zero}}},
+        {"GINGER CANDY at BID first, in the late charges' window",
+         {{true, 1, false, asked},
+          {false, 0, false, asked},
+          {true, 1, false, reversed},
+          {false, 0, false, reversed},
+          {true, 3, false, asked},
+          {false, 3, false, reversed},
+          {true, 2, true, itemReversed},
+          {false, 2, false, asked},
+          {true, 1, false, zero}}},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.what);
+        TearDown();
+        QString sql;
+        for (const auto& [description, dosage] : lines)
+            sql += QStringLiteral(
+                       "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, "
+                       "Quantity, Amount, UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) VALUES "
+                       "('H100', '5001', '00', '2024-03-08 09:00:00', 'X4C', 1, 100, 'E100', '%2', '20', "
+                       "'301', 'PHS', 'O'); "
+                       "INSERT INTO Patient_Data..tberChargePrint (ItemID, Amount, Quantity, RevenueID, "
+                       "Description, UserID, ChargeSlip) VALUES ('00', 100, 1, 'PH', '%1', 'E100', 'X4C');")
+                       .arg(description, dosage);
+        start(sql);
+        frmPostCharges& charges = listed("5001", "PH");
+        frmReceivableEntry& late = lateListed("PH");
+        // The charged line of a list, by its description and dosage.
+        const auto rowOf = [](const ui::FlexGrid* list, const std::pair<QString, QString>& line) {
+            for (int r = 1; r < list->Rows(); ++r)
+                if (cell(list, r, 6) == "X4C" && cell(list, r, 5) == "100.00" && cell(list, r, 3) == line.first &&
+                    cell(list, r, 11) == line.second)
+                    return r;
+            ADD_FAILURE() << "no line " << line.first.toStdString() << " " << line.second.toStdString();
+            return 1;
+        };
+        for (const Step& step : order.steps) {
+            const auto& line = lines[static_cast<std::size_t>(step.line)];
+            SCOPED_TRACE((line.first + " at " + line.second + (step.late ? " (late charges)" : "")).toStdString());
+            const QString before = snapshot();
+            dialogs.clear();
+            if (step.message == asked)
+                dialogs.answer(ui::vbYes);
+            if (step.late)
+                cancel(late, rowOf(late.mshflexList, line), step.button);
+            else
+                cancel(charges, rowOf(charges.mshflexList, line), step.button);
+            EXPECT_EQ(dialogs.prompts(), QStringList{step.message}) << dialogs.prompts().join(u'|').toStdString();
+            if (step.message != asked) {
+                EXPECT_EQ(snapshot(), before);
+            }
+        }
+        // Both lists, reloaded, name every reversal as the line it took back, in the order they were made.
+        std::vector<QStringList> reversals;
+        for (const Step& step : order.steps)
+            if (step.message == asked) {
+                const auto& [description, dosage] = lines[static_cast<std::size_t>(step.line)];
+                reversals.push_back({description, "-1", "-100.00", dosage});
+            }
+        for (ui::FlexGrid* list : {charges.mshflexList, late.mshflexList}) {
+            testsupport::click(list == charges.mshflexList ? static_cast<QAbstractButton*>(charges.cmdListofCharges)
+                                                           : static_cast<QAbstractButton*>(late.cmdListofCharges));
+            std::vector<QStringList> listed;
+            for (int r = 1; r < list->Rows(); ++r)
+                if (cell(list, r, 6) == "X4C" && cell(list, r, 5) == "-100.00")
+                    listed.push_back({cell(list, r, 3), cell(list, r, 4), cell(list, r, 5), cell(list, r, 11)});
+            EXPECT_EQ(listed, reversals);
+        }
+        EXPECT_EQ(conn->exec("Clinical_Area..spGeneric_CancelCharges", {"5001", "00", "X4C", "PH"})
+                      .Fields("Amount")
+                      .toDouble(),
+                  0.0);
+        frmReceivableEntry::Unload();
+        frmPostCharges::Unload();
+        testsupport::flushDeletes();
+    }
+}
+
+// Paracetamol on slip X5C: 1 tablet for 0.125 at dosage 03 and 1 for 0.13 at 04, both listed 0.13, beside a
+// reversal of one of them that an earlier version wrote without a dosage (or the same at 12.345 and 12.35).
+// Whichever line is double-clicked first, in either window, is reversed and takes back what is left of
+// the two, so that no fraction of a cent stays charged; nothing is left for the other.
+TEST_F(PostedCharges, ALinesFirstCancelBesideAnEarlierVersionsReversalTakesBackWhatIsLeft) {
+    const struct {
+        QString at03, at04, earlier, listed, first;
+        bool late;
+        QString credit;
+    } cases[] = {
+        {"0.125", "0.13", "0.13", "0.13", "04", false, "-0.125"},
+        {"0.125", "0.13", "0.13", "0.13", "04", true, "-0.125"},
+        {"0.125", "0.13", "0.13", "0.13", "03", false, "-0.125"},
+        {"0.125", "0.13", "0.125", "0.13", "03", true, "-0.13"},
+        {"12.345", "12.35", "12.35", "12.35", "04", false, "-12.345"},
+        {"12.345", "12.35", "12.35", "12.35", "03", true, "-12.345"},
+    };
+    const QString asked = "Are you sure you want to Cancel this Charge?",
+                  zero = "Can't Cancel this Charges. The Total Amount is already Zero!";
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.at03 + " / " + c.at04 + " beside -" + c.earlier + ", " + c.first + " first" +
+                      (c.late ? " in the late charges' window" : ""))
+                         .toStdString());
+        TearDown();
+        start(QStringLiteral(
+                  "INSERT INTO Inventory..tbInvMaster (ItemID, DrugName, RevenueID, Status) VALUES "
+                  "('2007', 'PARACETAMOL 500MG TAB', 'PH', 'A'); "
+                  "INSERT INTO Inventory..tbinvent (ItemID, LocationID, OnHand) VALUES ('2007', '20', 50); "
+                  "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, "
+                  "Amount, UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) VALUES "
+                  "('H100', '5001', '2007', '2024-03-09 09:00:00', 'X5C', 1, %1, 'E100', '03', '20', '301', "
+                  "'PHS', 'O'), "
+                  "('H100', '5001', '2007', '2024-03-09 09:00:00', 'X5C', 1, %2, 'E100', '04', '20', '301', "
+                  "'PHS', 'O'), "
+                  "('H100', '5001', '2007', '2024-03-09 10:00:00', 'X5C', -1, -%3, 'E100', '', '20', '301', "
+                  "'PHS', 'O');")
+                  .arg(c.at03, c.at04, c.earlier));
+        const auto rowOf = [&c](const ui::FlexGrid* list, const QString& dosage) {
+            for (int r = 1; r < list->Rows(); ++r)
+                if (cell(list, r, 6) == "X5C" && cell(list, r, 5) == c.listed && cell(list, r, 11) == dosage)
+                    return r;
+            ADD_FAILURE() << "no line at " << dosage.toStdString();
+            return 1;
+        };
+        const QString other = c.first == "03" ? "04" : "03";
+        for (const auto& [dosage, message] : {std::pair{c.first, asked}, std::pair{other, zero}}) {
+            SCOPED_TRACE(dosage.toStdString());
+            const QString before = snapshot();
+            dialogs.clear();
+            if (message == asked)
+                dialogs.answer(ui::vbYes);
+            if (c.late) {
+                frmReceivableEntry& w = lateListed("PH");
+                cancel(w, rowOf(w.mshflexList, dosage), false);
+            } else {
+                frmPostCharges& w = listed("5001", "PH");
+                cancel(w, rowOf(w.mshflexList, dosage), false);
+            }
+            EXPECT_EQ(dialogs.prompts(), QStringList{message}) << dialogs.prompts().join(u'|').toStdString();
+            if (message != asked) {
+                EXPECT_EQ(snapshot(), before);
+            }
+        }
+        EXPECT_EQ(rows("SELECT Quantity, Amount, DosageID FROM Inventory..tbInvStockCard WHERE RefNum = 'X5C' "
+                       "AND Amount < 0 ORDER BY LineID"),
+                  (testsupport::Rows{{"-1", "-" + c.earlier, ""}, {"-1", c.credit, c.first}}));
+        EXPECT_EQ(conn->exec("Clinical_Area..spGeneric_CancelCharges", {"5001", "2007", "X5C", "PH"})
+                      .Fields("Amount")
+                      .toDouble(),
+                  0.0);
+        EXPECT_EQ(rows("SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = '2007'"), (testsupport::Rows{{"51"}}));
+        frmReceivableEntry::Unload();
+        frmPostCharges::Unload();
+        testsupport::flushDeletes();
+    }
 }
 
 TEST_F(PostedCharges, AFailureInTheLastWriteOfACancelLeavesTheDatabaseAsBefore) {

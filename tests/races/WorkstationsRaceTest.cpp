@@ -477,3 +477,136 @@ TEST(WorkstationsRacing, DifferentLinesOfAnItemAreCancelledNoFurtherThanItIsChar
     EXPECT_EQ(differences(everything(racing), everything(alone)), QStringList{});
     EXPECT_EQ(testsupport::query(*db, "PRAGMA integrity_check"), (Rows{{"ok"}}));
 }
+
+namespace {
+
+// Slip G960C of the visit 8001B: four items typed at the ward from the central supply's stock at 21, each
+// 1 for 100.00 by one user, told apart only by their descriptions and dosages together, each with the
+// print line the save writes with it. Slip G961C: IV cannulas, 1 for 0.125 at dosage 03 and 1 for 0.13 at
+// 04 (both listed 0.13), beside a reversal of 0.13 that an earlier version wrote without a dosage.
+const QString TypedAndAlikeSlips = R"SQL(
+INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, Amount, UserID,
+    DosageID, LocationID, RoomID, RevenueID, PatientType)
+  VALUES ('H300', '8001B', '00', '2026-12-04 09:00:00', 'G960C', 1, 100, 'E300', 'OD', '21', '', 'CS', 'O'),
+         ('H300', '8001B', '00', '2026-12-04 09:00:00', 'G960C', 1, 100, 'E300', 'BID', '21', '', 'CS', 'O'),
+         ('H300', '8001B', '00', '2026-12-04 09:00:00', 'G960C', 1, 100, 'E300', 'OD', '21', '', 'CS', 'O'),
+         ('H300', '8001B', '00', '2026-12-04 09:00:00', 'G960C', 1, 100, 'E300', 'BID', '21', '', 'CS', 'O'),
+         ('H300', '8001B', '20005', '2026-12-04 09:00:00', 'G961C', 1, 0.125, 'E300', '03', '21', '', 'CS', 'O'),
+         ('H300', '8001B', '20005', '2026-12-04 09:00:00', 'G961C', 1, 0.13, 'E300', '04', '21', '', 'CS', 'O'),
+         ('H300', '8001B', '20005', '2026-12-04 10:00:00', 'G961C', -1, -0.13, 'E300', '', '21', '', 'CS', 'O');
+INSERT INTO Patient_Data..tberChargePrint (ItemID, Amount, Quantity, RevenueID, Description, UserID, ChargeSlip)
+  VALUES ('00', 100, 1, 'CS', 'HERBAL TEA', 'E300', 'G960C'), ('00', 100, 1, 'CS', 'GINGER CANDY', 'E300', 'G960C'),
+         ('00', 100, 1, 'CS', 'GINGER CANDY', 'E300', 'G960C'), ('00', 100, 1, 'CS', 'HERBAL TEA', 'E300', 'G960C')
+)SQL";
+
+} // namespace
+
+// Workstations double-click lines of one slip at the same moment, half in Post Charges and half in the
+// late charges' window: four items typed at the ward told apart only by description and dosage together,
+// two on each line; or two medicine lines alike at cents beside an earlier version's reversal. Each line
+// typed at the ward is reversed once and listed under its own name and dosage; of the two alike, one is
+// reversed, taking back what is left of them, and nothing stays charged. The database holds exactly what
+// the winners' cancels one after another leave.
+TEST(WorkstationsRacing, LinesToldApartByDescriptionAndDosageOrAlikeAtCentsAreEachCancelledOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString hospital = coretest::hospitalFile(QDir(dir.path()), Fixture + ";" + TypedAndAlikeSlips);
+    const int n = workstationCount();
+    const struct {
+        const char* what;
+        QString item, slip;
+        int lines;
+        qsizetype winners;
+        Rows reversals; // listed: description, quantity, amount, dosage
+    } cases[] = {
+        {"items typed at the ward",
+         "00",
+         "G960C",
+         4,
+         4,
+         {{"GINGER CANDY", "-1", "-100", "BID"},
+          {"GINGER CANDY", "-1", "-100", "OD"},
+          {"HERBAL TEA", "-1", "-100", "BID"},
+          {"HERBAL TEA", "-1", "-100", "OD"}}},
+        {"medicine lines alike at cents", "20005", "G961C", 2, 1, {}},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++k;
+        const QString racing = copyOf(hospital, QStringLiteral("told%1.sqlite").arg(k));
+        const QString alone = copyOf(hospital, QStringLiteral("toldalone%1.sqlite").arg(k));
+        // Workstation w cancels line w % lines + 1, in the late charges' window every other round.
+        const auto workstation = [&c](int w) {
+            QStringList args{"cancel", "E100", "H300", "8001B", "CS", c.item, c.slip,
+                             QString::number(w % c.lines + 1)};
+            if ((w / c.lines) % 2)
+                args << QStringLiteral("late");
+            return args;
+        };
+        std::vector<QStringList> workstations;
+        for (int w = 0; w < n; ++w)
+            workstations.push_back(workstation(w));
+
+        const std::vector<Outcome> outcomes = race(racing, workstations);
+        EXPECT_EQ(won(outcomes), QStringList(c.winners, c.slip));
+        std::vector<int> winners; // the workstations that won, by line
+        for (int w = 0; w < n; ++w) {
+            const Outcome& o = outcomes[static_cast<std::size_t>(w)];
+            EXPECT_TRUE(o.ended) << o.line.toStdString();
+            if (o.line.startsWith(QLatin1String("won ")))
+                winners.push_back(w);
+            else
+                EXPECT_TRUE(o.line == "refused " + charging::CancelRefusal(charging::CancelResult::LineReversed) ||
+                            o.line == "refused " + charging::CancelRefusal(charging::CancelResult::NothingLeft))
+                    << o.line.toStdString();
+        }
+        // No line won twice.
+        std::set<int> wonLines;
+        for (const int w : winners)
+            EXPECT_TRUE(wonLines.insert(w % c.lines).second) << "line " << w % c.lines + 1 << " reversed twice";
+
+        std::unique_ptr<db::Connection> db = db::Connection::open(racing);
+        EXPECT_EQ(db->exec("Clinical_Area..spGeneric_CancelCharges", {"8001B", c.item, c.slip, "CS"})
+                      .Fields("Amount")
+                      .toDouble(),
+                  0.0);
+        // The list names each reversal as the line it took back; in the order they were written, they
+        // tell which line each winner took.
+        const std::vector<std::pair<QString, QString>> typed{
+            {"HERBAL TEA", "OD"}, {"GINGER CANDY", "BID"}, {"GINGER CANDY", "OD"}, {"HERBAL TEA", "BID"}};
+        Rows listed;
+        std::vector<int> replay; // the winning workstations, in the order their reversals were written
+        const db::Recordset all = charging::ListAllCharges(*db, "H300", "8001B", "CS");
+        for (const std::vector<db::Value>& r : all.rows()) {
+            if (r[5].toString() != c.slip || r[9].toString() != QLatin1String("C") || r[10].toString().isEmpty())
+                continue;
+            listed.push_back({r[2].toString(), r[3].toString(), r[4].toString(), r[10].toString()});
+            const int line = c.item == QLatin1String("00")
+                                 ? static_cast<int>(std::find(typed.begin(), typed.end(),
+                                                              std::pair{r[2].toString(), r[10].toString()}) -
+                                                    typed.begin())
+                                 : r[10].toString() == QLatin1String("03") ? 0 : 1;
+            for (const int w : winners)
+                if (w % c.lines == line)
+                    replay.push_back(w);
+        }
+        ASSERT_EQ(static_cast<qsizetype>(replay.size()), c.winners);
+        if (c.item == QLatin1String("00")) {
+            std::sort(listed.begin(), listed.end());
+            EXPECT_EQ(listed, c.reversals);
+        } else {
+            EXPECT_EQ(testsupport::query(*db,
+                                         "SELECT Amount FROM Inventory..tbInvStockCard WHERE RefNum = ? "
+                                         "AND DosageID <> '' AND Quantity < 0",
+                                         {c.slip}),
+                      (Rows{{"-0.125"}}));
+        }
+        for (const int w : replay) {
+            const std::vector<Outcome> one = race(alone, {workstations[static_cast<std::size_t>(w)]});
+            ASSERT_TRUE(one[0].ended && one[0].line == "won " + c.slip) << one[0].line.toStdString();
+        }
+        EXPECT_EQ(differences(everything(racing), everything(alone)), QStringList{});
+        EXPECT_EQ(testsupport::query(*db, "PRAGMA integrity_check"), (Rows{{"ok"}}));
+    }
+}
