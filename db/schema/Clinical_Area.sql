@@ -351,7 +351,8 @@ CREATE TABLE Clinical_Area..tbGenericStandardResults (
 -- one) takes none. A charge without a print line of its own place takes the first description of its
 -- quantity and amount, as the slip does; a reversal then takes none. The posted-charges list and the
 -- cancel both read a line's name here, so that they never pair a line otherwise; read for a line by its
--- LineID, it costs the lines of its own item on its slip only.
+-- LineID, it costs the lines of its own item on its slip only, each print line's department looked up by
+-- its key.
 CREATE VIEW Clinical_Area..vwGenericStockLinePrint AS
 SELECT s.LineID AS LineID,
        coalesce(
@@ -361,10 +362,10 @@ SELECT s.LineID AS LineID,
                                                             THEN -p.PrintID ELSE p.PrintID END) AS Place
                       FROM Patient_Data..tberChargePrint p
                      WHERE p.UserID = s.UserID AND p.ChargeSlip = s.RefNum AND p.ItemID = s.ItemID
-                       AND p.RevenueID IN (SELECT k.RevenueID FROM Build_File..tbCoRevenueCode k
-                                            WHERE coalesce(NULLIF(TRIM(k.StockCardRevenueID), ''), k.RevenueID)
-                                                  = s.RevenueID
-                                              AND k.LocationID = s.LocationID)
+                       AND EXISTS (SELECT 1 FROM Build_File..tbCoRevenueCode k
+                                    WHERE k.RevenueID = p.RevenueID
+                                      AND coalesce(NULLIF(TRIM(k.StockCardRevenueID), ''), k.RevenueID) = s.RevenueID
+                                      AND k.LocationID = s.LocationID)
                        AND ((p.Amount < 0 OR p.Quantity < 0) IS 1) = ((s.Amount < 0 OR s.Quantity < 0) IS 1)
                        AND ABS(p.Quantity) = ABS(s.Quantity)
                        AND ABS(p.Amount) = ABS(s.Amount)) o
@@ -382,10 +383,10 @@ SELECT s.LineID AS LineID,
                (SELECT MIN(p.Description)
                   FROM Patient_Data..tberChargePrint p
                  WHERE p.UserID = s.UserID AND p.ChargeSlip = s.RefNum AND p.ItemID = s.ItemID
-                   AND p.RevenueID IN (SELECT k.RevenueID FROM Build_File..tbCoRevenueCode k
-                                        WHERE coalesce(NULLIF(TRIM(k.StockCardRevenueID), ''), k.RevenueID)
-                                              = s.RevenueID
-                                          AND k.LocationID = s.LocationID)
+                   AND EXISTS (SELECT 1 FROM Build_File..tbCoRevenueCode k
+                                WHERE k.RevenueID = p.RevenueID
+                                  AND coalesce(NULLIF(TRIM(k.StockCardRevenueID), ''), k.RevenueID) = s.RevenueID
+                                  AND k.LocationID = s.LocationID)
                    AND p.Amount >= 0 AND p.Quantity >= 0
                    AND p.Quantity = ABS(s.Quantity) AND p.Amount = ABS(s.Amount)) END) AS Description
   FROM Inventory..tbInvStockCard s;

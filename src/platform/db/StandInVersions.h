@@ -22,6 +22,7 @@ inline constexpr StandInRelease StandInReleases[] = {
     {1, "5c3e80da9accf6b6c4b6c42b00bee5ab9d73f17f", 1},
     {2, "f65b0158ac3d9c4d2bc4c84bd3cb82420edb6ed8", 1},
     {3, "20df4c6591aea41faf81149ae52006e875aaef08", 1},
+    {4, "924f2c3dd04e5b79e7c240698531f64dfba1ecb6", 1},
 };
 
 } // namespace db
