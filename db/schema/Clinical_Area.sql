@@ -343,50 +343,44 @@ CREATE TABLE Clinical_Area..tbGenericStandardResults (
     VerifiedDate DATETIME
 );
 
--- What names a stock-card line of an item typed by hand at the ward (an item in no master): the print line
--- written with it, of a department that keeps its stock there (the same stock-card code at the same
--- location). Within the line's slip, user, item, kind (charge or reversal), quantity and amount the k-th
--- line takes the k-th print line: charges counted from the first, as the slip pairs them, reversals from
--- the newest, so that a reversal written without a print line (by an earlier version, before any that has
--- one) takes none. A charge without a print line of its own place takes the first description of its
--- quantity and amount, as the slip does; a reversal then takes none. The posted-charges list and the
--- cancel both read a line's name here, so that they never pair a line otherwise; read for a line by its
--- LineID, it costs the lines of its own item on its slip only, each print line's department looked up by
--- its key.
-CREATE VIEW Clinical_Area..vwGenericStockLinePrint AS
-SELECT s.LineID AS LineID,
-       coalesce(
-           (SELECT o.Description
-              FROM (SELECT p.Description AS Description,
-                           ROW_NUMBER() OVER (ORDER BY CASE WHEN (s.Amount < 0 OR s.Quantity < 0) IS 1
-                                                            THEN -p.PrintID ELSE p.PrintID END) AS Place
-                      FROM Patient_Data..tberChargePrint p
-                     WHERE p.UserID = s.UserID AND p.ChargeSlip = s.RefNum AND p.ItemID = s.ItemID
-                       AND EXISTS (SELECT 1 FROM Build_File..tbCoRevenueCode k
-                                    WHERE k.RevenueID = p.RevenueID
-                                      AND coalesce(NULLIF(TRIM(k.StockCardRevenueID), ''), k.RevenueID) = s.RevenueID
-                                      AND k.LocationID = s.LocationID)
-                       AND ((p.Amount < 0 OR p.Quantity < 0) IS 1) = ((s.Amount < 0 OR s.Quantity < 0) IS 1)
-                       AND ABS(p.Quantity) = ABS(s.Quantity)
-                       AND ABS(p.Amount) = ABS(s.Amount)) o
-             WHERE o.Place = (SELECT COUNT(*) FROM Inventory..tbInvStockCard e
-                               WHERE e.IDNum = s.IDNum AND e.ItemID = s.ItemID AND e.RefNum = s.RefNum
-                                 AND e.UserID = s.UserID AND e.LocationID = s.LocationID
-                                 AND e.RevenueID = s.RevenueID
-                                 AND ((e.Amount < 0 OR e.Quantity < 0) IS 1)
-                                     = ((s.Amount < 0 OR s.Quantity < 0) IS 1)
-                                 AND ABS(e.Quantity) = ABS(s.Quantity)
-                                 AND ABS(e.Amount) = ABS(s.Amount)
-                                 AND CASE WHEN (s.Amount < 0 OR s.Quantity < 0) IS 1 THEN e.LineID >= s.LineID
-                                          ELSE e.LineID <= s.LineID END)),
-           CASE WHEN NOT ((s.Amount < 0 OR s.Quantity < 0) IS 1) THEN
-               (SELECT MIN(p.Description)
-                  FROM Patient_Data..tberChargePrint p
-                 WHERE p.UserID = s.UserID AND p.ChargeSlip = s.RefNum AND p.ItemID = s.ItemID
-                   AND EXISTS (SELECT 1 FROM Build_File..tbCoRevenueCode k
-                                WHERE k.RevenueID = p.RevenueID
-                                  AND coalesce(NULLIF(TRIM(k.StockCardRevenueID), ''), k.RevenueID) = s.RevenueID
-                                  AND k.LocationID = s.LocationID)
-                   AND p.Amount >= 0 AND p.Quantity >= 0
-                   AND p.Quantity = ABS(s.Quantity) AND p.Amount = ABS(s.Amount)) END) AS Description
+-- The stock-card lines, each with the name the print line written with it gives it (PrintDescription):
+-- what names a line of an item typed by hand at the ward (an item in no master). The print line is of a
+-- department that keeps its stock there (the same stock-card code at the same location). Within the
+-- line's slip, user, item, kind (charge or reversal), quantity and amount the k-th line takes the k-th
+-- print line: charges counted from the first, as the slip pairs them, reversals from the newest, so that a
+-- reversal written without a print line (by an earlier version, before any that has one) takes none. A
+-- charge without a print line of its own place takes the first description of its quantity and amount,
+-- as the slip does; a reversal then takes none. The posted-charges list and the cancel both read the
+-- stock card through here, so that they never pair a line otherwise; a line's name is worked out only
+-- where it is read, from the lines and print lines of its own item on its slip.
+CREATE VIEW Clinical_Area..vwGenericStockLines AS
+SELECT s.LineID AS LineID, s.HospNum AS HospNum, s.IDNum AS IDNum, s.ItemID AS ItemID, s.TransDate AS TransDate,
+       s.RefNum AS RefNum, s.Quantity AS Quantity, s.Amount AS Amount, s.UserID AS UserID, s.DosageID AS DosageID,
+       s.LocationID AS LocationID, s.RevenueID AS RevenueID,
+       (WITH printed AS NOT MATERIALIZED (
+            SELECT p.PrintID AS PrintID, p.Description AS Description
+              FROM Patient_Data..tberChargePrint p
+              JOIN Build_File..tbCoRevenueCode k ON k.RevenueID = p.RevenueID
+             WHERE p.UserID = s.UserID AND p.ChargeSlip = s.RefNum AND p.ItemID = s.ItemID
+               AND coalesce(NULLIF(TRIM(k.StockCardRevenueID), ''), k.RevenueID) = s.RevenueID
+               AND k.LocationID = s.LocationID
+               AND ((p.Amount < 0 OR p.Quantity < 0) IS 1) = ((s.Amount < 0 OR s.Quantity < 0) IS 1)
+               AND ABS(p.Quantity) = ABS(s.Quantity) AND ABS(p.Amount) = ABS(s.Amount))
+        SELECT coalesce(
+                   (SELECT o.Description
+                      FROM (SELECT Description,
+                                   ROW_NUMBER() OVER (ORDER BY CASE WHEN (s.Amount < 0 OR s.Quantity < 0) IS 1
+                                                                    THEN -PrintID ELSE PrintID END) AS Place
+                              FROM printed) o
+                     WHERE o.Place = (SELECT COUNT(*) FROM Inventory..tbInvStockCard e
+                                       WHERE e.IDNum = s.IDNum AND e.ItemID = s.ItemID AND e.RefNum = s.RefNum
+                                         AND e.UserID = s.UserID AND e.LocationID = s.LocationID
+                                         AND e.RevenueID = s.RevenueID
+                                         AND ((e.Amount < 0 OR e.Quantity < 0) IS 1)
+                                             = ((s.Amount < 0 OR s.Quantity < 0) IS 1)
+                                         AND ABS(e.Quantity) = ABS(s.Quantity) AND ABS(e.Amount) = ABS(s.Amount)
+                                         AND CASE WHEN (s.Amount < 0 OR s.Quantity < 0) IS 1
+                                                  THEN e.LineID >= s.LineID ELSE e.LineID <= s.LineID END)),
+                   CASE WHEN NOT ((s.Amount < 0 OR s.Quantity < 0) IS 1)
+                        THEN (SELECT MIN(Description) FROM printed) END)) AS PrintDescription
   FROM Inventory..tbInvStockCard s;

@@ -95,8 +95,8 @@ std::vector<StoredItemLine> StoredLinesOfItem(db::Connection& conn, const QStrin
     }
 
     // An item of a master is named by it, the same on every line: nothing to tell its lines apart by. Any
-    // other (typed at the ward) is named by the print line that the view of stock lines' print lines pairs
-    // with it, the one the posted-charges list names it by.
+    // other (typed at the ward) is named by its print line, as the stock-card lines' view pairs them: the
+    // name the posted-charges list gives it.
     const db::Recordset named =
         conn.open(QStringLiteral(
                       "SELECT coalesce((SELECT m.DrugName FROM Inventory..tbInvMaster m WHERE m.ItemID = ?), "
@@ -106,10 +106,8 @@ std::vector<StoredItemLine> StoredLinesOfItem(db::Connection& conn, const QStrin
     const bool byPrintLine = named.empty() || named.rows().front()[0].isNull();
     const db::Recordset stock = conn.open(
         QStringLiteral("SELECT s.Quantity, s.Amount, s.DosageID, "
-                       "       CASE WHEN ? = 1 THEN (SELECT v.Description "
-                       "                               FROM Clinical_Area..vwGenericStockLinePrint v "
-                       "                              WHERE v.LineID = s.LineID) END AS Description "
-                       "  FROM Inventory..tbInvStockCard s "
+                       "       CASE WHEN ? = 1 THEN s.PrintDescription END AS Description "
+                       "  FROM Clinical_Area..vwGenericStockLines s "
                        " WHERE s.IDNum = ? AND s.ItemID = ? AND s.RefNum = ? AND s.LocationID = ? "
                        "   AND s.RevenueID = coalesce((SELECT NULLIF(TRIM(r.StockCardRevenueID), '') "
                        "                                 FROM Build_File..tbCoRevenueCode r "

@@ -20,8 +20,8 @@ stock AS (
     SELECT s.LineID, s.ItemID, s.Quantity, s.Amount, s.RefNum, s.TransDate, s.UserID,
            s.LocationID, s.DosageID, TRIM(@RevenueID) AS Department,
            (s.Amount < 0 OR s.Quantity < 0) IS 1 AS Reversal,
-           coalesce(m.DrugName, x.Description) AS Named
-      FROM Inventory..tbInvStockCard s
+           coalesce(m.DrugName, x.Description, s.PrintDescription) AS Description
+      FROM Clinical_Area..vwGenericStockLines s
       JOIN Build_File..tbCoRevenueCode r
         ON r.RevenueID = TRIM(@RevenueID) AND coalesce(r.LocationID, '') <> ''
        AND s.RevenueID = coalesce(NULLIF(TRIM(r.StockCardRevenueID), ''), r.RevenueID)
@@ -30,8 +30,8 @@ stock AS (
       LEFT JOIN Billing..tbBillExamListing x ON x.RevenueID = TRIM(@RevenueID) AND x.ItemID = s.ItemID
      WHERE s.IDNum = TRIM(@IDNum))
 -- An item typed by hand at the ward (code "00") is in no master: its line is named by the print
--- line written with it, as the view of stock lines' print lines pairs them (the cancel reads the
--- same), read for such a line alone through the indexes of its own item on its slip.
+-- line written with it, as the stock-card lines' view pairs them (the cancel reads the same), worked
+-- out for such a line alone from its own item's lines on its slip.
 SELECT RevenueID, ItemID, Description, Quantity, Amount, ChargeSlip, TransDate, UserID,
        LocationID, DRCR, DosageID
   FROM (
@@ -43,8 +43,7 @@ SELECT RevenueID, ItemID, Description, Quantity, Amount, ChargeSlip, TransDate, 
      WHERE TRIM(@HospNum) = '' OR coalesce(HospNum, '') = '' OR HospNum = TRIM(@HospNum)
     UNION ALL
     SELECT st.Department, st.ItemID,
-           coalesce(st.Named, (SELECT v.Description FROM Clinical_Area..vwGenericStockLinePrint v
-                                WHERE v.LineID = st.LineID)),
+           st.Description,
            st.Quantity, st.Amount, st.RefNum, st.TransDate, st.UserID, st.LocationID,
            CASE WHEN st.Reversal THEN 'C' ELSE 'D' END, coalesce(st.DosageID, ''),
            1, st.LineID
