@@ -263,6 +263,10 @@ std::unique_ptr<QTextDocument> BodyPages::layOut(const Piece& p) const {
     // The moves are made before the layout, which then lays the piece out once, moves and all.
     makeMoves(*doc, p.moves, originOf(*doc, p));
     doc->documentLayout()->setPaintDevice(layout::device());
+    // Laid out whole here, whatever draws it next: the toolkit lays a document out only as far as it is
+    // drawn, and finishes it later on its own timers, so a page drawn first would see the blocks after it
+    // not laid out, and a tall block's lines cut short.
+    doc->pageCount();
     return doc;
 }
 
