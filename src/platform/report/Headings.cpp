@@ -566,7 +566,13 @@ class Pass {
                             end = fate == RowFate::Whole ? p.wholeTextBottom + shift
                                                          : std::numeric_limits<double>::infinity();
                         } else if (!p.whole) {
-                            continue;
+                            // A title row that shares a cell with the row below (a title over two rows) is
+                            // a line all the same, where the layout put its own cells.
+                            const auto own = r < firstRow ? ownCells(*table, r) : std::nullopt;
+                            if (!own)
+                                continue;
+                            top = own->first;
+                            end = own->second;
                         }
                         if (!line(top, end)) {
                             counted = true;
@@ -600,6 +606,26 @@ class Pass {
             flow.breakAfter = b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
         }
         return bottom <= foot ? Keeps::Yes : Keeps::No;
+    }
+
+    // Where the layout put the cells that begin on a row: the highest first line's top and the lowest last
+    // line's bottom; none for a row on which no cell begins.
+    std::optional<std::pair<double, double>> ownCells(QTextTable& table, int r) const {
+        double top = std::numeric_limits<double>::infinity(), bottom = -top;
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const BlockLines first = linesOf(layout_, doc_.findBlock(cell.firstPosition()));
+            const BlockLines last = linesOf(layout_, doc_.findBlock(cell.lastPosition()));
+            if (!first.any() || !last.any())
+                continue;
+            top = std::min(top, first.firstTop());
+            bottom = std::max(bottom, last.lastBottom());
+        }
+        if (std::isinf(top))
+            return std::nullopt;
+        return std::make_pair(top, bottom);
     }
 
     // Stops the pass where the layout alone can place what follows: with the moves found so far, which

@@ -1,6 +1,7 @@
 #include "PdfText.h"
 
 #include "platform/report/Document.h"
+#include "platform/report/Headings.h"
 #include "platform/report/Report.h"
 
 #include <QRegularExpression>
@@ -239,6 +240,46 @@ TEST(ReportRowsWhole, NothingIsPrintedTwice) {
             ++pushed;
     }
     EXPECT_GE(pushed, 1) << "a closing line alone at the top of a page";
+}
+
+// A heading whose titles, over two rows as the summaries have them (a title cell over both), and first row
+// fit at a page's foot stays there: after 30 to 70 lines, wherever the body laid out without moving
+// anything has the heading, the titles and the first row's two lines on one page, they are on that page
+// with rows kept whole too, and so at the foot of a page at least once.
+TEST(ReportRowsWhole, AHeadingWhoseTitlesAndFirstRowFitStays) {
+    reporttest::TemplateDir dir;
+    const QRegularExpression word(QStringLiteral("\\b(HEADING|Slip|Name|SMITH001|NAVARRO001|ROW002)\\b"));
+    int atTheFoot = 0; // headings that stay with the first row at a page's foot, the second row on the next
+    for (int lines = 30; lines <= 70; ++lines) {
+        SCOPED_TRACE(QStringLiteral("%1 lines").arg(lines).toStdString());
+        QString body = QStringLiteral("title: Fits\n---\n<style>h2 { margin-top: 10px; margin-bottom: 3px; }</style>");
+        for (int i = 1; i <= lines; ++i)
+            body += QStringLiteral("<p style=\"margin: 0\">LINE%1</p>").arg(i);
+        body += QStringLiteral("<h2>HEADING</h2><table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\"><thead>"
+                               "<tr><th rowspan=\"2\">Slip</th><th colspan=\"2\">Patient</th></tr>"
+                               "<tr><th>Name</th><th>Ward</th></tr></thead>"
+                               "<tr><td>ROW001</td><td>SMITH001<br/>NAVARRO001</td><td>A</td></tr>"
+                               "<tr><td>ROW002</td><td>SMITH002</td><td>B</td></tr></table>");
+        const QString path = dir.write("Fits.rpt", body);
+        std::map<QString, std::vector<int>> pages[2]; // without moving anything, and with rows kept whole
+        for (const bool keep : {false, true}) {
+            report::setKeepingWhole(keep);
+            const auto doc = report::Report::open(path)->Build();
+            report::setKeepingWhole(true);
+            const QString pdf = dir.path("fits.pdf");
+            doc->WritePdf(pdf);
+            pages[keep] = wordsOf(pdf, doc->PageCount(), word).pages;
+        }
+        const auto& laid = pages[0];
+        const int heading = laid.at("HEADING").front();
+        if (laid.at("Name").front() != heading || laid.at("NAVARRO001").front() != heading)
+            continue;
+        for (const char* w : {"HEADING", "Name", "SMITH001", "NAVARRO001"})
+            EXPECT_EQ(pages[1].at(w).front(), heading) << w;
+        if (laid.at("ROW002").front() > heading)
+            ++atTheFoot;
+    }
+    EXPECT_GE(atTheFoot, 1);
 }
 
 // A note of two lines that reaches a page's foot starts the next page whole: after lists of 40 to 80
