@@ -1023,6 +1023,9 @@ class Pass {
                 }
                 if (!rowOf(t, r - 1).whole)
                     continue; // the row above shares a cell with another
+                // Room under a row that runs from one page onto the next moves that row too.
+                if (s_.crosses(rowOf(t, r - 1).top, rowOf(t, r - 1).bottom))
+                    continue;
                 const double room = s_.footOf(p.textTop) - p.start - 2;
                 if (room <= 0)
                     continue;
@@ -1103,6 +1106,10 @@ class Pass {
                     // layout puts it.
                     if (r == titles || !rowOf(t, r - 1).whole)
                         return stop();
+                    const RowPlace& above = rowOf(t, r - 1);
+                    const double aboveTop = *topOf(t, r - 1) + placed.shift[static_cast<std::size_t>(r - 1)];
+                    if (!above.known || s_.crosses(aboveTop, aboveTop + (above.wholeBottom - above.top)))
+                        return stop(); // room under the row above would move it too
                     const double room = foot - (p.start + (rowTop - p.top)) - 2;
                     if (fateThere(r, p, foot, rowTop) != RowFate::Whole)
                         return stop(); // cut by the layout where it goes

@@ -488,6 +488,7 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
             int page, table, row;
             double leadTop = -1; // none for a page that a row begins
             int at = 0;          // where the row's first cell begins in the window's document
+            int end = 0;         // where the piece that ends with it ends there (see below)
         };
         std::vector<Cut> cuts, leads;
         const double step = layout::pageStep(pageHeight);
@@ -504,6 +505,10 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                 // The table's first row of this window: the one it went on with, or its first.
                 const int firstRow = t == piece.table ? carriedRow : 0;
                 std::optional<double> above;
+                // Where the rows from r on end in the window's document.
+                const auto endOf = [&](int r) {
+                    return r < table->rows() ? table->cellAt(r, 0).firstPosition() : table->lastPosition() + 1;
+                };
                 for (int r = titles; r < table->rows(); ++r) {
                     const std::optional<double> top = placed.RowTop(*table, r);
                     const int at = table->cellAt(r, 0).firstPosition();
@@ -511,7 +516,7 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                         const int page = static_cast<int>(std::floor(*top / step));
                         if (page > static_cast<int>(std::floor(*above / step)) && page >= 1 && page <= pages - 1 &&
                             placed.RowBottom(*table, r - 1) <= page * step) {
-                            cuts.push_back({page, t, firstRow + (r - titles), -1, at});
+                            cuts.push_back({page, t, firstRow + (r - titles), -1, at, endOf(r + 1)});
                             if (!b.tables_[t].widths.empty()) // as every piece of the table lays it out
                                 b.tables_[t].titlesEnd = *top - page * step;
                         }
@@ -519,7 +524,7 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                     if (top) {
                         const int page = static_cast<int>(std::floor(*top / step));
                         if (page + 1 <= pages - 1 && placed.RowBottom(*table, r) > (page + 1) * step)
-                            leads.push_back({page + 1, t, firstRow + (r - titles), *top - page * step, at});
+                            leads.push_back({page + 1, t, firstRow + (r - titles), *top - page * step, at, endOf(r + 2)});
                     }
                     above = top;
                 }
@@ -565,7 +570,6 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         std::sort(splits.begin(), splits.end(), [](const Cut& a, const Cut& c) { return a.page < c.page; });
         Piece next = piece;
         int startPage = 0;
-        // Each piece's moves: those from where it begins in the window up to where the next piece does.
         const std::vector<Move> moves = placed.Moves();
         int movesFrom = originOf(*doc, window);
         for (std::size_t i = 0; i <= splits.size(); ++i) {
@@ -574,7 +578,10 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                 break;
             Piece done = next;
             done.pages = (closing ? pages : splits[i].page) - startPage;
-            done.moves = movesBetween(moves, movesFrom, closing ? std::numeric_limits<int>::max() : splits[i].at);
+            // Each piece's moves: from where it begins in the window up to where it ends, the rows it is
+            // laid out with after its pages included: room under its last page's last row moves that row
+            // too when it is taller than the room left, and it must lay out there as in the window.
+            done.moves = movesBetween(moves, movesFrom, closing ? std::numeric_limits<int>::max() : splits[i].end);
             if (closing) {
                 done.to = window.to;
                 done.inTable = window.inTable;
