@@ -282,6 +282,51 @@ TEST(ReportRowsWhole, AHeadingWhoseTitlesAndFirstRowFitStays) {
     EXPECT_GE(atTheFoot, 1);
 }
 
+// A row taller than a page begins where it falls, right below the row above, and the report has the pages
+// it has laid out without moving anything: its cell of one paragraph or of several, under titles or none.
+TEST(ReportRowsWhole, ARowTallerThanAPageBeginsWhereItFalls) {
+    reporttest::TemplateDir dir;
+    const QRegularExpression word(QStringLiteral("\\b(ABOVE|TALLFIRST|TALLLAST|BELOW)\\b"));
+    QString filler;
+    for (int i = 1; i <= 1000; ++i)
+        filler += QStringLiteral("tall%1 ").arg(i);
+    struct Case {
+        const char* what;
+        QString titles, tall;
+    };
+    const Case cases[] = {
+        {"one paragraph", {}, QStringLiteral("TALLFIRST %1 %1 %1 TALLLAST").arg(filler)},
+        {"several paragraphs", {}, QStringLiteral("<p>TALLFIRST %1</p><p>%1</p><p>%1 TALLLAST</p>").arg(filler)},
+        {"several paragraphs under titles", QStringLiteral("<thead><tr><th>Slip</th><th>Note</th></tr></thead>"),
+         QStringLiteral("<p>TALLFIRST %1</p><p>%1</p><p>%1 TALLLAST</p>").arg(filler)},
+    };
+    for (const Case& c : cases)
+        for (int rows = 10; rows <= 30; rows += 10) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 rows above").arg(c.what).arg(rows).toStdString());
+            QString body = QStringLiteral("title: Tall\n---\n<table width=\"100%\" border=\"1\">") + c.titles;
+            for (int r = 1; r <= rows; ++r)
+                body += QStringLiteral("<tr><td>ROW%1</td><td>%2</td></tr>").arg(r).arg(r == rows ? "ABOVE" : "line");
+            body += QStringLiteral("<tr><td>TALL</td><td>%1</td></tr><tr><td>NEXT</td><td>BELOW</td></tr></table>")
+                        .arg(c.tall);
+            const QString path = dir.write("Tall.rpt", body);
+            int pages[2] = {0, 0};
+            for (const bool keep : {false, true}) {
+                report::setKeepingWhole(keep);
+                pages[keep] = report::Report::open(path)->Build()->PageCount();
+                report::setKeepingWhole(true);
+            }
+            const auto doc = report::Report::open(path)->Build();
+            const QString pdf = dir.path("tall.pdf");
+            doc->WritePdf(pdf);
+            const Found found = wordsOf(pdf, doc->PageCount(), word);
+            EXPECT_EQ(found.words.join(' ').toStdString(), "ABOVE TALLFIRST TALLLAST BELOW");
+            ASSERT_TRUE(found.pages.count("ABOVE") && found.pages.count("TALLFIRST"));
+            EXPECT_EQ(found.pages.at("TALLFIRST"), found.pages.at("ABOVE"));
+            EXPECT_GE(found.pages.at("TALLLAST").front(), found.pages.at("TALLFIRST").front() + 2) << "taller than a page";
+            EXPECT_EQ(pages[1], pages[0]);
+        }
+}
+
 // A note of two lines that reaches a page's foot starts the next page whole: after lists of 40 to 80
 // lines, its two lines are found once each, on one page, and on some of the lists it is moved.
 TEST(ReportRowsWhole, ANoteOfTwoLinesIsReadOnOnePage) {
