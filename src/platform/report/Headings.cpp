@@ -260,7 +260,7 @@ RowPlace rowPlace(const Steps& s, QTextTable& table, QAbstractTextDocumentLayout
     if (first || std::isinf(p.textTop))
         return RowPlace{};
     p.whole = true;
-    if (p.nested && s.crosses(p.top, p.bottom)) {
+    if (p.nested && s.crosses(p.top, std::max(p.bottom, p.textBottom))) {
         p.cut = true;
         p.known = false;
     }

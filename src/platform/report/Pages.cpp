@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <algorithm>
@@ -58,8 +59,17 @@ double rowBottom(QTextTable& table, QAbstractTextDocumentLayout& layout, int row
     double bottom = 0;
     for (int c = 0; c < table.columns(); ++c) {
         const QTextTableCell cell = table.cellAt(row, c);
-        if (cell.isValid())
-            bottom = std::max(bottom, layout.blockBoundingRect(table.document()->findBlock(cell.lastPosition())).bottom());
+        if (!cell.isValid())
+            continue;
+        const QTextBlock last = table.document()->findBlock(cell.lastPosition());
+        const QRectF rect = layout.blockBoundingRect(last);
+        bottom = std::max(bottom, rect.bottom());
+        // A block whose line the layout took to the next page keeps its place at the foot of the page above:
+        // its line tells where it ends.
+        if (const QTextLayout* text = last.layout(); text && text->lineCount() > 0) {
+            const QTextLine line = text->lineAt(text->lineCount() - 1);
+            bottom = std::max(bottom, rect.top() + line.y() + line.height());
+        }
     }
     return bottom;
 }
@@ -237,23 +247,27 @@ std::unique_ptr<QTextDocument> BodyPages::build(const Piece& p) const {
     return doc;
 }
 
-int BodyPages::originOf(QTextDocument& doc, const Piece& p) {
+int BodyPages::originOf(QTextDocument& doc, const Piece& p) const {
     if (p.table < 0)
         return 0;
     const std::vector<QTextTable*> tables = tablesOf(doc);
     if (tables.empty())
         return 0;
     QTextTable& table = *tables.front();
-    const int row = std::min(table.format().headerRowCount(), table.rows() - 1);
+    // Below the titles: the table's rows less the piece's own, whether or not its titles were made to be
+    // printed once (a move that leaves the table no title rows).
+    const std::vector<qsizetype>& rows = tables_[p.table].rows;
+    const auto own = std::lower_bound(rows.begin(), rows.end(), p.to) - std::lower_bound(rows.begin(), rows.end(), p.from);
+    const int row = std::clamp(table.rows() - static_cast<int>(own), 0, table.rows() - 1);
     return row < 0 ? 0 : table.cellAt(row, 0).firstPosition();
 }
 
-std::vector<Move> BodyPages::movesBetween(const std::vector<Move>& moves, int from, int to) {
+std::vector<Move> BodyPages::movesBetween(const std::vector<Move>& moves, int origin, int from, int to) {
     std::vector<Move> between;
     for (const Move& m : moves)
         if (m.position >= from && m.position < to) {
             between.push_back(m);
-            between.back().position -= from;
+            between.back().position -= origin;
         }
     return between;
 }
@@ -571,7 +585,7 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         Piece next = piece;
         int startPage = 0;
         const std::vector<Move> moves = placed.Moves();
-        int movesFrom = originOf(*doc, window);
+        int movesFrom = b.originOf(*doc, window);
         for (std::size_t i = 0; i <= splits.size(); ++i) {
             const bool closing = i == splits.size();
             if (closing && !ends)
@@ -581,7 +595,10 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
             // Each piece's moves: from where it begins in the window up to where it ends, the rows it is
             // laid out with after its pages included: room under its last page's last row moves that row
             // too when it is taller than the room left, and it must lay out there as in the window.
-            done.moves = movesBetween(moves, movesFrom, closing ? std::numeric_limits<int>::max() : splits[i].end);
+            // The window's first piece has its moves above its first row too: its table's titles printed
+            // once.
+            done.moves = movesBetween(moves, movesFrom, i == 0 ? std::numeric_limits<int>::min() : movesFrom,
+                                      closing ? std::numeric_limits<int>::max() : splits[i].end);
             if (closing) {
                 done.to = window.to;
                 done.inTable = window.inTable;
