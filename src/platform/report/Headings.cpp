@@ -409,6 +409,7 @@ class Pass {
     // for a block whose lines the layout placed in a way of its own when it is not where it was laid out.
     struct BlockPlaced {
         bool known = false, asLines = false;
+        bool across = false; // its first line left across a page's foot (see placeBlock)
         double gap = 0, top = 0;
         LinesPlaced lines;
     };
@@ -422,6 +423,9 @@ class Pass {
         if (p.asLines) {
             p.lines = placeLines(s_, p.top, l.heights);
             p.known = true;
+            // Right after a frame the layout places a block's first line where it falls, across a page's
+            // foot too, where it would take any other line to the next page.
+            p.across = flow.afterFrame && std::abs(p.lines.firstTop - p.top) > Tiny;
         } else if (std::abs(p.top - l.top) <= Tiny) {
             p.top = l.top;
             p.lines = l.any() ? LinesPlaced{l.firstTop(), l.lastBottom()} : LinesPlaced{l.top, l.top};
@@ -447,8 +451,37 @@ class Pass {
             nextKnown = true;
             nextTop = s_.footOf(at_.endMoved) + marginAbove(it, f);
         }
+        // A line the layout left across a page's foot (right after a table it places a block's first line
+        // without looking at the foot) would be drawn on two pages: the block starts the next page.
+        if (p.across) {
+            const Move m{Move::Kind::BlockOnNextPage, b.position()};
+            if (at_.breakAfter || (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) || wasRefused(m))
+                return stop();
+            if (!nextKnown)
+                return moveAndStop(m);
+            found.push_back(m);
+            p.top = nextTop;
+            p.lines = placeLines(s_, p.top, l.heights);
+            p.across = false;
+        } else if (!p.asLines && std::abs(p.top - l.top) <= Tiny) {
+            const Move seen{Move::Kind::BlockOnNextPage, b.position()};
+            for (std::size_t j = 0; j < l.heights.size(); ++j) {
+                const double top = l.top + l.offsets[j];
+                if (l.heights[j] > s_.step || !s_.crosses(top, top + l.heights[j] - Tiny))
+                    continue;
+                if (wasMade(seen))
+                    return takeBackAndStop(seen);
+                if (!wasRefused(seen) && !at_.breakAfter &&
+                    !(f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+                    return moveAndStop(seen);
+            }
+        }
+        const bool movedAcross = std::abs(p.top - l.top) > Tiny && !found.empty() &&
+                                 found.back().kind == Move::Kind::BlockOnNextPage && found.back().position == b.position();
         bool move = false;
-        if (f.headingLevel() > 0) {
+        if (movedAcross) {
+            // on the next page already
+        } else if (f.headingLevel() > 0) {
             const Keeps keeps = keepsLinesAfter(it, p);
             if (keeps == Keeps::Unknown)
                 return stop();
