@@ -451,9 +451,10 @@ class Pass {
             nextKnown = true;
             nextTop = s_.footOf(at_.endMoved) + marginAbove(it, f);
         }
-        // A line the layout left across a page's foot (right after a table it places a block's first line
-        // without looking at the foot) would be drawn on two pages: the block starts the next page.
-        if (p.across) {
+        // A line that a move would leave across a page's foot (right after a table the layout places a
+        // block's first line without looking at the foot) would be drawn on two pages: the block starts
+        // the next page. A block without text draws nothing there.
+        if (p.across && !b.text().isEmpty()) {
             const Move m{Move::Kind::BlockOnNextPage, b.position()};
             if (at_.breakAfter || (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) || wasRefused(m))
                 return stop();
@@ -463,18 +464,6 @@ class Pass {
             p.top = nextTop;
             p.lines = placeLines(s_, p.top, l.heights);
             p.across = false;
-        } else if (!p.asLines && std::abs(p.top - l.top) <= Tiny) {
-            const Move seen{Move::Kind::BlockOnNextPage, b.position()};
-            for (std::size_t j = 0; j < l.heights.size(); ++j) {
-                const double top = l.top + l.offsets[j];
-                if (l.heights[j] > s_.step || !s_.crosses(top, top + l.heights[j] - Tiny))
-                    continue;
-                if (wasMade(seen))
-                    return takeBackAndStop(seen);
-                if (!wasRefused(seen) && !at_.breakAfter &&
-                    !(f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
-                    return moveAndStop(seen);
-            }
         }
         const bool movedAcross = std::abs(p.top - l.top) > Tiny && !found.empty() &&
                                  found.back().kind == Move::Kind::BlockOnNextPage && found.back().position == b.position();
