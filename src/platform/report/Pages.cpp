@@ -65,8 +65,8 @@ double rowBottom(QTextTable& table, QAbstractTextDocumentLayout& layout, int row
         const QRectF rect = layout.blockBoundingRect(last);
         bottom = std::max(bottom, rect.bottom());
         // A block whose line the layout took to the next page keeps its place at the foot of the page above:
-        // its line tells where it ends.
-        if (const QTextLayout* text = last.layout(); text && text->lineCount() > 0) {
+        // its line tells where it ends (an empty one draws nothing there).
+        if (const QTextLayout* text = last.layout(); text && text->lineCount() > 0 && !last.text().isEmpty()) {
             const QTextLine line = text->lineAt(text->lineCount() - 1);
             bottom = std::max(bottom, rect.top() + line.y() + line.height());
         }

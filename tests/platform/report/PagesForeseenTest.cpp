@@ -10,14 +10,13 @@
 #include "platform/report/Report.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
-
-#include <QRegularExpression>
 
 #include <climits>
 #include <cmath>
@@ -27,11 +26,11 @@
 
 namespace {
 
-// The bodies a run makes: a few hundred, or as many as GC_PAGE_BODIES says.
+// The bodies a run makes: a hundred, or as many as GC_PAGE_BODIES says.
 int bodyCount() {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("GC_PAGE_BODIES", &ok);
-    return ok && n > 0 ? n : 60;
+    return ok && n > 0 ? n : 100;
 }
 
 // Where a word of a made body stands in it: the top-level block or table, the table's row and column,
@@ -288,6 +287,9 @@ QStringList printedFaults(const report::Document& doc, const QString& pdf, const
     const QSizeF area = report::Document::ContentSize(doc.PageLayout());
     const double bodyEnd = area.height() - 28; // above the footer
     const double bodyTop = bodyEnd - doc.Body().pageSize().height();
+    // A line the layout itself leaves across a page's foot is drawn on the page that holds most of it, and
+    // may reach into the gap above the body, never up to the page heading's rule in its middle.
+    const double headingRule = bodyTop - 5;
     struct Seen {
         int page;
         QRectF box;
@@ -300,7 +302,7 @@ QStringList printedFaults(const report::Document& doc, const QString& pdf, const
             if (!m.hasMatch())
                 continue;
             const int n = m.captured(1).toInt();
-            if (w.box.top() < bodyTop - 2 || w.box.center().y() > bodyEnd)
+            if (w.box.top() < headingRule || w.box.center().y() > bodyEnd)
                 faults << QStringLiteral("page %1: '%2' at %3 outside the body (%4 to %5)")
                               .arg(p + 1)
                               .arg(w.text)
