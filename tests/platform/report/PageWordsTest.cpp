@@ -171,6 +171,44 @@ TEST(PageWords, ATableWithTitlesTallerThanAPagePrintsEveryRow) {
     EXPECT_EQ(pages.count(QStringLiteral("CLOSING")), 1u);
 }
 
+// Rows whose middle cell holds a small table of its own, over many pages, on A4 and A5, cut into pieces
+// of a few rows and of many: each row is printed once, whole on one page, its words in order.
+TEST(PageWords, RowsHoldingTablesArePrintedOnce) {
+    reporttest::TemplateDir dir;
+    QString body = QStringLiteral("<table width=\"100%\" border=\"1\"><thead><tr><th>Code</th><th>Findings</th>"
+                                  "<th>Amount</th></tr></thead>");
+    for (int row = 1; row <= 80; ++row)
+        body += QStringLiteral("<tr><td>CODE%1</td><td>LEFT%1<table border=\"1\" width=\"100%\"><tr><td>INA%1</td>"
+                               "<td>INB%1</td></tr><tr><td>INC%1</td><td>IND%1<br/>INE%1</td></tr></table>"
+                               "RIGHT%1</td><td>%2.00</td></tr>")
+                    .arg(row, 3, 10, QChar('0'))
+                    .arg(row * 7);
+    body += QStringLiteral("</table><p>CLOSING</p>");
+    for (const char* paper : {"A4 portrait", "A5 portrait"})
+        for (const std::size_t rows : {std::size_t{4}, report::Report::RowsAtATime}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 rows at a time").arg(paper).arg(rows).toStdString());
+            const QString path =
+                dir.write("Inner.rpt", QStringLiteral("title: Inner\npaper: %1\n---\n%2").arg(paper, body));
+            const auto doc = report::Report::open(path)->Build(rows);
+            ASSERT_GT(doc->PageCount(), 3);
+            const QString pdf = dir.path("inner.pdf");
+            doc->WritePdf(pdf);
+            EXPECT_EQ(faultsText(pageFaults(*doc, pdf, true)), "");
+            const auto pages = pagesOfWords(pdf, *doc);
+            QStringList split;
+            for (int row = 1; row <= 80; ++row) {
+                const QString n = QStringLiteral("%1").arg(row, 3, 10, QChar('0'));
+                std::vector<int> at;
+                for (const char* part : {"CODE", "LEFT", "INA", "INE", "RIGHT"})
+                    at.push_back(pages.count(part + n) ? pages.at(part + n).front() : 0);
+                if (std::count(at.begin(), at.end(), at.front()) != static_cast<long>(at.size()) ||
+                    pages.at("CODE" + n).size() != 1)
+                    split << n;
+            }
+            EXPECT_EQ(split.join(' ').toStdString(), "") << "rows not whole on one page, or printed twice";
+        }
+}
+
 namespace {
 
 // A month of the laboratory (LB) of a small hospital, its lines added one at a time by the test.
