@@ -175,7 +175,7 @@ class Maker {
         QString t = QStringLiteral("<table width=\"100%\" border=\"%1\" cellspacing=\"%2\" cellpadding=\"%3\">\n")
                         .arg(pick(0, 1))
                         .arg(pick(0, 3))
-                        .arg(pick(0, 5));
+                        .arg(pick(2, 5)); // no padding lets the words of two cells touch, read as one
         if (titles > 0) {
             t += QStringLiteral("<thead>");
             for (int r = 0; r < titles; ++r) {
