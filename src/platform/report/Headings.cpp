@@ -454,6 +454,7 @@ class Pass {
         // A line that a move would leave across a page's foot (right after a table the layout places a
         // block's first line without looking at the foot) would be drawn on two pages: the block starts
         // the next page. A block without text draws nothing there.
+        bool movedAcross = false;
         if (p.across && !b.text().isEmpty()) {
             const Move m{Move::Kind::BlockOnNextPage, b.position()};
             if (at_.breakAfter || (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) || wasRefused(m))
@@ -463,10 +464,8 @@ class Pass {
             found.push_back(m);
             p.top = nextTop;
             p.lines = placeLines(s_, p.top, l.heights);
-            p.across = false;
+            movedAcross = true;
         }
-        const bool movedAcross = std::abs(p.top - l.top) > Tiny && !found.empty() &&
-                                 found.back().kind == Move::Kind::BlockOnNextPage && found.back().position == b.position();
         bool move = false;
         if (movedAcross) {
             // on the next page already
