@@ -523,17 +523,16 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                 const auto endOf = [&](int r) {
                     return r < table->rows() ? table->cellAt(r, 0).firstPosition() : table->lastPosition() + 1;
                 };
+                // The rows that begin a page, and how far below its top.
+                std::vector<std::pair<Cut, double>> begins;
                 for (int r = titles; r < table->rows(); ++r) {
                     const std::optional<double> top = placed.RowTop(*table, r);
                     const int at = table->cellAt(r, 0).firstPosition();
                     if (top && above && r > titles) {
                         const int page = static_cast<int>(std::floor(*top / step));
                         if (page > static_cast<int>(std::floor(*above / step)) && page >= 1 && page <= pages - 1 &&
-                            placed.RowBottom(*table, r - 1) <= page * step) {
-                            cuts.push_back({page, t, firstRow + (r - titles), -1, at, endOf(r + 1)});
-                            if (!b.tables_[t].widths.empty()) // as every piece of the table lays it out
-                                b.tables_[t].titlesEnd = *top - page * step;
-                        }
+                            placed.RowBottom(*table, r - 1) <= page * step)
+                            begins.push_back({{page, t, firstRow + (r - titles), -1, at, endOf(r + 1)}, *top - page * step});
                     }
                     if (top) {
                         const int page = static_cast<int>(std::floor(*top / step));
@@ -542,6 +541,19 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                     }
                     above = top;
                 }
+                // A piece that begins with a row lays it out right under the titles. A row that begins its page
+                // lower (room under the row above that runs on past the page's foot) is no clean cut: the
+                // piece before goes on over its page.
+                double under = b.tables_[t].titlesEnd;
+                if (under < 0)
+                    for (const auto& [cut, offset] : begins)
+                        under = under < 0 ? offset : std::min(under, offset);
+                for (const auto& [cut, offset] : begins)
+                    if (std::abs(offset - under) <= 1.0 / 64) {
+                        cuts.push_back(cut);
+                        if (!b.tables_[t].widths.empty()) // as every piece of the table lays it out
+                            b.tables_[t].titlesEnd = offset;
+                    }
             }
         }
         if (!ends && cuts.empty()) {
