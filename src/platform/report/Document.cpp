@@ -214,6 +214,10 @@ void Document::paint(Drawer& drawer, QPainter& painter, int page, double dpi) co
     // own units.
     const double pageHeight = layout::pageStep(body.pageSize().height());
     const int at = page - piece.firstPage; // the page of the piece
+    // A piece whose layout does not reach the page would draw it blank, or half: the output fails instead.
+    if (at < 0 || at >= body.pageCount())
+        throw Error(Error::TemplateFault,
+                    QStringLiteral("Report \"%1\": page %2 cannot be laid out.").arg(reportName_).arg(page + 1));
     painter.save();
     painter.scale(dpi / 96.0, dpi / 96.0);
 

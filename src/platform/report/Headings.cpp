@@ -154,9 +154,15 @@ struct TableRoom {
 // (the highest first block) and its lines begin and end; and, were it not cut by a page's foot, where its
 // lines would stand, one after the other. `whole` is false for a row that a cell of another row reaches
 // into.
+//
+// A row whose cells hold tables of their own is known only as the layout gives it, on one page: the
+// layout places those tables' cells side by side and takes their rows to the next page by rules of its own,
+// so their lines tell neither the row's height when it is cut nor where it goes when it is moved.
 struct RowPlace {
     bool whole = false;
+    bool nested = false; // a cell holds a table
     double top = 0, start = 0;
+    double lines = 0; // the tallest cell's own lines added up: less than the row's height, never more
     double textTop = 0, textBottom = 0, bottom = 0;                // as laid out
     bool known = false;                                            // its lines' heights known, cut or not
     double wholeTextTop = 0, wholeTextBottom = 0, wholeBottom = 0; // not cut
@@ -190,10 +196,14 @@ RowPlace rowPlace(const Steps& s, QTextTable& table, QAbstractTextDocumentLayout
         const QTextBlock lastBlock = doc.findBlock(cell.lastPosition());
         const bool single = firstBlock == lastBlock;
         RowPlace::Cell own{0, 0, needed};
-        double cellBottom = -inf;
+        double cellBottom = -inf, cellLines = 0;
         for (QTextBlock b = firstBlock; b.isValid(); b = b.next()) {
             const BlockLines l = linesOf(layout, b);
             const QRectF rect = layout.blockBoundingRect(b);
+            // A block of a table inside the cell: its lines stand beside others', with room of that
+            // table's own below them.
+            const bool inner = doc.frameAt(b.position()) != &table;
+            p.nested = p.nested || inner;
             if (first) {
                 p.top = l.top;
                 first = false;
@@ -214,11 +224,11 @@ RowPlace rowPlace(const Steps& s, QTextTable& table, QAbstractTextDocumentLayout
                         p.known = false;
                     } else if (l.offsets[j] > expected + Tiny) {
                         cutHere = true;
-                        if (!std::isnan(needed))
+                        if (!std::isnan(needed) && !inner)
                             doubt.went(room - needed);
-                        if (std::isnan(p.goesOn) && s.pageOf(l.top + l.offsets[j]) > s.pageOf(would))
+                        if (std::isnan(p.goesOn) && !inner && s.pageOf(l.top + l.offsets[j]) > s.pageOf(would))
                             p.goesOn = l.top + l.offsets[j];
-                    } else if (!std::isnan(needed)) {
+                    } else if (!std::isnan(needed) && !inner) {
                         doubt.stayed(room - needed);
                     }
                     if (b == firstBlock && j == 0)
@@ -226,6 +236,8 @@ RowPlace rowPlace(const Steps& s, QTextTable& table, QAbstractTextDocumentLayout
                     expected = l.offsets[j] + l.heights[j];
                     height += l.heights[j];
                 }
+                if (!inner)
+                    cellLines += height;
                 if (cutHere) {
                     p.cut = true;
                     if (!single)
@@ -243,10 +255,15 @@ RowPlace rowPlace(const Steps& s, QTextTable& table, QAbstractTextDocumentLayout
         }
         own.last = cellBottom;
         p.cells.push_back(own);
+        p.lines = std::max(p.lines, cellLines);
     }
     if (first || std::isinf(p.textTop))
         return RowPlace{};
     p.whole = true;
+    if (p.nested && s.crosses(p.top, std::max(p.bottom, p.textBottom))) {
+        p.cut = true;
+        p.known = false;
+    }
     if (!p.cut) { // as laid out, also for cells of several paragraphs
         p.wholeTextTop = p.textTop;
         p.wholeTextBottom = p.textBottom;
@@ -275,6 +292,8 @@ RowFate rowFate(const Steps& s, const RowPlace& p, double top, const Doubt& doub
         anyLastGoes = anyLastGoes || last < 0;
         allLastStay = allLastStay && last > 0;
     }
+    if (p.nested) // only a row that ends well above the foot is known: it stays whole
+        return allLastStay ? RowFate::Whole : RowFate::Unknown;
     if (allFirstGo)
         return RowFate::Taken;
     if (!anyFirstStays)
@@ -307,9 +326,10 @@ class Pass {
   public:
     // The pass goes on from the root frame's item at `from`: what stands before it is laid out with the
     // moves `made` on the document, and is not judged again.
-    Pass(QTextDocument& doc, KeptPages::Placed& out, int from, const std::vector<Move>& made)
+    Pass(QTextDocument& doc, KeptPages::Placed& out, int from, const std::vector<Move>& made,
+         const std::vector<Move>& refused)
         : doc_(doc), layout_(*doc.documentLayout()), s_{layout::pageStep(doc.pageSize().height())}, out_(out),
-          from_(from), made_(made) {}
+          from_(from), made_(made), refused_(refused) {}
 
     // False when it reached what the layout alone can place after the moves found: they are then in
     // `found`, to be made before the pass goes on from `stoppedAt`.
@@ -336,6 +356,7 @@ class Pass {
     }
 
     std::vector<Move> found;
+    std::optional<Move> takenBack;
     int stoppedAt = 0;
 
   private:
@@ -361,10 +382,12 @@ class Pass {
             headingAbove_ = f.headingLevel() > 0;
     }
 
-    bool wasMade(const Move& m) const {
-        return std::any_of(made_.begin(), made_.end(),
+    static bool holds(const std::vector<Move>& moves, const Move& m) {
+        return std::any_of(moves.begin(), moves.end(),
                            [&](const Move& d) { return d.kind == m.kind && d.position == m.position; });
     }
+    bool wasMade(const Move& m) const { return holds(made_, m); }
+    bool wasRefused(const Move& m) const { return holds(refused_, m); }
     // Where the item before ends (its last line's bottom, a frame's rectangle's bottom), as laid out and
     // once moved, and whether it has the next page begin after it.
     struct Flow {
@@ -386,6 +409,7 @@ class Pass {
     // for a block whose lines the layout placed in a way of its own when it is not where it was laid out.
     struct BlockPlaced {
         bool known = false, asLines = false;
+        bool across = false; // its first line left across a page's foot (see placeBlock)
         double gap = 0, top = 0;
         LinesPlaced lines;
     };
@@ -399,6 +423,9 @@ class Pass {
         if (p.asLines) {
             p.lines = placeLines(s_, p.top, l.heights);
             p.known = true;
+            // Right after a frame the layout places a block's first line where it falls, across a page's
+            // foot too, where it would take any other line to the next page.
+            p.across = flow.afterFrame && std::abs(p.lines.firstTop - p.top) > Tiny;
         } else if (std::abs(p.top - l.top) <= Tiny) {
             p.top = l.top;
             p.lines = l.any() ? LinesPlaced{l.firstTop(), l.lastBottom()} : LinesPlaced{l.top, l.top};
@@ -424,8 +451,25 @@ class Pass {
             nextKnown = true;
             nextTop = s_.footOf(at_.endMoved) + marginAbove(it, f);
         }
+        // A line that a move would leave across a page's foot (right after a table the layout places a
+        // block's first line without looking at the foot) would be drawn on two pages: the block starts
+        // the next page. A block without text draws nothing there.
+        bool movedAcross = false;
+        if (p.across && !b.text().isEmpty()) {
+            const Move m{Move::Kind::BlockOnNextPage, b.position()};
+            if (at_.breakAfter || (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) || wasRefused(m))
+                return stop();
+            if (!nextKnown)
+                return moveAndStop(m);
+            found.push_back(m);
+            p.top = nextTop;
+            p.lines = placeLines(s_, p.top, l.heights);
+            movedAcross = true;
+        }
         bool move = false;
-        if (f.headingLevel() > 0) {
+        if (movedAcross) {
+            // on the next page already
+        } else if (f.headingLevel() > 0) {
             const Keeps keeps = keepsLinesAfter(it, p);
             if (keeps == Keeps::Unknown)
                 return stop();
@@ -434,9 +478,14 @@ class Pass {
             // A paragraph that would run from one page onto the next starts the next page, unless it would
             // be cut there too.
             const LinesPlaced there = placeLines(s_, nextTop, l.heights);
+            const Move seen{Move::Kind::BlockOnNextPage, b.position()};
             move = !s_.crosses(there.firstTop, there.lastBottom);
-            if (!p.asLines || !nextKnown) // where it goes is seen once it is moved
-                move = !wasMade(Move{Move::Kind::BlockOnNextPage, b.position()});
+            if (!p.asLines || !nextKnown) { // where it goes is seen once it is moved
+                if (wasMade(seen))
+                    return takeBackAndStop(seen);
+                move = true;
+            }
+            move = move && !wasRefused(seen);
         }
         // A block that starts a page after a page break already is where a move would put it.
         if (move && (at_.breakAfter || (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)))
@@ -538,7 +587,13 @@ class Pass {
                             end = fate == RowFate::Whole ? p.wholeTextBottom + shift
                                                          : std::numeric_limits<double>::infinity();
                         } else if (!p.whole) {
-                            continue;
+                            // A title row that shares a cell with the row below (a title over two rows) is
+                            // a line all the same, where the layout put its own cells.
+                            const auto own = r < firstRow ? ownCells(*table, r) : std::nullopt;
+                            if (!own)
+                                continue;
+                            top = own->first;
+                            end = own->second;
                         }
                         if (!line(top, end)) {
                             counted = true;
@@ -574,11 +629,38 @@ class Pass {
         return bottom <= foot ? Keeps::Yes : Keeps::No;
     }
 
+    // Where the layout put the cells that begin on a row: the highest first line's top and the lowest last
+    // line's bottom; none for a row on which no cell begins.
+    std::optional<std::pair<double, double>> ownCells(QTextTable& table, int r) const {
+        double top = std::numeric_limits<double>::infinity(), bottom = -top;
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const BlockLines first = linesOf(layout_, doc_.findBlock(cell.firstPosition()));
+            const BlockLines last = linesOf(layout_, doc_.findBlock(cell.lastPosition()));
+            if (!first.any() || !last.any())
+                continue;
+            top = std::min(top, first.firstTop());
+            bottom = std::max(bottom, last.lastBottom());
+        }
+        if (std::isinf(top))
+            return std::nullopt;
+        return std::make_pair(top, bottom);
+    }
+
     // Stops the pass where the layout alone can place what follows: with the moves found so far, which
     // made on the document let it go on; without any, what follows is where it was laid out already.
     bool stop() { return found.empty(); }
     bool moveAndStop(const Move& m) {
         found.push_back(m);
+        return false;
+    }
+    // A move made to see where the layout puts what it moves, which is cut there too: what it moved is
+    // only ever moved whole, so the move is taken back, with the moves found before it made.
+    bool takeBackAndStop(const Move& m) {
+        takenBack = *std::find_if(made_.begin(), made_.end(),
+                                  [&](const Move& d) { return d.kind == m.kind && d.position == m.position; });
         return false;
     }
 
@@ -952,7 +1034,9 @@ class Pass {
                     // The table starts the next page, with its titles, unless the row is cut there too; where
                     // the layout puts a table on a page of its own is seen once it is moved.
                     const Move move{Move::Kind::TableOnNextPage, table.firstPosition()};
-                    if (breaks || wasMade(move) || !p.known ||
+                    if (wasMade(move))
+                        return takeBackAndStop(move);
+                    if (breaks || wasRefused(move) || !p.known ||
                         (!std::isnan(tableOnNextPage) && titlesWith(p) &&
                          s_.crosses(p.wholeTextTop + tableOnNextPage, p.wholeTextBottom + tableOnNextPage)))
                         continue;
@@ -960,19 +1044,29 @@ class Pass {
                 }
                 if (!rowOf(t, r - 1).whole)
                     continue; // the row above shares a cell with another
+                // Room under a row that runs from one page onto the next moves that row too.
+                if (s_.crosses(rowOf(t, r - 1).top, rowOf(t, r - 1).bottom))
+                    continue;
                 const double room = s_.footOf(p.textTop) - p.start - 2;
                 if (room <= 0)
                     continue;
                 const Move move{Move::Kind::RoomUnderRow, table.cellAt(r - 1, 0).firstPosition(), room};
                 if (wasMade(move))
-                    continue; // moved, and cut where it went: taller than a page
+                    return takeBackAndStop(move);
+                if (wasRefused(move))
+                    continue;
                 double there = 0;
                 const RowFate fate =
                     p.known ? fateThere(r, p, s_.footOf(p.textTop), there) : RowFate::Unknown;
                 if (fate == RowFate::Cut || fate == RowFate::Taken)
                     continue; // taller than a page under the titles: it stays, cut
-                if (fate == RowFate::Unknown)
+                if (fate == RowFate::Unknown) {
+                    // A row whose lines alone are taller than a page is cut wherever it goes.
+                    const double under = titlesEndFor(t, r);
+                    if (p.lines > s_.step - (std::isnan(under) ? 0 : under))
+                        continue;
                     return moveAndStop(move); // where it goes is seen once it is moved
+                }
                 found.push_back(move);
                 from = r;
                 rowTop = there;
@@ -1033,6 +1127,10 @@ class Pass {
                     // layout puts it.
                     if (r == titles || !rowOf(t, r - 1).whole)
                         return stop();
+                    const RowPlace& above = rowOf(t, r - 1);
+                    const double aboveTop = *topOf(t, r - 1) + placed.shift[static_cast<std::size_t>(r - 1)];
+                    if (!above.known || s_.crosses(aboveTop, aboveTop + (above.wholeBottom - above.top)))
+                        return stop(); // room under the row above would move it too
                     const double room = foot - (p.start + (rowTop - p.top)) - 2;
                     if (fateThere(r, p, foot, rowTop) != RowFate::Whole)
                         return stop(); // cut by the layout where it goes
@@ -1111,6 +1209,7 @@ class Pass {
     KeptPages::Placed& out_;
     int from_;
     const std::vector<Move>& made_;
+    const std::vector<Move>& refused_; // taken back: what they moved stays where it falls
     Flow at_;
     bool headingAbove_ = false; // the last block with text before is a heading
     std::unordered_map<const QTextTable*, TableSeen> tables_;
@@ -1121,9 +1220,16 @@ class Pass {
 
 } // namespace
 
-void makeMoves(QTextDocument& doc, const std::vector<Move>& moves, int origin) {
+namespace {
+
+// Makes the moves on the document, or takes them back (`back`): a page break before is taken away, room
+// under a row given back.
+void changeMoves(QTextDocument& doc, const std::vector<Move>& moves, int origin, bool back) {
     if (moves.empty())
         return;
+    const auto breakBefore = [back](QTextFormat::PageBreakFlags policy) {
+        return back ? policy & ~QTextFormat::PageBreak_AlwaysBefore : policy | QTextFormat::PageBreak_AlwaysBefore;
+    };
     QTextCursor edit(&doc);
     edit.beginEditBlock();
     for (const Move& m : moves) {
@@ -1136,7 +1242,7 @@ void makeMoves(QTextDocument& doc, const std::vector<Move>& moves, int origin) {
             if (!b.isValid() || b.position() != at)
                 continue;
             QTextBlockFormat f = b.blockFormat();
-            f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+            f.setPageBreakPolicy(breakBefore(f.pageBreakPolicy()));
             QTextCursor(b).setBlockFormat(f);
             break;
         }
@@ -1147,9 +1253,9 @@ void makeMoves(QTextDocument& doc, const std::vector<Move>& moves, int origin) {
                 continue;
             QTextTableFormat f = table->format();
             if (m.kind == Move::Kind::TitlesOnce)
-                f.setHeaderRowCount(0);
+                f.setHeaderRowCount(0); // never taken back
             else
-                f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+                f.setPageBreakPolicy(breakBefore(f.pageBreakPolicy()));
             table->setFormat(f);
             break;
         }
@@ -1168,7 +1274,7 @@ void makeMoves(QTextDocument& doc, const std::vector<Move>& moves, int origin) {
                 QTextTableCellFormat f = cell.format().toTableCellFormat();
                 f.setBottomPadding(
                     (f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding() : padding) +
-                    m.room);
+                    (back ? -m.room : m.room));
                 cell.setFormat(f);
             }
             break;
@@ -1178,21 +1284,30 @@ void makeMoves(QTextDocument& doc, const std::vector<Move>& moves, int origin) {
     edit.endEditBlock();
 }
 
+} // namespace
+
+void makeMoves(QTextDocument& doc, const std::vector<Move>& moves, int origin) {
+    changeMoves(doc, moves, origin, false);
+}
+
 namespace {
 
 // Makes the moves on a laid-out document and lays out again what they change: the rest of the document
 // after the first, in one edit, so that the layout hears of it once. Told of the changes of format alone,
 // the layout moves what follows without laying it out again, and leaves what crosses a page where it
 // stood.
-void relaidOut(QTextDocument& doc, const std::vector<Move>& moves) {
-    if (moves.empty())
+// The moves `back` are taken back in the same edit.
+void relaidOut(QTextDocument& doc, const std::vector<Move>& moves, const std::vector<Move>& back = {}) {
+    if (moves.empty() && back.empty())
         return;
-    const int from = std::min_element(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
-                         return a.position < b.position;
-                     })->position;
+    int from = doc.characterCount();
+    for (const std::vector<Move>* list : {&moves, &back})
+        for (const Move& m : *list)
+            from = std::min(from, m.position);
     QTextCursor edit(&doc);
     edit.beginEditBlock();
-    makeMoves(doc, moves);
+    changeMoves(doc, moves, 0, false);
+    changeMoves(doc, back, 0, true);
     doc.markContentsDirty(from, doc.characterCount() - from);
     edit.endEditBlock();
     doc.pageCount();
@@ -1215,14 +1330,25 @@ KeptPages::KeptPages(QTextDocument& doc) : placed_(std::make_unique<Placed>()) {
     if (pageHeight <= 0 || !keepingWhole)
         return;
     placed_->step = layout::pageStep(pageHeight);
-    std::vector<Move> made;
+    std::vector<Move> made, refused;
     int from = 0;
     for (;;) {
         auto next = std::make_unique<Placed>();
         next->doc = &doc;
         next->step = placed_->step;
-        Pass pass(doc, *next, from, made);
-        if (pass.run() || pass.found.empty()) {
+        Pass pass(doc, *next, from, made, refused);
+        const bool done = pass.run();
+        if (pass.takenBack) {
+            const Move back = *pass.takenBack;
+            relaidOut(doc, pass.found, {back});
+            made.erase(std::find_if(made.begin(), made.end(),
+                                    [&](const Move& m) { return m.kind == back.kind && m.position == back.position; }));
+            made.insert(made.end(), pass.found.begin(), pass.found.end());
+            refused.push_back(back);
+            from = pass.stoppedAt;
+            continue;
+        }
+        if (done || pass.found.empty()) {
             next->made = std::move(made);
             next->toMake = std::move(pass.found);
             placed_ = std::move(next);

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <algorithm>
@@ -58,8 +59,17 @@ double rowBottom(QTextTable& table, QAbstractTextDocumentLayout& layout, int row
     double bottom = 0;
     for (int c = 0; c < table.columns(); ++c) {
         const QTextTableCell cell = table.cellAt(row, c);
-        if (cell.isValid())
-            bottom = std::max(bottom, layout.blockBoundingRect(table.document()->findBlock(cell.lastPosition())).bottom());
+        if (!cell.isValid())
+            continue;
+        const QTextBlock last = table.document()->findBlock(cell.lastPosition());
+        const QRectF rect = layout.blockBoundingRect(last);
+        bottom = std::max(bottom, rect.bottom());
+        // A block whose line the layout took to the next page keeps its place at the foot of the page above:
+        // its line tells where it ends (an empty one draws nothing there).
+        if (const QTextLayout* text = last.layout(); text && text->lineCount() > 0 && !last.text().isEmpty()) {
+            const QTextLine line = text->lineAt(text->lineCount() - 1);
+            bottom = std::max(bottom, rect.top() + line.y() + line.height());
+        }
     }
     return bottom;
 }
@@ -237,23 +247,27 @@ std::unique_ptr<QTextDocument> BodyPages::build(const Piece& p) const {
     return doc;
 }
 
-int BodyPages::originOf(QTextDocument& doc, const Piece& p) {
+int BodyPages::originOf(QTextDocument& doc, const Piece& p) const {
     if (p.table < 0)
         return 0;
     const std::vector<QTextTable*> tables = tablesOf(doc);
     if (tables.empty())
         return 0;
     QTextTable& table = *tables.front();
-    const int row = std::min(table.format().headerRowCount(), table.rows() - 1);
+    // Below the titles: the table's rows less the piece's own, whether or not its titles were made to be
+    // printed once (a move that leaves the table no title rows).
+    const std::vector<qsizetype>& rows = tables_[p.table].rows;
+    const auto own = std::lower_bound(rows.begin(), rows.end(), p.to) - std::lower_bound(rows.begin(), rows.end(), p.from);
+    const int row = std::clamp(table.rows() - static_cast<int>(own), 0, table.rows() - 1);
     return row < 0 ? 0 : table.cellAt(row, 0).firstPosition();
 }
 
-std::vector<Move> BodyPages::movesBetween(const std::vector<Move>& moves, int from, int to) {
+std::vector<Move> BodyPages::movesBetween(const std::vector<Move>& moves, int origin, int from, int to) {
     std::vector<Move> between;
     for (const Move& m : moves)
         if (m.position >= from && m.position < to) {
             between.push_back(m);
-            between.back().position -= from;
+            between.back().position -= origin;
         }
     return between;
 }
@@ -263,6 +277,10 @@ std::unique_ptr<QTextDocument> BodyPages::layOut(const Piece& p) const {
     // The moves are made before the layout, which then lays the piece out once, moves and all.
     makeMoves(*doc, p.moves, originOf(*doc, p));
     doc->documentLayout()->setPaintDevice(layout::device());
+    // Laid out whole here, whatever draws it next: the toolkit lays a document out only as far as it is
+    // drawn, and finishes it later on its own timers, so a page drawn first would see the blocks after it
+    // not laid out, and a tall block's lines cut short.
+    doc->pageCount();
     return doc;
 }
 
@@ -484,6 +502,7 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
             int page, table, row;
             double leadTop = -1; // none for a page that a row begins
             int at = 0;          // where the row's first cell begins in the window's document
+            int end = 0;         // where the piece that ends with it ends there (see below)
         };
         std::vector<Cut> cuts, leads;
         const double step = layout::pageStep(pageHeight);
@@ -500,25 +519,41 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                 // The table's first row of this window: the one it went on with, or its first.
                 const int firstRow = t == piece.table ? carriedRow : 0;
                 std::optional<double> above;
+                // Where the rows from r on end in the window's document.
+                const auto endOf = [&](int r) {
+                    return r < table->rows() ? table->cellAt(r, 0).firstPosition() : table->lastPosition() + 1;
+                };
+                // The rows that begin a page, and how far below its top.
+                std::vector<std::pair<Cut, double>> begins;
                 for (int r = titles; r < table->rows(); ++r) {
                     const std::optional<double> top = placed.RowTop(*table, r);
                     const int at = table->cellAt(r, 0).firstPosition();
                     if (top && above && r > titles) {
                         const int page = static_cast<int>(std::floor(*top / step));
                         if (page > static_cast<int>(std::floor(*above / step)) && page >= 1 && page <= pages - 1 &&
-                            placed.RowBottom(*table, r - 1) <= page * step) {
-                            cuts.push_back({page, t, firstRow + (r - titles), -1, at});
-                            if (!b.tables_[t].widths.empty()) // as every piece of the table lays it out
-                                b.tables_[t].titlesEnd = *top - page * step;
-                        }
+                            placed.RowBottom(*table, r - 1) <= page * step)
+                            begins.push_back({{page, t, firstRow + (r - titles), -1, at, endOf(r + 1)}, *top - page * step});
                     }
                     if (top) {
                         const int page = static_cast<int>(std::floor(*top / step));
                         if (page + 1 <= pages - 1 && placed.RowBottom(*table, r) > (page + 1) * step)
-                            leads.push_back({page + 1, t, firstRow + (r - titles), *top - page * step, at});
+                            leads.push_back({page + 1, t, firstRow + (r - titles), *top - page * step, at, endOf(r + 2)});
                     }
                     above = top;
                 }
+                // A piece that begins with a row lays it out right under the titles. A row that begins its page
+                // lower (room under the row above that runs on past the page's foot) is no clean cut: the
+                // piece before goes on over its page.
+                double under = b.tables_[t].titlesEnd;
+                if (under < 0)
+                    for (const auto& [cut, offset] : begins)
+                        under = under < 0 ? offset : std::min(under, offset);
+                for (const auto& [cut, offset] : begins)
+                    if (std::abs(offset - under) <= 1.0 / 64) {
+                        cuts.push_back(cut);
+                        if (!b.tables_[t].widths.empty()) // as every piece of the table lays it out
+                            b.tables_[t].titlesEnd = offset;
+                    }
             }
         }
         if (!ends && cuts.empty()) {
@@ -561,16 +596,21 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         std::sort(splits.begin(), splits.end(), [](const Cut& a, const Cut& c) { return a.page < c.page; });
         Piece next = piece;
         int startPage = 0;
-        // Each piece's moves: those from where it begins in the window up to where the next piece does.
         const std::vector<Move> moves = placed.Moves();
-        int movesFrom = originOf(*doc, window);
+        int movesFrom = b.originOf(*doc, window);
         for (std::size_t i = 0; i <= splits.size(); ++i) {
             const bool closing = i == splits.size();
             if (closing && !ends)
                 break;
             Piece done = next;
             done.pages = (closing ? pages : splits[i].page) - startPage;
-            done.moves = movesBetween(moves, movesFrom, closing ? std::numeric_limits<int>::max() : splits[i].at);
+            // Each piece's moves: from where it begins in the window up to where it ends, the rows it is
+            // laid out with after its pages included: room under its last page's last row moves that row
+            // too when it is taller than the room left, and it must lay out there as in the window.
+            // The window's first piece has its moves above its first row too: its table's titles printed
+            // once.
+            done.moves = movesBetween(moves, movesFrom, i == 0 ? std::numeric_limits<int>::min() : movesFrom,
+                                      closing ? std::numeric_limits<int>::max() : splits[i].end);
             if (closing) {
                 done.to = window.to;
                 done.inTable = window.inTable;

@@ -112,9 +112,9 @@ class BodyPages {
     };
     Kept layOutKept(const Piece& p) const;
     // Where the positions of a piece's moves count from in its document.
-    static int originOf(QTextDocument& doc, const Piece& p);
-    // The moves between two positions of a document, counted from the first.
-    static std::vector<Move> movesBetween(const std::vector<Move>& moves, int from, int to);
+    int originOf(QTextDocument& doc, const Piece& p) const;
+    // The moves between two positions of a document, counted from `origin`.
+    static std::vector<Move> movesBetween(const std::vector<Move>& moves, int origin, int from, int to);
     // Whether a piece that goes on with a row begun on the page above was laid out with the row there.
     static bool leadHolds(QTextDocument& doc, const Piece& p);
     void fixWidths(int table);

@@ -387,7 +387,7 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
         // A piece's moves: from its first row up to the next piece's.
         auto movesUpTo = [&](TableRun::Stretch& p, int next) {
             const auto at = [&](int row) { return l.starts[static_cast<std::size_t>(row - first)]; };
-            p.moves = movesBetween(l.moves, at(p.first), at(next));
+            p.moves = movesBetween(l.moves, at(p.first), at(p.first), at(next));
         };
         std::size_t i = 0; // the first row that begins on the page or after it
         for (int page = 1; page < cut.pages; ++page) {

@@ -13,6 +13,7 @@
 #include "platform/report/ReportSettings.h"
 #include "support/TestDb.h"
 
+#include <QPdfWriter>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -168,6 +169,44 @@ TEST(PageWords, ATableWithTitlesTallerThanAPagePrintsEveryRow) {
             missing << QString::number(row);
     EXPECT_EQ(missing.join(' ').toStdString(), "") << "rows not printed once";
     EXPECT_EQ(pages.count(QStringLiteral("CLOSING")), 1u);
+}
+
+// Rows whose middle cell holds a small table of its own, over many pages, on A4 and A5, cut into pieces
+// of a few rows and of many: each row is printed once, whole on one page, its words in order.
+TEST(PageWords, RowsHoldingTablesArePrintedOnce) {
+    reporttest::TemplateDir dir;
+    QString body = QStringLiteral("<table width=\"100%\" border=\"1\"><thead><tr><th>Code</th><th>Findings</th>"
+                                  "<th>Amount</th></tr></thead>");
+    for (int row = 1; row <= 80; ++row)
+        body += QStringLiteral("<tr><td>CODE%1</td><td>LEFT%1<table border=\"1\" width=\"100%\"><tr><td>INA%1</td>"
+                               "<td>INB%1</td></tr><tr><td>INC%1</td><td>IND%1<br/>INE%1</td></tr></table>"
+                               "RIGHT%1</td><td>%2.00</td></tr>")
+                    .arg(row, 3, 10, QChar('0'))
+                    .arg(row * 7);
+    body += QStringLiteral("</table><p>CLOSING</p>");
+    for (const char* paper : {"A4 portrait", "A5 portrait"})
+        for (const std::size_t rows : {std::size_t{4}, report::Report::RowsAtATime}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 rows at a time").arg(paper).arg(rows).toStdString());
+            const QString path =
+                dir.write("Inner.rpt", QStringLiteral("title: Inner\npaper: %1\n---\n%2").arg(paper, body));
+            const auto doc = report::Report::open(path)->Build(rows);
+            ASSERT_GT(doc->PageCount(), 3);
+            const QString pdf = dir.path("inner.pdf");
+            doc->WritePdf(pdf);
+            EXPECT_EQ(faultsText(pageFaults(*doc, pdf, true)), "");
+            const auto pages = pagesOfWords(pdf, *doc);
+            QStringList split;
+            for (int row = 1; row <= 80; ++row) {
+                const QString n = QStringLiteral("%1").arg(row, 3, 10, QChar('0'));
+                std::vector<int> at;
+                for (const char* part : {"CODE", "LEFT", "INA", "INE", "RIGHT"})
+                    at.push_back(pages.count(part + n) ? pages.at(part + n).front() : 0);
+                if (std::count(at.begin(), at.end(), at.front()) != static_cast<long>(at.size()) ||
+                    pages.at("CODE" + n).size() != 1)
+                    split << n;
+            }
+            EXPECT_EQ(split.join(' ').toStdString(), "") << "rows not whole on one page, or printed twice";
+        }
 }
 
 namespace {
@@ -346,4 +385,102 @@ TEST_F(PageWordsOfTemplates, EveryReportOfTheDialogOnTheDemoHospital) {
     int pages = 0;
     EXPECT_EQ(faultsText(faultsOfOpened(&pages)), "") << "the price list";
     EXPECT_GE(pages, 2);
+}
+
+namespace {
+
+// A text of `words` words, each its own (the prefix and a number), in one paragraph.
+QString longText(const QString& prefix, int words) {
+    QStringList out;
+    for (int i = 1; i <= words; ++i)
+        out << QStringLiteral("%1%2").arg(prefix).arg(i, 4, 10, QChar('0'));
+    return out.join(' ');
+}
+
+// A small RTF result of paragraphs of the texts, the second in a larger font.
+QString rtfOf(const QStringList& paragraphs) {
+    QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ");
+    for (int i = 0; i < paragraphs.size(); ++i)
+        rtf += (i == 1 ? QStringLiteral("\\fs28 ") : QStringLiteral("\\fs20 ")) + paragraphs[i] +
+               QStringLiteral("\\par ");
+    return rtf + QStringLiteral("}");
+}
+
+} // namespace
+
+// The results' reports with a result whose one paragraph is longer than a page (and, for the standard and
+// the EMG result, longer than three): each prints every word, its last paragraph and its signature block
+// below it, by the PDF, by the printer's pages and by the viewer's pages drawn one at a time.
+TEST_F(PageWordsOfTemplates, ResultsLongerThanAPagePrintWholeWithTheirSignatures) {
+    auto hospital = coretest::hospital(R"SQL(
+INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('H1', 'DELA CRUZ', 'JUAN', 'REYES');
+INSERT INTO Build_File..tbCoDoctor (DoctorID, LastName, FirstName) VALUES ('D01', 'REYES', 'ANA');
+INSERT INTO Clinical_Area..tbgenericaudiometrist (AudioMetristID, StaffName) VALUES ('A1', 'LIM, ROSA');
+)SQL");
+    coretest::signInAs(hospital);
+    const QString tall = longText("TALL", 1400), taller = longText("LONG", 4000);
+    const QString closing = QStringLiteral("CLOSING PARAGRAPH OF THE RESULT");
+    hospital->execute("INSERT INTO Clinical_Area..tbGenericStandardResults (ResultID, RefNum, HospNum, IDNum, "
+                      "ItemID, ReadersID, AudiometristID, Findings, Interpretation, VerifiedDate) VALUES "
+                      "(11, 'G16C', 'H1', '5001', '901', 'D01', 'A1', ?, ?, '2026-11-21 10:00:00'), "
+                      "(12, 'G17C', 'H1', '5001', '901', 'D01', 'A1', ?, ?, '2026-11-21 10:00:00')",
+                      {tall, closing, QStringLiteral("FIRST LINE\n") + taller, closing});
+    hospital->execute("INSERT INTO Clinical_Area..tbGenericResults (HospNum, Idnum, ResultID, Refnum, RevenueID, "
+                      "ExamID, VerifiedDate, ReadersID, UserID, FormatId, Resultrtf, CaseNum) VALUES "
+                      "('H1', '5001', '13', 'G18C', 'US', 'US01', '2026-11-22 10:00:00', 'D01', 'E100', 1, ?, 'C-1')",
+                      {rtfOf({QStringLiteral("OPENING"), tall, closing})});
+    hospital->execute("INSERT INTO Clinical_Area..tbGenericOAEResults (ResultID, RefNum, HospNum, IDNum, ItemID, "
+                      "ReadersID, AudiometristID, FirstRightEar, FirstLeftEar, Comments) VALUES "
+                      "(14, 'G19C', 'H1', '5001', '801', 'D01', 'A1', 1, 0, ?)",
+                      {tall + QStringLiteral("\n") + closing});
+    hospital->execute("INSERT INTO Clinical_Area..tbGenericEMGResults (ResultID, RefNum, HospNum, IDNum, ItemID, "
+                      "ReadersID, AudiometristID, Findings1, Findings2, Findings3, Findings4, Interpretation) VALUES "
+                      "(15, 'G20C', 'H1', '5001', '701', 'D01', 'A1', 'MEDIAN NERVE', ?, 'ULNAR NERVE', ?, ?)",
+                      {taller, tall, closing});
+    hospital->execute("INSERT INTO Clinical_Area..tbGenericEEGResults (ResultID, RefNum, HospNum, IDNum, ItemID, "
+                      "ReadersID, AudiometristID, Findings, Interpretation) VALUES "
+                      "(16, 'G21C', 'H1', '5001', '601', 'D01', 'A1', ?, ?)",
+                      {tall, closing});
+    const QString name = QStringLiteral("SAN LORENZO GENERAL HOSPITAL"), address = QStringLiteral("RIZAL AVENUE");
+    struct Case {
+        const char* what;
+        QString report;
+        db::Params values;
+        QString lastOfTheLong; // the long paragraph's last word
+        QString signature;     // the last words of the signature block
+    };
+    const std::vector<Case> cases{
+        {"standard", "StandardResults", {name, address, QStringLiteral("11")}, "TALL1400", "Prepared By"},
+        {"standard, longer than three pages", "StandardResults", {name, address, QStringLiteral("12")}, "LONG4000", "Prepared By"},
+        {"template", "StandardResults", {name, address, QStringLiteral("13")}, "TALL1400", "Prepared By"},
+        {"ear care", "OAEResults", {QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("11/23/2026"), name, address}, "TALL1400", "Audiometrist"},
+        {"EMG", "EMGResults", {QStringLiteral("15"), QStringLiteral("11/24/2026"), name, address}, "LONG4000", "Audiometrist"},
+        {"EEG", "EEGResults", {QStringLiteral("16"), QStringLiteral("11/25/2026"), name, address}, "TALL1400", "Prepared By"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        modFunctions::OpenReport(report::ProgramFolder() + "\\Reports\\" + c.report + ".rpt", c.values);
+        int pages = 0;
+        EXPECT_EQ(faultsText(faultsOfOpened(&pages)), "");
+        EXPECT_GE(pages, 2);
+        const auto doc = Module1.CurrentReport->Build();
+        const QString pdf = dir.path("result.pdf");
+        ASSERT_TRUE(doc->WritePdf(pdf));
+        const QString text = reporttest::squeezed(reporttest::pdfText(pdf));
+        for (const QString& w : {c.lastOfTheLong, closing, QStringLiteral("Verified By"), c.signature})
+            EXPECT_EQ(text.count(w), 1) << w.toStdString();
+        // The viewer's pages, each drawn alone by a report of its own, as the preview draws the pages in
+        // view: the same text as the PDF's page.
+        for (int page = 1; page <= pages; ++page) {
+            const auto shown = Module1.CurrentReport->Build();
+            const QString alone = dir.path("page.pdf");
+            {
+                QPdfWriter writer(alone);
+                shown->Print(writer, page - 1, page - 1);
+            }
+            EXPECT_EQ(reporttest::squeezed(reporttest::pdfText(alone, page, page)).toStdString(),
+                      reporttest::squeezed(reporttest::pdfText(pdf, page, page)).toStdString())
+                << "page " << page;
+        }
+    }
 }

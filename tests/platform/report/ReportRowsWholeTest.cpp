@@ -1,6 +1,7 @@
 #include "PdfText.h"
 
 #include "platform/report/Document.h"
+#include "platform/report/Headings.h"
 #include "platform/report/Report.h"
 
 #include <QRegularExpression>
@@ -239,6 +240,91 @@ TEST(ReportRowsWhole, NothingIsPrintedTwice) {
             ++pushed;
     }
     EXPECT_GE(pushed, 1) << "a closing line alone at the top of a page";
+}
+
+// A heading whose titles, over two rows as the summaries have them (a title cell over both), and first row
+// fit at a page's foot stays there: after 30 to 70 lines, wherever the body laid out without moving
+// anything has the heading, the titles and the first row's two lines on one page, they are on that page
+// with rows kept whole too, and so at the foot of a page at least once.
+TEST(ReportRowsWhole, AHeadingWhoseTitlesAndFirstRowFitStays) {
+    reporttest::TemplateDir dir;
+    const QRegularExpression word(QStringLiteral("\\b(HEADING|Slip|Name|SMITH001|NAVARRO001|ROW002)\\b"));
+    int atTheFoot = 0; // headings that stay with the first row at a page's foot, the second row on the next
+    for (int lines = 30; lines <= 70; ++lines) {
+        SCOPED_TRACE(QStringLiteral("%1 lines").arg(lines).toStdString());
+        QString body = QStringLiteral("title: Fits\n---\n<style>h2 { margin-top: 10px; margin-bottom: 3px; }</style>");
+        for (int i = 1; i <= lines; ++i)
+            body += QStringLiteral("<p style=\"margin: 0\">LINE%1</p>").arg(i);
+        body += QStringLiteral("<h2>HEADING</h2><table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\"><thead>"
+                               "<tr><th rowspan=\"2\">Slip</th><th colspan=\"2\">Patient</th></tr>"
+                               "<tr><th>Name</th><th>Ward</th></tr></thead>"
+                               "<tr><td>ROW001</td><td>SMITH001<br/>NAVARRO001</td><td>A</td></tr>"
+                               "<tr><td>ROW002</td><td>SMITH002</td><td>B</td></tr></table>");
+        const QString path = dir.write("Fits.rpt", body);
+        std::map<QString, std::vector<int>> pages[2]; // without moving anything, and with rows kept whole
+        for (const bool keep : {false, true}) {
+            report::setKeepingWhole(keep);
+            const auto doc = report::Report::open(path)->Build();
+            report::setKeepingWhole(true);
+            const QString pdf = dir.path("fits.pdf");
+            doc->WritePdf(pdf);
+            pages[keep] = wordsOf(pdf, doc->PageCount(), word).pages;
+        }
+        const auto& laid = pages[0];
+        const int heading = laid.at("HEADING").front();
+        if (laid.at("Name").front() != heading || laid.at("NAVARRO001").front() != heading)
+            continue;
+        for (const char* w : {"HEADING", "Name", "SMITH001", "NAVARRO001"})
+            EXPECT_EQ(pages[1].at(w).front(), heading) << w;
+        if (laid.at("ROW002").front() > heading)
+            ++atTheFoot;
+    }
+    EXPECT_GE(atTheFoot, 1);
+}
+
+// A row taller than a page begins where it falls, right below the row above, and the report has the pages
+// it has laid out without moving anything: its cell of one paragraph or of several, under titles or none.
+TEST(ReportRowsWhole, ARowTallerThanAPageBeginsWhereItFalls) {
+    reporttest::TemplateDir dir;
+    const QRegularExpression word(QStringLiteral("\\b(ABOVE|TALLFIRST|TALLLAST|BELOW)\\b"));
+    QString filler;
+    for (int i = 1; i <= 1000; ++i)
+        filler += QStringLiteral("tall%1 ").arg(i);
+    struct Case {
+        const char* what;
+        QString titles, tall;
+    };
+    const Case cases[] = {
+        {"one paragraph", {}, QStringLiteral("TALLFIRST %1 %1 %1 TALLLAST").arg(filler)},
+        {"several paragraphs", {}, QStringLiteral("<p>TALLFIRST %1</p><p>%1</p><p>%1 TALLLAST</p>").arg(filler)},
+        {"several paragraphs under titles", QStringLiteral("<thead><tr><th>Slip</th><th>Note</th></tr></thead>"),
+         QStringLiteral("<p>TALLFIRST %1</p><p>%1</p><p>%1 TALLLAST</p>").arg(filler)},
+    };
+    for (const Case& c : cases)
+        for (int rows = 10; rows <= 30; rows += 10) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 rows above").arg(c.what).arg(rows).toStdString());
+            QString body = QStringLiteral("title: Tall\n---\n<table width=\"100%\" border=\"1\">") + c.titles;
+            for (int r = 1; r <= rows; ++r)
+                body += QStringLiteral("<tr><td>ROW%1</td><td>%2</td></tr>").arg(r).arg(r == rows ? "ABOVE" : "line");
+            body += QStringLiteral("<tr><td>TALL</td><td>%1</td></tr><tr><td>NEXT</td><td>BELOW</td></tr></table>")
+                        .arg(c.tall);
+            const QString path = dir.write("Tall.rpt", body);
+            int pages[2] = {0, 0};
+            for (const bool keep : {false, true}) {
+                report::setKeepingWhole(keep);
+                pages[keep] = report::Report::open(path)->Build()->PageCount();
+                report::setKeepingWhole(true);
+            }
+            const auto doc = report::Report::open(path)->Build();
+            const QString pdf = dir.path("tall.pdf");
+            doc->WritePdf(pdf);
+            const Found found = wordsOf(pdf, doc->PageCount(), word);
+            EXPECT_EQ(found.words.join(' ').toStdString(), "ABOVE TALLFIRST TALLLAST BELOW");
+            ASSERT_TRUE(found.pages.count("ABOVE") && found.pages.count("TALLFIRST"));
+            EXPECT_EQ(found.pages.at("TALLFIRST"), found.pages.at("ABOVE"));
+            EXPECT_GE(found.pages.at("TALLLAST").front(), found.pages.at("TALLFIRST").front() + 2) << "taller than a page";
+            EXPECT_EQ(pages[1], pages[0]);
+        }
 }
 
 // A note of two lines that reaches a page's foot starts the next page whole: after lists of 40 to 80

@@ -101,8 +101,9 @@ ReportView::ReportView(QWidget* parent)
     splitter_->setSizes({220, 800});
     layout->addWidget(splitter_);
 
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* printer) { paintPreview(printer); });
+    // A page that cannot be drawn says why, as any failed action of a window does.
+    ui::on(preview_, &QPrintPreviewWidget::paintRequested, this,
+           [this](QPrinter* printer) { paintPreview(printer); });
     // Scrolling, zooming or resizing brings other pages into view: they are drawn once the view settles.
     viewMoved_ = new QTimer(this);
     viewMoved_->setSingleShot(true);
