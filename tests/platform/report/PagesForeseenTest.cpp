@@ -344,7 +344,7 @@ QStringList printedFaults(const report::Document& doc, const QString& pdf, const
                     faults << QStringLiteral("%1 above the word before it").arg(name);
             }
         }
-        for (const std::pair<int, int> key : {std::make_pair(here.item, -2), std::make_pair(here.item, here.row)}) {
+        for (const auto& key : {std::make_pair(here.item, -2), std::make_pair(here.item, here.row)}) {
             Span& s = spans[key];
             if (at(n) < s.first) {
                 s.first = at(n);
