@@ -76,12 +76,12 @@ void shapeLines(const QTextDocument& doc) {
     }
 }
 
-// Draws the part of the body in the page's rectangle. The toolkit draws every line of a block that
+// Draws the part of the body in the rectangle of its page `at`. The toolkit draws every line of a block that
 // reaches into the rectangle, those beyond it too: the clip hides them, but a PDF holds their text all the
 // same, on two pages. A block that stands on more than one page is drawn here by its own lines on the
 // page, and left out of the toolkit's drawing.
 void drawBody(const QTextDocument& body, const std::vector<QTextBlock>& runOn, QPainter& painter,
-              const QRectF& page, const QAbstractTextDocumentLayout::PaintContext& ctx) {
+              const QRectF& page, int at, const QAbstractTextDocumentLayout::PaintContext& ctx) {
     struct Lines {
         QTextBlock block;
         QPointF origin;
@@ -104,8 +104,7 @@ void drawBody(const QTextDocument& body, const std::vector<QTextBlock>& runOn, Q
         const QTextLayout* text = l.block.layout();
         for (int i = 0; i < text->lineCount(); ++i) {
             const QTextLine line = text->lineAt(i);
-            const double middle = l.origin.y() + line.y() + line.height() / 2;
-            if (middle >= page.top() && middle < page.bottom())
+            if (layout::pageOfLine(l.origin.y() + line.y(), line.height(), page.height()) == at)
                 line.draw(&painter, l.origin);
         }
     }
@@ -236,7 +235,7 @@ void Document::paint(Drawer& drawer, QPainter& painter, int page, double dpi) co
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.clip = clip.adjusted(0, Hair, 0, -Hair);
     ctx.palette.setColor(QPalette::Text, Qt::black);
-    drawBody(body, piece.runOn, painter, pageRect, ctx);
+    drawBody(body, piece.runOn, painter, pageRect, at, ctx);
     painter.restore();
 
     QFont footer = body.defaultFont();

@@ -36,6 +36,11 @@ struct Steps {
     double footOf(double y) const { return topOf(pageOf(y) + 1); }
     // Whether a text from top to bottom stands on more than one page.
     bool crosses(double top, double bottom) const { return bottom > footOf(top); }
+    // Whether a line that begins on a page is drawn on the next one (see layout::pageOfLine), above its
+    // body: one the layout left across the page's foot with most of it below.
+    bool overFoot(double top, double height) const {
+        return layout::pageOfLine(top, height, step) > pageOf(top);
+    }
 };
 
 // Where the layout puts the lines of a block of the heights from `top`: a line that would cross a page's
@@ -167,6 +172,11 @@ struct RowPlace {
     bool known = false;                                            // its lines' heights known, cut or not
     double wholeTextTop = 0, wholeTextBottom = 0, wholeBottom = 0; // not cut
     bool cut = false;                                              // some line went on to a later page
+    // Of each line of its cells (or of a table inside one) that the layout left across a page's foot, most
+    // of it below (see Steps::overFoot): where the table right above the line in its cell begins, or -1.
+    // Right after a table inside a cell the layout may leave a line so, and would take it on past the next
+    // page if it were given a page break of its own.
+    std::vector<int> overFoot;
     double goesOn = Unknown;                                       // where the first line that went on stands
     // Of each cell, not cut: its first and last line's bottoms, less the row's top, and the room they need.
     struct Cell {
@@ -174,6 +184,20 @@ struct RowPlace {
     };
     std::vector<Cell> cells;
 };
+
+// The table right above a block in its frame (a table inside a cell, just before the cell's next text), or
+// none.
+QTextTable* tableAbove(const QTextBlock& b) {
+    const QTextBlock before = b.previous();
+    if (!before.isValid())
+        return nullptr;
+    const QTextDocument& doc = *b.document();
+    const QTextFrame* here = doc.frameAt(b.position());
+    for (QTextFrame* f = doc.frameAt(before.position()); f; f = f->parentFrame())
+        if (f->parentFrame() == here)
+            return qobject_cast<QTextTable*>(f);
+    return nullptr;
+}
 
 RowPlace rowPlace(const Steps& s, QTextTable& table, QAbstractTextDocumentLayout& layout, int row,
                   Doubt& doubt) {
@@ -218,6 +242,13 @@ RowPlace rowPlace(const Steps& s, QTextTable& table, QAbstractTextDocumentLayout
                 double expected = 0, height = 0;
                 bool cutHere = false;
                 for (std::size_t j = 0; j < l.heights.size(); ++j) {
+                    if (s.overFoot(l.top + l.offsets[j], l.heights[j])) {
+                        // Only a table that begins on the line's page goes on to the next page with it.
+                        QTextTable* above = j == 0 ? tableAbove(b) : nullptr;
+                        const bool onePage = above && s.pageOf(layout.frameBoundingRect(above).top()) ==
+                                                          s.pageOf(l.top + l.offsets[j]);
+                        p.overFoot.push_back(onePage ? above->firstPosition() : -1);
+                    }
                     const double would = l.top + expected; // where it would stand, not cut
                     const double room = s.footOf(would) - (would + l.heights[j]);
                     if (l.offsets[j] < expected - Tiny) {
@@ -1019,12 +1050,14 @@ class Pass {
         } else {
             // As laid out: the rows that run from one page onto the next, one at each page's foot.
             int done = -1;
+            std::vector<int> seenAtFeet;
             for (double foot = s_.footOf(rect.top()); foot < rect.bottom() && from == count;
                  foot += s_.step) {
                 const int r = lastRowAbove(t, foot);
                 if (r < 0 || r == done)
                     continue;
                 done = r;
+                seenAtFeet.push_back(r);
                 const RowPlace& p = rowOf(t, r);
                 if (!p.whole || !s_.crosses(p.textTop, p.textBottom))
                     continue;
@@ -1032,12 +1065,13 @@ class Pass {
                     if (headingAbove)
                         continue; // its heading keeps with it, by its own rule
                     // The table starts the next page, with its titles, unless the row is cut there too; where
-                    // the layout puts a table on a page of its own is seen once it is moved.
+                    // the layout puts a table on a page of its own is seen once it is moved. A row of unknown
+                    // lines is cut where it falls, unless the layout left a line of it over the foot.
                     const Move move{Move::Kind::TableOnNextPage, table.firstPosition()};
                     if (wasMade(move))
                         return takeBackAndStop(move);
-                    if (breaks || wasRefused(move) || !p.known ||
-                        (!std::isnan(tableOnNextPage) && titlesWith(p) &&
+                    if (breaks || wasRefused(move) || (!p.known && p.overFoot.empty()) ||
+                        (p.known && !std::isnan(tableOnNextPage) && titlesWith(p) &&
                          s_.crosses(p.wholeTextTop + tableOnNextPage, p.wholeTextBottom + tableOnNextPage)))
                         continue;
                     return moveAndStop(move);
@@ -1046,6 +1080,10 @@ class Pass {
                     continue; // the row above shares a cell with another
                 // Room under a row that runs from one page onto the next moves that row too.
                 if (s_.crosses(rowOf(t, r - 1).top, rowOf(t, r - 1).bottom))
+                    continue;
+                // A row that begins a page below the row above stands as high as it can there: room under the
+                // row above would stand on the page above and cut that row.
+                if (s_.pageOf(p.top) > s_.pageOf(rowOf(t, r - 1).top))
                     continue;
                 const double room = s_.footOf(p.textTop) - p.start - 2;
                 if (room <= 0)
@@ -1070,6 +1108,19 @@ class Pass {
                 found.push_back(move);
                 from = r;
                 rowTop = there;
+            }
+            // A row left where it falls with a line over a page's foot right after a table inside its cell:
+            // that table starts the next page, and the line with it.
+            for (const int r : seenAtFeet) {
+                if (r == from)
+                    continue;
+                for (const int inner : rowOf(t, r).overFoot) {
+                    const Move move{Move::Kind::TableOnNextPage, inner};
+                    if (wasMade(move))
+                        return takeBackAndStop(move);
+                    if (inner >= 0 && !wasRefused(move))
+                        return moveAndStop(move);
+                }
             }
             if (from == count) {
                 at_.end = at_.endMoved = rect.bottom();

@@ -29,6 +29,11 @@ double rowBottom(QTextTable& table, QAbstractTextDocumentLayout& layout, int row
 inline double pageStep(double pageHeight) {
     return std::trunc(pageHeight * 64) / 64;
 }
+// The page on which a line is drawn: the one that holds its middle, for a line the layout left across a
+// page's foot too.
+inline int pageOfLine(double top, double height, double step) {
+    return static_cast<int>(std::floor((top + height / 2) / step));
+}
 // The top-level tables of a document, in order.
 std::vector<QTextTable*> tablesOf(QTextDocument& doc);
 

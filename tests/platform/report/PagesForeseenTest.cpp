@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -26,11 +27,15 @@
 
 namespace {
 
-// The bodies a run makes: a hundred, or as many as GC_PAGE_BODIES says.
+// The bodies a run makes: a hundred, or as many as GC_PAGE_BODIES says, from the first or from the one
+// GC_PAGE_BODY_FIRST names (to make again a body that a long run found at fault).
 int bodyCount() {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("GC_PAGE_BODIES", &ok);
     return ok && n > 0 ? n : 100;
+}
+int firstBody() {
+    return std::max(0, qEnvironmentVariableIntValue("GC_PAGE_BODY_FIRST"));
 }
 
 // Where a word of a made body stands in it: the top-level block or table, the table's row and column,
@@ -296,8 +301,17 @@ QStringList printedFaults(const report::Document& doc, const QString& pdf, const
     };
     std::vector<std::vector<Seen>> seen(made.places.size());
     static const QRegularExpression bodyWord(QStringLiteral("^w(\\d{5})$"));
+    static const QRegularExpression wordBegun(QStringLiteral("^w\\d{0,4}$")), digits(QStringLiteral("^\\d+$"));
     for (std::size_t p = 0; p < pages.size(); ++p)
-        for (const reporttest::PlacedWord& w : pages[p]) {
+        for (std::size_t i = 0; i < pages[p].size(); ++i) {
+            // A column narrower than a word breaks it over lines of its cell, with or without moves: its
+            // pieces follow each other in the page's text.
+            reporttest::PlacedWord w = pages[p][i];
+            if (wordBegun.match(w.text).hasMatch())
+                while (w.text.size() < 6 && i + 1 < pages[p].size() && digits.match(pages[p][i + 1].text).hasMatch()) {
+                    w.text += pages[p][++i].text;
+                    w.box = w.box.united(pages[p][i].box);
+                }
             const auto m = bodyWord.match(w.text);
             if (!m.hasMatch())
                 continue;
@@ -380,9 +394,9 @@ QStringList printedFaults(const report::Document& doc, const QString& pdf, const
 // it, and its PDF shows every word of the body once, in order, within the body's part of its page.
 TEST(PagesForeseen, MadeBodiesStandWhereThePassForesawThemAndPrintEachWordOnce) {
     reporttest::TemplateDir dir;
-    const int count = bodyCount();
+    const int first = firstBody(), count = bodyCount();
     int failed = 0;
-    for (int n = 0; n < count && failed < 5; ++n) {
+    for (int n = first; n < first + count && failed < 5; ++n) {
         Maker maker(20261217u + static_cast<unsigned>(n));
         const MadeBody made = maker.make();
         SCOPED_TRACE(QStringLiteral("body %1 (%2)").arg(n).arg(made.paper).toStdString());

@@ -1,3 +1,4 @@
+#include "PageWords.h"
 #include "PdfText.h"
 
 #include "platform/report/Document.h"
@@ -173,6 +174,83 @@ TEST(ReportRowsWhole, ATablesFirstRowGoesWithItsTitles) {
                     ++moved;
             }
     EXPECT_GE(moved, 2) << "tables that start the page after the lines above them";
+}
+
+// A table's first row whose cell holds a table of its own, with a line after it: right after that table
+// the layout may leave the line across a page's foot with most of it below, where it would be drawn on the
+// next page above the body, through the page heading's rule. A row that fits on a page starts the next page
+// whole, with the titles; one taller than a page begins where it falls, and the table inside its cell
+// starts the next page with the line. The table is brought down the first page a pixel at a time, over a
+// line's height: every word is drawn once, within the body of its page; and where, with nothing moved, the
+// line stands above the body (so the fixture still shows the layout doing so), the words of the cell are
+// on the pages the case says.
+TEST(ReportRowsWhole, ALineLeftOverAPagesFootAfterATableInACellStartsTheNextPage) {
+    reporttest::TemplateDir dir;
+    QString tall; // of 90 lines
+    for (int i = 1; i <= 90; ++i)
+        tall += QStringLiteral("tall%1<br/>").arg(i);
+    struct Case {
+        const char* what;
+        QString third; // a third cell of the row
+        int before;    // the page of the cell's first line, less the page where it stands with nothing moved
+    };
+    const Case cases[] = {{"a row that fits on a page", QStringLiteral("ROW"), 1},
+                          {"a row taller than a page", tall, 0}};
+    const QStringList words{"SHIFT", "BEFORE", "INNER", "AFTER", "NEXT"};
+    for (const Case& c : cases) {
+        int above = 0; // shifts whose line stands above the body with nothing moved
+        for (int shift = 0; shift < 16; ++shift) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 px lower").arg(c.what).arg(shift).toStdString());
+            QString body = QStringLiteral("title: Inner\npaper: A4 portrait\n---\n");
+            for (int i = 1; i <= 63; ++i)
+                body += QStringLiteral("<p style=\"margin: 0\">LINE%1</p>").arg(i);
+            body +=
+                QStringLiteral("<p style=\"margin-top: %1px; margin-bottom: 0\">SHIFT</p>").arg(shift) +
+                QStringLiteral("<table width=\"100%\" cellspacing=\"2\" cellpadding=\"3\"><thead><tr><th>Slip"
+                               "</th><th>Note</th><th>More</th></tr></thead><tr><td>ROW001</td><td>BEFORE"
+                               "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
+                               "<td>INNER</td></tr></table>AFTER</td><td>%1</td></tr><tr><td>ROW002</td>"
+                               "<td>NEXT</td><td></td></tr></table>")
+                    .arg(c.third);
+            const QString path = dir.write("Inner.rpt", body);
+            std::map<QString, int> pages[2]; // each word's page: nothing moved, rows kept whole
+            bool lineAbove = false;          // with nothing moved
+            for (const bool keep : {false, true}) {
+                report::setKeepingWhole(keep);
+                const auto doc = report::Report::open(path)->Build();
+                report::setKeepingWhole(true);
+                const QString pdf = dir.path("inner.pdf");
+                ASSERT_TRUE(doc->WritePdf(pdf));
+                const double bodyEnd =
+                    report::Document::ContentSize(doc->PageLayout()).height() - 28; // footer
+                const double bodyTop = bodyEnd - doc->Body().pageSize().height();
+                const auto placed = reporttest::placedWords(pdf, doc->PageLayout());
+                for (std::size_t p = 0; p < placed.size(); ++p)
+                    for (const auto& w : placed[p]) {
+                        if (!words.contains(w.text))
+                            continue;
+                        const bool inBody = w.box.top() >= bodyTop && w.box.center().y() <= bodyEnd;
+                        if (keep) {
+                            EXPECT_FALSE(pages[keep].count(w.text)) << w.text.toStdString() << " drawn twice";
+                            EXPECT_TRUE(inBody) << w.text.toStdString() << " at " << w.box.top()
+                                                << " outside the body, " << bodyTop << " to " << bodyEnd;
+                        } else if (!inBody && w.text == QStringLiteral("AFTER")) {
+                            lineAbove = true;
+                        }
+                        pages[keep].emplace(w.text, static_cast<int>(p));
+                    }
+            }
+            ASSERT_EQ(pages[1].size(), static_cast<std::size_t>(words.size()));
+            if (!lineAbove)
+                continue;
+            ++above;
+            const int laid = pages[0].at("BEFORE");
+            EXPECT_EQ(pages[1].at("BEFORE"), laid + c.before);
+            EXPECT_EQ(pages[1].at("INNER"), laid + 1);
+            EXPECT_EQ(pages[1].at("AFTER"), laid + 1);
+        }
+        EXPECT_GE(above, 1) << c.what;
+    }
 }
 
 // Nothing is printed twice, not even hidden: the words of a line that stands at the top of a page are
