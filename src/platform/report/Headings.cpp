@@ -351,6 +351,12 @@ struct KeptPages::Placed {
 
 namespace {
 
+// The move of the same kind at the same place among `moves` (its room may differ), or their end.
+std::vector<Move>::const_iterator findMove(const std::vector<Move>& moves, const Move& m) {
+    return std::find_if(moves.begin(), moves.end(),
+                        [&](const Move& d) { return d.kind == m.kind && d.position == m.position; });
+}
+
 // One pass over the document's root frame in order: each block and table is placed where the moves before
 // it put it, and what must stay whole is moved.
 class Pass {
@@ -413,10 +419,7 @@ class Pass {
             headingAbove_ = f.headingLevel() > 0;
     }
 
-    static bool holds(const std::vector<Move>& moves, const Move& m) {
-        return std::any_of(moves.begin(), moves.end(),
-                           [&](const Move& d) { return d.kind == m.kind && d.position == m.position; });
-    }
+    static bool holds(const std::vector<Move>& moves, const Move& m) { return findMove(moves, m) != moves.end(); }
     bool wasMade(const Move& m) const { return holds(made_, m); }
     bool wasRefused(const Move& m) const { return holds(refused_, m); }
     // Where the item before ends (its last line's bottom, a frame's rectangle's bottom), as laid out and
@@ -690,8 +693,7 @@ class Pass {
     // A move made to see where the layout puts what it moves, which is cut there too: what it moved is
     // only ever moved whole, so the move is taken back, with the moves found before it made.
     bool takeBackAndStop(const Move& m) {
-        takenBack = *std::find_if(made_.begin(), made_.end(),
-                                  [&](const Move& d) { return d.kind == m.kind && d.position == m.position; });
+        takenBack = *findMove(made_, m);
         return false;
     }
 
@@ -1392,8 +1394,7 @@ KeptPages::KeptPages(QTextDocument& doc) : placed_(std::make_unique<Placed>()) {
         if (pass.takenBack) {
             const Move back = *pass.takenBack;
             relaidOut(doc, pass.found, {back});
-            made.erase(std::find_if(made.begin(), made.end(),
-                                    [&](const Move& m) { return m.kind == back.kind && m.position == back.position; }));
+            made.erase(findMove(made, back));
             made.insert(made.end(), pass.found.begin(), pass.found.end());
             refused.push_back(back);
             from = pass.stoppedAt;
