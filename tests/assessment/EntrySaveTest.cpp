@@ -249,7 +249,8 @@ TEST_F(EntrySave, TheDoctorSavedIsTheOneItsCodeNames) {
         type(w, "XR\rX1\r1\rLB\rL1\r1\r");
         dialogs.clear();
         const Rows counter = query("SELECT AssessmentNum FROM Billing..tbAssessmentNum");
-        dialogs.onModal([](QWidget* d) { testsupport::click(qobject_cast<frmChargeSlipNo*>(d)->cmdOK); });
+        if (c.messages.isEmpty())
+            dialogs.onModal([](QWidget* d) { testsupport::click(qobject_cast<frmChargeSlipNo*>(d)->cmdOK); });
         testsupport::click(w.cmdSave);
         testsupport::flushDeletes();
         EXPECT_EQ(dialogs.prompts(), c.messages);
