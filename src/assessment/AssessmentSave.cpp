@@ -2,6 +2,7 @@
 
 #include "charging/ChargePricing.h"
 #include "charging/ChargeSave.h"
+#include "charging/ChargeWindowHelpers.h"
 #include "charging/ChargingLookups.h"
 #include "charging/PricingHelpers.h"
 #include "charging/RevenueCodes.h"
@@ -37,7 +38,7 @@ std::optional<QString> CheckAssessment(db::Connection& c, const AssessmentHeader
     if (header.PatientName.trimmed() == QLatin1String(","))
         return QStringLiteral("Please enter the patient's lastname.");
     if (header.DoctorID != QLatin1String("0") && !charging::DoctorExists(c, header.DoctorID))
-        return QStringLiteral("Please enter patient's requesting doctor");
+        return NoRequestingDoctor;
     for (const AssessmentRow& row : rows)
         if (row.complete() && charging::CellAmount(row.Amount).isZero())
             return QStringLiteral("Please enter the quantity for the exam ") + row.Particular + QLatin1Char('.');
@@ -46,6 +47,24 @@ std::optional<QString> CheckAssessment(db::Connection& c, const AssessmentHeader
         if (row.complete() && !charging::RevenueExists(c, row.Department))
             return charging::ChargeSave::message(charging::SaveRefusal::UnknownDepartment,
                                                  row.Department.trimmed());
+    return std::nullopt;
+}
+
+QString StockMessage(double onHand) {
+    return QStringLiteral("Available stockOnhand for this item is : (") + Money::fromDouble(onHand).toPlain() +
+           QStringLiteral(") \r\n Please enter quantity not greater than the stock onhand");
+}
+
+std::optional<StockRefusal> CheckStock(db::Connection& c, const std::vector<AssessmentRow>& rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const AssessmentRow& row = rows[i];
+        if (!row.complete())
+            continue;
+        QString location;
+        if (const auto onHand = charging::StockExceeded(c, row.Department, row.Code,
+                                                        charging::CellNumber(row.Quantity), location))
+            return StockRefusal{i, StockMessage(*onHand)};
+    }
     return std::nullopt;
 }
 

@@ -32,12 +32,27 @@ struct AssessmentRow {
     bool complete() const { return !Department.isEmpty(); }
 };
 
+// The refusal of a requesting doctor whose code names no doctor.
+inline const QString NoRequestingDoctor = QStringLiteral("Please enter patient's requesting doctor");
+
 // The message that stops the save, or nothing when the entry may be saved: a patient without last and
 // first name, a requesting doctor who is not in the doctors' file (the code "0" passes), a complete row
 // whose amount is 0 (the first such row), a complete row of a department the hospital does not have.
 // Reads only.
 std::optional<QString> CheckAssessment(db::Connection& c, const AssessmentHeader& header,
                                        const std::vector<AssessmentRow>& rows);
+
+// "Available stockOnhand for this item is : (" + the stock in plain decimal form + ") ", a line break and
+// " Please enter quantity not greater than the stock onhand": a quantity beyond its item's stock.
+QString StockMessage(double onHand);
+
+// The first complete row (its index among the rows) whose quantity goes beyond its item's stock
+// (charging::StockExceeded), with the stock message; nothing when every row is within its stock. Reads only.
+struct StockRefusal {
+    size_t Row = 0;
+    QString Message;
+};
+std::optional<StockRefusal> CheckStock(db::Connection& c, const std::vector<AssessmentRow>& rows);
 
 struct SavedAssessment {
     QString Number;

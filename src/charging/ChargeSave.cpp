@@ -104,9 +104,16 @@ QString ChargeSave::message(SaveRefusal refusal, const QString& row) {
                QStringLiteral(
                    " is no longer pending; it was charged or revoked meanwhile. Nothing was saved. "
                    "Delete its row, or close this window and process the pending requests again.");
+    case SaveRefusal::BeyondStock:
+        return QStringLiteral("Available stockOnhand for this item is : (") + row +
+               QStringLiteral(") \n Please enter quantity not greater than the stock onhand");
     case SaveRefusal::None: break;
     }
     return {};
+}
+
+QString ChargeSave::onHandText(double onHand) {
+    return QString::number(onHand, 'g', 15);
 }
 
 std::optional<QString> ChargeSave::amountWithoutPrice(const ChargeEntryRow& row) {
@@ -121,7 +128,7 @@ QString ChargeSave::patientClassOf(const QString& idNum) {
     return fmt::IsNumeric(idNum.trimmed()) ? QStringLiteral("I") : QStringLiteral("O");
 }
 
-SaveRefusal ChargeSave::check(const ChargeSaveInput& in, QString& refusedRow) const {
+SaveRefusal ChargeSave::check(const ChargeSaveInput& in, QString& refusedRow, int& refusedIndex) const {
     // A handed-over row changed to another department or code charges no request: it is put back or
     // deleted before anything is saved, and its request stays pending.
     for (const ChargeEntryRow& row : in.rows)
@@ -158,13 +165,26 @@ SaveRefusal ChargeSave::check(const ChargeSaveInput& in, QString& refusedRow) co
             refusedRow = row[Department].trimmed();
             return SaveRefusal::UnknownDepartment;
         }
+    // A row is never charged beyond its item's stock, whatever the stock was when its quantity was typed.
+    for (size_t i = 0; i < in.rows.size(); ++i) {
+        const ChargeEntryRow& row = in.rows[i];
+        QString location;
+        if (!row.complete())
+            continue;
+        if (const std::optional<double> onHand =
+                StockExceeded(c_, row[Department], row[Code], CellNumber(row[Quantity]), location)) {
+            refusedRow = onHandText(*onHand);
+            refusedIndex = static_cast<int>(i);
+            return SaveRefusal::BeyondStock;
+        }
+    }
     return SaveRefusal::None;
 }
 
 ChargeSaveResult ChargeSave::run(const ChargeSaveInput& in) {
     ChargeSaveResult result;
     // Every check comes before anything is drawn or written.
-    result.refused = check(in, result.refusedRow);
+    result.refused = check(in, result.refusedRow, result.refusedIndex);
     if (result.refused != SaveRefusal::None)
         return result;
 

@@ -103,12 +103,15 @@ enum class SaveRefusal {
     DiscountNotBuilt, // the senior-citizen discount box is ticked: its steps are not built
     NoLongerPending,  // a handed-over request was charged or revoked since: nothing is saved
     RowChanged,       // a handed-over row's department or code is no longer its request's: nothing is saved
-    UnknownDepartment // a row to be written names a department the hospital does not have
+    UnknownDepartment, // a row to be written names a department the hospital does not have
+    BeyondStock        // a row's quantity goes beyond its item's stock (StockExceeded)
 };
 
 struct ChargeSaveResult {
     SaveRefusal refused = SaveRefusal::None;
-    QString refusedRow;       // the row a refusal names (its description, or its department)
+    QString refusedRow;       // the row a refusal names (its description, or its department; for
+                              // BeyondStock the quantity on hand, in its shortest decimal form)
+    int refusedIndex = -1;    // BeyondStock: the row's index among the input's rows
     QString slip;             // the number written and printed
     bool rrSave = false;      // the slip is a recovery-room number
     bool isForBIR = false;    // the tax-numbering switch as the save found it
@@ -130,15 +133,17 @@ class ChargeSave {
 
     ChargeSaveResult run(const ChargeSaveInput& in);
 
-    // The message a refusal shows; `row` names the row it is about.
+    // The message a refusal shows; `row` names the row it is about (BeyondStock: the quantity on hand).
     static QString message(SaveRefusal refusal, const QString& row = {});
+    // The quantity on hand as the stock message shows it: its shortest decimal form (12, 2.5).
+    static QString onHandText(double onHand);
     // A row with an amount that is not complete, so that it cannot be saved: its name for the refusal.
     static std::optional<QString> amountWithoutPrice(const ChargeEntryRow& row);
     // "I" when the trimmed ID number is numeric (an admission), else "O".
     static QString patientClassOf(const QString& idNum);
 
   private:
-    SaveRefusal check(const ChargeSaveInput& in, QString& refusedRow) const;
+    SaveRefusal check(const ChargeSaveInput& in, QString& refusedRow, int& refusedIndex) const;
     // The row's stock-card, laboratory or department writes, then its master record.
     void writeRow(SaveWriters& w, const ChargeSaveInput& in, const ChargeEntryRow& row);
 

@@ -1,5 +1,8 @@
 #include "charging/ChargeWindowHelpers.h"
 
+#include "charging/ChargePricing.h"
+#include "charging/PricingHelpers.h"
+
 namespace charging {
 
 QString GetBarcodePrefix(db::Connection& c, const QString& labSectionID) {
@@ -28,6 +31,16 @@ double GetStockOnHand(db::Connection& c, const QString& itemCode, const QString&
                               "WHERE ItemID = ? AND LocationID = ?",
                               {itemCode, locationID});
     return rs.Eof() ? 0 : rs.Fields("Onhand").toDouble();
+}
+
+std::optional<double> StockExceeded(db::Connection& c, const QString& department, const QString& itemCode,
+                                    double quantity, QString& LocationID) {
+    if (IsWardTypedItem(itemCode) || !LoadRevenueLocation(c, department.trimmed(), LocationID))
+        return std::nullopt;
+    const double onHand = GetStockOnHand(c, itemCode, LocationID);
+    if (quantity > onHand)
+        return onHand;
+    return std::nullopt;
 }
 
 } // namespace charging

@@ -23,4 +23,12 @@ QString NextRRChargeSlip(db::Connection& c);
 // The quantity on hand of an item at a location; 0 when it has no stock row there.
 double GetStockOnHand(db::Connection& c, const QString& itemCode, const QString& locationID);
 
+// A row's quantity held to its item's stock, checked whenever the row's item or quantity changes and again
+// at Save. When the department (trimmed) keeps its items at a stock location (LoadRevenueLocation, which
+// puts the location into LocationID) and the quantity is greater than the item's stock there (an item the
+// location does not stock has none), the quantity on hand; nothing otherwise. An item typed by hand at the
+// ward ("00") has no stock card and is not held to one.
+std::optional<double> StockExceeded(db::Connection& c, const QString& department, const QString& itemCode,
+                                    double quantity, QString& LocationID);
+
 } // namespace charging

@@ -181,6 +181,91 @@ TEST_F(EntrySave, ACodeTypedOverAfterTheQuantityIsPricedAtOnce) {
     EXPECT_EQ(query("SELECT ItemID, Quantity, Amount FROM Billing..tbCashAssessment"), (Rows{{"X2", "3", "540"}}));
 }
 
+// A medicine's code typed over after its quantity holds that quantity to the new item's stock, as Enter in
+// the quantity does: the stock message, the quantity 1 and its amount. A row beyond its stock when Save is
+// pressed (the stock fell meanwhile) stops the save with the same message, on that row's quantity: nothing
+// written, no number drawn.
+TEST_F(EntrySave, AQuantityIsHeldToTheStockOfTheItemTypedOverIt) {
+    conn->execute("INSERT INTO Inventory..tbInvMaster (ItemID, DrugName, GenericName, RevenueID, SellingPriceIn, "
+                  "SellingPriceOut, Status) VALUES ('2003', 'NEURONTIN 300MG CAP', 'GABAPENTIN', 'PH', 8.5, 8, 'A');"
+                  "INSERT INTO Inventory..tbinvent (ItemID, LocationID, OnHand) VALUES ('2003', '20', 5)",
+                  db::Params{});
+    auto stock = [](const char* onHand) {
+        return QStringList{QStringLiteral("Available stockOnhand for this item is : (%1) \r\n Please enter quantity "
+                                          "not greater than the stock onhand")
+                               .arg(onHand)};
+    };
+    frmAssessmentEntry& w = open();
+    type(w, "XR\rX1\r1\rPH\r2001\r50\r");
+    ASSERT_EQ(testsupport::gridRow(w.grdTable, 2).mid(1, 6),
+              (QStringList{"PH", "2001", "BIOGESIC 500MG TAB", "5.5", "50", "275.00"}));
+    testsupport::clickCell(w.grdTable, 2, 2);
+    w.txtEntry->selectAll();
+    dialogs.clear();
+    type(w, "2003\r");
+    EXPECT_EQ(dialogs.prompts(), stock("5"));
+    EXPECT_EQ(dialogs.last().icon, ui::vbInformation);
+    EXPECT_EQ(dialogs.last().title, "");
+    EXPECT_EQ(testsupport::gridRow(w.grdTable, 2).mid(1, 6),
+              (QStringList{"PH", "2003", "NEURONTIN 300MG CAP", "8", "1", "8.00"}));
+    EXPECT_EQ(w.txtGross->text(), "258.00");
+    EXPECT_EQ(w.grdTable->Col(), 5);
+    EXPECT_EQ(w.txtEntry->text(), "1");
+
+    type(w, "4\r");
+    ASSERT_EQ(cell(w.grdTable, 2, 6), "32.00");
+    conn->execute("UPDATE Inventory..tbinvent SET OnHand = 3 WHERE ItemID = '2003'", db::Params{});
+    dialogs.clear();
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(dialogs.prompts(), stock("3"));
+    EXPECT_EQ(dialogs.last().icon, ui::vbInformation);
+    EXPECT_TRUE(frmAssessmentEntry::loaded());
+    EXPECT_EQ(w.grdTable->Row(), 2);
+    EXPECT_EQ(w.grdTable->Col(), 5);
+    EXPECT_EQ(cell(w.grdTable, 2, 5), "4");
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(query("SELECT AssessmentNum FROM Billing..tbAssessmentNum"), (Rows{{"532"}}));
+}
+
+// The requesting doctor saved is one doctor. A code typed over without Enter is looked up at Save as Enter
+// looks it up, and the name saved is the one that code names; the code the window opened with keeps the name
+// it opened with; a code that names no doctor stops the save.
+TEST_F(EntrySave, TheDoctorSavedIsTheOneItsCodeNames) {
+    struct Case {
+        const char* typed; // over the code, without Enter
+        QStringList messages;
+        Rows saved; // the code and the name of every line
+    } cases[] = {
+        {"d050", {}, {{"D050", "DR. REYES, JOSE P"}, {"D050", "DR. REYES, JOSE P"}}},
+        {"D042", {}, {{"D042", "SANTOS, MARIA"}, {"D042", "SANTOS, MARIA"}}},
+        {"D999", {"Please enter patient's requesting doctor"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        frmAssessmentEntry& w = open();
+        ASSERT_EQ(w.txtDoctor->text(), "SANTOS, MARIA");
+        w.txtDoctorID->selectAll();
+        testsupport::type(w.txtDoctorID, c.typed);
+        type(w, "XR\rX1\r1\rLB\rL1\r1\r");
+        dialogs.clear();
+        const Rows counter = query("SELECT AssessmentNum FROM Billing..tbAssessmentNum");
+        if (c.messages.isEmpty())
+            dialogs.onModal([](QWidget* d) { testsupport::click(qobject_cast<frmChargeSlipNo*>(d)->cmdOK); });
+        testsupport::click(w.cmdSave);
+        testsupport::flushDeletes();
+        EXPECT_EQ(dialogs.prompts(), c.messages);
+        EXPECT_EQ(query("SELECT requestdocid, DoctorName FROM Billing..tbCashAssessment ORDER BY TransNum"), c.saved);
+        EXPECT_EQ(frmAssessmentEntry::loaded(), !c.messages.isEmpty());
+        if (!c.messages.isEmpty()) {
+            EXPECT_EQ(dialogs.last().title, "Assessment");
+            EXPECT_EQ(query("SELECT AssessmentNum FROM Billing..tbAssessmentNum"), counter);
+        }
+        frmAssessmentEntry::Unload();
+        testsupport::flushDeletes();
+        conn->execute("DELETE FROM Billing..tbCashAssessment", db::Params{});
+    }
+}
+
 // A stat mark-up whose rate the settings lack refuses the row where it applies, at entry and at the save;
 // where it does not apply the row is priced as ever.
 TEST_F(EntrySave, AMissingStatRateRefusesTheRowsItWouldMarkUp) {

@@ -814,6 +814,50 @@ TEST_F(PostChargesSave, AQuantityLeftAboveTheStockIsRefused) {
               "1 x 14.95");
 }
 
+// A medicine's code typed over after its quantity holds that quantity to the new item's stock, as Enter in
+// the quantity does: the stock message, the quantity 1 and its amount. A row beyond its stock when Save is
+// pressed (the stock fell meanwhile) stops the save with the same message, on that row's quantity: nothing
+// written, no number drawn.
+TEST_F(PostChargesSave, AQuantityIsHeldToTheStockOfTheItemTypedOverIt) {
+    const auto stock = [](const char* onHand) {
+        return QStringList{QStringLiteral("Available stockOnhand for this item is : (%1) \n Please enter quantity "
+                                          "not greater than the stock onhand")
+                               .arg(onHand)};
+    };
+    frmPostCharges& w = open();
+    testsupport::type(w.txtDoctorID, "D042\r");
+    dialogs.onModal([](QWidget*) {}); // the dosage list, left without a choice
+    type(w, "LB\r1001\r1\r\rPH\r2001\r50\r\r");
+    ASSERT_EQ(gridRow(w.grdTable, 2).mid(1, 6),
+              (QStringList{"PH", "2001", "BIOGESIC 500MG TAB", "5.75", "50", "287.50"}));
+    testsupport::clickCell(w.grdTable, 2, 2);
+    w.txtEntry->selectAll();
+    dialogs.clear();
+    dialogs.onModal([](QWidget*) {});
+    type(w, "2002\r");
+    EXPECT_EQ(dialogs.prompts(), stock("5"));
+    EXPECT_EQ(dialogs.last().icon, ui::vbInformation);
+    EXPECT_EQ(gridRow(w.grdTable, 2).mid(1, 6), (QStringList{"PH", "2002", "AMOXIL 500MG CAP", "14.95", "1", "14.95"}));
+    EXPECT_EQ(w.txtGross->text(), "274.95");
+    EXPECT_EQ(w.grdTable->Col(), 5);
+    EXPECT_EQ(w.txtEntry->text(), "1");
+
+    type(w, "4\r");
+    ASSERT_EQ(cell(w.grdTable, 2, 6), "59.80");
+    conn->execute("UPDATE Inventory..tbinvent SET OnHand = 3 WHERE ItemID = '2002'", db::Params{});
+    dialogs.clear();
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(dialogs.prompts(), stock("3"));
+    EXPECT_EQ(dialogs.last().icon, ui::vbInformation);
+    EXPECT_TRUE(frmPostCharges::loaded());
+    EXPECT_EQ(w.grdTable->Row(), 2);
+    EXPECT_EQ(w.grdTable->Col(), 5);
+    EXPECT_EQ(cell(w.grdTable, 2, 5), "4");
+    EXPECT_EQ(one("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"), "57");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Clinical_Area..tbGenericMaster"), "0");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Inventory..tbInvStockCard"), "0");
+}
+
 // A value left in the editor that its Enter step refuses stops Save, clicked or pressed with its access
 // key: the step's message, no number drawn, nothing written, the row as the refusal left it.
 TEST_F(PostChargesSave, AValueItsCellRefusesStopsTheSave) {

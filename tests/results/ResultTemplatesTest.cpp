@@ -100,7 +100,7 @@ class TemplateEditor : public ::testing::Test {
   protected:
     void SetUp() override {
         c = restest::openHospital(FormsSql);
-        Module1.ResultDeptCode = "NE";
+        frmResultTemplates::ResultDeptCode = "NE"; // as the template window hands it
     }
     void TearDown() override { coretest::closeEverything(); }
 
@@ -250,7 +250,7 @@ TEST_F(TemplateEditor, NewFormsAreStoredAsTyped) {
 }
 
 TEST_F(TemplateEditor, UpdateFindsTheFormByNumberAndKeepsItsRevenueCode) {
-    Module1.ResultDeptCode = "HC";
+    frmResultTemplates::ResultDeptCode = "HC";
     auto& w = open();
     // A neurology form shown in the ear-care editor (as a click on a stale row would) keeps its revenue code.
     w.lblFormatID->setText("3");
@@ -583,7 +583,7 @@ TEST_F(TemplateEditor, CounterFollowsTheCaretAndReportsABadSettingOnce) {
 
 // Ear care's three examinations, form 17 chosen and every examination ticked.
 TEST_F(TemplateEditor, SetAssignsTheFormToEveryTickedExaminationOrNothing) {
-    Module1.ResultDeptCode = "HC";
+    frmResultTemplates::ResultDeptCode = "HC";
     auto& w = open();
     choose(w, "17");
     w.cmdAssign->click();

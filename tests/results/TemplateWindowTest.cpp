@@ -11,6 +11,7 @@
 #include "results/ResultsFixture.h"
 #include "results/TemplateResult.h"
 #include "results/ui/ResultDispatch.h"
+#include "results/ui/frmEarCareResult.h"
 #include "results/ui/frmResultEntry.h"
 #include "results/ui/frmResultEntryTemplate.h"
 #include "results/ui/frmResultTemplates.h"
@@ -555,6 +556,48 @@ TEST_F(TemplateWindow, TemplatesOpensTheEditorForTheRevenueCodeAndCancelDropsUns
                                               "Please write a description for the new format."}));
     EXPECT_EQ(stored(), (Rows{{"FULL NEURO"}, {"NORMAL NEURO"}, {"SAVED FORM"}}));
     EXPECT_EQ(w->Grid1->Rows(), 3);
+}
+
+// The list dispatches another department's row (an ear-care row, to its own window) while the window is
+// open for a neurology row: Templates... in the neurology window still edits the neurology forms, and a form
+// written there is stored under neurology.
+TEST_F(TemplateWindow, TemplatesEditsTheFormsOfItsOwnRevenueCodeWhateverTheListOpenedSince) {
+    frmResultEntryTemplate* w = open(NeuroCharge);
+    ASSERT_TRUE(w);
+    results::Dispatch ear;
+    ear.Patient = {"H1", "5001", "AQUINO, BEA", "I"};
+    ear.ResultDeptCode = "HC";
+    ear.ResultItemID = "846";
+    ear.ResultAmount = "900";
+    ear.RefNum = "G10C";
+    ear.SelectedResultID = "NEW";
+    ear.Window = results::ResultWindow::EarCare;
+    results::OpenResultWindow(ear);
+    ASSERT_TRUE(frmEarCareResult::loaded());
+    ASSERT_EQ(&frmResultEntryTemplate::get(), w);
+
+    QStringList listed;
+    QString area;
+    dialogs.onModal([&](QWidget* editor) {
+        auto* t = qobject_cast<frmResultTemplates*>(editor);
+        ASSERT_TRUE(t);
+        area = t->lblAreaSection->text();
+        for (int r = 1; r < t->Grid1->Rows(); ++r)
+            listed << t->Grid1->TextMatrix(r, 2);
+        t->cmdAdd->click();
+        t->txtDescription->setText("REFLEX FORM");
+        t->txtInterpretation->setPlainText("Written in the neurology window.");
+        t->cmdSave->click();
+        t->cmdCancel->click();
+    });
+    w->mTemplates->click();
+    testsupport::flushDeletes();
+    EXPECT_EQ(area, "NE");
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"FULL NEURO", "NORMAL NEURO"}));
+    EXPECT_EQ(query(*c, "SELECT RevenueID, Description FROM Clinical_Area..tbGenericResultFormats ORDER BY FormatID"),
+              (Rows{{"NE", "FULL NEURO"}, {"NE", "NORMAL NEURO"}, {"HC", "TYMPANO FORM"}, {"NE", "REFLEX FORM"}}));
+    frmEarCareResult::Unload();
 }
 
 TEST(TemplateResultNumbers, SavesOnTwoConnectionsNeverShareANumber) {

@@ -285,7 +285,7 @@ TEST_F(KeyboardTable, EveryWindowOpensWithItsFocusAndTakesEsc) {
         // Esc saves the form while Save is enabled; at opening it is not, and nothing happens.
         {"Templates",
          [] {
-             Module1.ResultDeptCode = "LB";
+             frmResultTemplates::ResultDeptCode = "LB";
              return shown<frmResultTemplates>();
          },
          [] { return frmResultTemplates::get().txtDescription; }, Esc::Stays},

@@ -161,6 +161,7 @@ void frmAssessmentEntry::Form_Load() {
         txtDoctorID->setText(doctor->DoctorID);
         txtDoctor->setText(doctor->DoctorName);
     }
+    DoctorNamedBy = txtDoctorID->text();
     txtSname->setText(patient.Name);
     txtIdnum->setText(patient.IdNum);
     txtHospNum->setText(patient.HospNum);
@@ -301,6 +302,7 @@ void frmAssessmentEntry::cmdDelete_Click() {
 void frmAssessmentEntry::cmdDoctor_Click() {
     if (!charging::SearchRequestingDoctor(txtDoctorID, txtDoctor))
         return;
+    DoctorNamedBy = txtDoctorID->text();
     grdTable->setFocus();
 }
 

@@ -90,6 +90,9 @@ class frmAssessmentEntry : public ui::Form<frmAssessmentEntry>, public ChargeEnt
     bool DrugFound = false;
     double OnHandQuantity = 0;
     bool FirstActivationDone = false;
+    // The code whose doctor the name box holds: the one the window opened with, or the one the doctor
+    // search last found.
+    QString DoctorNamedBy;
     // The number of the last save.
     QString AssessmentNumber;
     // Per-column settings (1 to 13): the key filter (1 upper case, 2 digits only, 0 none) and whether
@@ -140,12 +143,19 @@ class frmAssessmentEntry : public ui::Form<frmAssessmentEntry>, public ChargeEnt
     bool ExamAlreadyEntered(int row, const QString& department, const QString& code);
     bool IsUniqueItem(const QString& department, const QString& code, int row) const;
     void GetStockOnHand(const QString& itemCode, const QString& location);
+    // The current row's quantity (as typed, or as its cell holds it) held to its item's stock: beyond it, the
+    // stock message, the quantity becomes 1 and the amounts follow. False when it was beyond.
+    bool QuantityWithinStock(const QString& quantity);
     bool Check_IfPatientHMO(const QString& idNum);
     bool LookupSupplyItem(QString& code);
 
     // --- Save and Save/Print (frmAssessmentEntry_save.cpp) ---------------------------------------------
     // False when a check refused the entry (its message shown, nothing written).
     bool SaveAssessment(QString& number);
+    // The requesting doctor saved is one doctor: a code typed over without Enter is looked up as Enter looks
+    // it up, so that the name saved is the one the code names ("0", a doctor not on file, keeps the name typed
+    // for it). False when the look-up found no doctor.
+    bool RequestingDoctorNamed();
     void cmdSave_Click();
     void cmdSavePrint_Click();
 

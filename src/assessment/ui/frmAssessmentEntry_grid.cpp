@@ -3,6 +3,7 @@
 #include "assessment/ui/frmAssessmentEntry.h"
 
 #include "assessment/AssessmentEntry.h"
+#include "assessment/AssessmentSave.h"
 #include "charging/ChargeWindowHelpers.h"
 #include "charging/ChargingLookups.h"
 #include "charging/EntryRowAmount.h"
@@ -193,24 +194,30 @@ bool frmAssessmentEntry::commitQuantity() {
     }
     if (charging::RefusedNegative(txtEntry, txtEntry->text(), QStringLiteral("Can't charge a Negative Quantity!")))
         return false;
-    if (charging::LoadRevenueLocation(c, cell(colDepartment).trimmed(), Module1.LocationID)) {
-        GetStockOnHand(cell(colCode), Module1.LocationID);
-        if (fmt::Val(txtEntry->text().trimmed()) > OnHandQuantity) {
-            ui::MsgBox(QStringLiteral("Available stockOnhand for this item is : (") +
-                           Money::fromDouble(OnHandQuantity).toPlain() + QStringLiteral(") \r\n") +
-                           QStringLiteral(" Please enter quantity not greater than the stock onhand"),
-                       ui::vbInformation);
-            // The editor and the amount show what the cell now holds.
-            txtEntry->setText(QStringLiteral("1"));
-            setCell(colQuantity, QStringLiteral("1"));
-            ApplyStatRates();
-            SumGrossAmount();
-            return false;
-        }
+    if (!QuantityWithinStock(txtEntry->text())) {
+        txtEntry->setText(QStringLiteral("1")); // the editor shows what the cell now holds
+        return false;
     }
     ApplyStatRates();
     SumGrossAmount();
     return true;
+}
+
+bool frmAssessmentEntry::QuantityWithinStock(const QString& quantity) {
+    if (quantity.trimmed().isEmpty())
+        return true; // no quantity yet: the quantity's own step asks for one
+    const std::optional<double> onHand =
+        charging::StockExceeded(Module1.connection(), cell(colDepartment), cell(colCode),
+                                fmt::Val(quantity.trimmed()), Module1.LocationID);
+    if (!onHand)
+        return true;
+    OnHandQuantity = *onHand;
+    ui::MsgBox(assessment::StockMessage(*onHand), ui::vbInformation);
+    // The row never keeps more than the stock: its quantity becomes 1, and the amounts follow it.
+    setCell(colQuantity, QStringLiteral("1"));
+    ApplyStatRates();
+    SumGrossAmount();
+    return false;
 }
 
 bool frmAssessmentEntry::commitAmount() {
@@ -263,6 +270,7 @@ void frmAssessmentEntry::LookupCode(const QString& code, bool professionalFee) {
             QString typed = code;
             if (LookupItem(typed)) {
                 PriceRow();
+                QuantityWithinStock(cell(colQuantity)); // a quantity typed before holds to this item's stock
                 HideCellEditor();
                 if (moveToNextCell())
                     EnterCell();
@@ -280,6 +288,7 @@ void frmAssessmentEntry::LookupCode(const QString& code, bool professionalFee) {
                     return;
                 }
                 PriceRow();
+                QuantityWithinStock(cell(colQuantity));
                 HideCellEditor();
                 if (moveToNextCell())
                     EnterCell();

@@ -43,6 +43,18 @@ bool frmAssessmentEntry::SaveAssessment(QString& number) {
         ui::MsgBox(*refusal, ui::vbExclamation, QStringLiteral("Assessment"));
         return false;
     }
+    // A row beyond its item's stock (the stock may have fallen since it was typed) is refused as its
+    // quantity's Enter refuses it, and the cursor goes to that quantity.
+    if (const auto shortOfStock = assessment::CheckStock(c, entry)) {
+        ui::MsgBox(shortOfStock->Message, ui::vbInformation);
+        txtEntry->setCurrentCell(grdTable->FixedRows() + static_cast<int>(shortOfStock->Row), colQuantity);
+        EnterCell();
+        return false;
+    }
+    if (!RequestingDoctorNamed()) {
+        ui::MsgBox(assessment::NoRequestingDoctor, ui::vbExclamation, QStringLiteral("Assessment"));
+        return false;
+    }
     ui::WaitCursor wait;
     ui::DoEvents();
     charging::LoadHospitalSwitches(c, Module1);
@@ -52,6 +64,15 @@ bool frmAssessmentEntry::SaveAssessment(QString& number) {
         Module1.SlipPatientClass = saved.SlipPatientClass;
     AssessmentNumber = saved.Number;
     number = saved.Number;
+    return true;
+}
+
+bool frmAssessmentEntry::RequestingDoctorNamed() {
+    if (txtDoctorID->text() == QLatin1String("0") || txtDoctorID->text() == DoctorNamedBy)
+        return true;
+    if (!charging::SearchRequestingDoctor(txtDoctorID, txtDoctor))
+        return false;
+    DoctorNamedBy = txtDoctorID->text();
     return true;
 }
 

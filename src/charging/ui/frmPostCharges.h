@@ -222,6 +222,9 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
 
     // --- Helpers of the window ----------------------------------------------------------------------
     void GetStockOnHand(const QString& itemCode, const QString& location);
+    // A row's quantity (as typed, or as its cell holds it) held to its item's stock: beyond it, the stock
+    // message, the quantity becomes 1 and the amounts follow. False when it was beyond.
+    bool QuantityWithinStock(int row, const QString& quantity);
     // Fills the doctor boxes when the doctor table has the doctor; whether it had.
     bool LoadRequestingDoctor(const QString& doctorId);
     QString GetBarcodePrefix(const QString& labSection);

@@ -3,6 +3,7 @@
 #include "charging/ui/frmPostCharges.h"
 
 #include "charging/ChargePricing.h"
+#include "charging/ChargeSave.h"
 #include "charging/ChargeWindowHelpers.h"
 #include "charging/ChargingLookups.h"
 #include "charging/PricingHelpers.h"
@@ -23,10 +24,6 @@ namespace {
 bool looksUpItems(const QString& department) {
     static const QStringList codes = {"LB", "XR", "CT", "US", "HS", "AU", "PA", "NU", "PT", "DA", "DZ", "MN", "UR"};
     return department == QLatin1String("MD") || codes.contains(department);
-}
-
-QString shortestNumber(double v) {
-    return QString::number(v, 'g', 15);
 }
 
 } // namespace
@@ -288,21 +285,9 @@ bool frmPostCharges::enterQuantity() {
     if (charging::RefusedNegative(txtEntry, txtEntry->text(), "Can't charge a Negative Quantity!"))
         return false;
 
-    // An item typed by hand at the ward ("00") has no stock card to check.
-    if (!charging::IsWardTypedItem(cell(row, colCode)) &&
-        charging::LoadRevenueLocation(c, cell(row, colDepartment).trimmed(), Module1.LocationID)) {
-        GetStockOnHand(cell(row, colCode), Module1.LocationID);
-        if (fmt::Val(txtEntry->text().trimmed()) > ItemOnHand) {
-            ui::MsgBox("Available stockOnhand for this item is : (" + shortestNumber(ItemOnHand) + ") \n" +
-                           " Please enter quantity not greater than the stock onhand",
-                       ui::vbInformation);
-            // The cell, the editor and the amount show the same quantity, never one above the stock.
-            setCell(row, colQuantity, "1");
-            txtEntry->setText("1");
-            ApplyStatRates();
-            GetTotalCharges();
-            return false;
-        }
+    if (!QuantityWithinStock(row, txtEntry->text())) {
+        txtEntry->setText("1"); // the editor shows what the cell now holds
+        return false;
     }
 
     // The formulary question is about this row's own medicine, asked whatever the hospital's switch says.
@@ -322,6 +307,25 @@ bool frmPostCharges::enterQuantity() {
     ApplyStatRates();
     GetTotalCharges();
     return true;
+}
+
+bool frmPostCharges::QuantityWithinStock(int row, const QString& quantity) {
+    if (quantity.trimmed().isEmpty())
+        return true; // no quantity yet: the quantity's own step asks for one
+    const std::optional<double> onHand =
+        charging::StockExceeded(Module1.connection(), cell(row, colDepartment), cell(row, colCode),
+                                fmt::Val(quantity.trimmed()), Module1.LocationID);
+    if (!onHand)
+        return true;
+    ItemOnHand = *onHand;
+    ui::MsgBox(charging::ChargeSave::message(charging::SaveRefusal::BeyondStock,
+                                             charging::ChargeSave::onHandText(*onHand)),
+               ui::vbInformation);
+    // The row never keeps more than the stock: its quantity becomes 1, and the amounts follow it.
+    setCell(row, colQuantity, "1");
+    ApplyStatRates();
+    GetTotalCharges();
+    return false;
 }
 
 bool frmPostCharges::enterAmount() {
@@ -377,6 +381,7 @@ void frmPostCharges::LookupCode(const QString& code, bool doctorFeeRow) {
             QString typed = code;
             if (LookupItem(typed)) {
                 PriceRow(row);
+                QuantityWithinStock(row, cell(row, colQuantity)); // a quantity typed before holds to this item's stock
                 HideCellEditor();
                 leaveAndMoveOn();
             } else if (InventoryItemFound) {
@@ -391,6 +396,7 @@ void frmPostCharges::LookupCode(const QString& code, bool doctorFeeRow) {
                     return;
                 }
                 PriceRow(row);
+                QuantityWithinStock(row, cell(row, colQuantity));
                 HideCellEditor();
                 leaveAndMoveOn();
             }

@@ -115,9 +115,16 @@ bool frmPostCharges::SaveCharges() {
     if (result.refused != charging::SaveRefusal::None) {
         cmdSave->setEnabled(true);
         cmdPackages->setEnabled(true);
-        ui::MsgBox(charging::ChargeSave::message(result.refused, result.refusedRow),
-                   result.refused == charging::SaveRefusal::ZeroAmount ? ui::vbOKOnly : ui::vbExclamation);
-        grdTable->setFocus();
+        const QString message = charging::ChargeSave::message(result.refused, result.refusedRow);
+        if (result.refused == charging::SaveRefusal::BeyondStock) {
+            // Refused as its quantity's Enter refuses it; the cursor goes to that quantity.
+            ui::MsgBox(message, ui::vbInformation);
+            txtEntry->setCurrentCell(1 + result.refusedIndex, colQuantity);
+            placeEditor();
+        } else {
+            ui::MsgBox(message, result.refused == charging::SaveRefusal::ZeroAmount ? ui::vbOKOnly : ui::vbExclamation);
+            grdTable->setFocus();
+        }
         return false;
     }
 

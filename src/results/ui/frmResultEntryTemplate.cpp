@@ -576,7 +576,9 @@ void frmResultEntryTemplate::cmdCancel_Click() {
 }
 
 void frmResultEntryTemplate::mTemplates_Click() {
-    // The editor keeps the forms of the revenue code being entered; this window's list stays as it was.
+    // The editor keeps the forms of this window's own revenue code, those its list shows, whatever row the
+    // result list has opened since; this window's list stays as it was.
+    frmResultTemplates::ResultDeptCode = lblAreaSection->text();
     frmResultTemplates::get().Show(ui::vbModal, this);
 }
 

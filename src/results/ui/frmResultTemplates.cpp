@@ -240,7 +240,7 @@ QAction* frmResultTemplates::Button(const QString& key) const {
 }
 
 void frmResultTemplates::Form_Load() {
-    revenueID_ = Module1.ResultDeptCode;
+    revenueID_ = ResultDeptCode;
     counterErrorShown_ = false;
     Reset();
 }

@@ -63,6 +63,9 @@ class frmResultTemplates : public ui::Form<frmResultTemplates> {
     ui::CommonDialog dlgtxtInterpretation{this};
 
     bool EditingFormat = false;
+    // The revenue code whose forms the window keeps, handed by the window that opens it (its own result's
+    // department, whatever the result list has opened since); read when the window loads.
+    static inline QString ResultDeptCode;
 
     // The toolbar's button of that key (nullptr for none).
     QAction* Button(const QString& key) const;
