@@ -75,7 +75,7 @@ class Fixture : public ::testing::Test {
     }
     static int indexOf(ui::CheckList* list, const QString& code) {
         for (int i = 0; i < list->ListCount(); ++i)
-            if (request_orders::LineCheckCode(list->List(i)) == code)
+            if (request_orders::ReadExamLine(list->List(i)).Code == code)
                 return i;
         return -1;
     }
