@@ -49,8 +49,12 @@ class Fixture : public ::testing::Test {
     void SetUp() override { useHospital(); }
     // A fresh hospital with the statements added, everyone signed in on it again.
     void useHospital(const QString& extraSql = {}) {
+        useConnection(testsupport::freshDb(FormSql + extraSql));
+    }
+    // Everyone signed in again on the connection given (a file that other connections share, say).
+    void useConnection(std::shared_ptr<db::Connection> c) {
         testsupport::closeAllWindows();
-        conn = testsupport::freshDb(FormSql + extraSql);
+        conn = std::move(c);
         Module1 = {};
         Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
         Module1.CurrentUser->UseSession(conn, "E100");
