@@ -3,7 +3,6 @@
 #include "RequestFormFixture.h"
 
 #include "requests/ui/frmRequestingDoctor.h"
-#include "support/Rows.h"
 
 using rftest::Fixture;
 using testsupport::click;
@@ -60,12 +59,6 @@ class OrderLine : public Fixture {
     bool ticked(frmFinal& f, const Exam& e) {
         ui::CheckList* list = listOf(f, e);
         return list->Selected(lineOf(list, e.description));
-    }
-    QString rows(const QString& sql) {
-        QStringList out;
-        for (const QStringList& cells : testsupport::query(*conn, sql))
-            out << cells.join('|');
-        return out.join('\n');
     }
 };
 

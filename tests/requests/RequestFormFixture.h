@@ -12,6 +12,7 @@
 #include "request_orders/OrderList.h"
 #include "requests/ui/frmFinal.h"
 #include "support/Drive.h"
+#include "support/Rows.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
 
@@ -100,6 +101,13 @@ class Fixture : public ::testing::Test {
     QString scalar(const QString& sql, const db::Params& params = {}) {
         db::Recordset rs = conn->open(sql, params);
         return rs.Eof() ? QStringLiteral("<none>") : rs.Fields(0).toString();
+    }
+    // Every row of a query, its cells joined by "|", the rows by line breaks.
+    QString rows(const QString& sql) {
+        QStringList out;
+        for (const QStringList& cells : testsupport::query(*conn, sql))
+            out << cells.join('|');
+        return out.join('\n');
     }
 
     std::shared_ptr<db::Connection> conn;
