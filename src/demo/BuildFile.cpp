@@ -106,8 +106,8 @@ void Generator::laboratory() {
             profile = profile || code == s(p.profile);
         const QString section = s(it.extra);
         const bool procedure = code == "1040" || code == "1058";
-        exam.add({code, s(it.description), section, s(stat ? "Y" : "N"), procedure ? 1 : 0,
-                  procedure ? 1 : 0, procedure ? 3 : 1, profile ? 1 : 0});
+        exam.add({code, s(it.description), section, s(stat ? "Y" : "N"), procedure ? 1 : 0, procedure ? 1 : 0,
+                  procedure ? 3 : 1, profile ? 1 : 0});
         // Specimens by section: blood for hematology and chemistry, and so on.
         QStringList ids;
         if (section == "1" || section == "6")

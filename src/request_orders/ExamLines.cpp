@@ -37,7 +37,8 @@ std::optional<QString> ExamListLine(const db::Value& description, const QString&
                                     const db::Value& code) {
     if (description.isNull())
         return std::nullopt;
-    return descriptionField(description.toString()) + deptCode + QLatin1Char(' ') + rightAligned(code.toString());
+    return descriptionField(description.toString()) + deptCode + QLatin1Char(' ') +
+           rightAligned(code.toString());
 }
 
 std::optional<QString> LabExamListLine(const db::Value& description, const db::Value& section,

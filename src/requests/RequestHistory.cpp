@@ -19,9 +19,10 @@ namespace {
 
 // Whether the request is still open in the communication file: neither processed, charged nor revoked.
 bool isOpen(db::Connection& conn, const QString& number) {
-    const db::Recordset rs = conn.open(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile "
-                                                      "WHERE RequestNum = ? AND ISNULL(RecordStatus, '') = ''"),
-                                       db::Params{number});
+    const db::Recordset rs =
+        conn.open(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile "
+                                 "WHERE RequestNum = ? AND ISNULL(RecordStatus, '') = ''"),
+                  db::Params{number});
     return !rs.Eof() && rs.Fields(0).toInt() > 0;
 }
 

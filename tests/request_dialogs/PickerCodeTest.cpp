@@ -40,13 +40,14 @@ INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, Ite
 )SQL");
     struct Case {
         QString id, listName, dept, code, description;
-        QString amount;  // the order row's AMOUNT; "refused" when the repeat check refuses the tick
+        QString amount; // the order row's AMOUNT; "refused" when the repeat check refuses the tick
     };
     const Case cases[] = {
         {"1001", "lstListPT", "PT", "PT1", "Short pt code", " 130"},
         {"1001", "lstListPT", "PT", "10011", "Long hot pack", " 275"},
         {"1001", "lstListCT", "CT", "CT1234", "Ct six code", " 5800"},
-        {"1002", "lstListCT", "CT", "CT1234", "Ct six code", " 5900"}, // special patient: the exam table's rateF
+        // A special patient: the exam table's rateF.
+        {"1002", "lstListCT", "CT", "CT1234", "Ct six code", " 5900"},
         {"1001", "lstListNeuro", "NE", "NE12345", "Neuro seven code", " 780"},
         {"1001", "lstListCT", "CT", "CT123456", "Ct eight code", "refused"},
     };
@@ -56,9 +57,10 @@ INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, Ite
         ui::CheckList* list = request_dialogs::pickerList(c.listName);
         list->Clear();
         for (const QString& code : {c.code, QStringLiteral("1001"), QStringLiteral("CT12")}) {
-            db::Recordset rs = conn->open("SELECT Description FROM Billing..tbBillExamListing WHERE RevenueID = ? "
-                                          "AND ItemID = ?",
-                                          {c.dept, code});
+            db::Recordset rs =
+                conn->open("SELECT Description FROM Billing..tbBillExamListing WHERE RevenueID = ? "
+                           "AND ItemID = ?",
+                           {c.dept, code});
             if (!rs.Eof())
                 list->AddItem(*request_orders::ExamListLine(rs.Fields(0), c.dept, code));
         }

@@ -119,14 +119,17 @@ TEST_F(History, ARequestTakenMeanwhileIsNotCancelledAndSaysSo) {
     const Case cases[] = {
         {"processed by the laboratory",
          [](db::Connection& other, const QString& n) {
-             other.execute("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X', ProcessDate = GETDATE() "
-                           "WHERE RequestNum = ?",
-                           {n});
+             other.execute(
+                 "UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X', ProcessDate = GETDATE() "
+                 "WHERE RequestNum = ?",
+                 {n});
              other.execute("UPDATE STATION..TbNurseLogbook SET recordstatus = 'X' WHERE RequestNum = ?", {n});
          },
          "X/"},
         {"cancelled at another workstation",
-         [](db::Connection& other, const QString& n) { other.exec("STATION..sp_Nurse_Revoke_Request", {n, "E300"}); },
+         [](db::Connection& other, const QString& n) {
+             other.exec("STATION..sp_Nurse_Revoke_Request", {n, "E300"});
+         },
          "R/E300"},
     };
     for (const Case& c : cases) {
@@ -155,7 +158,8 @@ TEST_F(History, ARequestTakenMeanwhileIsNotCancelledAndSaysSo) {
         EXPECT_EQ(dialogs.last().icon, ui::vbExclamation);
         EXPECT_EQ(dialogs.last().title, "");
         EXPECT_EQ(scalar("SELECT count(*) FROM Clinical_Area..tbGenericAuditTrail"), "0");
-        EXPECT_EQ(scalar("SELECT RecordStatus || '/' || coalesce(RevokedBy, '') FROM STATION..tbNurseCommunicationFile "
+        EXPECT_EQ(scalar("SELECT RecordStatus || '/' || coalesce(RevokedBy, '') FROM "
+                         "STATION..tbNurseCommunicationFile "
                          "WHERE RequestNum = ?",
                          {number}),
                   c.status);

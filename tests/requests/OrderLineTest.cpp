@@ -82,10 +82,10 @@ TEST_F(OrderLine, CodesOfThreeToEightCharactersAreOrderedSavedAndCheckedWhole) {
     for (const Exam& e : exams)
         tick(f, e);
     ASSERT_EQ(f.mshflexOrders->Rows(), 1 + static_cast<int>(std::size(exams)));
-    QStringList expected;
     for (int r = 1; r < f.mshflexOrders->Rows(); ++r) {
         const Exam& e = exams[r - 1];
-        EXPECT_EQ(orderRow(r).mid(0, 6), (QStringList{e.dept, e.code, e.description, "1", e.amount, e.section}))
+        EXPECT_EQ(orderRow(r).mid(0, 6),
+                  (QStringList{e.dept, e.code, e.description, "1", e.amount, e.section}))
             << e.code.toStdString();
         EXPECT_TRUE(ticked(f, e)) << e.code.toStdString();
     }
@@ -117,7 +117,8 @@ TEST_F(OrderLine, CodesOfThreeToEightCharactersAreOrderedSavedAndCheckedWhole) {
     for (const Exam& e : saved) {
         logBook << e.dept + "|" + e.code + "|" + e.amount.trimmed() + "|" + e.section + "|" + e.description;
         open << e.dept + "|" + e.code + "|";
-        audit << "Request Exam to Department for Patient : Dela Cruz,Juan ( " + e.dept + " - " + e.code + " ) ";
+        audit << "Request Exam to Department for Patient : Dela Cruz,Juan ( " + e.dept + " - " + e.code +
+                     " ) ";
         if (e.dept == "LB")
             stat << e.code + "|" + e.section;
     }
@@ -127,8 +128,10 @@ TEST_F(OrderLine, CodesOfThreeToEightCharactersAreOrderedSavedAndCheckedWhole) {
     EXPECT_EQ(rows("SELECT RevenueID, ItemID, RecordStatus FROM STATION..tbNurseCommunicationFile "
                    "WHERE CAST(RequestNum AS INTEGER) >= 500 ORDER BY CAST(RequestNum AS INTEGER)"),
               open.join('\n'));
-    EXPECT_EQ(rows("SELECT remarks FROM Clinical_Area..tbGenericAuditTrail ORDER BY rowid"), audit.join('\n'));
-    EXPECT_EQ(rows("SELECT ItemID, SectionID FROM STATION..tbNurse_StatRequest ORDER BY rowid"), stat.join('\n'));
+    EXPECT_EQ(rows("SELECT remarks FROM Clinical_Area..tbGenericAuditTrail ORDER BY rowid"),
+              audit.join('\n'));
+    EXPECT_EQ(rows("SELECT ItemID, SectionID FROM STATION..tbNurse_StatRequest ORDER BY rowid"),
+              stat.join('\n'));
 
     // Ticked again after the save: each examination's own open request is found and the tick refused.
     for (const Exam& e : exams) {

@@ -1,8 +1,8 @@
 #include "RequestFormFixture.h"
 
-#include "shell/PendingCheck.h"
 #include "request_dialogs/ui/frmRequest.h"
 #include "requests/ui/frmRequestingDoctor.h"
+#include "shell/PendingCheck.h"
 
 using rftest::Fixture;
 using testsupport::click;

@@ -193,9 +193,9 @@ void frmFinal::listClick(const ListSpec& spec) {
 
 // Whether the examination of the clicked line (its department and code) stands in the order list.
 void frmFinal::CheckCodeInOrders() {
-    ExamInOrders =
-        request_orders::FindOrder(request_orders::FlexTextGrid(*mshflexOrders),
-                                  request_orders::ReadExamLine(CurrentListLine).Department, CurrentExamCode) > 0;
+    ExamInOrders = request_orders::FindOrder(request_orders::FlexTextGrid(*mshflexOrders),
+                                             request_orders::ReadExamLine(CurrentListLine).Department,
+                                             CurrentExamCode) > 0;
 }
 
 // Takes out the order row that the clicked line's tick made: its list, department and code.
