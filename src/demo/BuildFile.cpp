@@ -32,13 +32,13 @@ void Generator::items() {
     auto nuc = table("Build_File..tbCoNucExam", "NucExamID,rateF");
     auto hs = table("Build_File..tbCoHSExam", "HSExamID,rateF");
     auto pt = table("Build_File..tbcoPTExam", "PTExamID,HMOIcuRate,IcuRate,rateF");
-    for (const auto& it : data::items) {
+    auto add = [&](const data::Item& it, bool common, bool procedure) {
         const QString rev = s(it.revenue);
         const QString code = s(it.code);
         db::Params row;
         row.reserve(16);
         for (const QString& v : {rev, code, s(it.description), s(rev == "OR" || rev == "ER" ? "N" : "Y"),
-                                 s("A"), s(r_.percent(40) ? "Y" : "N")})
+                                 s("A"), s(common ? "Y" : "N")})
             row.emplace_back(v);
         for (int k = 0; k < 10; ++k)
             row.emplace_back(classRate(it.price, k));
@@ -54,7 +54,6 @@ void Generator::items() {
             other.add(std::move(o));
         }
         const double rateF = classRate(it.price, 5);
-        const bool procedure = r_.percent(15);
         if (rev == "XR")
             xray.add({code, procedure ? 1 : 0, procedure ? 1 : 0, procedure ? 3 : 1});
         else if (rev == "US")
@@ -70,7 +69,14 @@ void Generator::items() {
         // Physical therapy, and the other revenues that carry ICU rates.
         if (rev == "PT" || rev == "PA" || rev == "RR")
             pt.add({code, roundTo5(it.price * 1.6), roundTo5(it.price * 1.8), rateF});
+    };
+    for (const auto& it : data::items) {
+        const bool common = r_.percent(40);
+        add(it, common, r_.percent(15));
     }
+    // Drawing nothing, they leave the rest of the hospital as the seed makes it.
+    for (const auto& it : data::longCodeItems)
+        add(it, true, false);
     for (auto* t : {&listing, &other, &xray, &ultra, &ct, &rts, &nuc, &hs, &pt})
         t->flush();
     auto dosage = table("Build_File..tbCoDosage", "DosageID,Frequency,Description");
@@ -93,17 +99,15 @@ void Generator::laboratory() {
     auto exam = table("Build_File..tbcoLabExam",
                       "LabExamID,LabExam,LabSectionID,Stat,Isprocedure,Openquantity,MaxQty,IsProfile");
     auto link = table("Build_File..tbcoLabSpecimenExam", "LabExamID,SpecimenID");
-    for (const auto& it : data::items) {
-        if (QLatin1String(it.revenue) != QLatin1String("LB"))
-            continue;
+    auto add = [&](const data::Item& it, bool stat) {
         const QString code = s(it.code);
         bool profile = false;
         for (const auto& p : data::labProfiles)
             profile = profile || code == s(p.profile);
         const QString section = s(it.extra);
         const bool procedure = code == "1040" || code == "1058";
-        exam.add({code, s(it.description), section, s(r_.percent(70) ? "Y" : "N"), procedure ? 1 : 0,
-                  procedure ? 1 : 0, procedure ? 3 : 1, profile ? 1 : 0});
+        exam.add({code, s(it.description), section, s(stat ? "Y" : "N"), procedure ? 1 : 0, procedure ? 1 : 0,
+                  procedure ? 3 : 1, profile ? 1 : 0});
         // Specimens by section: blood for hematology and chemistry, and so on.
         QStringList ids;
         if (section == "1" || section == "6")
@@ -127,7 +131,13 @@ void Generator::laboratory() {
             ids = {"02", "03"};
         for (const auto& id : ids)
             link.add({code, id});
-    }
+    };
+    for (const auto& it : data::items)
+        if (QLatin1String(it.revenue) == QLatin1String("LB"))
+            add(it, r_.percent(70));
+    for (const auto& it : data::longCodeItems)
+        if (QLatin1String(it.revenue) == QLatin1String("LB"))
+            add(it, false);
     exam.flush();
     link.flush();
     auto profile = table("Build_File..tbCoLabProfile", "ProfileID,LabExamID");

@@ -227,6 +227,11 @@ const std::vector<Item> items = {
     {"DR", "7803", "NEWBORN CARE", 2500, ""},
 };
 
+const std::vector<Item> longCodeItems = {
+    {"LB", "10011", "CBC WITH DIFFERENTIAL COUNT", 350, "1"},
+    {"XR", "20151", "HAND AP/OBLIQUE (BOTH HANDS)", 800, ""},
+};
+
 const std::vector<LabSection> labSections = {
     {"1", "HEMATOLOGY", "HE"},         {"2", "CLINICAL MICROSCOPY", "CM"},
     {"3", "CLINICAL CHEMISTRY", "CH"}, {"4", "SEROLOGY AND IMMUNOLOGY", "SE"},

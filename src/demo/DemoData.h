@@ -27,6 +27,9 @@ struct Item {
     const char* extra; // laboratory: section; others: unused
 };
 extern const std::vector<Item> items;
+// Examinations numbered with codes longer than four characters, each beside the examination whose code
+// its first four characters make; on the request form's common lists.
+extern const std::vector<Item> longCodeItems;
 
 // Laboratory details of an exam: section and specimens are in `items` and below.
 struct LabSection {

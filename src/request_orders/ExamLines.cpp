@@ -6,17 +6,29 @@ namespace request_orders {
 
 namespace {
 
+// The layout of a line, for its writers and its reader alike.
+constexpr int DescriptionField = 50; // the description and its blanks
+constexpr int DescriptionRead = 45;  // what the description may hold
+constexpr int DepartmentWidth = 2;
+constexpr int SectionWidth = 3; // laboratory lines
+constexpr int CodeWidth = 4;    // a shorter code is right-aligned in it
+const QLatin1String Laboratory("LB");
+
+// Where the code starts: after the section on a laboratory line, after one blank on the others.
+int codeStart(bool laboratory) {
+    return DescriptionField + DepartmentWidth + (laboratory ? SectionWidth : 1);
+}
+
 // First character upper-cased, the next 44 lower-cased, trimmed; then blanks to position 50 (at
 // least five).
 QString descriptionField(const QString& description) {
-    QString d = description.left(1).toUpper() + description.mid(1, 44).toLower();
+    QString d = description.left(1).toUpper() + description.mid(1, DescriptionRead - 1).toLower();
     d = d.trimmed();
-    const int fill = d.size() < 45 ? 45 - static_cast<int>(d.size()) : 0;
-    return d + QString(fill + 5, QLatin1Char(' '));
+    return d.leftJustified(DescriptionField, QLatin1Char(' '));
 }
 
-QString rightAligned4(const QString& code) {
-    return code.size() < 4 ? QString(4 - code.size(), QLatin1Char(' ')) + code : code;
+QString rightAligned(const QString& code) {
+    return code.rightJustified(CodeWidth, QLatin1Char(' '));
 }
 
 } // namespace
@@ -26,7 +38,7 @@ std::optional<QString> ExamListLine(const db::Value& description, const QString&
     if (description.isNull())
         return std::nullopt;
     return descriptionField(description.toString()) + deptCode + QLatin1Char(' ') +
-           rightAligned4(code.toString());
+           rightAligned(code.toString());
 }
 
 std::optional<QString> LabExamListLine(const db::Value& description, const db::Value& section,
@@ -34,29 +46,21 @@ std::optional<QString> LabExamListLine(const db::Value& description, const db::V
     // A laboratory exam without a description still gets its line, with a blank description.
     const QString d = description.isNull() ? QStringLiteral(" ") : description.toString();
     const QString s = section.toString().trimmed();
-    if (s.size() > 3)
+    if (s.size() > SectionWidth)
         return std::nullopt; // the code would not stand where the clicks read it
-    return descriptionField(d) + QStringLiteral("LB") + s.leftJustified(3, QLatin1Char(' ')) +
-           rightAligned4(code.toString());
+    return descriptionField(d) + Laboratory + s.leftJustified(SectionWidth, QLatin1Char(' ')) +
+           rightAligned(code.toString());
 }
 
-QString LineDescription(const QString& line) {
-    return line.left(45).trimmed();
-}
-QString LineDepartment(const QString& line) {
-    return line.mid(50, 2).trimmed();
-}
-QString LineSection(const QString& line) {
-    return line.mid(52, 3).trimmed();
-}
-QString LineLabCode(const QString& line) {
-    return line.mid(55, 4).trimmed();
-}
-QString LineCode(const QString& line) {
-    return line.mid(53, 4).trimmed();
-}
-QString LineCheckCode(const QString& line) {
-    return line.right(4).trimmed();
+ExamLineFields ReadExamLine(const QString& line) {
+    ExamLineFields f;
+    f.Description = line.left(DescriptionRead).trimmed();
+    f.Department = line.mid(DescriptionField, DepartmentWidth).trimmed();
+    const bool laboratory = f.Department == Laboratory;
+    if (laboratory)
+        f.Section = line.mid(DescriptionField + DepartmentWidth, SectionWidth).trimmed();
+    f.Code = line.mid(codeStart(laboratory)).trimmed();
+    return f;
 }
 
 QString OtherDepartmentLine(const QString& itemName, const QString& revenueID) {

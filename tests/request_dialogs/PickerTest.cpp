@@ -22,7 +22,7 @@ class Pickers : public Fixture {
     }
     int indexOf(ui::CheckList* list, const QString& code) {
         for (int i = 0; i < list->ListCount(); ++i)
-            if (request_orders::LineCode(list->List(i)) == code)
+            if (request_orders::ReadExamLine(list->List(i)).Code == code)
                 return i;
         return -1;
     }

@@ -24,10 +24,9 @@ TEST(ExamLines, FixedPositions) {
                                          : request_orders::ExamListLine(c.description, c.dept, c.code);
         ASSERT_TRUE(line.has_value());
         EXPECT_EQ(*line, c.expected);
-        EXPECT_EQ(request_orders::LineDepartment(*line), c.dept);
-        EXPECT_EQ(request_orders::LineCheckCode(*line), c.code);
-        EXPECT_EQ(c.dept == "LB" ? request_orders::LineLabCode(*line) : request_orders::LineCode(*line),
-                  c.code);
+        const request_orders::ExamLineFields read = request_orders::ReadExamLine(*line);
+        EXPECT_EQ(read.Department, c.dept);
+        EXPECT_EQ(read.Code, c.code);
     }
     // Rows that cannot be read back are left out of their list.
     EXPECT_FALSE(request_orders::ExamListLine(db::Value(), "XR", "1").has_value());

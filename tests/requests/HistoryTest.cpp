@@ -1,7 +1,10 @@
 #include "RequestFormFixture.h"
 
 #include "core/ui/frmTransaction_UserValidation.h"
+#include "platform/db/StandIn.h"
 #include "support/RecordingConnection.h"
+
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -103,6 +106,67 @@ TEST_F(History, CancellingAPendingRequest) {
     EXPECT_EQ(scalar("SELECT UserID || '|' || remarks FROM Clinical_Area..tbGenericAuditTrail"),
               "E100|Cancel Requested Exam for Patient : Dela Cruz,Juan ( " + number + " ) ");
     EXPECT_FALSE(f.mshflexProcessed[1]->isEnabled()); // reloaded: nothing pending now
+}
+
+// The request is processed by its department (or cancelled at another workstation) while the nurse
+// answers the access-code box: the cancel writes nothing, no audit line, and says why.
+TEST_F(History, ARequestTakenMeanwhileIsNotCancelledAndSaysSo) {
+    struct Case {
+        const char* name;
+        std::function<void(db::Connection&, const QString&)> meanwhile; // on another connection to the file
+        QString status;                                                 // of the request afterwards
+    };
+    const Case cases[] = {
+        {"processed by the laboratory",
+         [](db::Connection& other, const QString& n) {
+             other.execute(
+                 "UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X', ProcessDate = GETDATE() "
+                 "WHERE RequestNum = ?",
+                 {n});
+             other.execute("UPDATE STATION..TbNurseLogbook SET recordstatus = 'X' WHERE RequestNum = ?", {n});
+         },
+         "X/"},
+        {"cancelled at another workstation",
+         [](db::Connection& other, const QString& n) {
+             other.exec("STATION..sp_Nurse_Revoke_Request", {n, "E300"});
+         },
+         "R/E300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("hospital.sqlite");
+        {
+            auto built = db::Connection::open(file);
+            db::loadStandIn(*built);
+            built->execute(rftest::FormSql);
+        }
+        useConnection(db::Connection::open(file));
+        logRequest("102", "Fbs", "2024-03-05 09:00:00");
+        const QString number = scalar("SELECT RequestNum FROM STATION..TbNurseLogbook");
+        frmFinal& f = open("H1", "1001");
+
+        dialogs.answer(ui::vbYes);
+        dialogs.onModal([&](QWidget*) {
+            Module1.ValidatedUserID = "E200";
+            c.meanwhile(*db::Connection::open(file), number);
+        });
+        testsupport::dblClickCell(f.mshflexProcessed[1], 1, 1);
+
+        EXPECT_EQ(dialogs.last().prompt,
+                  "Request " + number + " was not cancelled: it has been processed or cancelled meanwhile.");
+        EXPECT_EQ(dialogs.last().icon, ui::vbExclamation);
+        EXPECT_EQ(dialogs.last().title, "");
+        EXPECT_EQ(scalar("SELECT count(*) FROM Clinical_Area..tbGenericAuditTrail"), "0");
+        EXPECT_EQ(scalar("SELECT RecordStatus || '/' || coalesce(RevokedBy, '') FROM "
+                         "STATION..tbNurseCommunicationFile "
+                         "WHERE RequestNum = ?",
+                         {number}),
+                  c.status);
+        EXPECT_FALSE(f.mshflexProcessed[1]->isEnabled()); // reloaded: nothing pending now
+        testsupport::closeAllWindows();
+        conn.reset();
+    }
 }
 
 // The headers of the three grids, as laid out before loading (grid 1 keeps them while it is empty).

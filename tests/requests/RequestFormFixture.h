@@ -12,6 +12,7 @@
 #include "request_orders/OrderList.h"
 #include "requests/ui/frmFinal.h"
 #include "support/Drive.h"
+#include "support/Rows.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
 
@@ -49,8 +50,12 @@ class Fixture : public ::testing::Test {
     void SetUp() override { useHospital(); }
     // A fresh hospital with the statements added, everyone signed in on it again.
     void useHospital(const QString& extraSql = {}) {
+        useConnection(testsupport::freshDb(FormSql + extraSql));
+    }
+    // Everyone signed in again on the connection given (a file that other connections share, say).
+    void useConnection(std::shared_ptr<db::Connection> c) {
         testsupport::closeAllWindows();
-        conn = testsupport::freshDb(FormSql + extraSql);
+        conn = std::move(c);
         Module1 = {};
         Module1.CurrentUser = std::make_unique<Varnex_User::clsCurrentUser>();
         Module1.CurrentUser->UseSession(conn, "E100");
@@ -75,7 +80,7 @@ class Fixture : public ::testing::Test {
     }
     static int indexOf(ui::CheckList* list, const QString& code) {
         for (int i = 0; i < list->ListCount(); ++i)
-            if (request_orders::LineCheckCode(list->List(i)) == code)
+            if (request_orders::ReadExamLine(list->List(i)).Code == code)
                 return i;
         return -1;
     }
@@ -96,6 +101,13 @@ class Fixture : public ::testing::Test {
     QString scalar(const QString& sql, const db::Params& params = {}) {
         db::Recordset rs = conn->open(sql, params);
         return rs.Eof() ? QStringLiteral("<none>") : rs.Fields(0).toString();
+    }
+    // Every row of a query, its cells joined by "|", the rows by line breaks.
+    QString rows(const QString& sql) {
+        QStringList out;
+        for (const QStringList& cells : testsupport::query(*conn, sql))
+            out << cells.join('|');
+        return out.join('\n');
     }
 
     std::shared_ptr<db::Connection> conn;

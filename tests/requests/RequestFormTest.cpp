@@ -218,7 +218,7 @@ TEST_F(RequestForm, AnotherPatientStartsWithoutTheFirstPatientsOrders) {
     clickLine(f.lstListLaboratory, "102", accept);
     ASSERT_TRUE(ticked(f.lstListLaboratory, "102"));
     ui::CheckList* pt = frmPTFile::get().lstListPT;
-    clickLine(pt, request_orders::LineCheckCode(pt->List(0)), accept);
+    clickLine(pt, request_orders::ReadExamLine(pt->List(0)).Code, accept);
     ASSERT_TRUE(pt->Selected(0));
     open("H2", "2001B");
     EXPECT_EQ(f.mshflexOrders->Rows(), 2);

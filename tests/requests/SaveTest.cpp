@@ -1,9 +1,8 @@
 #include "RequestFormFixture.h"
 
-#include "shell/PendingCheck.h"
 #include "request_dialogs/ui/frmRequest.h"
 #include "requests/ui/frmRequestingDoctor.h"
-#include "support/Rows.h"
+#include "shell/PendingCheck.h"
 
 using rftest::Fixture;
 using testsupport::click;
@@ -33,12 +32,6 @@ class Save : public Fixture {
         clickLine(f.lstListXray, "201", accept);
         clickLine(f.lstListUltra, "301", accept);
         return f;
-    }
-    QString rows(const QString& sql) {
-        QStringList out;
-        for (const QStringList& cells : testsupport::query(*conn, sql))
-            out << cells.join('|');
-        return out.join('\n');
     }
 };
 

@@ -68,9 +68,10 @@ void PickerLogic::Click() {
         return;
     }
     const QString id = form.IdNumber();
-    const QString checkCode = request_orders::LineCheckCode(CurrentLine);
-    if (request_orders::IsExamAlreadyRequested(id, checkCode, spec_.DeptCode) ||
-        request_orders::DeclineRepeatOfPostedExam(id, checkCode, spec_.DeptCode)) {
+    // The examination the line was written for: its code whole, for the checks, the price and the row.
+    const request_orders::ExamLineFields exam = request_orders::ReadExamLine(CurrentLine);
+    if (request_orders::IsExamAlreadyRequested(id, exam.Code, spec_.DeptCode) ||
+        request_orders::DeclineRepeatOfPostedExam(id, exam.Code, spec_.DeptCode)) {
         UncheckLine(index);
         return;
     }
@@ -82,10 +83,8 @@ void PickerLogic::Click() {
         return;
     }
     Module1.ExamAmount.clear();
-    Module1.ExamAmount =
-        PickerAmount(Module1.connection(), spec_.Pricing, request_orders::LineDepartment(CurrentLine),
-                     request_orders::LineCode(CurrentLine), id, request_orders::PatientTypeOf(id),
-                     form.Room(), form.RoomClassID());
+    Module1.ExamAmount = PickerAmount(Module1.connection(), spec_.Pricing, exam.Department, exam.Code, id,
+                                      request_orders::PatientTypeOf(id), form.Room(), form.RoomClassID());
     AddOrderRow(index);
     form.CountRequests();
 }
@@ -104,11 +103,12 @@ void PickerLogic::UncheckLine(int index) {
 void PickerLogic::AddOrderRow(int index) {
     using namespace request_orders;
     FlexTextGrid orders(requestForm().Orders());
+    const ExamLineFields exam = ReadExamLine(CurrentLine);
     const int row = NewOrderRow(orders);
     auto put = [&](int col, const QString& text) { orders.setTextMatrix(row, col, text); };
-    put(ocDept, LineDepartment(CurrentLine));
-    put(ocCode, LineCode(CurrentLine));
-    put(ocDescription, LineDescription(CurrentLine));
+    put(ocDept, exam.Department);
+    put(ocCode, exam.Code);
+    put(ocDescription, exam.Description);
     put(ocQty, QStringLiteral("1"));
     put(ocAmount, spec_.WritesStatAndAmount ? Module1.ExamAmount : QString());
     put(ocSection, QString());

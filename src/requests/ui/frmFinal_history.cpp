@@ -148,7 +148,11 @@ QString frmFinal::cancelPendingRequest() {
                        ui::vbYesNo + ui::vbInformation, QStringLiteral("Message")) != ui::vbYes)
             return {};
     }
-    requests::CancelPendingRequest(Module1.connection(), number, Module1.ValidatedUserID,
-                                   Module1.CurrentUser->employeecode(), txtLastName->text(), txtFirstName->text());
+    if (!requests::CancelPendingRequest(Module1.connection(), number, Module1.ValidatedUserID,
+                                        Module1.CurrentUser->employeecode(), txtLastName->text(),
+                                        txtFirstName->text())) {
+        ui::MsgBox(requests::NotCancelledMessage(number), ui::vbExclamation);
+        return {};
+    }
     return number.trimmed();
 }

@@ -113,8 +113,10 @@ void frmFinal::listClick(const ListSpec& spec) {
         return;
     }
 
+    // The examination the line was written for: its code whole, for the checks, the price and the row.
+    const ExamLineFields exam = ReadExamLine(line);
     CurrentListLine = line;
-    CurrentExamCode = LineCheckCode(line);
+    CurrentExamCode = exam.Code;
     const bool lab = dept == QLatin1String("LB");
     if (!ticked) {
         if (lab)
@@ -149,7 +151,7 @@ void frmFinal::listClick(const ListSpec& spec) {
         }
     }
 
-    const QString code = lab ? LineLabCode(line) : LineCode(line);
+    const QString& code = exam.Code;
     if (!frmRemarks::Ask(dept, code, this)) {
         // Esc ends the click: no row, the tick taken back, the profile's members released again and the
         // member rows it took out put back with their ticks.
@@ -163,18 +165,18 @@ void frmFinal::listClick(const ListSpec& spec) {
     }
 
     Module1.ExamAmount.clear();
-    const auto amount = GetExamAmount(conn, LineDepartment(line), roomClassID_, code);
+    const auto amount = GetExamAmount(conn, exam.Department, roomClassID_, code);
     Module1.ExamAmount = amount ? AmountText(*amount) : QString();
 
     FlexTextGrid orders(*mshflexOrders);
     const int row = NewOrderRow(orders);
     auto put = [&](int col, const QString& text) { orders.setTextMatrix(row, col, text); };
-    put(ocDept, LineDepartment(line));
+    put(ocDept, exam.Department);
     put(ocCode, code);
-    put(ocDescription, LineDescription(line));
+    put(ocDescription, exam.Description);
     put(ocQty, QStringLiteral("1"));
     put(ocAmount, Module1.ExamAmount);
-    put(ocSection, lab ? LineSection(line) : QString());
+    put(ocSection, exam.Section);
     put(ocStat, Module1.ExamStat);
     put(ocRemarks, Module1.ExamRemarks);
     put(ocList, QString::fromLatin1(spec.listName));
@@ -191,16 +193,16 @@ void frmFinal::listClick(const ListSpec& spec) {
 
 // Whether the examination of the clicked line (its department and code) stands in the order list.
 void frmFinal::CheckCodeInOrders() {
-    ExamInOrders =
-        request_orders::FindOrder(request_orders::FlexTextGrid(*mshflexOrders),
-                                  request_orders::LineDepartment(CurrentListLine), CurrentExamCode) > 0;
+    ExamInOrders = request_orders::FindOrder(request_orders::FlexTextGrid(*mshflexOrders),
+                                             request_orders::ReadExamLine(CurrentListLine).Department,
+                                             CurrentExamCode) > 0;
 }
 
 // Takes out the order row that the clicked line's tick made: its list, department and code.
 void frmFinal::RemoveCodeFromOrders() {
     using namespace request_orders;
     FlexTextGrid orders(*mshflexOrders);
-    const QString dept = LineDepartment(CurrentListLine);
+    const QString dept = ReadExamLine(CurrentListLine).Department;
     for (int r = 1; r < orders.Rows(); ++r) {
         if (orders.TextMatrix(r, ocCode).trimmed() != CurrentExamCode.trimmed() ||
             orders.TextMatrix(r, ocDept).trimmed() != dept)
