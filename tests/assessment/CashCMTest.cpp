@@ -37,21 +37,15 @@ class CashCM : public AssessmentTest {
         dialogs.onModal([drive](QWidget* w) { drive(*qobject_cast<frmCashCM*>(w)); });
         frmCashCM::ShowFor("5001B", "DELA CRUZ, JUAN S", "OR-77");
     }
-    static int rowOf(frmCashCM& w, const QString& item) {
+    // The first row of an item (column 3), or of an assessment line by its transaction number (column 1).
+    static int rowOf(frmCashCM& w, const QString& text, int column = 3) {
         for (int r = 1; r < w.mshFlexCashCM->Rows(); ++r)
-            if (w.mshFlexCashCM->TextMatrix(r, 3) == item)
+            if (w.mshFlexCashCM->TextMatrix(r, column) == text)
                 return r;
-        ADD_FAILURE() << "no item " << item.toStdString();
+        ADD_FAILURE() << "no row with " << text.toStdString() << " in column " << column;
         return 1;
     }
-    // The row of an assessment line, by its transaction number (column 1).
-    static int rowOfLine(frmCashCM& w, const QString& transNum) {
-        for (int r = 1; r < w.mshFlexCashCM->Rows(); ++r)
-            if (w.mshFlexCashCM->TextMatrix(r, 1) == transNum)
-                return r;
-        ADD_FAILURE() << "no line " << transNum.toStdString();
-        return 1;
-    }
+    static int rowOfLine(frmCashCM& w, const QString& transNum) { return rowOf(w, transNum, 1); }
     // A second CHEST PA on the receipt: line 5, one for 250.
     void secondChestPA() {
         assess(*conn, "GC500", "X1", "1", "250");

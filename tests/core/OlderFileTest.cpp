@@ -331,24 +331,7 @@ TEST_F(OlderFile, APreviousVersionsFileSavesAndReprintsItsSlips) {
 
 namespace {
 
-// The credit-memo advices as the version before kept them, without the line each credits, and the save
-// that wrote them.
-const QString EarlierAdvices = R"SQL(
-CREATE TABLE Billing..tbCMAdvise (
-    CMAdviseID INTEGER PRIMARY KEY AUTOINCREMENT,
-    CMNum TEXT COLLATE NOCASE NOT NULL,
-    ORNumber TEXT COLLATE NOCASE,
-    PatientName TEXT COLLATE NOCASE,
-    RevenueID TEXT COLLATE NOCASE,
-    ItemID TEXT COLLATE NOCASE,
-    UnitPrice NUMERIC,
-    Quantity NUMERIC,
-    Amount NUMERIC,
-    UserID TEXT COLLATE NOCASE,
-    TransDate DATETIME,
-    Status TEXT COLLATE NOCASE DEFAULT '2'
-);
-CREATE INDEX ix_cmadvise_ornumber ON Billing..tbCMAdvise (ORNumber, RevenueID, ItemID))SQL";
+// The save of credit-memo advices as the version before had it, which named no line.
 const QString EarlierSaveCMAdvise = R"SQL(-- One credit-memo advice for the cashier.
 CREATE PROCEDURE Billing..spCash_SaveCMAdvise
     @RevenueID varchar(10), @CMNum varchar(20), @ORNumber varchar(20), @PatientName varchar(100),
@@ -371,8 +354,9 @@ TEST_F(OlderFile, APreviousVersionsCreditMemosCountAndANewOneNamesItsLine) {
     const QString file = coretest::hospitalFile(QDir(dir.path()), Hospital);
     {
         std::unique_ptr<db::Connection> c = db::Connection::open(file);
-        c->execute("DROP TABLE \"Billing.tbCMAdvise\"");
-        c->execute(EarlierAdvices);
+        // The advices as that version kept them: without the line each credits.
+        c->execute("DROP INDEX ix_cmadvise_line; "
+                   "ALTER TABLE \"Billing.tbCMAdvise\" DROP COLUMN AssessmentTransNum");
         c->execute(R"SQL(
 INSERT INTO Billing..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (10, 20);
 INSERT INTO Billing..tbCashAssessment (TransNum, RefNum, HospNum, IdNum, RevenueID, ItemID, Quantity, Amount, ORNumber, RecordStatus)

@@ -70,12 +70,12 @@ INSERT INTO Billing..tbCashAssessment (TransNum, RefNum, HospNum, IdNum, Revenue
          (3, 'GC700', 'H300', '8001B', 'US', 'U1', 1, 1500, 'E300', '2026-12-04 10:00:00', 'D042', 'OR70', '1')
 )SQL";
 
-// How many workstations race: 8, or the GC_RACE_WORKSTATIONS environment setting (16 or 32 for a longer
-// run by hand).
-int workstationCount() {
+// How many workstations race: the race's own number (8 unless it says), or the GC_RACE_WORKSTATIONS
+// environment setting (16 or 32 for a longer run by hand).
+int workstationCount(int unlessSet = 8) {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("GC_RACE_WORKSTATIONS", &ok);
-    return ok && n > 1 ? n : 8;
+    return ok && n > 1 ? n : unlessSet;
 }
 
 // What one workstation printed, and how it ended.
@@ -121,6 +121,14 @@ std::vector<Outcome> race(const QString& file, const std::vector<QStringList>& w
             p.state() == QProcess::NotRunning && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
     return out;
+}
+
+// n workstations, each taking the next of the given ones in turn.
+std::vector<QStringList> inTurn(const std::vector<QStringList>& given, int n) {
+    std::vector<QStringList> workstations;
+    for (int w = 0; w < n; ++w)
+        workstations.push_back(given[static_cast<std::size_t>(w) % given.size()]);
+    return workstations;
 }
 
 // The numbers won, lowest first.
@@ -369,9 +377,7 @@ TEST(WorkstationsRacing, AnItemIsCancelledNoFurtherThanItIsChargedOnItsSlip) {
         ++k;
         const QString racing = copyOf(hospital, QStringLiteral("cancel%1.sqlite").arg(k));
         const QString alone = copyOf(hospital, QStringLiteral("cancelalone%1.sqlite").arg(k));
-        std::vector<QStringList> workstations;
-        for (int w = 0; w < n; ++w)
-            workstations.push_back(c.workstations[static_cast<std::size_t>(w) % c.workstations.size()]);
+        const std::vector<QStringList> workstations = inTurn(c.workstations, n);
 
         const std::vector<Outcome> outcomes = race(racing, workstations);
         EXPECT_EQ(won(outcomes), QStringList(c.winners, QStringLiteral("G950C")));
@@ -617,13 +623,6 @@ namespace {
 const QString CreditMemoCounter =
     "INSERT INTO Billing..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (532, 57)";
 
-// How many workstations credit at once: 16, or the GC_RACE_WORKSTATIONS environment setting.
-int creditingWorkstations() {
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("GC_RACE_WORKSTATIONS", &ok);
-    return ok && n > 1 ? n : 16;
-}
-
 // A workstation whose clerk marks the line-th line of the ultrasound examination on the receipt of the
 // visit 8001B in the cash credit memo and saves it.
 QStringList crediting(const QString& receipt, int line) {
@@ -641,7 +640,7 @@ TEST(WorkstationsRacing, EachPaidLineIsCreditedOnceAndTheOthersWriteNothing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString hospital = coretest::hospitalFile(QDir(dir.path()), Fixture + ";" + CreditMemoCounter);
-    const int n = creditingWorkstations();
+    const int n = workstationCount(16);
     const struct {
         const char* what;
         std::vector<QStringList> workstations; // taken in turn by the n workstations
@@ -658,9 +657,7 @@ TEST(WorkstationsRacing, EachPaidLineIsCreditedOnceAndTheOthersWriteNothing) {
         ++k;
         const QString racing = copyOf(hospital, QStringLiteral("credit%1.sqlite").arg(k));
         const QString alone = copyOf(hospital, QStringLiteral("creditalone%1.sqlite").arg(k));
-        std::vector<QStringList> workstations;
-        for (int w = 0; w < n; ++w)
-            workstations.push_back(c.workstations[static_cast<std::size_t>(w) % c.workstations.size()]);
+        const std::vector<QStringList> workstations = inTurn(c.workstations, n);
 
         const std::vector<Outcome> outcomes = race(racing, workstations);
         const QStringList numbers = won(outcomes);
