@@ -55,7 +55,8 @@ SaveResult SaveAdvices(db::Connection& connection, const std::vector<Item>& item
                         QStringLiteral("There is no credit-memo counter (BILLING..tbAssessmentNum has no row). "
                                        "Nothing was saved."));
     SaveResult result;
-    result.Number = QStringLiteral("OP") + counter.Fields(QStringLiteral("CMAdvisenum")).toString().remove(' ');
+    result.Number =
+        QStringLiteral("OP") + counter.Fields(QStringLiteral("CMAdvisenum")).toString().remove(' ');
 
     // The procedure writes an advice only while its line is open; every item is tried, so that the
     // message names all that were taken meanwhile.
@@ -64,8 +65,8 @@ SaveResult SaveAdvices(db::Connection& connection, const std::vector<Item>& item
         const db::Recordset saved = connection.exec(
             QStringLiteral("Billing..spCash_SaveCMAdvise"),
             {a.item->RevenueID.trimmed(), result.Number, orNumber.trimmed(), patientName.trimmed(),
-             a.item->ItemID.trimmed(), db::Value(a.unitPrice), a.quantity, db::Value(a.amount), userID.trimmed(),
-             line.isEmpty() ? db::Value() : db::Value(line)});
+             a.item->ItemID.trimmed(), db::Value(a.unitPrice), a.quantity, db::Value(a.amount),
+             userID.trimmed(), line.isEmpty() ? db::Value() : db::Value(line)});
         if (saved.Eof() || saved.Fields(QStringLiteral("Saved")).toInt() < 1)
             result.Refused << a.item->Description.trimmed();
     }
@@ -77,8 +78,9 @@ SaveResult SaveAdvices(db::Connection& connection, const std::vector<Item>& item
 
 QString RefusalMessage(const QStringList& refused) {
     return (refused.size() == 1
-                ? QStringLiteral("Can't Save: %1 is no longer open for a credit memo; it was credited meanwhile "
-                                 "or processed by the cashier. Nothing was saved.")
+                ? QStringLiteral(
+                      "Can't Save: %1 is no longer open for a credit memo; it was credited meanwhile "
+                      "or processed by the cashier. Nothing was saved.")
                 : QStringLiteral("Can't Save: %1 are no longer open for a credit memo; they were credited "
                                  "meanwhile or processed by the cashier. Nothing was saved."))
         .arg(refused.join(QStringLiteral(", ")));

@@ -242,19 +242,22 @@ TEST_F(CashCM, AnItemCreditedMeanwhileFromAnotherWorkstationIsRefusedAndNothingI
         {"its advice pending",
          {{"XR", "X1", "CHEST PA", "2", "600", "1"}},
          false,
-         "Can't Save: CHEST PA is no longer open for a credit memo; it was credited meanwhile or processed by "
+         "Can't Save: CHEST PA is no longer open for a credit memo; it was credited meanwhile or processed "
+         "by "
          "the cashier. Nothing was saved.",
          "0"},
         {"processed by the cashier",
          {{"XR", "X1", "CHEST PA", "2", "600", "1"}},
          true,
-         "Can't Save: CHEST PA is no longer open for a credit memo; it was credited meanwhile or processed by "
+         "Can't Save: CHEST PA is no longer open for a credit memo; it was credited meanwhile or processed "
+         "by "
          "the cashier. Nothing was saved.",
          "0"},
         {"both items",
          {{"XR", "X1", "CHEST PA", "2", "600", "1"}, {"XR", "X2", "SKULL AP", "1", "400", "2"}},
          false,
-         "Can't Save: CHEST PA, SKULL AP are no longer open for a credit memo; they were credited meanwhile or "
+         "Can't Save: CHEST PA, SKULL AP are no longer open for a credit memo; they were credited meanwhile "
+         "or "
          "processed by the cashier. Nothing was saved.",
          "2"},
     };
@@ -266,8 +269,9 @@ TEST_F(CashCM, AnItemCreditedMeanwhileFromAnotherWorkstationIsRefusedAndNothingI
         open([&](frmCashCM& w) {
             testsupport::clickCell(w.mshFlexCashCM, rowOf(w, "X1"), 4);
             testsupport::clickCell(w.mshFlexCashCM, rowOf(w, "X2"), 4);
-            ASSERT_EQ(CashCreditMemo::SaveAdvices(*conn, c.meanwhile, "OR-77", "DELA CRUZ, JUAN S", "S1").Number,
-                      "OP57");
+            ASSERT_EQ(
+                CashCreditMemo::SaveAdvices(*conn, c.meanwhile, "OR-77", "DELA CRUZ, JUAN S", "S1").Number,
+                "OP57");
             if (c.processed)
                 conn->execute("UPDATE Billing..tbCMAdvise SET Status = '1' WHERE CMNum = 'OP57'");
             signAs("S1", "s3cret");
@@ -287,7 +291,8 @@ TEST_F(CashCM, AnItemCreditedMeanwhileFromAnotherWorkstationIsRefusedAndNothingI
         Rows expected{{"OP57", "OR-77", "DELA CRUZ, JUAN S", "XR", "X1", "300", "2", "600", "S1",
                        c.processed ? "1" : "2"}};
         if (c.meanwhile.size() == 2)
-            expected.push_back({"OP57", "OR-77", "DELA CRUZ, JUAN S", "XR", "X2", "400", "1", "400", "S1", "2"});
+            expected.push_back(
+                {"OP57", "OR-77", "DELA CRUZ, JUAN S", "XR", "X2", "400", "1", "400", "S1", "2"});
         EXPECT_EQ(advices(), expected);
         EXPECT_EQ(counter(), "58");
         testsupport::flushDeletes();
@@ -333,8 +338,9 @@ TEST_F(CashCM, TwoLinesOfOneItemAreEachCreditedOnceAndReprintTheirOwnMemo) {
         EXPECT_TRUE(slipTexts[i].contains("TOTAL CREDIT: 250.00")) << slipTexts[i].toStdString();
         EXPECT_FALSE(slipTexts[i].contains("600.00")) << slipTexts[i].toStdString();
     }
-    EXPECT_EQ(query(*conn, "SELECT CMNum, ItemID, Quantity, Amount, AssessmentTransNum FROM Billing..tbCMAdvise "
-                           "WHERE AssessmentTransNum IS NOT NULL ORDER BY CMAdviseID"),
+    EXPECT_EQ(query(*conn,
+                    "SELECT CMNum, ItemID, Quantity, Amount, AssessmentTransNum FROM Billing..tbCMAdvise "
+                    "WHERE AssessmentTransNum IS NOT NULL ORDER BY CMAdviseID"),
               (Rows{{"OP57", "X1", "2", "600", "1"}, {"OP58", "X1", "1", "250", "5"}}));
     EXPECT_EQ(counter(), "59");
     // Neither line can be credited again.

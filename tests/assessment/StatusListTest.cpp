@@ -142,7 +142,8 @@ TEST_F(StatusList, RevokeFollowsTheLineASearchOrRefreshMovesOnto) {
         const char* current; // the assessment number of the current line, "" for an empty list
         bool revoke;
     } steps[] = {
-        {"a search onto a paid line", [&] { testsupport::type(window().txtSearch, "GC499\r"); }, "GC499", false},
+        {"a search onto a paid line", [&] { testsupport::type(window().txtSearch, "GC499\r"); }, "GC499",
+         false},
         {"a search onto a pending line", [&] { testsupport::type(window().txtSearch, "GC500\r"); }, "GC500",
          true},
         {"a search onto a revoked line", [&] { testsupport::type(window().txtSearch, "GC498\r"); }, "GC498",

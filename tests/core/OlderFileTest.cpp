@@ -366,18 +366,18 @@ INSERT INTO Billing..tbCashAssessment (TransNum, RefNum, HospNum, IdNum, Revenue
                              {EarlierSaveCMAdvise, "Billing.spCash_SaveCMAdvise"}),
                   1);
         c->execute("DELETE FROM gc_objects WHERE name = 'Billing.fn_CMAdviseOfLine'");
-        c->exec("Billing..spCash_SaveCMAdvise", {"XR", "OP15", "OR-90", "DELA CRUZ, JUAN S", "X1", 400.0, 1.0,
-                                                 400.0, "E100"});
+        c->exec("Billing..spCash_SaveCMAdvise",
+                {"XR", "OP15", "OR-90", "DELA CRUZ, JUAN S", "X1", 400.0, 1.0, 400.0, "E100"});
         earlierRecord(*c);
     }
 
     db::Connection& c = signIn(file);
-    EXPECT_EQ(testsupport::query(c, "SELECT CMAdviseID, CMNum, ItemID, AssessmentTransNum FROM Billing..tbCMAdvise"),
+    EXPECT_EQ(testsupport::query(
+                  c, "SELECT CMAdviseID, CMNum, ItemID, AssessmentTransNum FROM Billing..tbCMAdvise"),
               (Rows{{"1", "OP15", "X1", ""}}));
     const auto states = [&c] {
-        return testsupport::rowsOf(CashCreditMemo::LoadItems(c, "5001", "OR-90"), [](const db::Value& v) {
-            return v.toString();
-        });
+        return testsupport::rowsOf(CashCreditMemo::LoadItems(c, "5001", "OR-90"),
+                                   [](const db::Value& v) { return v.toString(); });
     };
     // Of the two lines one credit is still due: both are open.
     Rows listed = states();
@@ -393,7 +393,8 @@ INSERT INTO Billing..tbCashAssessment (TransNum, RefNum, HospNum, IdNum, Revenue
     const CashCreditMemo::Item first{"XR", "X1", "CHEST PA", "1", "400", "1"};
     EXPECT_EQ(CashCreditMemo::SaveAdvices(c, {first}, "OR-90", "DELA CRUZ, JUAN S", "E100").Refused,
               QStringList{"CHEST PA"});
-    EXPECT_EQ(testsupport::query(c, "SELECT CMNum, AssessmentTransNum FROM Billing..tbCMAdvise ORDER BY CMAdviseID"),
+    EXPECT_EQ(testsupport::query(
+                  c, "SELECT CMNum, AssessmentTransNum FROM Billing..tbCMAdvise ORDER BY CMAdviseID"),
               (Rows{{"OP15", ""}, {"OP20", "2"}}));
 }
 

@@ -671,8 +671,9 @@ TEST(WorkstationsRacing, EachPaidLineIsCreditedOnceAndTheOthersWriteNothing) {
                 replay.at(static_cast<std::size_t>(numbers.indexOf(o.line.mid(4)))) =
                     workstations[static_cast<std::size_t>(w)];
             else
-                EXPECT_EQ(o.line, "refused Can't Save: WHOLE ABDOMEN is no longer open for a credit memo; it was "
-                                  "credited meanwhile or processed by the cashier. Nothing was saved.");
+                EXPECT_EQ(o.line,
+                          "refused Can't Save: WHOLE ABDOMEN is no longer open for a credit memo; it was "
+                          "credited meanwhile or processed by the cashier. Nothing was saved.");
         }
 
         for (const QStringList& workstation : replay) {
@@ -685,7 +686,8 @@ TEST(WorkstationsRacing, EachPaidLineIsCreditedOnceAndTheOthersWriteNothing) {
         // One advice per line; which of the two lines drew which number depends on who came first.
         std::unique_ptr<db::Connection> db = db::Connection::open(racing);
         Rows advices = testsupport::query(
-            *db, "SELECT AssessmentTransNum, CMNum, Amount FROM Billing..tbCMAdvise ORDER BY AssessmentTransNum");
+            *db,
+            "SELECT AssessmentTransNum, CMNum, Amount FROM Billing..tbCMAdvise ORDER BY AssessmentTransNum");
         ASSERT_EQ(advices.size(), c.advices.size());
         for (std::size_t i = 0; i < advices.size(); ++i) {
             EXPECT_TRUE(numbers.contains(advices[i][1])) << advices[i][1].toStdString();

@@ -323,8 +323,8 @@ void frmCashCM::save() {
             return;
     }
     const QString orNumber = lblPatient[1]->text().trimmed();
-    const SaveResult saved = SaveAdvices(Module1.connection(), items, orNumber, lblPatient[0]->text().trimmed(),
-                                         Module1.ValidatedUserID);
+    const SaveResult saved = SaveAdvices(Module1.connection(), items, orNumber,
+                                         lblPatient[0]->text().trimmed(), Module1.ValidatedUserID);
     if (!saved.saved()) {
         // Another workstation took the item meanwhile: the list shows what the database now holds.
         ui::MsgBox(RefusalMessage(saved.Refused), ui::vbExclamation, QStringLiteral("Message"));

@@ -1,7 +1,7 @@
 // One workstation of a race, as a program of its own: it opens the hospital's database file as the program
-// does, gets its save ready (the handed-over requests or the receipt's lines listed, the result's line known),
-// says "ready" and waits for a line on its input, then saves once and prints one line with what became of
-// the save:
+// does, gets its save ready (the handed-over requests or the receipt's lines listed, the result's line
+// known), says "ready" and waits for a line on its input, then saves once and prints one line with what
+// became of the save:
 //
 //   won <Charge Slip No., result number or credit-memo number>
 //   refused <the message the window would show>
@@ -234,7 +234,8 @@ Save creditPaidLine(const QStringList& a) {
         throw std::runtime_error("no such line of the item on the receipt");
 
     return [c, session, line, orNumber, patient, employee]() {
-        const CashCreditMemo::SaveResult r = CashCreditMemo::SaveAdvices(*c, {*line}, orNumber, patient, employee);
+        const CashCreditMemo::SaveResult r =
+            CashCreditMemo::SaveAdvices(*c, {*line}, orNumber, patient, employee);
         if (!r.saved())
             throw Refused{CashCreditMemo::RefusalMessage(r.Refused)};
         return r.Number;
