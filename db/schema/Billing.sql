@@ -109,7 +109,7 @@ CREATE INDEX ix_cashassessment_awaiting ON Billing..tbCashAssessment (HospNum)
     WHERE RefNum LIKE 'GC%' AND ORNumber IS NOT NULL AND ORNumber <> '' AND RecordStatus = '1'
       AND GCResultID IS NULL;
 
--- Credit-memo advices for the cashier.
+-- Credit-memo advices for the cashier: Status '2' pending, '1' processed by the cashier.
 CREATE TABLE Billing..tbCMAdvise (
     CMAdviseID INTEGER PRIMARY KEY AUTOINCREMENT,
     CMNum TEXT COLLATE NOCASE NOT NULL,
@@ -122,6 +122,9 @@ CREATE TABLE Billing..tbCMAdvise (
     Amount NUMERIC,
     UserID TEXT COLLATE NOCASE,
     TransDate DATETIME,
-    Status TEXT COLLATE NOCASE DEFAULT '2'
+    Status TEXT COLLATE NOCASE DEFAULT '2',
+    -- The cash-assessment line the advice credits (its TransNum); empty on advices written without it.
+    AssessmentTransNum INTEGER
 );
 CREATE INDEX ix_cmadvise_ornumber ON Billing..tbCMAdvise (ORNumber, RevenueID, ItemID);
+CREATE INDEX ix_cmadvise_line ON Billing..tbCMAdvise (AssessmentTransNum);

@@ -25,8 +25,8 @@ db::Recordset LoadItems(db::Connection& connection, const QString& idNum, const 
                            {idNum.trimmed(), QStringLiteral("OP"), orNumber.trimmed()});
 }
 
-QString SaveAdvices(db::Connection& connection, const std::vector<Item>& items, const QString& orNumber,
-                    const QString& patientName, const QString& userID) {
+SaveResult SaveAdvices(db::Connection& connection, const std::vector<Item>& items, const QString& orNumber,
+                       const QString& patientName, const QString& userID) {
     // A cell is read from its leading characters, as the grid shows it.
     struct Advice {
         const Item* item;
@@ -54,16 +54,36 @@ QString SaveAdvices(db::Connection& connection, const std::vector<Item>& items, 
         throw db::Error(0, QStringLiteral("CashCM"),
                         QStringLiteral("There is no credit-memo counter (BILLING..tbAssessmentNum has no row). "
                                        "Nothing was saved."));
-    const QString number = QStringLiteral("OP") + counter.Fields(QStringLiteral("CMAdvisenum")).toString().remove(' ');
+    SaveResult result;
+    result.Number =
+        QStringLiteral("OP") + counter.Fields(QStringLiteral("CMAdvisenum")).toString().remove(' ');
 
+    // The procedure writes an advice only while its line is open; every item is tried, so that the
+    // message names all that were taken meanwhile.
     for (const Advice& a : advices) {
-        connection.exec(QStringLiteral("Billing..spCash_SaveCMAdvise"),
-                        {a.item->RevenueID.trimmed(), number, orNumber.trimmed(), patientName.trimmed(),
-                         a.item->ItemID.trimmed(), db::Value(a.unitPrice), a.quantity, db::Value(a.amount),
-                         userID.trimmed()});
+        const QString line = a.item->TransNum.trimmed();
+        const db::Recordset saved = connection.exec(
+            QStringLiteral("Billing..spCash_SaveCMAdvise"),
+            {a.item->RevenueID.trimmed(), result.Number, orNumber.trimmed(), patientName.trimmed(),
+             a.item->ItemID.trimmed(), db::Value(a.unitPrice), a.quantity, db::Value(a.amount),
+             userID.trimmed(), line.isEmpty() ? db::Value() : db::Value(line)});
+        if (saved.Eof() || saved.Fields(QStringLiteral("Saved")).toInt() < 1)
+            result.Refused << a.item->Description.trimmed();
     }
+    if (!result.saved())
+        return {QString(), result.Refused}; // rolled back: no advice, the counter as it was
     t.commit();
-    return number;
+    return result;
+}
+
+QString RefusalMessage(const QStringList& refused) {
+    return (refused.size() == 1
+                ? QStringLiteral(
+                      "Can't Save: %1 is no longer open for a credit memo; it was credited meanwhile "
+                      "or processed by the cashier. Nothing was saved.")
+                : QStringLiteral("Can't Save: %1 are no longer open for a credit memo; they were credited "
+                                 "meanwhile or processed by the cashier. Nothing was saved."))
+        .arg(refused.join(QStringLiteral(", ")));
 }
 
 } // namespace CashCreditMemo

@@ -4,6 +4,7 @@
 #include "platform/text/Money.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace CashCreditMemo {
 
 // Columns of the item grid, by position after the hidden fixed column.
 enum Column : int {
-    colPicture = 1, // first item key; the cell shows the item's picture
+    colPicture = 1, // the line's transaction number; the cell shows the item's picture
     colRevenueID = 2,
     colItemID = 3,
     colDescription = 4,
@@ -41,14 +42,27 @@ struct Item {
     QString Description; // column 4, to name the item when it is refused
     QString Quantity;    // column 5
     QString Amount;      // column 6
+    QString TransNum;    // column 1: the assessment line the advice credits
 };
 
-// Records one credit-memo advice per item (Billing..spCash_SaveCMAdvise), under a number "OP" + the
-// counter CMAdvisenum of Billing..tbAssessmentNum, which is drawn and advanced in one statement. Every
-// item is checked before anything is written (an item without a quantity has no unit price), and the
-// counter and the advices are one transaction: a refusal or a failure leaves nothing written and the
-// counter as it was. Returns the credit-memo number.
-QString SaveAdvices(db::Connection& connection, const std::vector<Item>& items, const QString& orNumber,
-                    const QString& patientName, const QString& userID);
+// What became of a save: the credit-memo number it wrote its advices under, or the items it refused
+// (their descriptions, in grid order) with nothing written.
+struct SaveResult {
+    QString Number;
+    QStringList Refused;
+    bool saved() const { return Refused.isEmpty(); }
+};
+
+// Records one credit-memo advice per item (Billing..spCash_SaveCMAdvise), each naming its line, under a
+// number "OP" + the counter CMAdvisenum of Billing..tbAssessmentNum, which is drawn and advanced in one
+// statement. Every item is checked before anything is written (an item without a quantity has no unit
+// price), and the counter and the advices are one transaction, in which each line is found open again:
+// an item credited or processed meanwhile (from another workstation) is refused, and a refusal or a
+// failure leaves nothing written and the counter as it was.
+SaveResult SaveAdvices(db::Connection& connection, const std::vector<Item>& items, const QString& orNumber,
+                       const QString& patientName, const QString& userID);
+
+// The message that names the refused items: nothing of the save was written.
+QString RefusalMessage(const QStringList& refused);
 
 } // namespace CashCreditMemo

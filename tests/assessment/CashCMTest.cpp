@@ -37,13 +37,34 @@ class CashCM : public AssessmentTest {
         dialogs.onModal([drive](QWidget* w) { drive(*qobject_cast<frmCashCM*>(w)); });
         frmCashCM::ShowFor("5001B", "DELA CRUZ, JUAN S", "OR-77");
     }
-    static int rowOf(frmCashCM& w, const QString& item) {
+    // The first row of an item (column 3), or of an assessment line by its transaction number (column 1).
+    static int rowOf(frmCashCM& w, const QString& text, int column = 3) {
         for (int r = 1; r < w.mshFlexCashCM->Rows(); ++r)
-            if (w.mshFlexCashCM->TextMatrix(r, 3) == item)
+            if (w.mshFlexCashCM->TextMatrix(r, column) == text)
                 return r;
-        ADD_FAILURE() << "no item " << item.toStdString();
+        ADD_FAILURE() << "no row with " << text.toStdString() << " in column " << column;
         return 1;
     }
+    static int rowOfLine(frmCashCM& w, const QString& transNum) { return rowOf(w, transNum, 1); }
+    // A second CHEST PA on the receipt: line 5, one for 250.
+    void secondChestPA() {
+        assess(*conn, "GC500", "X1", "1", "250");
+        conn->execute("UPDATE Billing..tbCashAssessment SET ORNumber = 'OR-77' WHERE RefNum = 'GC500'");
+    }
+    // What the credit memo lists of a line: state and credit-memo number.
+    Rows listed(const QString& transNum) {
+        Rows out;
+        const db::Recordset rs = CashCreditMemo::LoadItems(*conn, "5001B", "OR-77");
+        for (const auto& r : rs.rows())
+            if (r[0].toString() == transNum)
+                out.push_back({r[6].toString(), r[8].toString()});
+        return out;
+    }
+    static CashCreditMemo::Item chestPA(const QString& transNum) {
+        return transNum == "1" ? CashCreditMemo::Item{"XR", "X1", "CHEST PA", "2", "600", "1"}
+                               : CashCreditMemo::Item{"XR", "X1", "CHEST PA", "1", "250", transNum};
+    }
+
     static int foreColor(frmCashCM& w, int row, int col) {
         ui::FlexGrid* g = w.mshFlexCashCM;
         const int r = g->Row(), c = g->Col();
@@ -182,8 +203,8 @@ TEST_F(CashCM, NothingIsWrittenWithoutASelectionOrWhenTheAccessCodeIsRefusedAndT
 }
 
 TEST_F(CashCM, AnItemWithoutQuantityOrAnEmptyCounterRefusesTheWholeSave) {
-    const std::vector<CashCreditMemo::Item> items{{"XR", "X1", "CHEST PA", "2", "600"},
-                                                  {"XR", "X2", "SKULL AP", "", "400"}};
+    const std::vector<CashCreditMemo::Item> items{{"XR", "X1", "CHEST PA", "2", "600", "1"},
+                                                  {"XR", "X2", "SKULL AP", "", "400", "2"}};
     EXPECT_THROW(CashCreditMemo::SaveAdvices(*conn, items, "OR-77", "DELA CRUZ, JUAN S", "S1"), db::Error);
     EXPECT_TRUE(advices().empty());
     EXPECT_EQ(counter(), "57");
@@ -201,10 +222,166 @@ TEST_F(CashCM, AnItemWithoutQuantityOrAnEmptyCounterRefusesTheWholeSave) {
     conn->execute("INSERT INTO Billing..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (532, 57)");
     conn->execute("CREATE TRIGGER no_x2 BEFORE INSERT ON \"Billing.tbCMAdvise\" WHEN NEW.ItemID = 'X2' "
                   "BEGIN SELECT RAISE(ABORT, 'advice refused'); END");
-    const std::vector<CashCreditMemo::Item> both{items[0], {"XR", "X2", "SKULL AP", "1", "400"}};
+    const std::vector<CashCreditMemo::Item> both{items[0], {"XR", "X2", "SKULL AP", "1", "400", "2"}};
     EXPECT_THROW(CashCreditMemo::SaveAdvices(*conn, both, "OR-77", "DELA CRUZ, JUAN S", "S1"), db::Error);
     EXPECT_TRUE(advices().empty());
     EXPECT_EQ(counter(), "57");
+}
+
+// The clerk has marked items when another workstation credits one of them (its advice pending, or already
+// processed by the cashier): Save/Print finds the item taken inside its transaction, names it, writes
+// nothing (no advice, no number drawn, no slip) and lists what the database now holds.
+TEST_F(CashCM, AnItemCreditedMeanwhileFromAnotherWorkstationIsRefusedAndNothingIsSaved) {
+    const struct {
+        const char* what;
+        std::vector<CashCreditMemo::Item> meanwhile; // what the other workstation credits, as OP57
+        bool processed;                              // and the cashier has processed it
+        const char* message;
+        const char* x2State;
+    } cases[] = {
+        {"its advice pending",
+         {{"XR", "X1", "CHEST PA", "2", "600", "1"}},
+         false,
+         "Can't Save: CHEST PA is no longer open for a credit memo; it was credited meanwhile or processed "
+         "by "
+         "the cashier. Nothing was saved.",
+         "0"},
+        {"processed by the cashier",
+         {{"XR", "X1", "CHEST PA", "2", "600", "1"}},
+         true,
+         "Can't Save: CHEST PA is no longer open for a credit memo; it was credited meanwhile or processed "
+         "by "
+         "the cashier. Nothing was saved.",
+         "0"},
+        {"both items",
+         {{"XR", "X1", "CHEST PA", "2", "600", "1"}, {"XR", "X2", "SKULL AP", "1", "400", "2"}},
+         false,
+         "Can't Save: CHEST PA, SKULL AP are no longer open for a credit memo; they were credited meanwhile "
+         "or "
+         "processed by the cashier. Nothing was saved.",
+         "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn->execute("DELETE FROM Billing..tbCMAdvise WHERE CMNum NOT IN ('OP11', 'OP12'); "
+                      "UPDATE Billing..tbAssessmentNum SET CMAdvisenum = 57");
+        dialogs.clear();
+        open([&](frmCashCM& w) {
+            testsupport::clickCell(w.mshFlexCashCM, rowOf(w, "X1"), 4);
+            testsupport::clickCell(w.mshFlexCashCM, rowOf(w, "X2"), 4);
+            ASSERT_EQ(
+                CashCreditMemo::SaveAdvices(*conn, c.meanwhile, "OR-77", "DELA CRUZ, JUAN S", "S1").Number,
+                "OP57");
+            if (c.processed)
+                conn->execute("UPDATE Billing..tbCMAdvise SET Status = '1' WHERE CMNum = 'OP57'");
+            signAs("S1", "s3cret");
+            w.lblExit_Click(1);
+            EXPECT_EQ(dialogs.last().prompt, c.message);
+            EXPECT_EQ(dialogs.last().icon, ui::vbExclamation);
+            EXPECT_EQ(dialogs.last().title, "Message");
+            // The list as the database holds it now, the marks gone.
+            const int x1 = rowOf(w, "X1"), x2 = rowOf(w, "X2");
+            EXPECT_EQ(w.mshFlexCashCM->TextMatrix(x1, 7), c.processed ? "1" : "2");
+            EXPECT_EQ(w.mshFlexCashCM->TextMatrix(x1, 9), "OP57");
+            EXPECT_EQ(w.mshFlexCashCM->TextMatrix(x2, 7), c.x2State);
+            EXPECT_EQ(w.mshFlexCashCM->TextMatrix(x2, 8), "");
+            w.lblExit_Click(0);
+        });
+        EXPECT_FALSE(dialogs.prompts().contains("Item(s) Successfully Saved!"));
+        Rows expected{{"OP57", "OR-77", "DELA CRUZ, JUAN S", "XR", "X1", "300", "2", "600", "S1",
+                       c.processed ? "1" : "2"}};
+        if (c.meanwhile.size() == 2)
+            expected.push_back(
+                {"OP57", "OR-77", "DELA CRUZ, JUAN S", "XR", "X2", "400", "1", "400", "S1", "2"});
+        EXPECT_EQ(advices(), expected);
+        EXPECT_EQ(counter(), "58");
+        testsupport::flushDeletes();
+    }
+}
+
+// Two assessments of CHEST PA paid on one receipt: each line is credited on its own, under its own number,
+// lists its own advice, and prints its own memo again.
+TEST_F(CashCM, TwoLinesOfOneItemAreEachCreditedOnceAndReprintTheirOwnMemo) {
+    secondChestPA();
+    QStringList slipNumbers, slipTexts;
+    const auto viewer = [&](QWidget*) {
+        slipNumbers << Module1.CurrentReport->ParameterFields().at(1).CurrentValue().toString();
+        slipTexts << Module1.CurrentReport->Build()->Body().toPlainText();
+    };
+    open([&](frmCashCM& w) {
+        ui::FlexGrid* g = w.mshFlexCashCM;
+        for (const QString line : {"1", "5"}) {
+            SCOPED_TRACE(line.toStdString());
+            ASSERT_EQ(g->TextMatrix(rowOfLine(w, line), 7), "0");
+            testsupport::clickCell(g, rowOfLine(w, line), 4);
+            signAs("S1", "s3cret");
+            dialogs.onModal(viewer);
+            w.lblExit_Click(1);
+            EXPECT_EQ(g->TextMatrix(rowOfLine(w, line), 7), "2");
+        }
+        EXPECT_EQ(g->TextMatrix(rowOfLine(w, "1"), 9), "OP57");
+        EXPECT_EQ(g->TextMatrix(rowOfLine(w, "5"), 9), "OP58");
+        for (const QString line : {"5", "1"}) {
+            testsupport::clickCell(g, rowOfLine(w, line), 4);
+            w.mnuReprint->hide();
+            dialogs.onModal(viewer);
+            w.mnuReprintCM->trigger();
+        }
+    });
+    EXPECT_EQ(slipNumbers, (QStringList{"OP57", "OP58", "OP58", "OP57"}));
+    ASSERT_EQ(slipTexts.size(), 4);
+    for (const int i : {0, 3}) {
+        EXPECT_TRUE(slipTexts[i].contains("TOTAL CREDIT: 600.00")) << slipTexts[i].toStdString();
+        EXPECT_FALSE(slipTexts[i].contains("250.00")) << slipTexts[i].toStdString();
+    }
+    for (const int i : {1, 2}) {
+        EXPECT_TRUE(slipTexts[i].contains("TOTAL CREDIT: 250.00")) << slipTexts[i].toStdString();
+        EXPECT_FALSE(slipTexts[i].contains("600.00")) << slipTexts[i].toStdString();
+    }
+    EXPECT_EQ(query(*conn,
+                    "SELECT CMNum, ItemID, Quantity, Amount, AssessmentTransNum FROM Billing..tbCMAdvise "
+                    "WHERE AssessmentTransNum IS NOT NULL ORDER BY CMAdviseID"),
+              (Rows{{"OP57", "X1", "2", "600", "1"}, {"OP58", "X1", "1", "250", "5"}}));
+    EXPECT_EQ(counter(), "59");
+    // Neither line can be credited again.
+    const CashCreditMemo::SaveResult again =
+        CashCreditMemo::SaveAdvices(*conn, {chestPA("5")}, "OR-77", "DELA CRUZ, JUAN S", "S1");
+    EXPECT_EQ(again.Refused, QStringList{"CHEST PA"});
+    EXPECT_EQ(counter(), "59");
+}
+
+// Advices that other programs write without naming their line are counted within the receipt's lines of
+// their item, never matched by order: while they are fewer than the lines, every line is open but only as
+// many more credits as lines are left are taken; once as many, every line shows the newest of them.
+TEST_F(CashCM, AdvicesWrittenWithoutTheirLineAreCountedWithinTheirItem) {
+    secondChestPA();
+    const auto legacy = [this](const QString& number) {
+        conn->exec("Billing..spCash_SaveCMAdvise",
+                   {"XR", number, "OR-77", "DELA CRUZ, JUAN S", "X1", 250.0, 1.0, 250.0, "S1"});
+    };
+    EXPECT_EQ(listed("1"), (Rows{{"0", ""}}));
+
+    legacy("OP40");
+    EXPECT_EQ(listed("1"), (Rows{{"0", ""}}));
+    EXPECT_EQ(listed("5"), (Rows{{"0", ""}}));
+    // One credit is left of the two lines: both at once are refused, whole.
+    const CashCreditMemo::SaveResult both =
+        CashCreditMemo::SaveAdvices(*conn, {chestPA("1"), chestPA("5")}, "OR-77", "DELA CRUZ, JUAN S", "S1");
+    EXPECT_EQ(both.Refused, QStringList{"CHEST PA"});
+    EXPECT_EQ(counter(), "57");
+    EXPECT_EQ(CashCreditMemo::SaveAdvices(*conn, {chestPA("5")}, "OR-77", "DELA CRUZ, JUAN S", "S1").Number,
+              "OP57");
+    EXPECT_EQ(listed("5"), (Rows{{"2", "OP57"}}));
+    EXPECT_EQ(listed("1"), (Rows{{"2", "OP40"}}));
+    EXPECT_FALSE(
+        CashCreditMemo::SaveAdvices(*conn, {chestPA("1")}, "OR-77", "DELA CRUZ, JUAN S", "S1").saved());
+
+    // Two such advices for the two lines: both credited, shown with the newest.
+    conn->execute("DELETE FROM Billing..tbCMAdvise WHERE ItemID = 'X1'");
+    legacy("OP40");
+    legacy("OP41");
+    EXPECT_EQ(listed("1"), (Rows{{"2", "OP41"}}));
+    EXPECT_EQ(listed("5"), (Rows{{"2", "OP41"}}));
 }
 
 TEST_F(CashCM, ReprintPrintsTheCurrentItemsOwnCreditMemo) {

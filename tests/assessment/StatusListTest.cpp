@@ -6,6 +6,8 @@
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
 
+#include <functional>
+
 namespace {
 
 using namespace assesstest;
@@ -125,6 +127,55 @@ TEST_F(StatusList, MovingOntoAPaidLineDisablesRevokeSoEnterAndDoubleClickDoNothi
     EXPECT_TRUE(window().cmdRevoke->isEnabled());
     EXPECT_EQ(status("GC498"), "0");
     EXPECT_EQ(status("GC499"), "1");
+}
+
+// A search or Refresh puts the current row on the first line it lists: Revoke follows that line as after
+// any move, so Enter or a double-click on a paid or revoked line revokes nothing, and a pending one is
+// offered again.
+TEST_F(StatusList, RevokeFollowsTheLineASearchOrRefreshMovesOnto) {
+    auto* g = window().grdTable;
+    testsupport::clickCell(g, rowOf("GC500"), 2);
+    ASSERT_TRUE(window().cmdRevoke->isEnabled());
+    const struct {
+        const char* what;
+        std::function<void()> load;
+        const char* current; // the assessment number of the current line, "" for an empty list
+        bool revoke;
+    } steps[] = {
+        {"a search onto a paid line", [&] { testsupport::type(window().txtSearch, "GC499\r"); }, "GC499",
+         false},
+        {"a search onto a pending line", [&] { testsupport::type(window().txtSearch, "GC500\r"); }, "GC500",
+         true},
+        {"a search onto a revoked line", [&] { testsupport::type(window().txtSearch, "GC498\r"); }, "GC498",
+         false},
+        {"a search that finds nothing", [&] { testsupport::type(window().txtSearch, "GC9\r"); }, "", false},
+        {"Refresh onto a pending line", [&] { testsupport::click(window().cmdRefresh); }, "GC501", true},
+        {"Refresh onto a line paid meanwhile",
+         [&] {
+             conn->execute("UPDATE Billing..tbCashAssessment SET ORNumber = 'OR-80' WHERE RefNum = 'GC501'");
+             testsupport::click(window().cmdRefresh);
+         },
+         "GC501", false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        window().txtSearch->selectAll();
+        step.load();
+        EXPECT_EQ(g->Row() >= g->FixedRows() ? g->TextMatrix(g->Row(), 5) : QString(), QString(step.current));
+        EXPECT_EQ(window().cmdRevoke->isEnabled(), step.revoke);
+        if (!step.revoke) {
+            testsupport::pressEnter(g);
+            if (g->Rows() > 1)
+                testsupport::dblClickCell(g, g->Row(), 2);
+            EXPECT_TRUE(dialogs.messages().empty());
+        }
+    }
+    // From the paid line onto the pending one below it.
+    g->setRow(rowOf("GC500"));
+    EXPECT_TRUE(window().cmdRevoke->isEnabled());
+    EXPECT_EQ(status("GC499"), "1");
+    EXPECT_EQ(status("GC498"), "0");
+    EXPECT_EQ(status("GC501"), "1");
 }
 
 TEST_F(StatusList, RevokeAsksRevokesWritesTheAuditLineAndReloadsTheUsersOwnList) {

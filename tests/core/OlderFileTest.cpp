@@ -1,5 +1,6 @@
 // A hospital file made by an earlier version of the program, opened as the program opens it (the sign-in
 // settings name it, the sign-in component opens it): everything the program does with it works.
+#include "assessment/CashCreditMemo.h"
 #include "charging/ChargeSave.h"
 #include "charging/PatientInfo.h"
 #include "core/CoreFixture.h"
@@ -326,6 +327,75 @@ TEST_F(OlderFile, APreviousVersionsFileSavesAndReprintsItsSlips) {
     db::Connection& again = signIn(file);
     EXPECT_EQ(schemaAndCatalog(again), before);
     EXPECT_FALSE(db::updateStandIn(again));
+}
+
+namespace {
+
+// The save of credit-memo advices as the version before had it, which named no line.
+const QString EarlierSaveCMAdvise = R"SQL(-- One credit-memo advice for the cashier.
+CREATE PROCEDURE Billing..spCash_SaveCMAdvise
+    @RevenueID varchar(10), @CMNum varchar(20), @ORNumber varchar(20), @PatientName varchar(100),
+    @ItemID varchar(20), @UnitPrice numeric(18, 4), @Quantity numeric(18, 2), @Amount numeric(18, 2),
+    @UserID varchar(20)
+AS
+INSERT INTO Billing..tbCMAdvise
+    (CMNum, ORNumber, PatientName, RevenueID, ItemID, UnitPrice, Quantity, Amount, UserID, TransDate, Status)
+VALUES (TRIM(@CMNum), TRIM(@ORNumber), @PatientName, TRIM(@RevenueID), TRIM(@ItemID), @UnitPrice,
+        @Quantity, @Amount, TRIM(@UserID), GETDATE(), '2');
+)SQL";
+
+} // namespace
+
+// Two chest x-rays paid on one receipt, one of them credited by the version before, whose advices name no
+// line. Opened now, the advices keep their rows and gain the line they credit (none for the earlier one),
+// the earlier advice still counts for one of the two lines, and a credit saved now takes the other line,
+// after which neither can be credited again.
+TEST_F(OlderFile, APreviousVersionsCreditMemosCountAndANewOneNamesItsLine) {
+    const QString file = coretest::hospitalFile(QDir(dir.path()), Hospital);
+    {
+        std::unique_ptr<db::Connection> c = db::Connection::open(file);
+        // The advices as that version kept them: without the line each credits.
+        c->execute("DROP INDEX ix_cmadvise_line; "
+                   "ALTER TABLE \"Billing.tbCMAdvise\" DROP COLUMN AssessmentTransNum");
+        c->execute(R"SQL(
+INSERT INTO Billing..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (10, 20);
+INSERT INTO Billing..tbCashAssessment (TransNum, RefNum, HospNum, IdNum, RevenueID, ItemID, Quantity, Amount, ORNumber, RecordStatus)
+  VALUES (1, 'GC10', 'H100', '5001', 'XR', 'X1', 1, 400, 'OR-90', '1'), (2, 'GC11', 'H100', '5001', 'XR', 'X1', 1, 400, 'OR-90', '1');
+)SQL");
+        ASSERT_EQ(c->execute("UPDATE gc_objects SET source = ? WHERE name = ?",
+                             {EarlierSaveCMAdvise, "Billing.spCash_SaveCMAdvise"}),
+                  1);
+        c->execute("DELETE FROM gc_objects WHERE name = 'Billing.fn_CMAdviseOfLine'");
+        c->exec("Billing..spCash_SaveCMAdvise",
+                {"XR", "OP15", "OR-90", "DELA CRUZ, JUAN S", "X1", 400.0, 1.0, 400.0, "E100"});
+        earlierRecord(*c);
+    }
+
+    db::Connection& c = signIn(file);
+    EXPECT_EQ(testsupport::query(
+                  c, "SELECT CMAdviseID, CMNum, ItemID, AssessmentTransNum FROM Billing..tbCMAdvise"),
+              (Rows{{"1", "OP15", "X1", ""}}));
+    const auto states = [&c] {
+        return testsupport::rowsOf(CashCreditMemo::LoadItems(c, "5001", "OR-90"),
+                                   [](const db::Value& v) { return v.toString(); });
+    };
+    // Of the two lines one credit is still due: both are open.
+    Rows listed = states();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].mid(6), (QStringList{"0", "", ""}));
+    EXPECT_EQ(listed[1].mid(6), (QStringList{"0", "", ""}));
+
+    const CashCreditMemo::Item second{"XR", "X1", "CHEST PA", "1", "400", "2"};
+    EXPECT_EQ(CashCreditMemo::SaveAdvices(c, {second}, "OR-90", "DELA CRUZ, JUAN S", "E100").Number, "OP20");
+    listed = states();
+    EXPECT_EQ(listed[0].mid(6), (QStringList{"2", "", "OP15"}));
+    EXPECT_EQ(listed[1].mid(6), (QStringList{"2", "", "OP20"}));
+    const CashCreditMemo::Item first{"XR", "X1", "CHEST PA", "1", "400", "1"};
+    EXPECT_EQ(CashCreditMemo::SaveAdvices(c, {first}, "OR-90", "DELA CRUZ, JUAN S", "E100").Refused,
+              QStringList{"CHEST PA"});
+    EXPECT_EQ(testsupport::query(
+                  c, "SELECT CMNum, AssessmentTransNum FROM Billing..tbCMAdvise ORDER BY CMAdviseID"),
+              (Rows{{"OP15", ""}, {"OP20", "2"}}));
 }
 
 namespace {

@@ -123,7 +123,7 @@ const StoredObject kObjects[] = {
     {"Build_File..spBuild_LogUserUpdate", false, 3},
     // Billing
     {"Billing..spAssess_Revoke", false, 3},
-    {"Billing..spCash_SaveCMAdvise", false, 9},
+    {"Billing..spCash_SaveCMAdvise", false, 10},
     // Laboratory
     {"Laboratory..Lab_Barcode_GetPrefix", false, 1},
     {"laboratory..lab_appendlabmaster", false, 18},

@@ -70,12 +70,12 @@ INSERT INTO Billing..tbCashAssessment (TransNum, RefNum, HospNum, IdNum, Revenue
          (3, 'GC700', 'H300', '8001B', 'US', 'U1', 1, 1500, 'E300', '2026-12-04 10:00:00', 'D042', 'OR70', '1')
 )SQL";
 
-// How many workstations race: 8, or the GC_RACE_WORKSTATIONS environment setting (16 or 32 for a longer
-// run by hand).
-int workstationCount() {
+// How many workstations race: the race's own number (8 unless it says), or the GC_RACE_WORKSTATIONS
+// environment setting (16 or 32 for a longer run by hand).
+int workstationCount(int unlessSet = 8) {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("GC_RACE_WORKSTATIONS", &ok);
-    return ok && n > 1 ? n : 8;
+    return ok && n > 1 ? n : unlessSet;
 }
 
 // What one workstation printed, and how it ended.
@@ -121,6 +121,14 @@ std::vector<Outcome> race(const QString& file, const std::vector<QStringList>& w
             p.state() == QProcess::NotRunning && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
     return out;
+}
+
+// n workstations, each taking the next of the given ones in turn.
+std::vector<QStringList> inTurn(const std::vector<QStringList>& given, int n) {
+    std::vector<QStringList> workstations;
+    for (int w = 0; w < n; ++w)
+        workstations.push_back(given[static_cast<std::size_t>(w) % given.size()]);
+    return workstations;
 }
 
 // The numbers won, lowest first.
@@ -369,9 +377,7 @@ TEST(WorkstationsRacing, AnItemIsCancelledNoFurtherThanItIsChargedOnItsSlip) {
         ++k;
         const QString racing = copyOf(hospital, QStringLiteral("cancel%1.sqlite").arg(k));
         const QString alone = copyOf(hospital, QStringLiteral("cancelalone%1.sqlite").arg(k));
-        std::vector<QStringList> workstations;
-        for (int w = 0; w < n; ++w)
-            workstations.push_back(c.workstations[static_cast<std::size_t>(w) % c.workstations.size()]);
+        const std::vector<QStringList> workstations = inTurn(c.workstations, n);
 
         const std::vector<Outcome> outcomes = race(racing, workstations);
         EXPECT_EQ(won(outcomes), QStringList(c.winners, QStringLiteral("G950C")));
@@ -607,6 +613,90 @@ TEST(WorkstationsRacing, LinesToldApartByDescriptionAndDosageOrAlikeAtCentsAreEa
             ASSERT_TRUE(one[0].ended && one[0].line == "won " + c.slip) << one[0].line.toStdString();
         }
         EXPECT_EQ(differences(everything(racing), everything(alone)), QStringList{});
+        EXPECT_EQ(testsupport::query(*db, "PRAGMA integrity_check"), (Rows{{"ok"}}));
+    }
+}
+
+namespace {
+
+// The credit-memo counter, at 57.
+const QString CreditMemoCounter =
+    "INSERT INTO Billing..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (532, 57)";
+
+// A workstation whose clerk marks the line-th line of the ultrasound examination on the receipt of the
+// visit 8001B in the cash credit memo and saves it.
+QStringList crediting(const QString& receipt, int line) {
+    return {"credit", "E300", "8001B", receipt, "LIM, ANA GO", "U1", QString::number(line)};
+}
+
+} // namespace
+
+// Workstations mark a paid line of the receipt in the cash credit memo and save at the same moment: the
+// examination paid on one line of OR60 by all of them, or the two lines of one examination on OR70, half
+// of them on each. Each line gets exactly one advice, under a number of its own; every other workstation
+// is refused with the window's message naming the examination, and the database holds exactly what the
+// winners' saves one after another leave: no further number drawn, no advice.
+TEST(WorkstationsRacing, EachPaidLineIsCreditedOnceAndTheOthersWriteNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString hospital = coretest::hospitalFile(QDir(dir.path()), Fixture + ";" + CreditMemoCounter);
+    const int n = workstationCount(16);
+    const struct {
+        const char* what;
+        std::vector<QStringList> workstations; // taken in turn by the n workstations
+        Rows advices;                          // the assessment line each credits, its number and amount
+    } cases[] = {
+        {"one line, by every workstation", {crediting("OR60", 1)}, {{"1", "OP57", "1500"}}},
+        {"two lines of one examination, half on each",
+         {crediting("OR70", 1), crediting("OR70", 2)},
+         {{"2", "", "1500"}, {"3", "", "1500"}}},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++k;
+        const QString racing = copyOf(hospital, QStringLiteral("credit%1.sqlite").arg(k));
+        const QString alone = copyOf(hospital, QStringLiteral("creditalone%1.sqlite").arg(k));
+        const std::vector<QStringList> workstations = inTurn(c.workstations, n);
+
+        const std::vector<Outcome> outcomes = race(racing, workstations);
+        const QStringList numbers = won(outcomes);
+        const qsizetype winners = static_cast<qsizetype>(c.advices.size());
+        EXPECT_EQ(numbers, (QStringList{"OP57", "OP58"}.mid(0, winners)));
+        std::vector<QStringList> replay(static_cast<std::size_t>(winners)); // the winners, by number won
+        for (int w = 0; w < n; ++w) {
+            const Outcome& o = outcomes[static_cast<std::size_t>(w)];
+            EXPECT_TRUE(o.ended) << o.line.toStdString();
+            if (o.line.startsWith(QLatin1String("won ")))
+                replay.at(static_cast<std::size_t>(numbers.indexOf(o.line.mid(4)))) =
+                    workstations[static_cast<std::size_t>(w)];
+            else
+                EXPECT_EQ(o.line,
+                          "refused Can't Save: WHOLE ABDOMEN is no longer open for a credit memo; it was "
+                          "credited meanwhile or processed by the cashier. Nothing was saved.");
+        }
+
+        for (const QStringList& workstation : replay) {
+            const std::vector<Outcome> one = race(alone, {workstation});
+            ASSERT_TRUE(one[0].ended && one[0].line.startsWith(QLatin1String("won ")))
+                << one[0].line.toStdString();
+        }
+        EXPECT_EQ(differences(everything(racing), everything(alone)), QStringList{});
+
+        // One advice per line; which of the two lines drew which number depends on who came first.
+        std::unique_ptr<db::Connection> db = db::Connection::open(racing);
+        Rows advices = testsupport::query(
+            *db,
+            "SELECT AssessmentTransNum, CMNum, Amount FROM Billing..tbCMAdvise ORDER BY AssessmentTransNum");
+        ASSERT_EQ(advices.size(), c.advices.size());
+        for (std::size_t i = 0; i < advices.size(); ++i) {
+            EXPECT_TRUE(numbers.contains(advices[i][1])) << advices[i][1].toStdString();
+            if (c.advices[i][1].isEmpty())
+                advices[i][1].clear();
+        }
+        EXPECT_EQ(advices, c.advices);
+        EXPECT_EQ(testsupport::query(*db, "SELECT CMAdvisenum FROM Billing..tbAssessmentNum"),
+                  (Rows{{QString::number(57 + winners)}}));
         EXPECT_EQ(testsupport::query(*db, "PRAGMA integrity_check"), (Rows{{"ok"}}));
     }
 }

@@ -1,7 +1,8 @@
--- The items of a paid receipt of the patient, each with its credit-memo state: "0" open,
--- "2" advice pending at the cashier, "1" processed. Columns by position: 1 transaction
--- number, 2 department, 3 item, 4 description, 5 quantity, 6 amount, 7 state, 8 selection
--- mark (empty), 9 credit-memo number.
+-- The items of a paid receipt of the patient, each line with its own credit-memo state: "0" open,
+-- "2" advice pending at the cashier, "1" processed. A line's advice is the one that names it, or by count
+-- one written without a line (Billing..fn_CMAdviseOfLine). Columns by position: 1 transaction number,
+-- 2 department, 3 item, 4 description, 5 quantity, 6 amount, 7 state, 8 selection mark (empty),
+-- 9 credit-memo number.
 CREATE PROCEDURE Patient_Data..sp_TULV_Get_CreditMemo_Details
     @IdNum varchar(20),
     @CMPrefix varchar(5),
@@ -14,9 +15,6 @@ SELECT a.TransNum AS TransNum, a.RevenueID AS RevenueID, a.ItemID AS ItemID,
        coalesce(c.Status, '0') AS State, '' AS Mark, c.CMNum AS CMNum
   FROM Billing..tbCashAssessment a
   LEFT JOIN Billing..tbBillExamListing x ON x.RevenueID = a.RevenueID AND x.ItemID = a.ItemID
-  LEFT JOIN Billing..tbCMAdvise c
-         ON c.CMAdviseID = (SELECT MAX(c2.CMAdviseID) FROM Billing..tbCMAdvise c2
-                             WHERE c2.ORNumber = a.ORNumber AND c2.RevenueID = a.RevenueID
-                               AND c2.ItemID = a.ItemID AND c2.CMNum LIKE TRIM(@CMPrefix) || '%')
+  LEFT JOIN Billing..tbCMAdvise c ON c.CMAdviseID = Billing.dbo.fn_CMAdviseOfLine(a.TransNum, @CMPrefix)
  WHERE a.IdNum = TRIM(@IdNum) AND a.ORNumber = TRIM(@ORNumber) AND coalesce(a.RecordStatus, '1') = '1'
  ORDER BY a.TransNum;

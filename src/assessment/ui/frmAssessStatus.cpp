@@ -101,6 +101,14 @@ void frmAssessStatus::showRows(const db::Recordset& rs) {
     for (int r = 1; r < grdTable->Rows() && grdTable->Cols() > colAmount; ++r)
         if (const QString amount = grdTable->TextMatrix(r, colAmount); !amount.trimmed().isEmpty())
             grdTable->setTextMatrix(r, colAmount, fmt::FormatText(amount, QStringLiteral("#,##0.00")));
+    // The rows came without a move of the current row, which now stands on the first line: Revoke follows
+    // it as after any move, so a paid or revoked line is never offered for revoking.
+    followCurrentRow();
+}
+
+void frmAssessStatus::followCurrentRow() {
+    cmdRevoke->setEnabled(onDataRow() &&
+                          StatusOf(grdTable->TextMatrix(grdTable->Row(), colStatus)) == Status::Pending);
 }
 
 void frmAssessStatus::applyWidths() {
@@ -149,7 +157,7 @@ void frmAssessStatus::grdTable_Click() {
 void frmAssessStatus::grdTable_RowColChange() {
     if (!onDataRow())
         return;
-    cmdRevoke->setEnabled(StatusOf(grdTable->TextMatrix(grdTable->Row(), colStatus)) == Status::Pending);
+    followCurrentRow();
 }
 
 void frmAssessStatus::grdTable_DblClick() {

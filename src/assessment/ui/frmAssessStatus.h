@@ -48,4 +48,6 @@ class frmAssessStatus : public ui::Form<frmAssessStatus> {
     void applyWidths();
     // The current row is a line of the list (not the heading of an empty list).
     bool onDataRow() const;
+    // Revoke is enabled exactly when the current row is a pending line.
+    void followCurrentRow();
 };

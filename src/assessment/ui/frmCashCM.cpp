@@ -306,7 +306,7 @@ void frmCashCM::save() {
         if (IsSelected(g->TextMatrix(r, colMark)))
             items.push_back({g->TextMatrix(r, colRevenueID), g->TextMatrix(r, colItemID),
                              g->TextMatrix(r, colDescription), g->TextMatrix(r, colQuantity),
-                             g->TextMatrix(r, colAmount)});
+                             g->TextMatrix(r, colAmount), g->TextMatrix(r, colPicture)});
     }
     if (items.empty()) {
         ui::MsgBox(QStringLiteral("Please select item(s) to Process Cash Credit Memo!"), ui::vbInformation,
@@ -323,11 +323,17 @@ void frmCashCM::save() {
             return;
     }
     const QString orNumber = lblPatient[1]->text().trimmed();
-    const QString number = SaveAdvices(Module1.connection(), items, orNumber, lblPatient[0]->text().trimmed(),
-                                       Module1.ValidatedUserID);
+    const SaveResult saved = SaveAdvices(Module1.connection(), items, orNumber,
+                                         lblPatient[0]->text().trimmed(), Module1.ValidatedUserID);
+    if (!saved.saved()) {
+        // Another workstation took the item meanwhile: the list shows what the database now holds.
+        ui::MsgBox(RefusalMessage(saved.Refused), ui::vbExclamation, QStringLiteral("Message"));
+        LoadCreditMemoItems();
+        return;
+    }
     ui::MsgBox(QStringLiteral("Item(s) Successfully Saved!"), ui::vbInformation, QStringLiteral("Message"));
     LoadCreditMemoItems();
-    modFunctions::OpenReport(report::ProgramFolder() + SlipTemplate, {orNumber, number.trimmed()});
+    modFunctions::OpenReport(report::ProgramFolder() + SlipTemplate, {orNumber, saved.Number.trimmed()});
     modFunctions::ShowReportViewer(false, SlipCaption, false);
 }
 

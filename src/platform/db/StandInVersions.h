@@ -24,6 +24,7 @@ inline constexpr StandInRelease StandInReleases[] = {
     {3, "20df4c6591aea41faf81149ae52006e875aaef08", 1},
     {4, "924f2c3dd04e5b79e7c240698531f64dfba1ecb6", 1},
     {5, "f7a8efce01eb3fbfc0cf470d3c6e41e10ede78e0", 1},
+    {6, "a12f3c6b28ebdafbbf1572b202c0b15a228bd8c3", 1},
 };
 
 } // namespace db

@@ -1,8 +1,9 @@
 // One workstation of a race, as a program of its own: it opens the hospital's database file as the program
-// does, gets its save ready (the handed-over requests listed, the result's line known), says "ready" and
-// waits for a line on its input, then saves once and prints one line with what became of the save:
+// does, gets its save ready (the handed-over requests or the receipt's lines listed, the result's line
+// known), says "ready" and waits for a line on its input, then saves once and prints one line with what
+// became of the save:
 //
-//   won <Charge Slip No. or result number>
+//   won <Charge Slip No., result number or credit-memo number>
 //   refused <the message the window would show>
 //   error <description>            (an unexpected failure; the only case that exits non-zero)
 //
@@ -16,9 +17,13 @@
 //       cancels the charged line LINE (1 the first, as listed; 1 without it) of the item on the slip, as a
 //       double-click on it in the posted charges of Post Charges cancels it once the question is answered
 //       Yes (won: the slip)
+//   workstation FILE credit EMPLOYEE IDNUM ORNUMBER PATIENT ITEM [LINE]
+//       credits the item's line LINE (1 the first, as listed; 1 without it) on the paid receipt, as the cash
+//       credit memo saves it once EMPLOYEE's access code is accepted (won: the credit-memo number)
 //   workstation FILE open
 //       opens the file as the sign-in does, bringing it up to date when an earlier version made it, and
 //       prints "opened" (then "updated" or "unchanged") as soon as it is open and once it is done
+#include "assessment/CashCreditMemo.h"
 #include "charging/ChargeSave.h"
 #include "charging/PatientInfo.h"
 #include "charging/PostedCharges.h"
@@ -207,6 +212,36 @@ Save cancelPostedLine(const QStringList& a) {
     };
 }
 
+Save creditPaidLine(const QStringList& a) {
+    const QString file = a[0], employee = a[2], idNum = a[3], orNumber = a[4], patient = a[5], item = a[6];
+    const int wanted = a.size() > 7 ? a[7].toInt() : 1;
+    auto session = std::make_shared<Varnex_User::clsCurrentUser>();
+    std::shared_ptr<db::Connection> c = openHospital(file, *session, employee);
+
+    // The line as the credit memo lists it: by position 1 transaction number, 2 department, 3 item,
+    // 4 description, 5 quantity, 6 amount, 7 state; the wanted-th line of the item, open when listed.
+    const db::Recordset listed = CashCreditMemo::LoadItems(*c, idNum, orNumber);
+    std::optional<CashCreditMemo::Item> line;
+    int seen = 0;
+    for (const std::vector<db::Value>& r : listed.rows())
+        if (!line && r.size() > 6 && r[2].toString() == item && ++seen == wanted) {
+            if (!CashCreditMemo::IsOpen(r[6].toString()))
+                throw std::runtime_error("the line is not open for a credit memo");
+            line = CashCreditMemo::Item{r[1].toString(), r[2].toString(), r[3].toString(),
+                                        r[4].toString(), r[5].toString(), r[0].toString()};
+        }
+    if (!line)
+        throw std::runtime_error("no such line of the item on the receipt");
+
+    return [c, session, line, orNumber, patient, employee]() {
+        const CashCreditMemo::SaveResult r =
+            CashCreditMemo::SaveAdvices(*c, {*line}, orNumber, patient, employee);
+        if (!r.saved())
+            throw Refused{CashCreditMemo::RefusalMessage(r.Refused)};
+        return r.Number;
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -216,6 +251,7 @@ int main(int argc, char** argv) {
     const bool charge = a.size() == 7 && a[1] == QLatin1String("charge");
     const bool result = (a.size() == 10 || a.size() == 11) && a[1] == QLatin1String("result");
     const bool cancel = a.size() >= 8 && a.size() <= 10 && a[1] == QLatin1String("cancel");
+    const bool credit = (a.size() == 7 || a.size() == 8) && a[1] == QLatin1String("credit");
     const bool open = a.size() == 2 && a[1] == QLatin1String("open");
     if (open) {
         try {
@@ -228,17 +264,19 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!charge && !result && !cancel) {
+    if (!charge && !result && !cancel && !credit) {
         std::cerr << "usage: workstation FILE charge EMPLOYEE HOSPNUM IDNUM PATIENTTYPE DOCTOR\n"
                      "       workstation FILE result EMPLOYEE REFNUM HOSPNUM IDNUM REVENUE ITEM AMOUNT "
                      "READER [LINE]\n"
                      "       workstation FILE cancel EMPLOYEE HOSPNUM IDNUM REVENUE ITEM SLIP [LINE [late]]\n"
+                     "       workstation FILE credit EMPLOYEE IDNUM ORNUMBER PATIENT ITEM [LINE]\n"
                      "       workstation FILE open\n";
         return 2;
     }
     try {
         const Save save = charge   ? chargeHandedOverRequests(a)
                           : result ? resultCashLine(a)
+                          : credit ? creditPaidLine(a)
                                    : cancelPostedLine(a);
         say(QStringLiteral("ready"));
         std::string go;
