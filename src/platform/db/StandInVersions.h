@@ -24,6 +24,9 @@ inline constexpr StandInRelease StandInReleases[] = {
     {3, "20df4c6591aea41faf81149ae52006e875aaef08", 1},
     {4, "924f2c3dd04e5b79e7c240698531f64dfba1ecb6", 1},
     {5, "f7a8efce01eb3fbfc0cf470d3c6e41e10ede78e0", 1},
+    // Reversals name the lines they take back and stock lines their print lines: an earlier program, which
+    // pairs them by equal fields, would reverse a line twice in such a file.
+    {6, "eef749043bb78ce24369edf4ae12d181eef4706a", 6},
 };
 
 } // namespace db
