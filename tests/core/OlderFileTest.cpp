@@ -458,7 +458,8 @@ UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R' WHERE rowid % 2 
         EXPECT_EQ(testsupport::query(*opened, k.rows), kept);
     }
 
-    // Every table a trigger of the stand-in writes has its file under fill/.
+    // Every table a trigger of the stand-in writes has its file under fill/ (a column's fill,
+    // fill/<Database>/<table>.<column>.sql, is another matter).
     QSet<QString> written, filled;
     db::SqliteConnection fresh(":memory:");
     db::loadStandIn(fresh);
@@ -468,7 +469,7 @@ UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R' WHERE rowid % 2 
         for (const QRegularExpressionMatch& m : target.globalMatch(t[0]))
             written << m.captured(1);
     for (const db::StandInFile& f : db::standInFiles())
-        if (f.path.startsWith("fill/"))
+        if (f.path.startsWith("fill/") && f.path.count('.') == 1)
             filled << f.path.mid(5).chopped(4).replace('/', '.');
     EXPECT_EQ(written, filled);
 }
