@@ -540,6 +540,7 @@ TEST(WorkstationsRacing, LinesToldApartByDescriptionAndDosageOrAlikeAtCentsAreEa
           {"HERBAL TEA", "-1", "-100", "BID"},
           {"HERBAL TEA", "-1", "-100", "OD"}}},
         {"medicine lines alike at cents", "20005", "G961C", 2, 1, {}},
+        {"the line of 0.125 of two alike at cents", "20005", "G961C", 1, 1, {}},
     };
     int k = 0;
     for (const auto& c : cases) {
