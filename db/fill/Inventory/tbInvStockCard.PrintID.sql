@@ -15,7 +15,10 @@ WITH lines AS (
                ORDER BY CASE WHEN (s.Amount < 0 OR s.Quantity < 0) IS 1 THEN -s.LineID ELSE s.LineID END)
                AS Place
       FROM Inventory..tbInvStockCard s
-     WHERE s.PrintID IS NULL),
+     WHERE s.PrintID IS NULL
+       -- only the lines of a slip, user and item that has print lines: the rest have none to take
+       AND EXISTS (SELECT 1 FROM Patient_Data..tberChargePrint e
+                    WHERE e.UserID = s.UserID AND e.ChargeSlip = s.RefNum AND e.ItemID = s.ItemID)),
 printed AS (
     SELECT p.PrintID AS PrintID, p.ChargeSlip AS ChargeSlip, p.UserID AS UserID, p.ItemID AS ItemID,
            k.LocationID AS LocationID,

@@ -26,7 +26,7 @@ inline constexpr StandInRelease StandInReleases[] = {
     {5, "f7a8efce01eb3fbfc0cf470d3c6e41e10ede78e0", 1},
     // Reversals name the lines they take back and stock lines their print lines: an earlier program, which
     // pairs them by equal fields, would reverse a line twice in such a file.
-    {6, "eef749043bb78ce24369edf4ae12d181eef4706a", 6},
+    {6, "7bda1940bc28b4bda47b2d5f35f11d5b7e83ddf3", 6},
 };
 
 } // namespace db
