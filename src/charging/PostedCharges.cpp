@@ -107,8 +107,13 @@ PostedLine PostedLineOf(const std::vector<db::Value>& r) {
     return PostedLine{cell(0), cell(1), cell(2), cell(3), amount, cell(5), cell(8), cell(10), cell(11)};
 }
 
-std::vector<StoredItemLine> StoredLinesOfItem(db::Connection& conn, const QString& idNum,
-                                              const PostedLine& line) {
+namespace {
+
+// The stored lines of the line's item on its slip; with their names (`named`) or only with what the cancel's
+// rule counts by (numbers, figures, dosages, and the links of reversals), which it reads from the stock card
+// itself, line by line through the item's index, without working out a name or reading a dosage.
+std::vector<StoredItemLine> LinesOfItem(db::Connection& conn, const QString& idNum, const PostedLine& line,
+                                        bool named) {
     const QString id = idNum.trimmed(), item = line.ItemCode.trimmed(), slip = line.ChargeSlip.trimmed(),
                   department = line.Department.trimmed(), location = line.Location.trimmed();
     std::vector<StoredItemLine> lines;
@@ -130,30 +135,50 @@ std::vector<StoredItemLine> StoredLinesOfItem(db::Connection& conn, const QStrin
         return lines;
     }
 
+    const QString stockRevenue = QStringLiteral("coalesce((SELECT NULLIF(TRIM(r.StockCardRevenueID), '') "
+                                                "  FROM Build_File..tbCoRevenueCode r WHERE r.RevenueID = ?), ?)");
+    if (!named) {
+        const db::Recordset stock = conn.open(
+            QStringLiteral("SELECT s.LineID, s.Quantity, s.Amount, s.ReversesLineID "
+                           "  FROM Inventory..tbInvStockCard s "
+                           " WHERE s.IDNum = ? AND s.ItemID = ? AND s.RefNum = ? AND s.LocationID = ? "
+                           "   AND s.RevenueID = %1 ORDER BY s.LineID")
+                .arg(stockRevenue),
+            db::Params{id, item, slip, location, department, department});
+        for (const std::vector<db::Value>& r : stock.rows())
+            lines.push_back({r[0].toInt(), r[1], r[2], QString(), QString(),
+                             r[1].toDouble() < 0 || r[2].toDouble() < 0, reversesOf(r[3])});
+        return lines;
+    }
     // An item of a master is named by it, the same on every line: nothing to tell its lines apart by. Any
     // other (typed at the ward) is named as the stock-card lines' view names it: the name the posted-charges
     // list gives it.
-    const db::Recordset named =
+    const db::Recordset masterNamed =
         conn.open(QStringLiteral(
                       "SELECT coalesce((SELECT m.DrugName FROM Inventory..tbInvMaster m WHERE m.ItemID = ?), "
                       "                (SELECT x.Description FROM Billing..tbBillExamListing x "
                       "                  WHERE x.RevenueID = ? AND x.ItemID = ?)) AS Named"),
                   db::Params{item, department, item});
-    const bool byPrintLine = named.empty() || named.rows().front()[0].isNull();
+    const bool byPrintLine = masterNamed.empty() || masterNamed.rows().front()[0].isNull();
     const db::Recordset stock = conn.open(
         QStringLiteral("SELECT s.LineID, s.Quantity, s.Amount, s.DosageID, "
                        "       CASE WHEN ? = 1 THEN s.PrintDescription END AS Description, s.ReversesLineID "
                        "  FROM Clinical_Area..vwGenericStockLines s "
                        " WHERE s.IDNum = ? AND s.ItemID = ? AND s.RefNum = ? AND s.LocationID = ? "
-                       "   AND s.RevenueID = coalesce((SELECT NULLIF(TRIM(r.StockCardRevenueID), '') "
-                       "                                 FROM Build_File..tbCoRevenueCode r "
-                       "                                WHERE r.RevenueID = ?), ?) "
-                       " ORDER BY s.LineID"),
+                       "   AND s.RevenueID = %1 ORDER BY s.LineID")
+            .arg(stockRevenue),
         db::Params{byPrintLine ? 1 : 0, id, item, slip, location, department, department});
     for (const std::vector<db::Value>& r : stock.rows())
         lines.push_back({r[0].toInt(), r[1], r[2], r[4].toString().trimmed(), r[3].toString().trimmed(),
                          r[1].toDouble() < 0 || r[2].toDouble() < 0, reversesOf(r[5])});
     return lines;
+}
+
+} // namespace
+
+std::vector<StoredItemLine> StoredLinesOfItem(db::Connection& conn, const QString& idNum,
+                                              const PostedLine& line) {
+    return LinesOfItem(conn, idNum, line, true);
 }
 
 namespace {
@@ -191,9 +216,14 @@ Finding Find(const std::vector<StoredItemLine>& lines, const PostedLine& listed)
         notAsListed(listed);
     if (f.line->Reversal)
         return f;
-    const Money quantity = Magnitude(f.line->Quantity.toMoney()), amount = Magnitude(Shown(f.line->Amount));
+    // Alike: the same quantity and the same amount as the list shows it; a line of the very same stored
+    // figures needs no formatting to tell.
+    const double quantity = std::fabs(f.line->Quantity.toDouble()), amount = std::fabs(f.line->Amount.toDouble());
+    const Money quantityHeld = Magnitude(f.line->Quantity.toMoney()), amountShown = Magnitude(Shown(f.line->Amount));
     const auto alike = [&](const StoredItemLine& l) {
-        return Magnitude(l.Quantity.toMoney()) == quantity && Magnitude(Shown(l.Amount)) == amount;
+        const double q = std::fabs(l.Quantity.toDouble()), a = std::fabs(l.Amount.toDouble());
+        return (q == quantity || Magnitude(l.Quantity.toMoney()) == quantityHeld) &&
+               (a == amount || Magnitude(Shown(l.Amount)) == amountShown);
     };
     std::set<long long> named;
     for (const StoredItemLine& l : lines)
@@ -218,7 +248,7 @@ Finding Find(const std::vector<StoredItemLine>& lines, const PostedLine& listed)
 } // namespace
 
 bool ReversedAlready(db::Connection& conn, const QString& idNum, const PostedLine& line) {
-    return Find(StoredLinesOfItem(conn, idNum, line), line).reversed;
+    return Find(LinesOfItem(conn, idNum, line, false), line).reversed;
 }
 
 bool ItemReversedAlready(db::Connection& conn, const QString& idNum, const PostedLine& line) {
@@ -306,7 +336,7 @@ Judgement Judge(db::Connection& conn, const QString& idNum, const PostedLine& li
         return {CancelResult::ReversalLine, {}};
     // What is still charged may well cover the line while the line itself was reversed: another line of
     // the item, or a free line beside a priced one, keeps the item charged.
-    const std::vector<StoredItemLine> lines = StoredLinesOfItem(conn, idNum, line);
+    const std::vector<StoredItemLine> lines = LinesOfItem(conn, idNum, line, false);
     const Finding found = Find(lines, line);
     if (found.line->Reversal)
         return {CancelResult::ReversalLine, {}};
