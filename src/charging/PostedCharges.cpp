@@ -263,19 +263,21 @@ bool ItemReversedAlready(db::Connection& conn, const QString& idNum, const Poste
     return false;
 }
 
+namespace {
+
+// What is still given of a stock line's item on its slip from its location, of the item's stored lines
+// there: each reversal counted as taking back its quantity, whatever the sign it keeps.
+double GivenOf(const std::vector<StoredItemLine>& lines) {
+    double given = 0;
+    for (const StoredItemLine& l : lines)
+        given += l.Reversal ? -std::fabs(l.Quantity.toDouble()) : l.Quantity.toDouble();
+    return given;
+}
+
+} // namespace
+
 double StillGiven(db::Connection& conn, const QString& idNum, const PostedLine& line) {
-    const QString department = line.Department.trimmed();
-    db::Recordset rs = conn.open(
-        QStringLiteral("SELECT coalesce(SUM(CASE WHEN s.Amount < 0 OR s.Quantity < 0 THEN -ABS(s.Quantity) "
-                       "                         ELSE s.Quantity END), 0) AS Given "
-                       "  FROM Inventory..tbInvStockCard s "
-                       " WHERE s.IDNum = ? AND s.ItemID = ? AND s.RefNum = ? AND s.LocationID = ? "
-                       "   AND s.RevenueID = coalesce((SELECT NULLIF(TRIM(r.StockCardRevenueID), '') "
-                       "                                 FROM Build_File..tbCoRevenueCode r "
-                       "                                WHERE r.RevenueID = ?), ?)"),
-        db::Params{idNum.trimmed(), line.ItemCode.trimmed(), line.ChargeSlip.trimmed(),
-                   line.Location.trimmed(), department, department});
-    return rs.empty() ? 0.0 : rs.Fields(QStringLiteral("Given")).toDouble();
+    return GivenOf(LinesOfItem(conn, idNum, line, false));
 }
 
 bool HasCreditEntries(db::Connection& conn, const QString& refNum, const QString& idNum) {
@@ -326,17 +328,19 @@ Judgement Judge(db::Connection& conn, const QString& idNum, const PostedLine& li
     const Money listed = Money::parse(line.Amount);
     const double quantity = fmt::Val(line.Quantity);
     const bool stockLine = !line.Location.trimmed().isEmpty();
+    // The item's stored lines on the slip, read once: what the rule counts and, for a stock line, what is
+    // still given.
+    const std::vector<StoredItemLine> lines = LinesOfItem(conn, idNum, line, false);
+    const double given = stockLine ? GivenOf(lines) : 0;
     // A free medicine (0.00) still given comes back to stock though nothing of its item is charged any
     // more; anything else of an item of which nothing is left has nothing to take back.
-    if (left && *left <= Money() &&
-        !(stockLine && listed == Money() && quantity > 0 && quantity <= StillGiven(conn, idNum, line) + 1e-9))
+    if (left && *left <= Money() && !(stockLine && listed == Money() && quantity > 0 && quantity <= given + 1e-9))
         return {CancelResult::NothingLeft, {}};
     // A credit or reversal line is never reversed: that would charge (or issue) the item again.
     if (listed < Money() || quantity < 0)
         return {CancelResult::ReversalLine, {}};
     // What is still charged may well cover the line while the line itself was reversed: another line of
     // the item, or a free line beside a priced one, keeps the item charged.
-    const std::vector<StoredItemLine> lines = LinesOfItem(conn, idNum, line, false);
     const Finding found = Find(lines, line);
     if (found.line->Reversal)
         return {CancelResult::ReversalLine, {}};
@@ -345,7 +349,7 @@ Judgement Judge(db::Connection& conn, const QString& idNum, const PostedLine& li
     // Whether the line is more than what is left is judged at cents, as the list shows both.
     if (left && Shown(found.line->Amount) > left->rounded(2))
         return {CancelResult::MoreThanCharged, {}};
-    if (stockLine && quantity > StillGiven(conn, idNum, line) + 1e-9)
+    if (stockLine && quantity > given + 1e-9)
         return {CancelResult::MoreThanGiven, {}};
     return {std::nullopt, *found.line};
 }
