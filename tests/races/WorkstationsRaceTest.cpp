@@ -383,11 +383,28 @@ TEST(WorkstationsRacing, AnItemIsCancelledNoFurtherThanItIsChargedOnItsSlip) {
             }
         }
 
-        for (qsizetype w = 0; w < c.winners; ++w) {
-            const std::vector<Outcome> one =
-                race(alone, {c.workstations[static_cast<std::size_t>(w) % c.workstations.size()]});
-            ASSERT_TRUE(one[0].ended && one[0].line == QLatin1String("won G950C"))
-                << one[0].line.toStdString();
+        // The winners' cancels alone, in the order the race wrote their reversals: each names the line it
+        // took back, whose place among the item's charged lines is the line its workstation cancelled.
+        {
+            std::unique_ptr<db::Connection> won = db::Connection::open(racing);
+            const Rows places = testsupport::query(
+                *won,
+                "SELECT (SELECT COUNT(*) FROM Billing..tbBillOPDailyOut d WHERE d.ItemID = r.ItemID AND "
+                "d.RefNum = 'G950C' AND d.Amount >= 0 AND d.Quantity >= 0 AND d.LineID <= r.ReversesLineID) "
+                "FROM Billing..tbBillOPDailyOut r WHERE r.ItemID = ? AND r.ReversesLineID IS NOT NULL "
+                "UNION ALL SELECT (SELECT COUNT(*) FROM Inventory..tbInvStockCard d WHERE d.ItemID = r.ItemID "
+                "AND d.RefNum = 'G950C' AND d.Amount >= 0 AND d.Quantity >= 0 AND d.LineID <= r.ReversesLineID) "
+                "FROM Inventory..tbInvStockCard r WHERE r.ItemID = ? AND r.ReversesLineID IS NOT NULL",
+                {c.item, c.item});
+            ASSERT_EQ(static_cast<qsizetype>(places.size()), c.winners);
+            for (const QStringList& place : places) {
+                const auto winner = std::find_if(c.workstations.begin(), c.workstations.end(),
+                                                 [&](const QStringList& args) { return args[7] == place[0]; });
+                ASSERT_NE(winner, c.workstations.end()) << "a reversal of line " << place[0].toStdString();
+                const std::vector<Outcome> one = race(alone, {*winner});
+                ASSERT_TRUE(one[0].ended && one[0].line == QLatin1String("won G950C"))
+                    << one[0].line.toStdString();
+            }
         }
         EXPECT_EQ(differences(everything(racing), everything(alone)), QStringList{});
 
