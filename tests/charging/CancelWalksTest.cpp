@@ -14,6 +14,7 @@
 // reversal under the description of the line it names (one that names none under its own or none); the
 // cancel reads the lines of an item as the list shows them; what is still given of a medicine never goes
 // below zero, its stock coming back by exactly what was reversed.
+#include "charging/PatientStays.h"
 #include "charging/PostedCharges.h"
 #include "core/CoreFixture.h"
 #include "core/Module1.h"
@@ -40,12 +41,7 @@ namespace {
 // nothing of the cancel looks up); ultrasound and miscellaneous billed (ultrasound's credits under
 // USCM); the pharmacy's stock at 20 kept on the stock card under PHS, the respiratory supplies' at 21
 // under CS.
-const QString Fixture = R"SQL(
-INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('H100', 'DELA CRUZ', 'JUAN', 'SANTOS');
-INSERT INTO Build_File..TbCoRoom (RoomID, RoomClassID) VALUES ('301', 'B');
-INSERT INTO Patient_Data..tbPatient (IdNum, HospNum, RoomID, AccountNum, AdmDate)
-  VALUES ('5001', 'H100', '301', 'H100', '2024-03-01 08:00:00');
-INSERT INTO Patient_Data..tbOutPatient (IdNum, HospNum, AccountNum, AdmDate) VALUES ('7001B', 'H100', 'H100', '2024-03-05 08:00:00');
+const QString Fixture = PatientStays + R"SQL(
 INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory, LocationID, StockCardRevenueID, CMCode) VALUES
   ('US', 'ULTRASOUND', 'Y', 0, NULL, NULL, 'USCM'), ('MS', 'MISCELLANEOUS', 'N', 0, NULL, NULL, NULL),
   ('PH', 'PHARMACY', 'Y', 1, '20', 'PHS', NULL), ('RS', 'RESPIRATORY SUPPLIES', 'N', 1, '21', 'CS', NULL);

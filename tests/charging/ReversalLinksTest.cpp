@@ -2,6 +2,7 @@
 // turn beside reversals an earlier version wrote without naming a line: each line the user double-clicks is
 // reversed once, by exactly what it stores, and the earlier reversals stand for lines no reversal names, by
 // their count, never for one this program reversed.
+#include "charging/PatientStays.h"
 #include "charging/PostedCharges.h"
 #include "charging/ui/frmPostCharges.h"
 #include "core/CoreFixture.h"
@@ -28,12 +29,7 @@ namespace {
 
 // H100's admission 5001 (room 301) and visit 7001B; the pharmacy's stock at 20 kept under PHS, ultrasound
 // billed.
-const QString Hospital = R"SQL(
-INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES ('H100', 'DELA CRUZ', 'JUAN', 'SANTOS');
-INSERT INTO Build_File..TbCoRoom (RoomID, RoomClassID) VALUES ('301', 'B');
-INSERT INTO Patient_Data..tbPatient (IdNum, HospNum, RoomID, AccountNum, AdmDate)
-  VALUES ('5001', 'H100', '301', 'H100', '2024-03-01 08:00:00');
-INSERT INTO Patient_Data..tbOutPatient (IdNum, HospNum, AccountNum, AdmDate) VALUES ('7001B', 'H100', 'H100', '2024-03-05 08:00:00');
+const QString Hospital = PatientStays + R"SQL(
 INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory, LocationID, StockCardRevenueID, CMCode) VALUES
   ('PH', 'PHARMACY', 'Y', 1, '20', 'PHS', NULL), ('US', 'ULTRASOUND', 'Y', 0, NULL, NULL, 'USCM');
 INSERT INTO Inventory..tbInvMaster (ItemID, DrugName, RevenueID, Status) VALUES ('2010', 'PAR500 TAB', 'PH', 'A');
