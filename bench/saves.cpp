@@ -21,6 +21,7 @@
 #include "assessment/AssessmentSave.h"
 #include "charging/ChargeSave.h"
 #include "charging/PostedCharges.h"
+#include "charging/StockLineLinks.h"
 #include "charging/StockLocation.h"
 #include "core/Module1.h"
 #include "platform/components/clsCurrentUser.h"
@@ -567,8 +568,16 @@ void BM_RevokeSave(benchmark::State& state) {
 
 // A row of the posted list as the window hands it to the cancel.
 charging::PostedLine postedLine(const std::vector<db::Value>& r) {
-    return charging::PostedLine{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
-                                r[4].toString(), r[5].toString(), r[8].toString(), r[10].toString()};
+    return charging::PostedLineOf(r);
+}
+
+// The print line of the stock-card line just written, of an item typed at the ward, as the save writes it.
+void WritePrintLine(Hospital& h, const QString& name) {
+    const long long line =
+        charging::NewestRowNumber(*h.conn, QStringLiteral("Inventory..tbInvStockCard"), QStringLiteral("LineID"));
+    charging::SaveStockPrintLine(*h.conn, line,
+                                 {QStringLiteral("00"), QStringLiteral("100.00"), QStringLiteral("1"),
+                                  QStringLiteral("PH"), name});
 }
 
 // The line cancelled in each iteration as a double-click runs it: the rule checked before the question,
@@ -670,9 +679,7 @@ QString WriteALongAdmission(Hospital& h, int slips) {
             line(medicines.rows()[static_cast<std::size_t>(m)][0].toString(), 2, 25);
         for (const char* typed : {"HERBAL TEA", "COTTON BALLS"}) {
             line(QStringLiteral("00"), 1, 100);
-            h.conn->exec("Patient_Data..sp_ER_SaveChargePrint",
-                         {QStringLiteral("00"), QStringLiteral("100.00"), QStringLiteral("1"),
-                          QStringLiteral("PH"), QString::fromLatin1(typed)});
+            WritePrintLine(h, QString::fromLatin1(typed));
         }
     }
     return QStringLiteral("GLONG%1C").arg(slips / 2);
@@ -701,6 +708,38 @@ void BM_CancelOnALongAdmission(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(listed.RecordCount());
 }
 
+// The cancel of one of `lines` items typed at the ward on one slip (range 0: 1, 50 or 400), alike in all the
+// cancel's rule groups lines by (1 for 100.00 each, each with its print line, named HERBAL TEA and COTTON
+// BALLS in turn), as a double-click runs it: the rule checked before the question, then the reversal with
+// the rule checked again under the cancel's transaction. The middle line is cancelled. Its cost shows
+// whether the rule's reading grows with the lines alike to the one cancelled. The slip lives in a
+// transaction that is rolled back at the end.
+void BM_CancelAmongAlikeLines(benchmark::State& state) {
+    Hospital& h = hospital();
+    db::Transaction alikeLines(*h.conn);
+    const QString slip = QStringLiteral("GALIKEC"),
+                  stockRevenue = charging::GetStockCardRevenueID(*h.conn, QStringLiteral("PH"));
+    const int lines = static_cast<int>(state.range(0));
+    for (int l = 0; l < lines; ++l) {
+        h.conn->execute("INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, "
+                        "Quantity, Amount, UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) "
+                        "VALUES (?, ?, '00', ?, ?, 1, 100, '1001', 'OD', '20', ?, ?, 'I')",
+                        {h.hospNum, h.idNum, h.now(), slip, h.room, stockRevenue});
+        WritePrintLine(h, l % 2 ? QStringLiteral("COTTON BALLS") : QStringLiteral("HERBAL TEA"));
+    }
+    std::optional<charging::PostedLine> line;
+    int seen = 0;
+    const db::Recordset listed = charging::ListAllCharges(*h.conn, h.hospNum, h.idNum, QStringLiteral("PH"));
+    for (const std::vector<db::Value>& r : listed.rows())
+        if (r[5].toString() == slip && ++seen == lines / 2 + 1)
+            line = postedLine(r);
+    if (!line) {
+        state.SkipWithError("the slip's line is not listed");
+        return;
+    }
+    CancelEachIteration(state, h, *line);
+}
+
 // The posted list of the pharmacy on such an admission (range 0: slips of four lines), as the window
 // reloads it after a cancel: the procedure's rows read, without the grid.
 void BM_PostedListOfALongAdmission(benchmark::State& state) {
@@ -723,6 +762,7 @@ BENCHMARK(BM_SupplySave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RevokeSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CancelOnASlipOfFiftyLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CancelOnALongAdmission)->ArgName("slips")->Arg(100)->Arg(1600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CancelAmongAlikeLines)->ArgName("lines")->Arg(1)->Arg(50)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PostedListOfALongAdmission)
     ->ArgName("slips")
     ->Arg(800)

@@ -2,7 +2,8 @@
 
 -- Bill lines (the module's charge lines): in-patient admissions in tbBillDailyBill, out-patient
 -- visits (ID ending in "B") in tbBillOPDailyOut. DRCR 'D' charge; 'C' credit, stored with a
--- negative Amount and Quantity.
+-- negative Amount and Quantity. A credit this program writes names the line it takes back
+-- (ReversesLineID, that line's LineID in the same table); one another program wrote names none.
 CREATE TABLE Billing..tbBillDailyBill (
     LineID INTEGER PRIMARY KEY AUTOINCREMENT,
     HospNum TEXT COLLATE NOCASE,
@@ -21,7 +22,8 @@ CREATE TABLE Billing..tbBillDailyBill (
     DoctorID TEXT COLLATE NOCASE,
     RefNum TEXT COLLATE NOCASE,
     RequestNum TEXT COLLATE NOCASE,
-    CMCode TEXT COLLATE NOCASE
+    CMCode TEXT COLLATE NOCASE,
+    ReversesLineID INTEGER
 );
 CREATE INDEX ix_dailybill_idnum ON Billing..tbBillDailyBill (IDNum, RevenueID);
 CREATE INDEX ix_dailybill_refnum ON Billing..tbBillDailyBill (RefNum, IDNum, ItemID);
@@ -44,7 +46,8 @@ CREATE TABLE Billing..tbBillOPDailyOut (
     DoctorID TEXT COLLATE NOCASE,
     RefNum TEXT COLLATE NOCASE,
     RequestNum TEXT COLLATE NOCASE,
-    CMCode TEXT COLLATE NOCASE
+    CMCode TEXT COLLATE NOCASE,
+    ReversesLineID INTEGER
 );
 CREATE INDEX ix_opdailyout_idnum ON Billing..tbBillOPDailyOut (IDNum, RevenueID);
 CREATE INDEX ix_opdailyout_refnum ON Billing..tbBillOPDailyOut (RefNum, IDNum, ItemID);

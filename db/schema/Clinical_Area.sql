@@ -343,44 +343,32 @@ CREATE TABLE Clinical_Area..tbGenericStandardResults (
     VerifiedDate DATETIME
 );
 
--- The stock-card lines, each with the name the print line written with it gives it (PrintDescription):
--- what names a line of an item typed by hand at the ward (an item in no master). The print line is of a
--- department that keeps its stock there (the same stock-card code at the same location). Within the
--- line's slip, user, item, kind (charge or reversal), quantity and amount the k-th line takes the k-th
--- print line: charges counted from the first, as the slip pairs them, reversals from the newest, so that a
--- reversal written without a print line (by an earlier version, before any that has one) takes none. A
--- charge without a print line of its own place takes the first description of its quantity and amount,
--- as the slip does; a reversal then takes none. The posted-charges list and the cancel both read the
--- stock card through here, so that they never pair a line otherwise; a line's name is worked out only
--- where it is read, from the lines and print lines of its own item on its slip.
+-- The stock-card lines, each with its name (PrintDescription): what names a line of an item typed by hand
+-- at the ward (an item in no master). A line names its print line (PrintID), and a reversal this program
+-- wrote the line it takes back (ReversesLineID): the line is named by its own print line, else by the print
+-- line of the line it takes back. A charge that names no print line (another program's) takes the first
+-- description of its quantity and amount among the print lines of its slip, user and item of the
+-- departments that keep its stock (the same stock-card code at the same location), as the slip does; a
+-- reversal that names neither takes none. Each name is read through a key or the print lines' index of
+-- the line's own slip and user, so a line costs the same however many lines stand beside it.
 CREATE VIEW Clinical_Area..vwGenericStockLines AS
 SELECT s.LineID AS LineID, s.HospNum AS HospNum, s.IDNum AS IDNum, s.ItemID AS ItemID, s.TransDate AS TransDate,
        s.RefNum AS RefNum, s.Quantity AS Quantity, s.Amount AS Amount, s.UserID AS UserID, s.DosageID AS DosageID,
-       s.LocationID AS LocationID, s.RevenueID AS RevenueID,
-       (WITH printed AS NOT MATERIALIZED (
-            SELECT p.PrintID AS PrintID, p.Description AS Description
-              FROM Patient_Data..tberChargePrint p
-              JOIN Build_File..tbCoRevenueCode k ON k.RevenueID = p.RevenueID
-             WHERE p.UserID = s.UserID AND p.ChargeSlip = s.RefNum AND p.ItemID = s.ItemID
-               AND coalesce(NULLIF(TRIM(k.StockCardRevenueID), ''), k.RevenueID) = s.RevenueID
-               AND k.LocationID = s.LocationID
-               AND ((p.Amount < 0 OR p.Quantity < 0) IS 1) = ((s.Amount < 0 OR s.Quantity < 0) IS 1)
-               AND ABS(p.Quantity) = ABS(s.Quantity) AND ABS(p.Amount) = ABS(s.Amount))
-        SELECT coalesce(
-                   (SELECT o.Description
-                      FROM (SELECT Description,
-                                   ROW_NUMBER() OVER (ORDER BY CASE WHEN (s.Amount < 0 OR s.Quantity < 0) IS 1
-                                                                    THEN -PrintID ELSE PrintID END) AS Place
-                              FROM printed) o
-                     WHERE o.Place = (SELECT COUNT(*) FROM Inventory..tbInvStockCard e
-                                       WHERE e.IDNum = s.IDNum AND e.ItemID = s.ItemID AND e.RefNum = s.RefNum
-                                         AND e.UserID = s.UserID AND e.LocationID = s.LocationID
-                                         AND e.RevenueID = s.RevenueID
-                                         AND ((e.Amount < 0 OR e.Quantity < 0) IS 1)
-                                             = ((s.Amount < 0 OR s.Quantity < 0) IS 1)
-                                         AND ABS(e.Quantity) = ABS(s.Quantity) AND ABS(e.Amount) = ABS(s.Amount)
-                                         AND CASE WHEN (s.Amount < 0 OR s.Quantity < 0) IS 1
-                                                  THEN e.LineID >= s.LineID ELSE e.LineID <= s.LineID END)),
-                   CASE WHEN NOT ((s.Amount < 0 OR s.Quantity < 0) IS 1)
-                        THEN (SELECT MIN(Description) FROM printed) END)) AS PrintDescription
+       s.LocationID AS LocationID, s.RevenueID AS RevenueID, s.PrintID AS PrintID,
+       s.ReversesLineID AS ReversesLineID,
+       coalesce((SELECT p.Description FROM Patient_Data..tberChargePrint p WHERE p.PrintID = s.PrintID),
+                (SELECT p.Description
+                   FROM Inventory..tbInvStockCard r
+                   JOIN Patient_Data..tberChargePrint p ON p.PrintID = r.PrintID
+                  WHERE r.LineID = s.ReversesLineID),
+                CASE WHEN s.PrintID IS NULL AND s.ReversesLineID IS NULL
+                          AND NOT ((s.Amount < 0 OR s.Quantity < 0) IS 1)
+                     THEN (SELECT MIN(p.Description)
+                             FROM Patient_Data..tberChargePrint p
+                             JOIN Build_File..tbCoRevenueCode k ON k.RevenueID = p.RevenueID
+                            WHERE p.UserID = s.UserID AND p.ChargeSlip = s.RefNum AND p.ItemID = s.ItemID
+                              AND coalesce(NULLIF(TRIM(k.StockCardRevenueID), ''), k.RevenueID) = s.RevenueID
+                              AND k.LocationID = s.LocationID
+                              AND NOT ((p.Amount < 0 OR p.Quantity < 0) IS 1)
+                              AND p.Quantity = s.Quantity AND p.Amount = s.Amount) END) AS PrintDescription
   FROM Inventory..tbInvStockCard s;

@@ -27,7 +27,9 @@ CREATE TABLE Inventory..tbinvent (
     PRIMARY KEY (ItemID, LocationID)
 );
 
--- Patient stock-card lines; a reversal has a negative Quantity and Amount.
+-- Patient stock-card lines; a reversal has a negative Quantity and Amount. A line this program writes names
+-- its print line (PrintID, of Patient_Data..tberChargePrint) and a reversal it writes the line it takes
+-- back (ReversesLineID); lines other programs wrote name neither.
 CREATE TABLE Inventory..tbInvStockCard (
     LineID INTEGER PRIMARY KEY AUTOINCREMENT,
     HospNum TEXT COLLATE NOCASE,
@@ -43,7 +45,9 @@ CREATE TABLE Inventory..tbInvStockCard (
     RoomID TEXT COLLATE NOCASE,
     RevenueID TEXT COLLATE NOCASE,
     PatientType TEXT COLLATE NOCASE,
-    DiscountRate NUMERIC
+    DiscountRate NUMERIC,
+    PrintID INTEGER,
+    ReversesLineID INTEGER
 );
 CREATE INDEX ix_stockcard_idnum ON Inventory..tbInvStockCard (IDNum, RevenueID);
 CREATE INDEX ix_stockcard_refnum ON Inventory..tbInvStockCard (IDNum, ItemID, RefNum);

@@ -198,7 +198,8 @@ CREATE TABLE Patient_Data..tbPatient2 (
     PHICMember INTEGER DEFAULT 0
 );
 
--- ER charge-print lines; UserID and ChargeSlip scope a workstation's lines.
+-- ER charge-print lines; UserID and ChargeSlip scope a workstation's lines. The print line of a
+-- reversal this program writes names the stock-card line taken back (ReversesLineID).
 CREATE TABLE Patient_Data..tberChargePrint (
     PrintID INTEGER PRIMARY KEY AUTOINCREMENT,
     ItemID TEXT COLLATE NOCASE,
@@ -208,7 +209,8 @@ CREATE TABLE Patient_Data..tberChargePrint (
     Description TEXT COLLATE NOCASE,
     UserID TEXT COLLATE NOCASE,
     ChargeSlip TEXT COLLATE NOCASE,
-    PrintDate DATETIME
+    PrintDate DATETIME,
+    ReversesLineID INTEGER
 );
 CREATE INDEX ix_erchargeprint_user ON Patient_Data..tberChargePrint (UserID, ChargeSlip);
 

@@ -1,6 +1,7 @@
 #include "charging/PostedCharges.h"
 
 #include "charging/ChargePricing.h"
+#include "charging/StockLineLinks.h"
 #include "charging/StockLocation.h"
 #include "core/Module1.h"
 #include "core/clsGlobal.h"
@@ -8,8 +9,11 @@
 #include "platform/db/Connection.h"
 #include "platform/text/Format.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace charging {
@@ -61,12 +65,9 @@ bool SameText(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// A stored amount as the posted-charges list shows it, with two decimals, rounded half away from zero
-// on its decimal text.
+// A stored amount as the posted-charges list shows it.
 Money Shown(const db::Value& v) {
-    const bool number = v.type() == db::Value::Type::Int || v.type() == db::Value::Type::Double;
-    return Money::parse(number ? fmt::FormatDecimal(v.toString(), QStringLiteral("0.00"))
-                               : fmt::FormatText(v.toString(), QStringLiteral("0.00")));
+    return Money::parse(ListedAmount(v));
 }
 
 Money Magnitude(Money m) {
@@ -75,128 +76,179 @@ Money Magnitude(Money m) {
 
 } // namespace
 
-std::vector<StoredItemLine> StoredLinesOfItem(db::Connection& conn, const QString& idNum,
-                                              const PostedLine& line) {
+QString ListedAmount(const db::Value& amount) {
+    QString text = amount.toString();
+    if (amount.type() != db::Value::Type::Int && amount.type() != db::Value::Type::Double)
+        return fmt::FormatText(text, QStringLiteral("0.00"));
+    // A number's text is plain decimal: it needs none of the checks a typed text does. A whole number or
+    // one of one or two decimals only needs its zeros; any other is rounded by the number pattern.
+    const qsizetype point = text.indexOf(u'.');
+    const qsizetype whole = point < 0 ? text.size() : point, decimals = point < 0 ? 0 : text.size() - point - 1;
+    const qsizetype first = text.startsWith(u'-') ? 1 : 0;
+    bool digits = whole > first && decimals <= 2 && (point < 0 || decimals > 0), zero = true;
+    for (qsizetype i = first; digits && i < text.size(); ++i)
+        if (i != point) {
+            digits = text[i] >= u'0' && text[i] <= u'9';
+            zero = zero && text[i] == u'0';
+        }
+    if (!digits || (first == 1 && zero)) // an exponent, more decimals, or a negative zero
+        return fmt::FormatDecimal(text, QStringLiteral("0.00"));
+    text.reserve(text.size() + 3);
+    if (point < 0)
+        text += u'.';
+    for (qsizetype i = decimals; i < 2; ++i)
+        text += u'0';
+    return text;
+}
+
+PostedLine PostedLineOf(const std::vector<db::Value>& r) {
+    const auto cell = [&r](std::size_t c) { return c < r.size() ? r[c].toString() : QString(); };
+    const QString amount = r.size() > 4 && !cell(4).trimmed().isEmpty() ? ListedAmount(r[4]) : cell(4);
+    return PostedLine{cell(0), cell(1), cell(2), cell(3), amount, cell(5), cell(8), cell(10), cell(11)};
+}
+
+namespace {
+
+// The stored lines of the line's item on its slip; with their names (`named`) or only with what the cancel's
+// rule counts by (numbers, figures, dosages, and the links of reversals), which it reads from the stock card
+// itself, line by line through the item's index, without working out a name or reading a dosage.
+std::vector<StoredItemLine> LinesOfItem(db::Connection& conn, const QString& idNum, const PostedLine& line,
+                                        bool named) {
     const QString id = idNum.trimmed(), item = line.ItemCode.trimmed(), slip = line.ChargeSlip.trimmed(),
                   department = line.Department.trimmed(), location = line.Location.trimmed();
     std::vector<StoredItemLine> lines;
+    const auto reversesOf = [](const db::Value& v) { return v.isNull() ? 0LL : static_cast<long long>(v.toInt()); };
     if (location.isEmpty()) {
         const db::Recordset rs = conn.open(
-            QStringLiteral("SELECT Quantity, Amount, Description, DRCR FROM Billing..tbBillDailyBill "
+            QStringLiteral("SELECT LineID, Quantity, Amount, Description, DRCR, ReversesLineID "
+                           "  FROM Billing..tbBillDailyBill "
                            " WHERE RefNum = ? AND IDNum = ? AND ItemID = ? AND RevenueID = ? "
                            "UNION ALL "
-                           "SELECT Quantity, Amount, Description, DRCR FROM Billing..tbBillOPDailyOut "
+                           "SELECT LineID, Quantity, Amount, Description, DRCR, ReversesLineID "
+                           "  FROM Billing..tbBillOPDailyOut "
                            " WHERE RefNum = ? AND IDNum = ? AND ItemID = ? AND RevenueID = ?"),
             db::Params{slip, id, item, department, slip, id, item, department});
         for (const std::vector<db::Value>& r : rs.rows())
-            lines.push_back({r[0], r[1], r[2].toString().trimmed(), QString(),
-                             r[0].toDouble() < 0 || r[1].toDouble() < 0 || SameText(r[3].toString().trimmed(), "C")});
+            lines.push_back({r[0].toInt(), r[1], r[2], r[3].toString().trimmed(), QString(),
+                             r[1].toDouble() < 0 || r[2].toDouble() < 0 || SameText(r[4].toString().trimmed(), "C"),
+                             reversesOf(r[5])});
         return lines;
     }
 
+    const QString stockRevenue = QStringLiteral("coalesce((SELECT NULLIF(TRIM(r.StockCardRevenueID), '') "
+                                                "  FROM Build_File..tbCoRevenueCode r WHERE r.RevenueID = ?), ?)");
+    if (!named) {
+        const db::Recordset stock = conn.open(
+            QStringLiteral("SELECT s.LineID, s.Quantity, s.Amount, s.ReversesLineID "
+                           "  FROM Inventory..tbInvStockCard s "
+                           " WHERE s.IDNum = ? AND s.ItemID = ? AND s.RefNum = ? AND s.LocationID = ? "
+                           "   AND s.RevenueID = %1 ORDER BY s.LineID")
+                .arg(stockRevenue),
+            db::Params{id, item, slip, location, department, department});
+        for (const std::vector<db::Value>& r : stock.rows())
+            lines.push_back({r[0].toInt(), r[1], r[2], QString(), QString(),
+                             r[1].toDouble() < 0 || r[2].toDouble() < 0, reversesOf(r[3])});
+        return lines;
+    }
     // An item of a master is named by it, the same on every line: nothing to tell its lines apart by. Any
-    // other (typed at the ward) is named by its print line, as the stock-card lines' view pairs them: the
-    // name the posted-charges list gives it.
-    const db::Recordset named =
+    // other (typed at the ward) is named as the stock-card lines' view names it: the name the posted-charges
+    // list gives it.
+    const db::Recordset masterNamed =
         conn.open(QStringLiteral(
                       "SELECT coalesce((SELECT m.DrugName FROM Inventory..tbInvMaster m WHERE m.ItemID = ?), "
                       "                (SELECT x.Description FROM Billing..tbBillExamListing x "
                       "                  WHERE x.RevenueID = ? AND x.ItemID = ?)) AS Named"),
                   db::Params{item, department, item});
-    const bool byPrintLine = named.empty() || named.rows().front()[0].isNull();
+    const bool byPrintLine = masterNamed.empty() || masterNamed.rows().front()[0].isNull();
     const db::Recordset stock = conn.open(
-        QStringLiteral("SELECT s.Quantity, s.Amount, s.DosageID, "
-                       "       CASE WHEN ? = 1 THEN s.PrintDescription END AS Description "
+        QStringLiteral("SELECT s.LineID, s.Quantity, s.Amount, s.DosageID, "
+                       "       CASE WHEN ? = 1 THEN s.PrintDescription END AS Description, s.ReversesLineID "
                        "  FROM Clinical_Area..vwGenericStockLines s "
                        " WHERE s.IDNum = ? AND s.ItemID = ? AND s.RefNum = ? AND s.LocationID = ? "
-                       "   AND s.RevenueID = coalesce((SELECT NULLIF(TRIM(r.StockCardRevenueID), '') "
-                       "                                 FROM Build_File..tbCoRevenueCode r "
-                       "                                WHERE r.RevenueID = ?), ?) "
-                       " ORDER BY s.LineID"),
+                       "   AND s.RevenueID = %1 ORDER BY s.LineID")
+            .arg(stockRevenue),
         db::Params{byPrintLine ? 1 : 0, id, item, slip, location, department, department});
     for (const std::vector<db::Value>& r : stock.rows())
-        lines.push_back({r[0], r[1], r[3].toString().trimmed(), r[2].toString().trimmed(),
-                         r[0].toDouble() < 0 || r[1].toDouble() < 0});
+        lines.push_back({r[0].toInt(), r[1], r[2], r[4].toString().trimmed(), r[3].toString().trimmed(),
+                         r[1].toDouble() < 0 || r[2].toDouble() < 0, reversesOf(r[5])});
     return lines;
+}
+
+} // namespace
+
+std::vector<StoredItemLine> StoredLinesOfItem(db::Connection& conn, const QString& idNum,
+                                              const PostedLine& line) {
+    return LinesOfItem(conn, idNum, line, true);
 }
 
 namespace {
 
-// What the rule finds of a listed line among the stored lines of its item on its slip.
+// What the rule finds of a listed line among the stored lines of its item on its slip: the stored line
+// itself, and whether it is reversed already.
 struct Finding {
+    const StoredItemLine* line = nullptr;
     bool reversed = false;
-    Money amount; // what its reversal takes back
 };
 
-// The listed line's place among the stored lines of its item on its slip. The lines alike in quantity and
-// amount (as the list shows it, with two decimals) are one group to a cancel; within it a line is told
-// apart by what is stored of it: its description (on a bill line, or an item typed at the ward) and its
-// dosage. A reversal stands for a line of the description and dosage it carries; one that carries
-// neither (written by an earlier version) for some line of the group. So the line is reversed already
-// when its group holds as many reversals as lines, or the lines of its description, of its dosage, or of
-// both hold as many reversals carrying them as lines.
-Finding Find(const std::vector<StoredItemLine>& lines, const PostedLine& line) {
-    const Money quantity = Magnitude(Money::parse(line.Quantity)),
-                amount = Magnitude(Money::parse(line.Amount));
-    const QString description = line.Description.trimmed(), dosage = line.DosageID.trimmed();
-    std::vector<const StoredItemLine*> group;
-    bool described = false; // whether the item's lines carry descriptions that tell them apart
-    for (const StoredItemLine& l : lines) {
-        described = described || !l.Description.isEmpty();
-        if (Magnitude(l.Quantity.toMoney()) == quantity && Magnitude(Shown(l.Amount)) == amount)
-            group.push_back(&l);
-    }
-    const bool byDescription = described && !description.isEmpty(), byDosage = !dosage.isEmpty();
-    const auto full = [&](auto&& of) {
-        int charged = 0, reversed = 0;
-        for (const StoredItemLine* l : group)
-            if (of(*l))
-                ++(l->Reversal ? reversed : charged);
-        return reversed >= charged;
-    };
-    const auto ofDescription = [&](const StoredItemLine& l) { return SameText(l.Description, description); };
-    const auto ofDosage = [&](const StoredItemLine& l) { return SameText(l.DosageID, dosage); };
-    // The line's own: of its description and its dosage, where they tell lines apart.
-    const auto own = [&](const StoredItemLine& l) {
-        return (!byDescription || ofDescription(l)) && (!byDosage || ofDosage(l));
-    };
+[[noreturn]] void notAsListed(const PostedLine& line) {
+    throw db::Error(0, QStringLiteral("Cancel"),
+                    QStringLiteral("The line of item %1 on charge slip %2 is no longer in the database as it is "
+                                   "listed. List the charges again.")
+                        .arg(line.ItemCode.trimmed(), line.ChargeSlip.trimmed()));
+}
+
+// The listed line's stored line, by the number the list gives it, and whether it is reversed already. A
+// reversal names the line it takes back; one that names none stands for some line of its group (the lines
+// of the item on the slip alike in quantity and amount, the amount at cents as the list shows it) that no
+// reversal names. So the line is reversed when a reversal names it, or when its group's reversals that name
+// no line are as many as its lines that none names: the count decides, never an order.
+Finding Find(const std::vector<StoredItemLine>& lines, const PostedLine& listed) {
+    bool ok = false;
+    const long long number = listed.LineID.trimmed().toLongLong(&ok);
     Finding f;
-    f.reversed = full([](const StoredItemLine&) { return true; }) || (byDescription && full(ofDescription)) ||
-                 (byDosage && full(ofDosage)) || (byDescription && byDosage && full(own));
-    if (f.reversed)
+    for (const StoredItemLine& l : lines)
+        if (ok && l.LineID == number) {
+            if (f.line) // the same number in both bills: the list cannot tell which it shows
+                notAsListed(listed);
+            f.line = &l;
+        }
+    if (!f.line)
+        notAsListed(listed);
+    if (f.line->Reversal)
         return f;
-    // What the line holds: lines of its own that show alike may differ below a cent; the first stored
-    // amount of them that its own reversals have not taken back. A reversal that carries nothing to tell
-    // it by takes back nothing of the line's own.
-    std::vector<std::pair<Money, int>> left; // stored amount, own lines of it not reversed yet
-    int lineCount = 0, reversalCount = 0;
-    Money groupLeft; // what is still charged of the group, at the precision stored
-    for (const StoredItemLine* l : group) {
-        const Money stored = Magnitude(l->Amount.toMoney());
-        ++(l->Reversal ? reversalCount : lineCount);
-        groupLeft += l->Reversal ? -stored : stored;
-        if (!own(*l))
-            continue;
-        auto at = std::find_if(left.begin(), left.end(), [&](const auto& e) { return e.first == stored; });
-        if (at == left.end())
-            at = left.insert(left.end(), {stored, 0});
-        at->second += l->Reversal ? -1 : 1;
+    // Alike: the same quantity and the same amount as the list shows it; a line of the very same stored
+    // figures needs no formatting to tell.
+    const double quantity = std::fabs(f.line->Quantity.toDouble()), amount = std::fabs(f.line->Amount.toDouble());
+    const Money quantityHeld = Magnitude(f.line->Quantity.toMoney()), amountShown = Magnitude(Shown(f.line->Amount));
+    const auto alike = [&](const StoredItemLine& l) {
+        const double q = std::fabs(l.Quantity.toDouble()), a = std::fabs(l.Amount.toDouble());
+        return (q == quantity || Magnitude(l.Quantity.toMoney()) == quantityHeld) &&
+               (a == amount || Magnitude(Shown(l.Amount)) == amountShown);
+    };
+    std::set<long long> named;
+    for (const StoredItemLine& l : lines)
+        if (l.Reversal && l.Reverses != 0)
+            named.insert(l.Reverses);
+    if (named.count(f.line->LineID)) {
+        f.reversed = true;
+        return f;
     }
-    const auto held = std::find_if(left.begin(), left.end(), [](const auto& e) { return e.second > 0; });
-    f.amount = held != left.end() ? held->first : amount;
-    // The group's last line takes back what is left of the group, so that no fraction of a cent stays
-    // charged that no line can take back; any other what it holds, never more than is left of the group.
-    if (reversalCount + 1 >= lineCount || groupLeft < f.amount)
-        f.amount = groupLeft;
-    if (f.amount < Money())
-        f.amount = Money();
+    int unnamedLines = 0, unnamedReversals = 0;
+    for (const StoredItemLine& l : lines)
+        if (alike(l)) {
+            if (!l.Reversal && !named.count(l.LineID))
+                ++unnamedLines;
+            else if (l.Reversal && l.Reverses == 0)
+                ++unnamedReversals;
+        }
+    f.reversed = unnamedReversals >= unnamedLines;
     return f;
 }
 
 } // namespace
 
 bool ReversedAlready(db::Connection& conn, const QString& idNum, const PostedLine& line) {
-    return Find(StoredLinesOfItem(conn, idNum, line), line).reversed;
+    return Find(LinesOfItem(conn, idNum, line, false), line).reversed;
 }
 
 bool ItemReversedAlready(db::Connection& conn, const QString& idNum, const PostedLine& line) {
@@ -211,19 +263,21 @@ bool ItemReversedAlready(db::Connection& conn, const QString& idNum, const Poste
     return false;
 }
 
+namespace {
+
+// What is still given of a stock line's item on its slip from its location, of the item's stored lines
+// there: each reversal counted as taking back its quantity, whatever the sign it keeps.
+double GivenOf(const std::vector<StoredItemLine>& lines) {
+    double given = 0;
+    for (const StoredItemLine& l : lines)
+        given += l.Reversal ? -std::fabs(l.Quantity.toDouble()) : l.Quantity.toDouble();
+    return given;
+}
+
+} // namespace
+
 double StillGiven(db::Connection& conn, const QString& idNum, const PostedLine& line) {
-    const QString department = line.Department.trimmed();
-    db::Recordset rs = conn.open(
-        QStringLiteral("SELECT coalesce(SUM(CASE WHEN s.Amount < 0 OR s.Quantity < 0 THEN -ABS(s.Quantity) "
-                       "                         ELSE s.Quantity END), 0) AS Given "
-                       "  FROM Inventory..tbInvStockCard s "
-                       " WHERE s.IDNum = ? AND s.ItemID = ? AND s.RefNum = ? AND s.LocationID = ? "
-                       "   AND s.RevenueID = coalesce((SELECT NULLIF(TRIM(r.StockCardRevenueID), '') "
-                       "                                 FROM Build_File..tbCoRevenueCode r "
-                       "                                WHERE r.RevenueID = ?), ?)"),
-        db::Params{idNum.trimmed(), line.ItemCode.trimmed(), line.ChargeSlip.trimmed(),
-                   line.Location.trimmed(), department, department});
-    return rs.empty() ? 0.0 : rs.Fields(QStringLiteral("Given")).toDouble();
+    return GivenOf(LinesOfItem(conn, idNum, line, false));
 }
 
 bool HasCreditEntries(db::Connection& conn, const QString& refNum, const QString& idNum) {
@@ -261,10 +315,10 @@ QString CancelRefusal(CancelResult result) {
 
 namespace {
 
-// What a cancel may reverse of the line, and the amount it takes back.
+// What a cancel may reverse of the line: the refusal, or the stored line it takes back.
 struct Judgement {
     std::optional<CancelResult> refused;
-    Money amount;
+    StoredItemLine line;
 };
 
 Judgement Judge(db::Connection& conn, const QString& idNum, const PostedLine& line, CancelStart start) {
@@ -274,31 +328,35 @@ Judgement Judge(db::Connection& conn, const QString& idNum, const PostedLine& li
     const Money listed = Money::parse(line.Amount);
     const double quantity = fmt::Val(line.Quantity);
     const bool stockLine = !line.Location.trimmed().isEmpty();
+    // The item's stored lines on the slip, read once: what the rule counts and, for a stock line, what is
+    // still given.
+    const std::vector<StoredItemLine> lines = LinesOfItem(conn, idNum, line, false);
+    const double given = stockLine ? GivenOf(lines) : 0;
     // A free medicine (0.00) still given comes back to stock though nothing of its item is charged any
     // more; anything else of an item of which nothing is left has nothing to take back.
-    if (left && *left <= Money() &&
-        !(stockLine && listed == Money() && quantity > 0 && quantity <= StillGiven(conn, idNum, line) + 1e-9))
+    if (left && *left <= Money() && !(stockLine && listed == Money() && quantity > 0 && quantity <= given + 1e-9))
         return {CancelResult::NothingLeft, {}};
     // A credit or reversal line is never reversed: that would charge (or issue) the item again.
     if (listed < Money() || quantity < 0)
         return {CancelResult::ReversalLine, {}};
     // What is still charged may well cover the line while the line itself was reversed: another line of
     // the item, or a free line beside a priced one, keeps the item charged.
-    const Finding found = Find(StoredLinesOfItem(conn, idNum, line), line);
+    const Finding found = Find(lines, line);
+    if (found.line->Reversal)
+        return {CancelResult::ReversalLine, {}};
     if (found.reversed)
         return {CancelResult::LineReversed, {}};
-    // The line takes back what it stores, which may have more than the cents the list shows. Whether that
-    // is more than what is left is judged at cents, as the list shows both: lines alike at cents may
-    // differ below them, and the reversal then takes back no more than is left.
-    Money amount = found.amount;
-    if (left) {
-        if (listed.rounded(2) > left->rounded(2))
-            return {CancelResult::MoreThanCharged, {}};
-        amount = std::max(Money(), std::min(amount, *left));
-    }
-    if (stockLine && quantity > StillGiven(conn, idNum, line) + 1e-9)
+    // Whether the line is more than what is left is judged at cents, as the list shows both.
+    if (left && Shown(found.line->Amount) > left->rounded(2))
+        return {CancelResult::MoreThanCharged, {}};
+    if (stockLine && quantity > given + 1e-9)
         return {CancelResult::MoreThanGiven, {}};
-    return {std::nullopt, amount};
+    return {std::nullopt, *found.line};
+}
+
+// A stored amount's magnitude as a plain decimal text: the shortest that reads back as the same number.
+QString PlainAmount(double amount) {
+    return QString::number(std::fabs(amount), 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace
@@ -315,9 +373,11 @@ CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, 
     const Judgement judged = Judge(conn, c.IdNum, line, start);
     if (judged.refused)
         return *judged.refused;
-    // The amount as listed, unless what the line stores has more than cents.
+    const StoredItemLine& reversed = judged.line;
+    // The amount the line stores, at its own precision: as listed, unless it stores more than cents.
+    const double stored = std::fabs(reversed.Amount.toDouble());
     const QString amountText =
-        judged.amount == Money::parse(line.Amount) ? line.Amount : judged.amount.toPlain();
+        Money::parse(line.Amount).toDouble() == stored ? line.Amount : PlainAmount(stored);
 
     QString arCode;
     db::Recordset ar = conn.exec(QStringLiteral("STATION..sp_OPD_ArCode"), {line.Department});
@@ -334,9 +394,11 @@ CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, 
     if (stockLine) {
         const QDateTime now = Module1.GetServerDate();
         const double quantity = fmt::Val(line.Quantity);
-        // The amount negated as a number: a free line's 0.00 goes as minus zero, which tells the drug
-        // component that this line takes back what was given.
-        const double amount = -judged.amount.toDouble();
+        // The amount the line stores, negated as a number: a free line's 0.00 goes as minus zero, which
+        // tells the drug component that this line takes back what was given.
+        const double amount = -stored;
+        const long long before =
+            NewestRowNumber(conn, QStringLiteral("Inventory..tbInvStockCard"), QStringLiteral("LineID"));
         // The line's dosage goes with its reversal, from either window, so that lines alike but for their
         // dosage are told apart afterwards.
         drug.AppendStockCard(c.HospNum, c.IdNum, line.ItemCode,
@@ -344,35 +406,47 @@ CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, 
                              c.NegateStockQuantity ? -quantity : quantity, 0, amount, c.EmployeeCode,
                              line.DosageID, QString(), line.Location, QString(), c.Room, 1, stockRevenueID,
                              stockRevenueID, {}, {}, {}, {}, QStringLiteral("O"), {}, {}, {}, 0);
+        // The reversal names the line it takes back.
+        const long long written = WrittenStockLine(conn, before, c.IdNum, line.ItemCode, line.ChargeSlip);
+        conn.execute(QStringLiteral("UPDATE Inventory..tbInvStockCard SET ReversesLineID = ? WHERE LineID = ?"),
+                     db::Params{reversed.LineID, written});
         // The stock card keeps no description: as a save does for each medicine, the print line written
-        // with the reversal keeps its line's, so an item typed by hand at the ward stays told apart.
+        // with the reversal keeps its line's.
         if (!line.Description.trimmed().isEmpty())
-            conn.exec(QStringLiteral("Patient_Data..sp_ER_SaveChargePrint"),
-                      {line.ItemCode, Money::fromDouble(amount).toPlain(),
-                       QString::number(-std::fabs(quantity), 'g', 15), line.Department, line.Description});
+            SaveStockPrintLine(conn, written,
+                               {line.ItemCode, "-" + amountText,
+                                QString::number(-std::fabs(quantity), 'g', 15), line.Department, line.Description},
+                               reversed.LineID);
     } else {
         if (HasCreditEntries(conn, line.ChargeSlip, c.IdNum))
             conn.exec(QStringLiteral("Patient_Data..opd_autorecompute_discount"),
                       {line.ChargeSlip, c.IdNum, amountText});
+        const QString bills[] = {QStringLiteral("Billing..tbBillDailyBill"), QStringLiteral("Billing..tbBillOPDailyOut")};
+        long long before[2];
+        for (int b = 0; b < 2; ++b)
+            before[b] = NewestRowNumber(conn, bills[b], QStringLiteral("LineID"));
         const QDateTime now = Module1.GetServerDate();
         conn.exec(QStringLiteral("STATION..OPDRegistration_UpdateCharging"),
                   {c.HospNum, c.IdNum, line.ItemCode, amountText, line.Quantity,
                    fmt::Format(now, QStringLiteral("MM/DD/YYYY hh:mm:ss AM/PM")), line.Department,
                    c.EmployeeCode, c.BillingPatientClass, QStringLiteral("C"), c.Room, line.ChargeSlip,
                    arCode});
-        // The credit carries the description of the line it reverses (the charging update takes the
-        // item's first), so that two items typed by hand at the ward (code "00") stay told apart. Under
-        // the cancel's lock the item's last credit on the slip is the one just written.
-        for (const char* table : {"Billing..tbBillDailyBill", "Billing..tbBillOPDailyOut"})
-            if (!line.Description.trimmed().isEmpty())
-                conn.execute(
-                    QStringLiteral("UPDATE %1 SET Description = ? "
-                                   " WHERE LineID = (SELECT MAX(LineID) FROM %1 "
-                                   "                  WHERE IDNum = ? AND ItemID = ? AND RefNum = ? "
-                                   "                    AND RevenueID = ? AND DRCR = 'C' AND UserID = ?)")
-                        .arg(QLatin1String(table)),
-                    db::Params{line.Description.trimmed(), c.IdNum.trimmed(), line.ItemCode.trimmed(),
-                               line.ChargeSlip.trimmed(), line.Department.trimmed(), c.EmployeeCode});
+        // The credit just written names the line it takes back, and carries its description (the charging
+        // update takes the item's first), so that two items typed by hand at the ward (code "00") stay told
+        // apart. Under the cancel's lock it is the one credit of the item on the slip past the bills' newest
+        // lines before.
+        long changed = 0;
+        for (int b = 0; b < 2; ++b)
+            changed += conn.execute(
+                QStringLiteral("UPDATE %1 SET ReversesLineID = ?, Description = coalesce(NULLIF(?, ''), Description) "
+                               " WHERE LineID > ? AND IDNum = ? AND ItemID = ? AND RefNum = ? AND DRCR = 'C'")
+                    .arg(bills[b]),
+                db::Params{reversed.LineID, line.Description.trimmed(), before[b], c.IdNum.trimmed(),
+                           line.ItemCode.trimmed(), line.ChargeSlip.trimmed()});
+        if (changed != 1)
+            throw db::Error(0, QStringLiteral("Cancel"),
+                            QStringLiteral("The credit of item %1 on charge slip %2 was not written.")
+                                .arg(line.ItemCode.trimmed(), line.ChargeSlip.trimmed()));
     }
     Module1.SharedGlobal->SaveAuditTrail_UserLogFile(
         QStringLiteral("GC"), c.EmployeeCode, "Cancel Request : " + line.ChargeSlip.trimmed() + " - " + line.ItemCode);

@@ -22,7 +22,7 @@ namespace charging {
 // The posted lines of a department for the patient's hospital number and ID number
 // (Clinical_Area..spGeneric_ListAllCharges). Columns by position: 1 department, 2 item, 3 description,
 // 4 quantity, 5 amount, 6 charge slip, 7 date, 8 user, 9 stock location (empty for bill lines),
-// 10 debit or credit, 11 dosage.
+// 10 debit or credit, 11 dosage, 12 the stored line's number.
 db::Recordset ListAllCharges(db::Connection& conn, const QString& hospNum, const QString& idNum,
                              const QString& revenueCode);
 
@@ -36,7 +36,16 @@ struct PostedLine {
     QString ChargeSlip; // column 6
     QString Location;   // column 9: set for a line that went through the stock card
     QString DosageID;   // column 11: a stock-card line's dosage ("" for none)
+    QString LineID;     // column 12: the stored line's number, by which the cancel acts on that very line
 };
+
+// An amount as the posted-charges list shows it, with two decimals (rounded half away from zero on its
+// decimal text); a text that is no amount as the number pattern shows it.
+QString ListedAmount(const db::Value& amount);
+
+// The line of a posted-charges list's row as the procedure gives it (columns from 1, in its order), the
+// amount as the list shows it.
+PostedLine PostedLineOf(const std::vector<db::Value>& row);
 
 // What is still charged of the line's item on its slip (Clinical_Area..spGeneric_CancelCharges); nothing
 // when the procedure gives no row or a null amount. Reads only.
@@ -54,16 +63,17 @@ bool CheckCancelCharges(db::Connection& conn, const QString& idNum, const QStrin
 // as taken back whatever the sign of its quantity (a reversal may keep the quantity as listed). Reads only.
 double StillGiven(db::Connection& conn, const QString& idNum, const PostedLine& line);
 
-// A stored line of an item on its slip, as the cancel's rule reads it: its figures, what tells it apart
-// from lines of the same figures (a bill line's own description; for a stock line of an item typed at the
-// ward, the name the posted-charges list gives it, read from the same pairing of stock lines with their
-// print lines; "" for an item named by a master), its dosage and whether it takes back (a negative amount
-// or quantity, or a credit).
+// A stored line of an item on its slip, as the cancel's rule reads it: its number and figures, its name (a
+// bill line's own description; for a stock line of an item typed at the ward, the name the posted-charges
+// list gives it; "" for an item named by a master), its dosage, whether it takes back (a negative amount or
+// quantity, or a credit) and, for a reversal this program wrote, the number of the line it takes back.
 struct StoredItemLine {
+    long long LineID = 0;
     db::Value Quantity, Amount;
     QString Description;
     QString DosageID;
     bool Reversal = false;
+    long long Reverses = 0; // 0: names no line (another program's, or written before reversals named lines)
 };
 
 // The stored lines of the line's item on its slip, in the order written: the bill lines of its department,
@@ -71,13 +81,11 @@ struct StoredItemLine {
 // the indexes of the item on its slip, so it costs the same on any admission. Reads only.
 std::vector<StoredItemLine> StoredLinesOfItem(db::Connection& conn, const QString& idNum, const PostedLine& line);
 
-// True when the line itself has been reversed already. It reads only the stored lines of the line's item on
-// its slip (the bills of its department, or the stock card at its location), through their indexes. The
-// lines alike in quantity and amount (compared as the list shows the amount, with two decimals) are one
-// group to a cancel; within it a line is told apart by what is stored of it: its description (a bill line's
-// own, or for an item typed at the ward the print line written with it, of a department keeping that
-// stock) and its dosage. A reversal stands for a line of the description and dosage it carries; one that
-// carries neither (written by an earlier version) counts against the group only. Reads only.
+// True when the line itself has been reversed already: a reversal names it, or the reversals of its group
+// that name no line are as many as the group's lines that no reversal names. Its group is the lines of its
+// item on its slip alike in quantity and amount (the amount as the list shows it, with two decimals); a
+// reversal that names no line (another program's, or one written before reversals named their lines)
+// stands for some line of its group that none names, never for a named one. Reads only.
 bool ReversedAlready(db::Connection& conn, const QString& idNum, const PostedLine& line);
 
 // The button's test: whether a line of the item on the slip is reversed already (CheckCancelCharges). Items
@@ -122,21 +130,20 @@ QString CancelRefusal(CancelResult result);
 // no reversed line of the item on the slip (ItemReversedAlready); something of the item still charged on
 // the slip (or, for a free medicine, its quantity still given); the line not a credit or reversal itself
 // (negative amount or quantity); the line not reversed already (ReversedAlready); the amount it stores no
-// more than what is still charged of its item on the slip; and a stock line's quantity no more than what
-// is still given of the item on the slip from its location. So what is still charged of an item stays
-// between zero and what was charged, stock never comes back more than was given, and each line is
-// reversed once, by its own quantity and amount. The refusal, or nothing when the line may be reversed.
+// more than what is still charged of its item on the slip (both at cents, as the list shows them); and a
+// stock line's quantity no more than what is still given of the item on the slip from its location. So
+// stock never comes back more than was given, and each line is reversed once, by its own quantity and
+// amount. The refusal, or nothing when the line may be reversed.
 // Reads only the line's item on its slip, so it costs the same on any admission.
 std::optional<CancelResult> CancelRefused(db::Connection& conn, const QString& idNum, const PostedLine& line,
                                           CancelStart start);
 
-// Reverses one posted line, in one transaction: CancelRefused first, under the transaction's write lock,
-// so that no number of workstations reverses more than was charged or given; then a stock line's
-// reversing stock-card line (with the line's dosage) or a bill line's discount recompute and credit line;
-// then the audit line. The reversal takes back the amount the line stores, which is the listed one unless
-// the line stores more than cents, and never more than is still charged of its group (the lines alike to
-// the cancel); the group's last line takes back what is left of the group, so that lines alike at cents
-// but not below them net to zero. A failure leaves nothing written and raises its error.
+// Reverses one posted line, the stored line the list names, in one transaction: CancelRefused first, under
+// the transaction's write lock, so that no number of workstations reverses more than was charged or given;
+// then a stock line's reversing stock-card line (with the line's dosage) and its print line, or a bill
+// line's discount recompute and credit line; each reversal naming the line it takes back; then the audit
+// line. The reversal takes back exactly what the line stores, quantity and amount, at the precision stored.
+// A failure leaves nothing written and raises its error; so does a line the list no longer holds as listed.
 CancelResult CancelPostedLine(db::Connection& conn, Tolmera::clsDrugItem& drug, const CancelContext& context,
                               const PostedLine& line, CancelStart start);
 

@@ -2,6 +2,7 @@
 
 #include "charging/ChargePricing.h"
 #include "charging/ChargeWindowHelpers.h"
+#include "charging/StockLineLinks.h"
 #include "charging/StockLocation.h"
 #include "platform/components/clsDrug.h"
 #include "platform/text/Format.h"
@@ -96,13 +97,16 @@ void SaveWriters::stockCard(const ChargeEntryRow& row, const QString& location, 
                             const QString& dosage) {
     QString revenue = GetStockCardRevenueID(c_, row[Department].trimmed());
     const db::Value none;
+    const long long before = NewestRowNumber(c_, QStringLiteral("Inventory..tbInvStockCard"), QStringLiteral("LineID"));
     // A charge's amount goes as plus zero at least: minus zero is how a reversal tells itself apart.
     drug_.AppendStockCard(
         v_.hospNum, v_.idNum, row[Code], fmt::Format(v_.serverDate, "mm/dd/yyyy hh:mm:ss AM/PM"), stockSlip,
         fmt::Val(row[Quantity]), 0, fmt::Val(row[Amount]) + 0.0, v_.employee, dosage, QString(), location,
         QString(), v_.room, 1, revenue, revenue, none, none, none, none, v_.patientType, none, none, none, 0);
     checkErrors();
-    run("Patient_Data..sp_ER_SaveChargePrint", {row[Code], row[Amount], row[Quantity], row[Department], row[Description]});
+    // The line names the print line written with it, which names an item typed at the ward.
+    SaveStockPrintLine(c_, WrittenStockLine(c_, before, v_.idNum, row[Code], stockSlip),
+                       {row[Code], row[Amount], row[Quantity], row[Department], row[Description]});
 }
 
 void SaveWriters::laboratory(const ChargeEntryRow& row) {

@@ -15,6 +15,7 @@
 #include "support/Drive.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Rows.h"
+#include "support/TestDb.h"
 #include "platform/components/clsCurrentUser.h"
 #include "receivables/ui/frmReceivableEntry.h"
 
@@ -167,6 +168,8 @@ class PostedCharges : public ::testing::Test {
     // A fresh hospital of the fixture and `more`, signed in.
     void start(const QString& more) {
         conn = coretest::hospital(Posted + Packages + OneItemOnFourLines + more);
+        // The fixture's stock lines name the print lines written with them, as the save has them.
+        testsupport::linkStockPrintLines(*conn);
         coretest::signInAs(conn);
         Module1.HospitalCompany = "ST. ANNE GENERAL HOSPITAL";
         Module1.HospitalAddress = "12 Rizal Avenue";
@@ -192,11 +195,11 @@ class PostedCharges : public ::testing::Test {
     }
     // The first listed line of the slip's item with the amount (and the description, when given).
     static int lineOf(frmPostCharges& w, const QString& slip, const QString& item, const QString& amount,
-                      const QString& description = {}) {
+                      const QString& description = {}, int nth = 1) {
         for (int r = 1; r < w.mshflexList->Rows(); ++r)
             if (cell(w.mshflexList, r, 6) == slip && cell(w.mshflexList, r, 2) == item &&
                 cell(w.mshflexList, r, 5) == amount &&
-                (description.isEmpty() || cell(w.mshflexList, r, 3) == description))
+                (description.isEmpty() || cell(w.mshflexList, r, 3) == description) && --nth == 0)
                 return r;
         ADD_FAILURE() << "no line " << slip.toStdString() << " " << item.toStdString();
         return 1;
@@ -478,6 +481,7 @@ TEST_F(PostedCharges, ACancelNeverPassesWhatIsStillChargedOfItsItemNorReversesAC
         bool button;
         QString refusal;     // "" for a line reversed once the question is answered Yes
         QString description; // and by its description, where two lines have the same amount
+        int nth = 1;         // and the nth such line, where lines are alike in all of these
     };
     struct Case {
         const char* what;
@@ -556,13 +560,13 @@ TEST_F(PostedCharges, ACancelNeverPassesWhatIsStillChargedOfItsItemNorReversesAC
          {{"57.13", true, ""}, {"57.13", false, zero}},
          "0.00", {{"-57.125", "-1"}}, ""},
         {"two billed lines of 1.005, each double-clicked", "7001B", "US", "G976C", "U3",
-         {{"1.01", false, ""}, {"1.01", false, ""}, {"1.01", false, zero}},
+         {{"1.01", false, ""}, {"1.01", false, "", {}, 2}, {"1.01", false, zero}},
          "0.00", {{"-1.005", "-1"}, {"-1.005", "-1"}}, ""},
         {"a medicine stored at 57.125, double-clicked twice", "5001", "PH", "G984C", "2002",
          {{"57.13", false, ""}, {"57.13", false, zero}},
          "0.00", {{"-57.125", "-1"}}, "87"},
         {"two medicine lines of 1.005: the button twice, then a double-click", "5001", "PH", "G984C", "2003",
-         {{"1.01", true, ""}, {"1.01", true, already}, {"1.01", false, ""}, {"1.01", false, zero}},
+         {{"1.01", true, ""}, {"1.01", true, already}, {"1.01", false, "", {}, 2}, {"1.01", false, zero}},
          "0.00", {{"-1.005", "-1"}, {"-1.005", "-1"}}, "38"},
         {"a medicine stored at 0.125, double-clicked then by the button", "5001", "PH", "G984C", "2004",
          {{"0.13", false, ""}, {"0.13", true, already}},
@@ -597,7 +601,7 @@ TEST_F(PostedCharges, ACancelNeverPassesWhatIsStillChargedOfItsItemNorReversesAC
             dialogs.clear();
             if (step.refusal.isEmpty())
                 dialogs.answer(ui::vbYes);
-            cancel(w, lineOf(w, c.slip, c.item, step.amount, step.description), step.button);
+            cancel(w, lineOf(w, c.slip, c.item, step.amount, step.description, step.nth), step.button);
             if (step.refusal.isEmpty()) {
                 ++cancelled;
                 EXPECT_EQ(dialogs.prompts(), QStringList{"Are you sure you want to Cancel this Charge?"});
@@ -979,20 +983,24 @@ TEST_F(PostedCharges, LinesToldApartByDescriptionAndDosageTogetherAreEachReverse
 
 // Paracetamol on slip X5C: 1 tablet for 0.125 at dosage 03 and 1 for 0.13 at 04, both listed 0.13, beside a
 // reversal of one of them that an earlier version wrote without a dosage (or the same at 12.345 and 12.35).
-// Whichever line is double-clicked first, in either window, is reversed and takes back what is left of
-// the two, so that no fraction of a cent stays charged; nothing is left for the other.
-TEST_F(PostedCharges, ALinesFirstCancelBesideAnEarlierVersionsReversalTakesBackWhatIsLeft) {
+// Whichever line is double-clicked first, in either window, is reversed and takes back exactly what it
+// stores, never a remainder; the earlier reversal stands for the other, which is refused: nothing is left
+// of the item, or the line is reversed already by the count of its group.
+TEST_F(PostedCharges, ALinesFirstCancelBesideAnEarlierVersionsReversalTakesBackWhatItStores) {
+    const QString reversed = "Can't Cancel this Charges. This line has already been Cancelled!";
     const struct {
         QString at03, at04, earlier, listed, first;
         bool late;
         QString credit;
+        double left;         // what is still charged of the item afterwards, at the precision stored
+        bool nothingLeft;    // the other line is refused for nothing left (else as reversed already)
     } cases[] = {
-        {"0.125", "0.13", "0.13", "0.13", "04", false, "-0.125"},
-        {"0.125", "0.13", "0.13", "0.13", "04", true, "-0.125"},
-        {"0.125", "0.13", "0.13", "0.13", "03", false, "-0.125"},
-        {"0.125", "0.13", "0.125", "0.13", "03", true, "-0.13"},
-        {"12.345", "12.35", "12.35", "12.35", "04", false, "-12.345"},
-        {"12.345", "12.35", "12.35", "12.35", "03", true, "-12.345"},
+        {"0.125", "0.13", "0.13", "0.13", "04", false, "-0.13", -0.005, true},
+        {"0.125", "0.13", "0.13", "0.13", "04", true, "-0.13", -0.005, true},
+        {"0.125", "0.13", "0.13", "0.13", "03", false, "-0.125", 0, true},
+        {"0.125", "0.13", "0.125", "0.13", "03", true, "-0.125", 0.005, false},
+        {"12.345", "12.35", "12.35", "12.35", "04", false, "-12.35", -0.005, true},
+        {"12.345", "12.35", "12.35", "12.35", "03", true, "-12.345", 0, true},
     };
     const QString asked = "Are you sure you want to Cancel this Charge?",
                   zero = "Can't Cancel this Charges. The Total Amount is already Zero!";
@@ -1022,7 +1030,8 @@ TEST_F(PostedCharges, ALinesFirstCancelBesideAnEarlierVersionsReversalTakesBackW
             return 1;
         };
         const QString other = c.first == "03" ? "04" : "03";
-        for (const auto& [dosage, message] : {std::pair{c.first, asked}, std::pair{other, zero}}) {
+        for (const auto& [dosage, message] :
+             {std::pair{c.first, asked}, std::pair{other, c.nothingLeft ? zero : reversed}}) {
             SCOPED_TRACE(dosage.toStdString());
             const QString before = snapshot();
             dialogs.clear();
@@ -1043,10 +1052,10 @@ TEST_F(PostedCharges, ALinesFirstCancelBesideAnEarlierVersionsReversalTakesBackW
         EXPECT_EQ(rows("SELECT Quantity, Amount, DosageID FROM Inventory..tbInvStockCard WHERE RefNum = 'X5C' "
                        "AND Amount < 0 ORDER BY LineID"),
                   (testsupport::Rows{{"-1", "-" + c.earlier, ""}, {"-1", c.credit, c.first}}));
-        EXPECT_EQ(conn->exec("Clinical_Area..spGeneric_CancelCharges", {"5001", "2007", "X5C", "PH"})
-                      .Fields("Amount")
-                      .toDouble(),
-                  0.0);
+        EXPECT_NEAR(conn->exec("Clinical_Area..spGeneric_CancelCharges", {"5001", "2007", "X5C", "PH"})
+                        .Fields("Amount")
+                        .toDouble(),
+                    c.left, 1e-9);
         EXPECT_EQ(rows("SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = '2007'"), (testsupport::Rows{{"51"}}));
         frmReceivableEntry::Unload();
         frmPostCharges::Unload();

@@ -3,6 +3,7 @@
 #include "assessment/CashCreditMemo.h"
 #include "charging/ChargeSave.h"
 #include "charging/PatientInfo.h"
+#include "charging/PostedCharges.h"
 #include "core/CoreFixture.h"
 #include "core/Module1.h"
 #include "core/clsGlobal.h"
@@ -438,6 +439,66 @@ END;
 
 } // namespace
 
+// A file of the version before reversals named their lines: items typed at the ward on slip G50C, two alike
+// (MENTHOL RUB at OD, ALCOHOL 70% at BID, 1 for 80.00 each, with their print lines in order), and a reversal
+// of one of them that the version before wrote with its print line. Opened now, each stock line is linked to
+// its print line once, as that version paired them, and listed under its own name; the reversal names no
+// line and stands for one of the two by count: one of them is cancelled, and nothing is left for the other. A second
+// sign-in links nothing again.
+TEST_F(OlderFile, APreviousVersionsStockLinesAreLinkedToTheirPrintLinesOnce) {
+    const QString file = coretest::hospitalFile(QDir(dir.path()), Hospital + R"SQL(;
+INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, Amount, UserID, DosageID,
+    LocationID, RoomID, RevenueID, PatientType)
+  VALUES ('H100', '5001', '00', '2026-12-10 10:00:00', 'G50C', 1, 80, 'E100', 'OD', '20', '301', 'PH', 'I'),
+         ('H100', '5001', '00', '2026-12-10 10:00:00', 'G50C', 1, 80, 'E100', 'BID', '20', '301', 'PH', 'I'),
+         ('H100', '5001', '00', '2026-12-11 10:00:00', 'G50C', -1, -80, 'E100', 'BID', '20', '301', 'PH', 'O');
+INSERT INTO Patient_Data..tberChargePrint (ItemID, Amount, Quantity, RevenueID, Description, UserID, ChargeSlip)
+  VALUES ('00', 80, 1, 'PH', 'MENTHOL RUB', 'E100', 'G50C'), ('00', 80, 1, 'PH', 'ALCOHOL 70%', 'E100', 'G50C'),
+         ('00', -80, -1, 'PH', 'ALCOHOL 70%', 'E100', 'G50C')
+)SQL");
+    {
+        // The version before: no links, and its own view of the stock card.
+        std::unique_ptr<db::Connection> c = db::Connection::open(file);
+        c->execute("DROP VIEW \"Clinical_Area.vwGenericStockLines\"");
+        for (const char* table : {"Inventory.tbInvStockCard", "Billing.tbBillDailyBill", "Billing.tbBillOPDailyOut",
+                                  "Patient_Data.tberChargePrint"})
+            c->execute(QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN ReversesLineID").arg(table));
+        c->execute("ALTER TABLE \"Inventory.tbInvStockCard\" DROP COLUMN PrintID");
+        earlierRecord(*c);
+    }
+    db::Connection& c = signIn(file);
+    const QString named = "SELECT s.Quantity, p.Description, s.ReversesLineID FROM Inventory..tbInvStockCard s "
+                          "LEFT JOIN Patient_Data..tberChargePrint p ON p.PrintID = s.PrintID ORDER BY s.LineID";
+    EXPECT_EQ(testsupport::query(c, named),
+              (Rows{{"1", "MENTHOL RUB", ""}, {"1", "ALCOHOL 70%", ""}, {"-1", "ALCOHOL 70%", ""}}));
+    Rows listed;
+    std::vector<charging::PostedLine> lines;
+    const db::Recordset all = charging::ListAllCharges(c, "H100", "5001", "PH");
+    for (const std::vector<db::Value>& r : all.rows()) {
+        listed.push_back({r[2].toString(), r[3].toString(), r[10].toString()});
+        lines.push_back(charging::PostedLineOf(r));
+    }
+    EXPECT_EQ(listed, (Rows{{"MENTHOL RUB", "1", "OD"}, {"ALCOHOL 70%", "1", "BID"}, {"ALCOHOL 70%", "-1", "BID"}}));
+    ASSERT_EQ(lines.size(), 3u);
+
+    Tolmera::clsDrug drug(*Module1.CurrentUser);
+    ASSERT_TRUE(drug.InitConnect(c.ConnectionString()));
+    charging::CancelContext context;
+    context.HospNum = "H100";
+    context.IdNum = "5001";
+    context.EmployeeCode = "E100";
+    context.NegateStockQuantity = true;
+    EXPECT_EQ(charging::CancelPostedLine(c, drug.Drug, context, lines[0], charging::CancelStart::DoubleClick),
+              charging::CancelResult::Cancelled);
+    EXPECT_EQ(charging::CancelPostedLine(c, drug.Drug, context, lines[1], charging::CancelStart::DoubleClick),
+              charging::CancelResult::NothingLeft);
+
+    // Linked once: a line unlinked since stays so at the next sign-in.
+    c.execute("UPDATE Inventory..tbInvStockCard SET PrintID = NULL WHERE DosageID = 'OD' AND Quantity > 0");
+    db::Connection& again = signIn(file);
+    EXPECT_EQ(testsupport::query(again, named).front(), (QStringList{"1", "", ""}));
+}
+
 // A build of a later stand-in (a version above the program's) brought the file forward; the program signs
 // in, leaves the file as it is and saves a slip in it; the later build signs in again and finds everything
 // of its own: its column, index, trigger and counts (equal to the rows, the slip's too), its procedures.
@@ -528,7 +589,8 @@ UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R' WHERE rowid % 2 
         EXPECT_EQ(testsupport::query(*opened, k.rows), kept);
     }
 
-    // Every table a trigger of the stand-in writes has its file under fill/.
+    // Every table a trigger of the stand-in writes has its file under fill/ (a column's fill,
+    // fill/<Database>/<table>.<column>.sql, is another matter).
     QSet<QString> written, filled;
     db::SqliteConnection fresh(":memory:");
     db::loadStandIn(fresh);
@@ -538,7 +600,7 @@ UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R' WHERE rowid % 2 
         for (const QRegularExpressionMatch& m : target.globalMatch(t[0]))
             written << m.captured(1);
     for (const db::StandInFile& f : db::standInFiles())
-        if (f.path.startsWith("fill/"))
+        if (f.path.startsWith("fill/") && f.path.count('.') == 1)
             filled << f.path.mid(5).chopped(4).replace('/', '.');
     EXPECT_EQ(written, filled);
 }

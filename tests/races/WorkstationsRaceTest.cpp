@@ -5,6 +5,7 @@
 #include "core/CoreFixture.h"
 #include "results/ResultRecords.h"
 #include "support/Rows.h"
+#include "support/TestDb.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -388,11 +389,28 @@ TEST(WorkstationsRacing, AnItemIsCancelledNoFurtherThanItIsChargedOnItsSlip) {
             }
         }
 
-        for (qsizetype w = 0; w < c.winners; ++w) {
-            const std::vector<Outcome> one =
-                race(alone, {c.workstations[static_cast<std::size_t>(w) % c.workstations.size()]});
-            ASSERT_TRUE(one[0].ended && one[0].line == QLatin1String("won G950C"))
-                << one[0].line.toStdString();
+        // The winners' cancels alone, in the order the race wrote their reversals: each names the line it
+        // took back, whose place among the item's charged lines is the line its workstation cancelled.
+        {
+            std::unique_ptr<db::Connection> won = db::Connection::open(racing);
+            const Rows places = testsupport::query(
+                *won,
+                "SELECT (SELECT COUNT(*) FROM Billing..tbBillOPDailyOut d WHERE d.ItemID = r.ItemID AND "
+                "d.RefNum = 'G950C' AND d.Amount >= 0 AND d.Quantity >= 0 AND d.LineID <= r.ReversesLineID) "
+                "FROM Billing..tbBillOPDailyOut r WHERE r.ItemID = ? AND r.ReversesLineID IS NOT NULL "
+                "UNION ALL SELECT (SELECT COUNT(*) FROM Inventory..tbInvStockCard d WHERE d.ItemID = r.ItemID "
+                "AND d.RefNum = 'G950C' AND d.Amount >= 0 AND d.Quantity >= 0 AND d.LineID <= r.ReversesLineID) "
+                "FROM Inventory..tbInvStockCard r WHERE r.ItemID = ? AND r.ReversesLineID IS NOT NULL",
+                {c.item, c.item});
+            ASSERT_EQ(static_cast<qsizetype>(places.size()), c.winners);
+            for (const QStringList& place : places) {
+                const auto winner = std::find_if(c.workstations.begin(), c.workstations.end(),
+                                                 [&](const QStringList& args) { return args[7] == place[0]; });
+                ASSERT_NE(winner, c.workstations.end()) << "a reversal of line " << place[0].toStdString();
+                const std::vector<Outcome> one = race(alone, {*winner});
+                ASSERT_TRUE(one[0].ended && one[0].line == QLatin1String("won G950C"))
+                    << one[0].line.toStdString();
+            }
         }
         EXPECT_EQ(differences(everything(racing), everything(alone)), QStringList{});
 
@@ -452,9 +470,15 @@ TEST(WorkstationsRacing, DifferentLinesOfAnItemAreCancelledNoFurtherThanItIsChar
         } else if (refused(charging::CancelResult::MoreThanCharged)) {
             EXPECT_GT(amount, left) << "a line that still fitted was refused";
         } else if (refused(charging::CancelResult::LineReversed)) {
-            EXPECT_EQ(credited(*db, amount),
-                      std::count(std::begin(LineAmounts), std::end(LineAmounts), amount))
-                << "a line of " << amount << " not reversed yet was refused";
+            // The line the workstation double-clicked is named by a credit.
+            EXPECT_EQ(testsupport::query(*db,
+                                         "SELECT COUNT(*) FROM Billing..tbBillOPDailyOut c "
+                                         "WHERE c.ItemID = 'U1' AND c.Amount < 0 AND (SELECT COUNT(*) FROM "
+                                         "Billing..tbBillOPDailyOut d WHERE d.ItemID = 'U1' AND d.RefNum = 'G950C' "
+                                         "AND d.Amount > 0 AND d.LineID <= c.ReversesLineID) = ?",
+                                         {w % 4 + 1}),
+                      (Rows{{"1"}}))
+                << "line " << w % 4 + 1 << ", not reversed yet, was refused";
         } else {
             EXPECT_TRUE(refused(charging::CancelResult::NothingLeft)) << o.line.toStdString();
             EXPECT_EQ(left, 0);
@@ -467,16 +491,17 @@ TEST(WorkstationsRacing, DifferentLinesOfAnItemAreCancelledNoFurtherThanItIsChar
         EXPECT_LE(credited(*db, amount), std::count(std::begin(LineAmounts), std::end(LineAmounts), amount))
             << amount << " credited more often than it was charged";
 
-    // The credits in the order they were written, replayed alone: each names its line by its amount.
+    // The credits in the order they were written, replayed alone: each names the line it took back, whose
+    // place among the item's charged lines is the line the list shows it at.
     const Rows credits = testsupport::query(
         *db,
-        "SELECT Amount FROM Billing..tbBillOPDailyOut WHERE ItemID = 'U1' AND Amount < 0 ORDER BY LineID");
+        "SELECT c.Amount, (SELECT COUNT(*) FROM Billing..tbBillOPDailyOut d WHERE d.ItemID = 'U1' "
+        "AND d.RefNum = 'G950C' AND d.Amount > 0 AND d.LineID <= c.ReversesLineID) "
+        "FROM Billing..tbBillOPDailyOut c WHERE c.ItemID = 'U1' AND c.Amount < 0 ORDER BY c.LineID");
     ASSERT_EQ(static_cast<qsizetype>(credits.size()), winners);
     for (const QStringList& credit : credits) {
-        const double amount = -credit[0].toDouble();
-        const int line = static_cast<int>(std::find(std::begin(LineAmounts), std::end(LineAmounts), amount) -
-                                          std::begin(LineAmounts)) +
-                         1;
+        const int line = credit[1].toInt();
+        ASSERT_EQ(-credit[0].toDouble(), LineAmounts[line - 1]) << "a credit of another amount than its line's";
         const std::vector<Outcome> one = race(alone, {cancelling(QStringLiteral("U1"), line)});
         ASSERT_TRUE(one[0].ended && one[0].line == QLatin1String("won G950C")) << one[0].line.toStdString();
     }
@@ -509,14 +534,17 @@ INSERT INTO Patient_Data..tberChargePrint (ItemID, Amount, Quantity, RevenueID, 
 
 // Workstations double-click lines of one slip at the same moment, half in Post Charges and half in the
 // late charges' window: four items typed at the ward told apart only by description and dosage together,
-// two on each line; or two medicine lines alike at cents beside an earlier version's reversal. Each line
-// typed at the ward is reversed once and listed under its own name and dosage; of the two alike, one is
-// reversed, taking back what is left of them, and nothing stays charged. The database holds exactly what
-// the winners' cancels one after another leave.
+// two on each line; or two medicine lines alike at cents (0.125 and 0.13, both listed 0.13, as the
+// workstations read them off the list) beside an earlier version's reversal. Each line typed at the ward is
+// reversed once and listed under its own name and dosage; of the two alike, one is reversed, whichever
+// comes first, taking back exactly what it stores. The database holds exactly what the winners' cancels
+// one after another leave.
 TEST(WorkstationsRacing, LinesToldApartByDescriptionAndDosageOrAlikeAtCentsAreEachCancelledOnce) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString hospital = coretest::hospitalFile(QDir(dir.path()), Fixture + ";" + TypedAndAlikeSlips);
+    // The lines name the print lines written with them, as the save has them.
+    testsupport::linkStockPrintLines(*db::Connection::open(hospital));
     const int n = workstationCount();
     const struct {
         const char* what;
@@ -535,6 +563,7 @@ TEST(WorkstationsRacing, LinesToldApartByDescriptionAndDosageOrAlikeAtCentsAreEa
           {"HERBAL TEA", "-1", "-100", "BID"},
           {"HERBAL TEA", "-1", "-100", "OD"}}},
         {"medicine lines alike at cents", "20005", "G961C", 2, 1, {}},
+        {"the line of 0.125 of two alike at cents", "20005", "G961C", 1, 1, {}},
     };
     int k = 0;
     for (const auto& c : cases) {
@@ -573,10 +602,14 @@ TEST(WorkstationsRacing, LinesToldApartByDescriptionAndDosageOrAlikeAtCentsAreEa
             EXPECT_TRUE(wonLines.insert(w % c.lines).second) << "line " << w % c.lines + 1 << " reversed twice";
 
         std::unique_ptr<db::Connection> db = db::Connection::open(racing);
-        EXPECT_EQ(db->exec("Clinical_Area..spGeneric_CancelCharges", {"8001B", c.item, c.slip, "CS"})
-                      .Fields("Amount")
-                      .toDouble(),
-                  0.0);
+        // Of the two alike, the winner's line (0.125 at 03, 0.13 at 04) took back exactly what it stores.
+        const QString taken = c.item == QLatin1String("00") || winners.empty() ? QString()
+                              : winners.front() % c.lines == 0            ? QStringLiteral("0.125")
+                                                                          : QStringLiteral("0.13");
+        EXPECT_NEAR(db->exec("Clinical_Area..spGeneric_CancelCharges", {"8001B", c.item, c.slip, "CS"})
+                        .Fields("Amount")
+                        .toDouble(),
+                    taken.isEmpty() ? 0.0 : 0.125 - taken.toDouble(), 1e-9);
         // The list names each reversal as the line it took back; in the order they were written, they
         // tell which line each winner took.
         const std::vector<std::pair<QString, QString>> typed{
@@ -606,7 +639,7 @@ TEST(WorkstationsRacing, LinesToldApartByDescriptionAndDosageOrAlikeAtCentsAreEa
                                          "SELECT Amount FROM Inventory..tbInvStockCard WHERE RefNum = ? "
                                          "AND DosageID <> '' AND Quantity < 0",
                                          {c.slip}),
-                      (Rows{{"-0.125"}}));
+                      (Rows{{"-" + taken}}));
         }
         for (const int w : replay) {
             const std::vector<Outcome> one = race(alone, {workstations[static_cast<std::size_t>(w)]});

@@ -427,6 +427,12 @@ TEST_F(ReceivableCancel, ABlankStockLocationIsCreditedOnTheBill) {
     line.Amount = "260";
     line.ChargeSlip = "G100C";
     line.Location = "   ";
+    // The line's own number, as the list carries it.
+    line.LineID = conn->open("SELECT LineID FROM Billing..tbBillDailyBill WHERE ItemID = '1001' "
+                             "AND RefNum = 'G100C' AND Amount = 260",
+                             {})
+                      .Fields(0)
+                      .toString();
     charging::CancelContext context;
     context.HospNum = "H1001";
     context.IdNum = "300001";

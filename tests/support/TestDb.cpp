@@ -23,4 +23,10 @@ std::unique_ptr<db::Connection> freshDb(const QString& fixtureSql) {
     return c;
 }
 
+void linkStockPrintLines(db::Connection& c) {
+    for (const db::StandInFile& f : db::standInFiles())
+        if (f.path == QLatin1String("fill/Inventory/tbInvStockCard.PrintID.sql"))
+            c.execute(f.text);
+}
+
 } // namespace testsupport

@@ -13,6 +13,10 @@ namespace testsupport {
 // (several, separated by ';') run on it. Copied from one image built once per test program, so it is cheap.
 std::unique_ptr<db::Connection> freshDb(const QString& fixtureSql = {});
 
+// Links the stock-card lines a fixture wrote to the print lines written with them, as the save links them
+// and as a file brought forward has them linked (by the pairing of the stand-in's fill of that link).
+void linkStockPrintLines(db::Connection& c);
+
 } // namespace testsupport
 
 // Readable failure messages for the database's values.

@@ -2,7 +2,8 @@
 -- the amounts add up to what is still charged: the bill lines of the department and, for a
 -- department with a stock location, the lines of its stock card there. Columns by position:
 -- 1 department, 2 item, 3 description, 4 quantity, 5 amount, 6 slip, 7 date, 8 user,
--- 9 stock location (empty for bill lines), 10 debit/credit, 11 dosage.
+-- 9 stock location (empty for bill lines), 10 debit/credit, 11 dosage, 12 the line's own number
+-- (LineID of its bill or stock-card line), by which a cancel finds exactly that line.
 CREATE PROCEDURE Clinical_Area..spGeneric_ListAllCharges
     @HospNum varchar(20),
     @IDNum varchar(20),
@@ -29,15 +30,14 @@ stock AS (
       LEFT JOIN Inventory..tbInvMaster m ON m.ItemID = s.ItemID
       LEFT JOIN Billing..tbBillExamListing x ON x.RevenueID = TRIM(@RevenueID) AND x.ItemID = s.ItemID
      WHERE s.IDNum = TRIM(@IDNum))
--- An item typed by hand at the ward (code "00") is in no master: its line is named by the print
--- line written with it, as the stock-card lines' view pairs them (the cancel reads the same), worked
--- out for such a line alone from its own item's lines on its slip.
+-- An item typed by hand at the ward (code "00") is in no master: its line is named as the stock-card
+-- lines' view names it (the cancel reads the same).
 SELECT RevenueID, ItemID, Description, Quantity, Amount, ChargeSlip, TransDate, UserID,
-       LocationID, DRCR, DosageID
+       LocationID, DRCR, DosageID, LineID
   FROM (
     SELECT RevenueID AS RevenueID, ItemID AS ItemID, Description AS Description,
            Quantity AS Quantity, Amount AS Amount, RefNum AS ChargeSlip, TransDate AS TransDate,
-           UserID AS UserID, '' AS LocationID, DRCR AS DRCR, '' AS DosageID,
+           UserID AS UserID, '' AS LocationID, DRCR AS DRCR, '' AS DosageID, LineID AS LineID,
            0 AS SortKind, LineID AS SortLine
       FROM bill
      WHERE TRIM(@HospNum) = '' OR coalesce(HospNum, '') = '' OR HospNum = TRIM(@HospNum)
@@ -45,7 +45,7 @@ SELECT RevenueID, ItemID, Description, Quantity, Amount, ChargeSlip, TransDate, 
     SELECT st.Department, st.ItemID,
            st.Description,
            st.Quantity, st.Amount, st.RefNum, st.TransDate, st.UserID, st.LocationID,
-           CASE WHEN st.Reversal THEN 'C' ELSE 'D' END, coalesce(st.DosageID, ''),
+           CASE WHEN st.Reversal THEN 'C' ELSE 'D' END, coalesce(st.DosageID, ''), st.LineID,
            1, st.LineID
       FROM stock st
     )

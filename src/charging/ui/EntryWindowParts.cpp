@@ -25,29 +25,6 @@ const int ListWidths[] = {1, 800, 800, 3900, 600, 1000, 800, 1600};
 const int FilledWidths[] = {1, 600, 800, 3100, 500, 900, 1200, 1950};
 constexpr int FittedListWidth = 9570;
 
-// An amount that came as a number, with two decimals. A whole number or one of one or two decimals only
-// needs its zeros; any other is rounded by the number pattern.
-QString WithTwoDecimals(const db::Value& amount) {
-    QString text = amount.toString();
-    const qsizetype point = text.indexOf(u'.');
-    const qsizetype whole = point < 0 ? text.size() : point, decimals = point < 0 ? 0 : text.size() - point - 1;
-    const qsizetype first = text.startsWith(u'-') ? 1 : 0;
-    bool digits = whole > first && decimals <= 2 && (point < 0 || decimals > 0), zero = true;
-    for (qsizetype i = first; digits && i < text.size(); ++i)
-        if (i != point) {
-            digits = text[i] >= u'0' && text[i] <= u'9';
-            zero = zero && text[i] == u'0';
-        }
-    if (!digits || (first == 1 && zero)) // an exponent, more decimals, or a negative zero
-        return fmt::FormatDecimal(text, QStringLiteral("0.00"));
-    text.reserve(text.size() + 3);
-    if (point < 0)
-        text += u'.';
-    for (qsizetype i = decimals; i < 2; ++i)
-        text += u'0';
-    return text;
-}
-
 } // namespace
 
 void FillPostedList(ui::FlexGrid* list, QWidget* noChargesNote, const db::Recordset& charges) {
@@ -71,13 +48,8 @@ void FillPostedList(ui::FlexGrid* list, QWidget* noChargesNote, const db::Record
     constexpr std::size_t amount = 4; // the list's column 5
     std::vector<std::vector<db::Value>> rows = charges.rows();
     for (std::vector<db::Value>& r : rows)
-        if (r.size() > amount)
-            if (const QString text = r[amount].toString(); !text.trimmed().isEmpty()) {
-                // A number's text is plain decimal: it needs none of the checks a typed text does.
-                const bool number = r[amount].type() == db::Value::Type::Int ||
-                                    r[amount].type() == db::Value::Type::Double;
-                r[amount] = db::Value(number ? WithTwoDecimals(r[amount]) : fmt::FormatText(text, QStringLiteral("0.00")));
-            }
+        if (r.size() > amount && !r[amount].toString().trimmed().isEmpty())
+            r[amount] = db::Value(ListedAmount(r[amount]));
     list->bind(db::Recordset(std::move(names), std::move(rows)));
     // Once filled, the columns are fitted to the list's width, so that the slip number's heading and the
     // date show whole (lines are told apart by them); the description takes what is left and ends in
@@ -109,6 +81,7 @@ PostedLine PostedLineAt(const ui::FlexGrid* list, int row) {
     line.ChargeSlip = cell(6);
     line.Location = cell(9);
     line.DosageID = cell(11);
+    line.LineID = cell(12);
     return line;
 }
 

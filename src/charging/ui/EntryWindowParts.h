@@ -25,7 +25,7 @@ namespace charging {
 void FillPostedList(ui::FlexGrid* list, QWidget* noChargesNote, const db::Recordset& charges);
 
 // The posted line at a row of the list, the cells as listed (the dosage empty when the list has no column
-// 11).
+// 11, the stored line's number when it has no column 12).
 PostedLine PostedLineAt(const ui::FlexGrid* list, int row);
 
 // Tells why a cancel was refused: "You have already Cancelled this item!" with an OK button under the

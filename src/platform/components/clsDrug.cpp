@@ -86,9 +86,9 @@ void clsDrugItem::AppendStockCard(const db::Value& HospNum, const db::Value& IDN
     const db::Value when(date, TransDate.timePart());
 
     // A line that takes back what was given comes with its amount negated, a free line's as minus zero:
-    // whatever the sign of the quantity it comes with, it returns that quantity to stock.
+    // whatever the sign of the quantity it comes with, it returns that quantity to stock. The amount is
+    // stored as given, at its own precision, so that a reversal takes back exactly what its line stores.
     const double given = Amount.toDouble();
-    const Money amount = Money::fromDouble(given);
     double quantity = Quantity.toDouble();
     if (std::signbit(given))
         quantity = -std::fabs(quantity);
@@ -96,7 +96,7 @@ void clsDrugItem::AppendStockCard(const db::Value& HospNum, const db::Value& IDN
         "INSERT INTO Inventory..tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, Amount, "
         "UserID, DosageID, LocationID, RoomID, RevenueID, PatientType) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        db::Params{text(HospNum), text(IDNum), text(ItemID), when, text(RefNum), quantity, db::Value(amount),
+        db::Params{text(HospNum), text(IDNum), text(ItemID), when, text(RefNum), quantity, given,
                    text(UserID), text(DosageID), text(LocationID), text(RoomID), text(RevenueID),
                    text(PatientType)});
     // What is issued to a patient leaves the location's stock; a reversal puts it back.

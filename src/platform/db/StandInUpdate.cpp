@@ -480,19 +480,31 @@ QSet<QString> writtenBy(const QString& triggerSql) {
     return out;
 }
 
-// The table a file under fill/ fills: fill/<Database>/<table>.sql, as the schema names it on this
-// connection ("Default" being the connection's default database, whose tables are unqualified).
-QString filledTable(const QString& path, const QString& defaultDatabase) {
+// What a file under fill/ fills: fill/<Database>/<table>.sql a table kept by triggers, emptied and filled
+// afresh; fill/<Database>/<table>.<column>.sql a column the update adds to a table the file holds, filled
+// once, when it is added.
+struct Filled {
+    QString table; // as the schema names it on the connection
+    QString column; // empty for a table's fill
+};
+
+// The table (and column) a file under fill/ fills, as the schema names it on this connection ("Default"
+// being the connection's default database, whose tables are unqualified).
+Filled filledBy(const QString& path, const QString& defaultDatabase) {
     const QStringList parts = path.split(u'/');
     if (parts.size() != 3 || !parts[2].endsWith(QLatin1String(".sql")))
         return {};
-    const QString table = parts[2].chopped(4);
+    const QStringList named = parts[2].chopped(4).split(u'.');
+    if (named.size() > 2)
+        return {};
+    const QString table = named[0];
+    const QString column = named.size() == 2 ? named[1] : QString();
     if (parts[1] == QLatin1String("Default"))
-        return table;
+        return {table, column};
     QString name = sqltext::rewrite(parts[1] + QStringLiteral("..") + table, defaultDatabase);
     if (name.startsWith(u'"') && name.endsWith(u'"'))
         name = name.mid(1, name.size() - 2);
-    return name;
+    return {name, column};
 }
 
 class Update {
@@ -524,6 +536,13 @@ class Update {
             TablePlan p = planTable(t, before_);
             if (p.work == TableWork::Rebuild)
                 p.rows = countOf(c_, p.had.name);
+            if (p.work == TableWork::AddColumns || p.work == TableWork::Rebuild) {
+                const TableForm have = tableForm(p.had.sql);
+                for (const QString& column : tableForm(t.sql).names) {
+                    if (!have.has(column))
+                        added_.insert(t.name.toLower() + u'.' + column.toLower());
+                }
+            }
             rows.insert(t.name.toLower(), p.work == TableWork::Create ? 0 : rowsOf(c_, t.name));
             if (p.work == TableWork::Rebuild)
                 rebuilt_.insert(t.name.toLower());
@@ -547,8 +566,8 @@ class Update {
             if (p.work == TableWork::Create)
                 refill_.insert(p.target.name.toLower());
         }
-        for (const auto& [file, table] : fills()) {
-            if (!refill_.contains(table.toLower()))
+        for (const auto& [file, filled] : fills()) {
+            if (!due(filled))
                 continue;
             // The fill reads the tables its statement names.
             long long read = 0;
@@ -558,7 +577,7 @@ class Update {
                     sql.contains(quoted(t.name), Qt::CaseInsensitive))
                     read += rows.value(t.name.toLower());
             }
-            fillUnits_.insert(table.toLower(), 1 + read);
+            fillUnits_.insert(file->path, 1 + read);
             total += 1 + read;
         }
         progress_.plan(total + 1);
@@ -683,32 +702,47 @@ class Update {
         }
     }
 
-    // The files under fill/ with the tables they fill.
-    std::vector<std::pair<const StandInFile*, QString>> fills() const {
-        std::vector<std::pair<const StandInFile*, QString>> out;
+    // The files under fill/ with what they fill.
+    std::vector<std::pair<const StandInFile*, Filled>> fills() const {
+        std::vector<std::pair<const StandInFile*, Filled>> out;
         for (const StandInFile& f : files_) {
             if (f.path.startsWith(QLatin1String("fill/")))
-                out.emplace_back(&f, filledTable(f.path, c_.DefaultDatabase()));
+                out.emplace_back(&f, filledBy(f.path, c_.DefaultDatabase()));
         }
         return out;
     }
 
+    // Whether this update runs a fill: a table's when the table is to be filled afresh, a column's when
+    // the update adds the column (so once in a file's life).
+    bool due(const Filled& filled) const {
+        if (filled.table.isEmpty())
+            return false;
+        return filled.column.isEmpty() ? refill_.contains(filled.table.toLower())
+                                       : added_.contains(filled.table.toLower() + u'.' + filled.column.toLower());
+    }
+
     // A table that triggers keep from others, new or with a trigger the file did not hold as it is now
     // (which may have missed rows or counted them otherwise), is emptied and filled with what the triggers
-    // would have written had they always been there.
+    // would have written had they always been there. A column added to a table that holds rows gets what
+    // the program would have written in it had it always been there, as far as the rows tell.
     void fill() {
         for (const auto& entry : fills()) {
             // Named, not bound: a lambda cannot capture a structured binding in every compiler we build with.
             const auto& file = entry.first;
-            const QString& table = entry.second;
-            const QString key = table.toLower();
-            if (!refill_.contains(key))
+            const Filled& filled = entry.second;
+            if (!due(filled))
                 continue;
             about(file->path, [&] {
+                if (!filled.column.isEmpty()) {
+                    progress_.step(QStringLiteral("%1: filling its new column %2").arg(filled.table, filled.column),
+                                   fillUnits_.value(file->path, 1));
+                    c_.execute(file->text);
+                    return;
+                }
                 progress_.step(
-                    QStringLiteral("%1: filling it afresh from the rows it keeps count of").arg(table),
-                    fillUnits_.value(key, 1));
-                run(c_, QStringLiteral("DELETE FROM %1").arg(quoted(table)));
+                    QStringLiteral("%1: filling it afresh from the rows it keeps count of").arg(filled.table),
+                    fillUnits_.value(file->path, 1));
+                run(c_, QStringLiteral("DELETE FROM %1").arg(quoted(filled.table)));
                 c_.execute(file->text);
             });
         }
@@ -750,7 +784,9 @@ class Update {
     QSet<QString> own_;                         // the names of the program's objects (lower case)
     std::vector<TablePlan> tables_;
     QSet<QString> rebuilt_, refill_;                    // tables (lower-case names)
-    QHash<QString, long long> objectUnits_, fillUnits_; // their steps' weights (lower-case names)
+    QSet<QString> added_;                               // columns the update adds ("table.column", lower case)
+    QHash<QString, long long> objectUnits_; // their steps' weights (lower-case names)
+    QHash<QString, long long> fillUnits_;   // the fills' weights, by file
 };
 
 // ---- The file's version -----------------------------------------------------------------------------------

@@ -25,6 +25,9 @@ inline constexpr StandInRelease StandInReleases[] = {
     {4, "924f2c3dd04e5b79e7c240698531f64dfba1ecb6", 1},
     {5, "f7a8efce01eb3fbfc0cf470d3c6e41e10ede78e0", 1},
     {6, "a12f3c6b28ebdafbbf1572b202c0b15a228bd8c3", 1},
+    // Reversals name the lines they take back and stock lines their print lines: an earlier program, which
+    // pairs them by equal fields, would reverse a line twice in such a file.
+    {7, "fb38aa1293ff6e7e6a134418dc24a63d07bf3cd1", 7},
 };
 
 } // namespace db

@@ -562,6 +562,32 @@ END;
     }
 }
 
+// The stand-in whose reversals name their lines is the earliest a program may work in: a program of the
+// version before, which pairs reversals with lines by equal fields, refuses a file of it, naming both
+// versions, and leaves it as it was.
+TEST(StandInVersions, AProgramOfTheVersionBeforeRefusesAFileOfThisOne) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("hospital.sqlite");
+    {
+        db::SqliteConnection made(file);
+        db::loadStandIn(made);
+    }
+    const db::StandInRelease& last = std::end(db::StandInReleases)[-1];
+    const db::StandInRelease& before = std::end(db::StandInReleases)[-2];
+    db::SqliteConnection conn(file);
+    const Rows record = testsupport::query(conn, "SELECT version, needs, fingerprint FROM gc_standin");
+    EXPECT_EQ(errorOf([&] {
+                  db::updateStandInFrom(conn, db::standInFiles(), db::StandInVersion{before.version, before.needs});
+              }),
+              QStringLiteral("This database was brought up to date by a newer version of the program, and this "
+                             "one cannot work in it: the database is of version %1 and needs a program of "
+                             "version %1 or later; this program is of version %2. Please sign in with the newer "
+                             "program.")
+                  .arg(last.version)
+                  .arg(before.version));
+    EXPECT_EQ(testsupport::query(conn, "SELECT version, needs, fingerprint FROM gc_standin"), record);
+}
+
 // The stand-in the program carries is the last version recorded, by its fingerprint: a change to a file
 // under db/ without a new line fails here and says which line to add. The numbers only grow, one stand-in
 // to a number, and no version needs a program later than itself.

@@ -191,8 +191,7 @@ Save cancelPostedLine(const QStringList& a) {
     for (const std::vector<db::Value>& r : listed.rows())
         if (!line && r.size() > 9 && r[1].toString() == item && r[5].toString() == slip &&
             r[9].toString() == QLatin1String("D") && ++charged == wanted)
-            line = charging::PostedLine{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
-                                        r[4].toString(), r[5].toString(), r[8].toString(), r[10].toString()};
+            line = charging::PostedLineOf(r);
     if (!line)
         throw std::runtime_error("no such charged line of the item on the slip");
     charging::CancelContext context;
