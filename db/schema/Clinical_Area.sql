@@ -189,6 +189,97 @@ BEGIN
      WHERE HospNum = OLD.HospNum AND RevenueID = OLD.RevenueID AND Charges = 0 AND CashRows = 0;
 END;
 
+-- What is charged of an item on a slip, kept for an item on more than one line of the slip, so that a
+-- cancel reads it in one look-up however many lines the item has: the sum of the lines' amounts and, on
+-- the stock card, of what they gave at each location (a reversal's quantity taken back, whatever its sign),
+-- each summed in the order the lines were written, as a sum of the lines gives it. LineTable names the
+-- lines' table: 'D' Billing..tbBillDailyBill, 'O' Billing..tbBillOPDailyOut, 'S' Inventory..tbInvStockCard
+-- (LocationID '' for a bill line or a stock line without one). Only the triggers on those tables write it:
+-- a line written adds to its item's totals, and the item's second line makes them from its lines; a line
+-- changed or deleted takes its item's totals away, and its item's next line makes them again. An item
+-- without totals is summed from its lines (Clinical_Area..spGeneric_CancelCharges).
+CREATE TABLE Clinical_Area..tbGenericSlipItemTotal (
+    IDNum TEXT COLLATE NOCASE NOT NULL,
+    ItemID TEXT COLLATE NOCASE NOT NULL,
+    RefNum TEXT COLLATE NOCASE NOT NULL,
+    LineTable TEXT NOT NULL,
+    RevenueID TEXT COLLATE NOCASE NOT NULL,
+    LocationID TEXT COLLATE NOCASE NOT NULL,
+    Amount,
+    Given,
+    PRIMARY KEY (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID)
+);
+CREATE TRIGGER tr_dailybill_total_insert AFTER INSERT ON Billing..tbBillDailyBill
+WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
+BEGIN
+    UPDATE Clinical_Area..tbGenericSlipItemTotal
+       SET Amount = CASE WHEN NEW.Amount IS NULL THEN Amount WHEN Amount IS NULL THEN NEW.Amount
+                         ELSE Amount + NEW.Amount END
+     WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'D'
+       AND RevenueID = NEW.RevenueID AND LocationID = '';
+    -- An item not kept yet is kept from its lines once it has two; `due` comes first, so that the lines
+    -- are read only then.
+    INSERT INTO Clinical_Area..tbGenericSlipItemTotal (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount)
+    SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'D', NEW.RevenueID, '', SUM(b.Amount)
+      FROM (SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
+                                        WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
+                                          AND t.LineTable = 'D' AND t.RevenueID = NEW.RevenueID)
+             LIMIT 1) AS due
+     CROSS JOIN Billing..tbBillDailyBill b
+     WHERE b.RefNum = NEW.RefNum AND b.IDNum = NEW.IDNum AND b.ItemID = NEW.ItemID AND b.RevenueID = NEW.RevenueID
+    HAVING COUNT(*) > 1;
+END;
+CREATE TRIGGER tr_dailybill_total_update AFTER UPDATE OF IDNum, ItemID, RefNum, RevenueID, Amount ON Billing..tbBillDailyBill
+BEGIN
+    DELETE FROM Clinical_Area..tbGenericSlipItemTotal
+     WHERE IDNum = OLD.IDNum AND ItemID = OLD.ItemID AND RefNum = OLD.RefNum AND LineTable = 'D'
+       AND RevenueID = OLD.RevenueID;
+    DELETE FROM Clinical_Area..tbGenericSlipItemTotal
+     WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'D'
+       AND RevenueID = NEW.RevenueID;
+END;
+CREATE TRIGGER tr_dailybill_total_delete AFTER DELETE ON Billing..tbBillDailyBill
+BEGIN
+    DELETE FROM Clinical_Area..tbGenericSlipItemTotal
+     WHERE IDNum = OLD.IDNum AND ItemID = OLD.ItemID AND RefNum = OLD.RefNum AND LineTable = 'D'
+       AND RevenueID = OLD.RevenueID;
+END;
+CREATE TRIGGER tr_opdailyout_total_insert AFTER INSERT ON Billing..tbBillOPDailyOut
+WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
+BEGIN
+    UPDATE Clinical_Area..tbGenericSlipItemTotal
+       SET Amount = CASE WHEN NEW.Amount IS NULL THEN Amount WHEN Amount IS NULL THEN NEW.Amount
+                         ELSE Amount + NEW.Amount END
+     WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'O'
+       AND RevenueID = NEW.RevenueID AND LocationID = '';
+    -- An item not kept yet is kept from its lines once it has two; `due` comes first, so that the lines
+    -- are read only then.
+    INSERT INTO Clinical_Area..tbGenericSlipItemTotal (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount)
+    SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'O', NEW.RevenueID, '', SUM(b.Amount)
+      FROM (SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
+                                        WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
+                                          AND t.LineTable = 'O' AND t.RevenueID = NEW.RevenueID)
+             LIMIT 1) AS due
+     CROSS JOIN Billing..tbBillOPDailyOut b
+     WHERE b.RefNum = NEW.RefNum AND b.IDNum = NEW.IDNum AND b.ItemID = NEW.ItemID AND b.RevenueID = NEW.RevenueID
+    HAVING COUNT(*) > 1;
+END;
+CREATE TRIGGER tr_opdailyout_total_update AFTER UPDATE OF IDNum, ItemID, RefNum, RevenueID, Amount ON Billing..tbBillOPDailyOut
+BEGIN
+    DELETE FROM Clinical_Area..tbGenericSlipItemTotal
+     WHERE IDNum = OLD.IDNum AND ItemID = OLD.ItemID AND RefNum = OLD.RefNum AND LineTable = 'O'
+       AND RevenueID = OLD.RevenueID;
+    DELETE FROM Clinical_Area..tbGenericSlipItemTotal
+     WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'O'
+       AND RevenueID = NEW.RevenueID;
+END;
+CREATE TRIGGER tr_opdailyout_total_delete AFTER DELETE ON Billing..tbBillOPDailyOut
+BEGIN
+    DELETE FROM Clinical_Area..tbGenericSlipItemTotal
+     WHERE IDNum = OLD.IDNum AND ItemID = OLD.ItemID AND RefNum = OLD.RefNum AND LineTable = 'O'
+       AND RevenueID = OLD.RevenueID;
+END;
+
 -- Remarks typed on a charge slip.
 CREATE TABLE Clinical_Area..tbGenericChargeRemarks (
     IDNum TEXT COLLATE NOCASE NOT NULL,
