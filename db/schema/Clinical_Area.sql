@@ -195,9 +195,11 @@ END;
 -- each summed in the order the lines were written, as a sum of the lines gives it. LineTable names the
 -- lines' table: 'D' Billing..tbBillDailyBill, 'O' Billing..tbBillOPDailyOut, 'S' Inventory..tbInvStockCard
 -- (LocationID '' for a bill line or a stock line without one). Only the triggers on those tables write it:
--- a line written adds to its item's totals, and the item's second line makes them from its lines; a line
--- changed or deleted takes its item's totals away, and its item's next line makes them again. An item
--- without totals is summed from its lines (Clinical_Area..spGeneric_CancelCharges).
+-- a line written adds to its item's totals, and the item's second line makes them from its lines (MadeBy, the
+-- line whose writing made them, which is in them already, whichever trigger comes first); a line changed or
+-- deleted takes its item's totals away, and its item's next line makes them again. An item without totals is
+-- summed from its lines (Clinical_Area..spGeneric_CancelCharges). Each trigger decides by its WHEN whether it
+-- writes, so that a line written costs a look-up or two, not a statement that reads the totals it writes.
 CREATE TABLE Clinical_Area..tbGenericSlipItemTotal (
     IDNum TEXT COLLATE NOCASE NOT NULL,
     ItemID TEXT COLLATE NOCASE NOT NULL,
@@ -207,27 +209,31 @@ CREATE TABLE Clinical_Area..tbGenericSlipItemTotal (
     LocationID TEXT COLLATE NOCASE NOT NULL,
     Amount,
     Given,
+    MadeBy INTEGER,
     PRIMARY KEY (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID)
 );
-CREATE TRIGGER tr_dailybill_total_insert AFTER INSERT ON Billing..tbBillDailyBill
-WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
+CREATE TRIGGER tr_dailybill_total_add AFTER INSERT ON Billing..tbBillDailyBill
 BEGIN
     UPDATE Clinical_Area..tbGenericSlipItemTotal
        SET Amount = CASE WHEN NEW.Amount IS NULL THEN Amount WHEN Amount IS NULL THEN NEW.Amount
                          ELSE Amount + NEW.Amount END
      WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'D'
-       AND RevenueID = NEW.RevenueID AND LocationID = '';
-    -- An item not kept yet is kept from its lines once it has two; `due` comes first, so that the lines
-    -- are read only then.
-    INSERT INTO Clinical_Area..tbGenericSlipItemTotal (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount)
-    SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'D', NEW.RevenueID, '', SUM(b.Amount)
-      FROM (SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
-                                        WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
-                                          AND t.LineTable = 'D' AND t.RevenueID = NEW.RevenueID)
-             LIMIT 1) AS due
-     CROSS JOIN Billing..tbBillDailyBill b
-     WHERE b.RefNum = NEW.RefNum AND b.IDNum = NEW.IDNum AND b.ItemID = NEW.ItemID AND b.RevenueID = NEW.RevenueID
-    HAVING COUNT(*) > 1;
+       AND RevenueID = NEW.RevenueID AND LocationID = '' AND MadeBy IS NOT NEW.LineID;
+END;
+CREATE TRIGGER tr_dailybill_total_make AFTER INSERT ON Billing..tbBillDailyBill
+WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
+     AND NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
+                      WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum AND t.LineTable = 'D'
+                     AND t.RevenueID = NEW.RevenueID)
+     AND EXISTS (SELECT 1 FROM Billing..tbBillDailyBill o
+                  WHERE o.RefNum = NEW.RefNum AND o.IDNum = NEW.IDNum AND o.ItemID = NEW.ItemID
+                    AND o.RevenueID = NEW.RevenueID AND o.LineID <> NEW.LineID)
+BEGIN
+    INSERT INTO Clinical_Area..tbGenericSlipItemTotal
+        (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, MadeBy)
+    SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'D', NEW.RevenueID, '', SUM(b.Amount), NEW.LineID
+      FROM Billing..tbBillDailyBill b
+     WHERE b.RefNum = NEW.RefNum AND b.IDNum = NEW.IDNum AND b.ItemID = NEW.ItemID AND b.RevenueID = NEW.RevenueID;
 END;
 CREATE TRIGGER tr_dailybill_total_update AFTER UPDATE OF IDNum, ItemID, RefNum, RevenueID, Amount ON Billing..tbBillDailyBill
 BEGIN
@@ -244,25 +250,28 @@ BEGIN
      WHERE IDNum = OLD.IDNum AND ItemID = OLD.ItemID AND RefNum = OLD.RefNum AND LineTable = 'D'
        AND RevenueID = OLD.RevenueID;
 END;
-CREATE TRIGGER tr_opdailyout_total_insert AFTER INSERT ON Billing..tbBillOPDailyOut
-WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
+CREATE TRIGGER tr_opdailyout_total_add AFTER INSERT ON Billing..tbBillOPDailyOut
 BEGIN
     UPDATE Clinical_Area..tbGenericSlipItemTotal
        SET Amount = CASE WHEN NEW.Amount IS NULL THEN Amount WHEN Amount IS NULL THEN NEW.Amount
                          ELSE Amount + NEW.Amount END
      WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'O'
-       AND RevenueID = NEW.RevenueID AND LocationID = '';
-    -- An item not kept yet is kept from its lines once it has two; `due` comes first, so that the lines
-    -- are read only then.
-    INSERT INTO Clinical_Area..tbGenericSlipItemTotal (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount)
-    SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'O', NEW.RevenueID, '', SUM(b.Amount)
-      FROM (SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
-                                        WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
-                                          AND t.LineTable = 'O' AND t.RevenueID = NEW.RevenueID)
-             LIMIT 1) AS due
-     CROSS JOIN Billing..tbBillOPDailyOut b
-     WHERE b.RefNum = NEW.RefNum AND b.IDNum = NEW.IDNum AND b.ItemID = NEW.ItemID AND b.RevenueID = NEW.RevenueID
-    HAVING COUNT(*) > 1;
+       AND RevenueID = NEW.RevenueID AND LocationID = '' AND MadeBy IS NOT NEW.LineID;
+END;
+CREATE TRIGGER tr_opdailyout_total_make AFTER INSERT ON Billing..tbBillOPDailyOut
+WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
+     AND NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
+                      WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum AND t.LineTable = 'O'
+                     AND t.RevenueID = NEW.RevenueID)
+     AND EXISTS (SELECT 1 FROM Billing..tbBillOPDailyOut o
+                  WHERE o.RefNum = NEW.RefNum AND o.IDNum = NEW.IDNum AND o.ItemID = NEW.ItemID
+                    AND o.RevenueID = NEW.RevenueID AND o.LineID <> NEW.LineID)
+BEGIN
+    INSERT INTO Clinical_Area..tbGenericSlipItemTotal
+        (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, MadeBy)
+    SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'O', NEW.RevenueID, '', SUM(b.Amount), NEW.LineID
+      FROM Billing..tbBillOPDailyOut b
+     WHERE b.RefNum = NEW.RefNum AND b.IDNum = NEW.IDNum AND b.ItemID = NEW.ItemID AND b.RevenueID = NEW.RevenueID;
 END;
 CREATE TRIGGER tr_opdailyout_total_update AFTER UPDATE OF IDNum, ItemID, RefNum, RevenueID, Amount ON Billing..tbBillOPDailyOut
 BEGIN

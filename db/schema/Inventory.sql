@@ -56,36 +56,39 @@ CREATE INDEX ix_stockcard_refnum ON Inventory..tbInvStockCard (IDNum, ItemID, Re
 -- names none, without reading the item's other lines; a statement reaches it by repeating its condition.
 CREATE INDEX ix_stockcard_reversal ON Inventory..tbInvStockCard (IDNum, ItemID, RefNum, ReversesLineID)
     WHERE Amount < 0 OR Quantity < 0;
--- The totals of an item on its slip (Clinical_Area..tbGenericSlipItemTotal), at each location.
-CREATE TRIGGER tr_stockcard_total_insert AFTER INSERT ON Inventory..tbInvStockCard
-WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
+-- The totals of an item on its slip (Clinical_Area..tbGenericSlipItemTotal), at each location: a kept item's
+-- total at the line's location grows by the line, or starts with it there.
+CREATE TRIGGER tr_stockcard_total_add AFTER INSERT ON Inventory..tbInvStockCard
+WHEN EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
+                  WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum AND t.LineTable = 'S'
+                    AND t.RevenueID = NEW.RevenueID)
 BEGIN
-    -- A kept item's total at the line's location grows by the line, or starts with it there.
     INSERT INTO Clinical_Area..tbGenericSlipItemTotal
-        (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Given)
+        (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Given, MadeBy)
     SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'S', NEW.RevenueID, coalesce(NEW.LocationID, ''), NEW.Amount,
-           0.0 + coalesce(CASE WHEN NEW.Amount < 0 OR NEW.Quantity < 0 THEN -abs(NEW.Quantity) ELSE NEW.Quantity END, 0)
-     WHERE EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
-                    WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
-                      AND t.LineTable = 'S' AND t.RevenueID = NEW.RevenueID)
+           0.0 + coalesce(CASE WHEN NEW.Amount < 0 OR NEW.Quantity < 0 THEN -abs(NEW.Quantity) ELSE NEW.Quantity END, 0), NEW.LineID
+     WHERE true
         ON CONFLICT (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID) DO UPDATE
        SET Amount = CASE WHEN excluded.Amount IS NULL THEN Amount WHEN Amount IS NULL THEN excluded.Amount
                          ELSE Amount + excluded.Amount END,
-           Given = Given + excluded.Given;
-    -- An item not kept yet is kept from its lines at every location once it has two; `due` comes first, so
-    -- that the lines are read only then.
+           Given = Given + excluded.Given
+     WHERE MadeBy IS NOT excluded.MadeBy;
+END;
+-- An item not kept yet is kept from its lines at every location once it has two.
+CREATE TRIGGER tr_stockcard_total_make AFTER INSERT ON Inventory..tbInvStockCard
+WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
+     AND NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
+                  WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum AND t.LineTable = 'S'
+                    AND t.RevenueID = NEW.RevenueID)
+     AND EXISTS (SELECT 1 FROM Inventory..tbInvStockCard o
+                  WHERE o.IDNum = NEW.IDNum AND o.ItemID = NEW.ItemID AND o.RefNum = NEW.RefNum
+                    AND o.RevenueID = NEW.RevenueID AND o.LineID <> NEW.LineID)
+BEGIN
     INSERT INTO Clinical_Area..tbGenericSlipItemTotal
-        (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Given)
+        (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Given, MadeBy)
     SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'S', NEW.RevenueID, coalesce(s.LocationID, ''), SUM(s.Amount),
-           TOTAL(CASE WHEN s.Amount < 0 OR s.Quantity < 0 THEN -abs(s.Quantity) ELSE s.Quantity END)
-      FROM (SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
-                                        WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
-                                          AND t.LineTable = 'S' AND t.RevenueID = NEW.RevenueID)
-                       AND EXISTS (SELECT 1 FROM Inventory..tbInvStockCard o
-                                    WHERE o.IDNum = NEW.IDNum AND o.ItemID = NEW.ItemID AND o.RefNum = NEW.RefNum
-                                      AND o.RevenueID = NEW.RevenueID AND o.LineID <> NEW.LineID)
-             LIMIT 1) AS due
-     CROSS JOIN Inventory..tbInvStockCard s
+           TOTAL(CASE WHEN s.Amount < 0 OR s.Quantity < 0 THEN -abs(s.Quantity) ELSE s.Quantity END), NEW.LineID
+      FROM Inventory..tbInvStockCard s
      WHERE s.IDNum = NEW.IDNum AND s.ItemID = NEW.ItemID AND s.RefNum = NEW.RefNum AND s.RevenueID = NEW.RevenueID
      GROUP BY coalesce(s.LocationID, '');
 END;
