@@ -74,10 +74,11 @@ Money Magnitude(Money m) {
     return m < Money() ? -m : m;
 }
 
-// A department's stock-card revenue code, as a statement reads it from the department (@department).
+// A department's stock-card revenue code (StockRevenueID), read once by a statement from the department
+// (@department): its FROM names it as k.
 const QString StockRevenueOfDepartment = QStringLiteral(
-    "coalesce((SELECT NULLIF(TRIM(r.StockCardRevenueID), '') FROM Build_File..tbCoRevenueCode r "
-    "           WHERE r.RevenueID = @department), @department)");
+    "(SELECT coalesce((SELECT NULLIF(TRIM(r.StockCardRevenueID), '') FROM Build_File..tbCoRevenueCode r "
+    "                   WHERE r.RevenueID = @department), @department) AS StockRevenueID) AS k");
 
 // The values a statement of the rule names: the item on its slip (trimmed), its department and location.
 db::NamedParams ItemOnSlip(const QString& idNum, const PostedLine& line) {
@@ -263,21 +264,19 @@ Finding Find(const std::vector<StoredItemLine>& lines, const PostedLine& listed)
 // What is still given of a stock line's item on its slip at its location: the item's kept total there when it
 // has totals, else what its lines there gave, each reversal counted as taking back its quantity, whatever the
 // sign it keeps.
-const QString StillGivenOfItem =
-    QStringLiteral(
-        "coalesce((SELECT t.Given FROM Clinical_Area..tbGenericSlipItemTotal t "
-        "           WHERE t.IDNum = @id AND t.ItemID = @item AND t.RefNum = @slip AND t.LineTable = 'S' "
-        "             AND t.RevenueID = %1 AND t.LocationID = @location), "
-        "         CASE WHEN NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t "
-        "                                WHERE t.IDNum = @id AND t.ItemID = @item AND t.RefNum = @slip "
-        "                                  AND t.LineTable = 'S' AND t.RevenueID = %1) "
-        "              THEN (SELECT TOTAL(CASE WHEN s.Amount < 0 OR s.Quantity < 0 THEN -abs(s.Quantity) "
-        "                                      ELSE s.Quantity END) "
-        "                      FROM Inventory..tbInvStockCard s "
-        "                     WHERE s.IDNum = @id AND s.ItemID = @item AND s.RefNum = @slip "
-        "                       AND s.LocationID = @location AND s.RevenueID = %1) "
-        "              ELSE 0.0 END)")
-        .arg(StockRevenueOfDepartment);
+const QString StillGivenOfItem = QStringLiteral(
+    "coalesce((SELECT t.Given FROM Clinical_Area..tbGenericSlipItemTotal t "
+    "           WHERE t.IDNum = @id AND t.ItemID = @item AND t.RefNum = @slip AND t.LineTable = 'S' "
+    "             AND t.RevenueID = k.StockRevenueID AND t.LocationID = @location), "
+    "         CASE WHEN NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t "
+    "                                WHERE t.IDNum = @id AND t.ItemID = @item AND t.RefNum = @slip "
+    "                                  AND t.LineTable = 'S' AND t.RevenueID = k.StockRevenueID) "
+    "              THEN (SELECT TOTAL(CASE WHEN s.Amount < 0 OR s.Quantity < 0 THEN -abs(s.Quantity) "
+    "                                      ELSE s.Quantity END) "
+    "                      FROM Inventory..tbInvStockCard s "
+    "                     WHERE s.IDNum = @id AND s.ItemID = @item AND s.RefNum = @slip "
+    "                       AND s.LocationID = @location AND s.RevenueID = k.StockRevenueID) "
+    "              ELSE 0.0 END)");
 
 // What the rule reads of a listed line besides what is left of its item, in one statement that reaches it
 // through the indexes without reading the item's other lines: the stored line of its number (none, or one in
@@ -308,7 +307,7 @@ QString LineFactsStatement(bool stockLine) {
         QStringList any;
         for (const QString& n : names) {
             if (stockLine)
-                any << QStringLiteral("EXISTS (%1)").arg(stockReversal.arg(n, StockRevenueOfDepartment));
+                any << QStringLiteral("EXISTS (%1)").arg(stockReversal.arg(n, QStringLiteral("k.StockRevenueID")));
             else
                 for (const char* bill : {"Billing..tbBillDailyBill", "Billing..tbBillOPDailyOut"})
                     any << QStringLiteral("EXISTS (%1)").arg(billReversal.arg(QLatin1String(bill), n));
@@ -316,10 +315,9 @@ QString LineFactsStatement(bool stockLine) {
         return u'(' + any.join(QStringLiteral(" OR ")) + u')';
     };
     const QString lineItself =
-        stockLine ? QStringLiteral("SELECT LineID, Quantity, Amount, '' AS DRCR FROM Inventory..tbInvStockCard "
+        stockLine ? QStringLiteral("SELECT LineID, Quantity, Amount, '' AS DRCR, RevenueID FROM Inventory..tbInvStockCard "
                                    " WHERE LineID = @line AND IDNum = @id AND ItemID = @item AND RefNum = @slip "
-                                   "   AND LocationID = @location AND RevenueID = %1")
-                        .arg(StockRevenueOfDepartment)
+                                   "   AND LocationID = @location")
                   : QStringLiteral("SELECT LineID, Quantity, Amount, DRCR FROM Billing..tbBillDailyBill "
                                    " WHERE LineID = @line AND RefNum = @slip AND IDNum = @id AND ItemID = @item "
                                    "   AND RevenueID = @department "
@@ -327,10 +325,13 @@ QString LineFactsStatement(bool stockLine) {
                                    "SELECT LineID, Quantity, Amount, DRCR FROM Billing..tbBillOPDailyOut "
                                    " WHERE LineID = @line AND RefNum = @slip AND IDNum = @id AND ItemID = @item "
                                    "   AND RevenueID = @department");
+    // The stock line is found by its number among the lines of its item on the slip at its location, under
+    // the department's stock-card code.
     return QStringLiteral("SELECT %1 AS Given, s.LineID, s.Quantity, s.Amount, s.DRCR, %2 AS Named, %3 AS NamesNone "
-                          "  FROM (SELECT 1) AS one LEFT JOIN (%4) s ON 1")
+                          "  FROM %4 LEFT JOIN (%5) s ON %6")
         .arg(stockLine ? StillGivenOfItem : QStringLiteral("0.0"), reversal(namesIt), reversal(namesNone),
-             lineItself);
+             stockLine ? StockRevenueOfDepartment : QStringLiteral("(SELECT 1) AS k"), lineItself,
+             stockLine ? QStringLiteral("s.RevenueID = k.StockRevenueID") : QStringLiteral("1"));
 }
 
 LineFacts ReadLineFacts(db::Connection& conn, const QString& idNum, const PostedLine& listed) {
@@ -393,7 +394,8 @@ bool ItemReversedAlready(db::Connection& conn, const QString& idNum, const Poste
 }
 
 double StillGiven(db::Connection& conn, const QString& idNum, const PostedLine& line) {
-    return conn.open(QStringLiteral("SELECT %1 AS Given").arg(StillGivenOfItem), ItemOnSlip(idNum, line))
+    static const QString statement = QStringLiteral("SELECT %1 AS Given FROM %2").arg(StillGivenOfItem, StockRevenueOfDepartment);
+    return conn.open(statement, ItemOnSlip(idNum, line))
         .rows()
         .front()[0]
         .toDouble();
