@@ -51,11 +51,10 @@ CREATE TABLE Inventory..tbInvStockCard (
 );
 CREATE INDEX ix_stockcard_idnum ON Inventory..tbInvStockCard (IDNum, RevenueID);
 CREATE INDEX ix_stockcard_refnum ON Inventory..tbInvStockCard (IDNum, ItemID, RefNum);
--- The reversals of an item on its slip by the line each names (none: another program's, or one written
--- before reversals named their lines), so that a cancel finds whether a reversal names its line, or any
--- names none, without reading the item's other lines; a statement reaches it by repeating its condition.
-CREATE INDEX ix_stockcard_reversal ON Inventory..tbInvStockCard (IDNum, ItemID, RefNum, ReversesLineID)
-    WHERE Amount < 0 OR Quantity < 0;
+-- The reversals this program wrote, by the line each takes back, so that a cancel finds whether one names its
+-- line without reading the item's other lines (the lines other programs wrote name none, and stay out).
+CREATE INDEX ix_stockcard_reverses ON Inventory..tbInvStockCard (ReversesLineID, IDNum, ItemID, RefNum)
+    WHERE ReversesLineID IS NOT NULL;
 -- The totals of an item on its slip (Clinical_Area..tbGenericSlipItemTotal), at each location: a kept item's
 -- total at the line's location grows by the line, or starts with it there.
 CREATE TRIGGER tr_stockcard_total_add AFTER INSERT ON Inventory..tbInvStockCard
@@ -64,14 +63,15 @@ WHEN EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
                     AND t.RevenueID = NEW.RevenueID)
 BEGIN
     INSERT INTO Clinical_Area..tbGenericSlipItemTotal
-        (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Given, MadeBy)
+        (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Given, Unnamed, MadeBy)
     SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'S', NEW.RevenueID, coalesce(NEW.LocationID, ''), NEW.Amount,
-           0.0 + coalesce(CASE WHEN NEW.Amount < 0 OR NEW.Quantity < 0 THEN -abs(NEW.Quantity) ELSE NEW.Quantity END, 0), NEW.LineID
+           0.0 + coalesce(CASE WHEN NEW.Amount < 0 OR NEW.Quantity < 0 THEN -abs(NEW.Quantity) ELSE NEW.Quantity END, 0), CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0) AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END, NEW.LineID
      WHERE true
         ON CONFLICT (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID) DO UPDATE
        SET Amount = CASE WHEN excluded.Amount IS NULL THEN Amount WHEN Amount IS NULL THEN excluded.Amount
                          ELSE Amount + excluded.Amount END,
-           Given = Given + excluded.Given
+           Given = Given + excluded.Given,
+           Unnamed = Unnamed + excluded.Unnamed
      WHERE MadeBy IS NOT excluded.MadeBy;
 END;
 -- An item not kept yet is kept from its lines at every location once it has two.
@@ -85,12 +85,20 @@ WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL
                     AND o.RevenueID = NEW.RevenueID AND o.LineID <> NEW.LineID)
 BEGIN
     INSERT INTO Clinical_Area..tbGenericSlipItemTotal
-        (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Given, MadeBy)
+        (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Given, Unnamed, MadeBy)
     SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'S', NEW.RevenueID, coalesce(s.LocationID, ''), SUM(s.Amount),
-           TOTAL(CASE WHEN s.Amount < 0 OR s.Quantity < 0 THEN -abs(s.Quantity) ELSE s.Quantity END), NEW.LineID
+           TOTAL(CASE WHEN s.Amount < 0 OR s.Quantity < 0 THEN -abs(s.Quantity) ELSE s.Quantity END),
+           SUM(CASE WHEN (s.Amount < 0 OR s.Quantity < 0) AND coalesce(s.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END), NEW.LineID
       FROM Inventory..tbInvStockCard s
      WHERE s.IDNum = NEW.IDNum AND s.ItemID = NEW.ItemID AND s.RefNum = NEW.RefNum AND s.RevenueID = NEW.RevenueID
      GROUP BY coalesce(s.LocationID, '');
+END;
+-- A reversal that comes to name the line it takes back leaves its item's count of those that name none.
+CREATE TRIGGER tr_stockcard_total_name AFTER UPDATE OF ReversesLineID ON Inventory..tbInvStockCard
+BEGIN
+    UPDATE Clinical_Area..tbGenericSlipItemTotal SET Unnamed = Unnamed - CASE WHEN (OLD.Amount < 0 OR OLD.Quantity < 0) AND coalesce(OLD.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END + CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0) AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
+     WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'S'
+       AND RevenueID = NEW.RevenueID AND LocationID = coalesce(NEW.LocationID, '');
 END;
 CREATE TRIGGER tr_stockcard_total_update
 AFTER UPDATE OF IDNum, ItemID, RefNum, RevenueID, LocationID, Amount, Quantity ON Inventory..tbInvStockCard

@@ -290,30 +290,44 @@ struct LineFacts {
 
 // The statement of ReadLineFacts for a stock line or a bill line.
 QString LineFactsStatement(bool stockLine) {
-    // A reversal of the item on the slip that names the line, or none; each repeats the condition of the
-    // reversals' index, so that it is read through it.
+    // A reversal of the item on the slip, in a bill (%1) or on the stock card, that names the line (read through
+    // the index of the reversals by the line they name) or names none.
     const QString billReversal = QStringLiteral(
         "SELECT 1 FROM %1 r WHERE r.IDNum = @id AND r.ItemID = @item AND r.RefNum = @slip "
         "   AND %2 AND (r.Amount < 0 OR r.Quantity < 0 OR upper(TRIM(r.DRCR)) = 'C') AND r.RevenueID = @department");
     const QString stockReversal =
         QStringLiteral("SELECT 1 FROM Inventory..tbInvStockCard r WHERE r.IDNum = @id AND r.ItemID = @item "
                        "   AND r.RefNum = @slip AND %1 AND (r.Amount < 0 OR r.Quantity < 0) "
-                       "   AND r.LocationID = @location AND r.RevenueID = %2");
-    // A reversal names none when its link is empty or 0; each asked for apart, so that the index is sought
-    // by it.
-    const QStringList namesIt{QStringLiteral("r.ReversesLineID = s.LineID")},
-        namesNone{QStringLiteral("r.ReversesLineID IS NULL"), QStringLiteral("r.ReversesLineID = 0")};
-    const auto reversal = [&](const QStringList& names) {
-        QStringList any;
-        for (const QString& n : names) {
-            if (stockLine)
-                any << QStringLiteral("EXISTS (%1)").arg(stockReversal.arg(n, QStringLiteral("k.StockRevenueID")));
-            else
-                for (const char* bill : {"Billing..tbBillDailyBill", "Billing..tbBillOPDailyOut"})
-                    any << QStringLiteral("EXISTS (%1)").arg(billReversal.arg(QLatin1String(bill), n));
-        }
-        return u'(' + any.join(QStringLiteral(" OR ")) + u')';
+                       "   AND r.LocationID = @location AND r.RevenueID = k.StockRevenueID");
+    const QString namesIt = QStringLiteral("r.ReversesLineID = s.LineID"),
+                  namesNone = QStringLiteral("coalesce(r.ReversesLineID, 0) = 0");
+    // Whether reversals that name no line stand among the item's lines: the count its totals keep, or, for an
+    // item without them, its lines.
+    const QString kept = QStringLiteral(
+        "Clinical_Area..tbGenericSlipItemTotal t WHERE t.IDNum = @id AND t.ItemID = @item AND t.RefNum = @slip "
+        "   AND t.LineTable = '%1' AND t.RevenueID = %2");
+    const auto unnamedAmong = [&](const QString& reversal, const char* lineTable, const QString& revenue,
+                                  const QString& location) {
+        const QString of = kept.arg(QLatin1String(lineTable), revenue);
+        return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1) "
+                              "     THEN coalesce((SELECT t.Unnamed FROM %1 AND t.LocationID = %2), 0) > 0 "
+                              "     ELSE EXISTS (%3) END")
+            .arg(of, location, reversal.arg(namesNone));
     };
+    QString named, unnamed;
+    if (stockLine) {
+        named = QStringLiteral("EXISTS (%1)").arg(stockReversal.arg(namesIt));
+        unnamed = unnamedAmong(stockReversal, "S", QStringLiteral("k.StockRevenueID"), QStringLiteral("@location"));
+    } else {
+        QStringList n, u;
+        for (const auto& [bill, lineTable] : {std::pair{"Billing..tbBillDailyBill", "D"}, {"Billing..tbBillOPDailyOut", "O"}}) {
+            n << QStringLiteral("EXISTS (%1)").arg(billReversal.arg(QLatin1String(bill), namesIt));
+            u << u'(' + unnamedAmong(billReversal.arg(QLatin1String(bill)), lineTable, QStringLiteral("@department"),
+                                     QStringLiteral("''")) + u')';
+        }
+        named = u'(' + n.join(QStringLiteral(" OR ")) + u')';
+        unnamed = u'(' + u.join(QStringLiteral(" OR ")) + u')';
+    }
     const QString lineItself =
         stockLine ? QStringLiteral("SELECT LineID, Quantity, Amount, '' AS DRCR, RevenueID FROM Inventory..tbInvStockCard "
                                    " WHERE LineID = @line AND IDNum = @id AND ItemID = @item AND RefNum = @slip "
@@ -329,7 +343,7 @@ QString LineFactsStatement(bool stockLine) {
     // the department's stock-card code.
     return QStringLiteral("SELECT %1 AS Given, s.LineID, s.Quantity, s.Amount, s.DRCR, %2 AS Named, %3 AS NamesNone "
                           "  FROM %4 LEFT JOIN (%5) s ON %6")
-        .arg(stockLine ? StillGivenOfItem : QStringLiteral("0.0"), reversal(namesIt), reversal(namesNone),
+        .arg(stockLine ? StillGivenOfItem : QStringLiteral("0.0"), named, unnamed,
              stockLine ? StockRevenueOfDepartment : QStringLiteral("(SELECT 1) AS k"), lineItself,
              stockLine ? QStringLiteral("s.RevenueID = k.StockRevenueID") : QStringLiteral("1"));
 }

@@ -78,8 +78,8 @@ TEST(SlipItemTotals, WhatIsKeptOfAnItemIsWhatItsLinesComeTo) {
             case 3:
                 c->execute("UPDATE " + table + " SET RefNum = CASE RefNum WHEN 'S1C' THEN 'S2C' ELSE 'S1C' END" + line);
                 break;
-            default: // as the cancel names the line a reversal takes back: nothing of the totals changes
-                c->execute("UPDATE " + table + " SET ReversesLineID = 1" + line);
+            default: // a reversal comes to name a line, or comes to name none
+                c->execute("UPDATE " + table + " SET ReversesLineID = " + (pick(2) ? "1" : "NULL") + line);
             }
         }
         // Every item on every slip, as the cancel reads it and as its lines come to.
@@ -110,19 +110,29 @@ TEST(SlipItemTotals, WhatIsKeptOfAnItemIsWhatItsLinesComeTo) {
                         EXPECT_NEAR(charging::StillGiven(*c, i, line), given, 1e-9) << location;
                     }
                 }
-        // Each total kept is its lines' sum, exactly.
-        const QString keptAgainstLines = QStringLiteral(
-            "SELECT COUNT(*), coalesce(SUM(t.Amount IS NOT (CASE t.LineTable "
-            "  WHEN 'D' THEN (SELECT SUM(Amount) FROM Billing..tbBillDailyBill b WHERE b.IDNum = t.IDNum "
-            "                  AND b.ItemID = t.ItemID AND b.RefNum = t.RefNum AND b.RevenueID = t.RevenueID) "
-            "  WHEN 'O' THEN (SELECT SUM(Amount) FROM Billing..tbBillOPDailyOut b WHERE b.IDNum = t.IDNum "
-            "                  AND b.ItemID = t.ItemID AND b.RefNum = t.RefNum AND b.RevenueID = t.RevenueID) "
-            "  ELSE (SELECT SUM(Amount) FROM Inventory..tbInvStockCard s WHERE s.IDNum = t.IDNum "
-            "         AND s.ItemID = t.ItemID AND s.RefNum = t.RefNum AND s.RevenueID = t.RevenueID "
-            "         AND coalesce(s.LocationID, '') = t.LocationID) END)), 0) "
-            "  FROM Clinical_Area..tbGenericSlipItemTotal t");
+        // Each total kept is its lines' sum, exactly, and counts its reversals that name no line.
+        const auto ofTheLines = [](const char* ofBills, const char* ofStock) {
+            return QStringLiteral(
+                       "CASE t.LineTable "
+                       "  WHEN 'D' THEN (SELECT %1 FROM Billing..tbBillDailyBill l WHERE l.IDNum = t.IDNum "
+                       "                  AND l.ItemID = t.ItemID AND l.RefNum = t.RefNum AND l.RevenueID = t.RevenueID) "
+                       "  WHEN 'O' THEN (SELECT %1 FROM Billing..tbBillOPDailyOut l WHERE l.IDNum = t.IDNum "
+                       "                  AND l.ItemID = t.ItemID AND l.RefNum = t.RefNum AND l.RevenueID = t.RevenueID) "
+                       "  ELSE (SELECT %2 FROM Inventory..tbInvStockCard l WHERE l.IDNum = t.IDNum "
+                       "         AND l.ItemID = t.ItemID AND l.RefNum = t.RefNum AND l.RevenueID = t.RevenueID "
+                       "         AND coalesce(l.LocationID, '') = t.LocationID) END")
+                .arg(QLatin1String(ofBills), QLatin1String(ofStock));
+        };
+        const QString keptAgainstLines =
+            QStringLiteral("SELECT COUNT(*), coalesce(SUM(t.Amount IS NOT (%1)), 0), coalesce(SUM(t.Unnamed IS NOT (%2)), 0) "
+                           "  FROM Clinical_Area..tbGenericSlipItemTotal t")
+                .arg(ofTheLines("SUM(l.Amount)", "SUM(l.Amount)"),
+                     ofTheLines("SUM((l.Amount < 0 OR l.Quantity < 0 OR upper(TRIM(l.DRCR)) = 'C') "
+                                "    AND coalesce(l.ReversesLineID, 0) = 0)",
+                                "SUM((l.Amount < 0 OR l.Quantity < 0) AND coalesce(l.ReversesLineID, 0) = 0)"));
         const QStringList totals = query(*c, keptAgainstLines)[0];
         EXPECT_EQ(totals[1], "0") << "a total kept differs from its lines";
+        EXPECT_EQ(totals[2], "0") << "a count kept of reversals that name no line differs from its lines";
         kept = std::max(kept, totals[0].toInt());
     }
     // The walk kept totals, and read items from them as well as from their lines.
