@@ -220,28 +220,38 @@ BEGIN
     UPDATE Clinical_Area..tbGenericSlipItemTotal
        SET Amount = CASE WHEN NEW.Amount IS NULL THEN Amount WHEN Amount IS NULL THEN NEW.Amount
                          ELSE Amount + NEW.Amount END,
-           Unnamed = Unnamed + CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0 OR upper(TRIM(NEW.DRCR)) = 'C') AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
+           Unnamed = Unnamed
+                     + CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0 OR upper(TRIM(NEW.DRCR)) = 'C')
+                            AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
      WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'D'
        AND RevenueID = NEW.RevenueID AND LocationID = '' AND MadeBy IS NOT NEW.LineID;
 END;
 CREATE TRIGGER tr_dailybill_total_make AFTER INSERT ON Billing..tbBillDailyBill
 WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
      AND NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
-                      WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum AND t.LineTable = 'D'
-       AND t.RevenueID = NEW.RevenueID)
+                      WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
+                        AND t.LineTable = 'D' AND t.RevenueID = NEW.RevenueID)
      AND EXISTS (SELECT 1 FROM Billing..tbBillDailyBill o
                   WHERE o.RefNum = NEW.RefNum AND o.IDNum = NEW.IDNum AND o.ItemID = NEW.ItemID
                     AND o.RevenueID = NEW.RevenueID AND o.LineID <> NEW.LineID)
 BEGIN
-    INSERT INTO Clinical_Area..tbGenericSlipItemTotal (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Unnamed, MadeBy)
-    SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'D', NEW.RevenueID, '', SUM(b.Amount), SUM(CASE WHEN (b.Amount < 0 OR b.Quantity < 0 OR upper(TRIM(b.DRCR)) = 'C') AND coalesce(b.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END),
+    INSERT INTO Clinical_Area..tbGenericSlipItemTotal
+        (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Unnamed, MadeBy)
+    SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'D', NEW.RevenueID, '', SUM(b.Amount),
+           SUM(CASE WHEN (b.Amount < 0 OR b.Quantity < 0 OR upper(TRIM(b.DRCR)) = 'C')
+                            AND coalesce(b.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END),
            NEW.LineID
       FROM Billing..tbBillDailyBill b
      WHERE b.RefNum = NEW.RefNum AND b.IDNum = NEW.IDNum AND b.ItemID = NEW.ItemID AND b.RevenueID = NEW.RevenueID;
 END;
 CREATE TRIGGER tr_dailybill_total_name AFTER UPDATE OF ReversesLineID ON Billing..tbBillDailyBill
 BEGIN
-    UPDATE Clinical_Area..tbGenericSlipItemTotal SET Unnamed = Unnamed - CASE WHEN (OLD.Amount < 0 OR OLD.Quantity < 0 OR upper(TRIM(OLD.DRCR)) = 'C') AND coalesce(OLD.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END + CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0 OR upper(TRIM(NEW.DRCR)) = 'C') AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
+    UPDATE Clinical_Area..tbGenericSlipItemTotal
+       SET Unnamed = Unnamed
+                     - CASE WHEN (OLD.Amount < 0 OR OLD.Quantity < 0 OR upper(TRIM(OLD.DRCR)) = 'C')
+                            AND coalesce(OLD.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
+                     + CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0 OR upper(TRIM(NEW.DRCR)) = 'C')
+                            AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
      WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'D'
        AND RevenueID = NEW.RevenueID AND LocationID = '';
 END;
@@ -266,28 +276,38 @@ BEGIN
     UPDATE Clinical_Area..tbGenericSlipItemTotal
        SET Amount = CASE WHEN NEW.Amount IS NULL THEN Amount WHEN Amount IS NULL THEN NEW.Amount
                          ELSE Amount + NEW.Amount END,
-           Unnamed = Unnamed + CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0 OR upper(TRIM(NEW.DRCR)) = 'C') AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
+           Unnamed = Unnamed
+                     + CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0 OR upper(TRIM(NEW.DRCR)) = 'C')
+                            AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
      WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'O'
        AND RevenueID = NEW.RevenueID AND LocationID = '' AND MadeBy IS NOT NEW.LineID;
 END;
 CREATE TRIGGER tr_opdailyout_total_make AFTER INSERT ON Billing..tbBillOPDailyOut
 WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
      AND NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
-                      WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum AND t.LineTable = 'O'
-       AND t.RevenueID = NEW.RevenueID)
+                      WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
+                        AND t.LineTable = 'O' AND t.RevenueID = NEW.RevenueID)
      AND EXISTS (SELECT 1 FROM Billing..tbBillOPDailyOut o
                   WHERE o.RefNum = NEW.RefNum AND o.IDNum = NEW.IDNum AND o.ItemID = NEW.ItemID
                     AND o.RevenueID = NEW.RevenueID AND o.LineID <> NEW.LineID)
 BEGIN
-    INSERT INTO Clinical_Area..tbGenericSlipItemTotal (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Unnamed, MadeBy)
-    SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'O', NEW.RevenueID, '', SUM(b.Amount), SUM(CASE WHEN (b.Amount < 0 OR b.Quantity < 0 OR upper(TRIM(b.DRCR)) = 'C') AND coalesce(b.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END),
+    INSERT INTO Clinical_Area..tbGenericSlipItemTotal
+        (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Unnamed, MadeBy)
+    SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'O', NEW.RevenueID, '', SUM(b.Amount),
+           SUM(CASE WHEN (b.Amount < 0 OR b.Quantity < 0 OR upper(TRIM(b.DRCR)) = 'C')
+                            AND coalesce(b.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END),
            NEW.LineID
       FROM Billing..tbBillOPDailyOut b
      WHERE b.RefNum = NEW.RefNum AND b.IDNum = NEW.IDNum AND b.ItemID = NEW.ItemID AND b.RevenueID = NEW.RevenueID;
 END;
 CREATE TRIGGER tr_opdailyout_total_name AFTER UPDATE OF ReversesLineID ON Billing..tbBillOPDailyOut
 BEGIN
-    UPDATE Clinical_Area..tbGenericSlipItemTotal SET Unnamed = Unnamed - CASE WHEN (OLD.Amount < 0 OR OLD.Quantity < 0 OR upper(TRIM(OLD.DRCR)) = 'C') AND coalesce(OLD.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END + CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0 OR upper(TRIM(NEW.DRCR)) = 'C') AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
+    UPDATE Clinical_Area..tbGenericSlipItemTotal
+       SET Unnamed = Unnamed
+                     - CASE WHEN (OLD.Amount < 0 OR OLD.Quantity < 0 OR upper(TRIM(OLD.DRCR)) = 'C')
+                            AND coalesce(OLD.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
+                     + CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0 OR upper(TRIM(NEW.DRCR)) = 'C')
+                            AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
      WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'O'
        AND RevenueID = NEW.RevenueID AND LocationID = '';
 END;

@@ -59,13 +59,17 @@ CREATE INDEX ix_stockcard_reverses ON Inventory..tbInvStockCard (ReversesLineID,
 -- total at the line's location grows by the line, or starts with it there.
 CREATE TRIGGER tr_stockcard_total_add AFTER INSERT ON Inventory..tbInvStockCard
 WHEN EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
-                  WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum AND t.LineTable = 'S'
+                  WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
+                    AND t.LineTable = 'S'
                     AND t.RevenueID = NEW.RevenueID)
 BEGIN
     INSERT INTO Clinical_Area..tbGenericSlipItemTotal
         (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Given, Unnamed, MadeBy)
     SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'S', NEW.RevenueID, coalesce(NEW.LocationID, ''), NEW.Amount,
-           0.0 + coalesce(CASE WHEN NEW.Amount < 0 OR NEW.Quantity < 0 THEN -abs(NEW.Quantity) ELSE NEW.Quantity END, 0), CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0) AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END, NEW.LineID
+           0.0 + coalesce(CASE WHEN NEW.Amount < 0 OR NEW.Quantity < 0 THEN -abs(NEW.Quantity)
+                               ELSE NEW.Quantity END, 0),
+           CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0)
+                            AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END, NEW.LineID
      WHERE true
         ON CONFLICT (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID) DO UPDATE
        SET Amount = CASE WHEN excluded.Amount IS NULL THEN Amount WHEN Amount IS NULL THEN excluded.Amount
@@ -78,7 +82,8 @@ END;
 CREATE TRIGGER tr_stockcard_total_make AFTER INSERT ON Inventory..tbInvStockCard
 WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
      AND NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
-                  WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum AND t.LineTable = 'S'
+                  WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
+                    AND t.LineTable = 'S'
                     AND t.RevenueID = NEW.RevenueID)
      AND EXISTS (SELECT 1 FROM Inventory..tbInvStockCard o
                   WHERE o.IDNum = NEW.IDNum AND o.ItemID = NEW.ItemID AND o.RefNum = NEW.RefNum
@@ -88,7 +93,8 @@ BEGIN
         (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Given, Unnamed, MadeBy)
     SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'S', NEW.RevenueID, coalesce(s.LocationID, ''), SUM(s.Amount),
            TOTAL(CASE WHEN s.Amount < 0 OR s.Quantity < 0 THEN -abs(s.Quantity) ELSE s.Quantity END),
-           SUM(CASE WHEN (s.Amount < 0 OR s.Quantity < 0) AND coalesce(s.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END), NEW.LineID
+           SUM(CASE WHEN (s.Amount < 0 OR s.Quantity < 0)
+                            AND coalesce(s.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END), NEW.LineID
       FROM Inventory..tbInvStockCard s
      WHERE s.IDNum = NEW.IDNum AND s.ItemID = NEW.ItemID AND s.RefNum = NEW.RefNum AND s.RevenueID = NEW.RevenueID
      GROUP BY coalesce(s.LocationID, '');
@@ -96,7 +102,12 @@ END;
 -- A reversal that comes to name the line it takes back leaves its item's count of those that name none.
 CREATE TRIGGER tr_stockcard_total_name AFTER UPDATE OF ReversesLineID ON Inventory..tbInvStockCard
 BEGIN
-    UPDATE Clinical_Area..tbGenericSlipItemTotal SET Unnamed = Unnamed - CASE WHEN (OLD.Amount < 0 OR OLD.Quantity < 0) AND coalesce(OLD.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END + CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0) AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
+    UPDATE Clinical_Area..tbGenericSlipItemTotal
+       SET Unnamed = Unnamed
+                     - CASE WHEN (OLD.Amount < 0 OR OLD.Quantity < 0)
+                            AND coalesce(OLD.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
+                     + CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0)
+                            AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
      WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'S'
        AND RevenueID = NEW.RevenueID AND LocationID = coalesce(NEW.LocationID, '');
 END;

@@ -320,16 +320,19 @@ QString LineFactsStatement(bool stockLine) {
         unnamed = unnamedAmong(stockReversal, "S", QStringLiteral("k.StockRevenueID"), QStringLiteral("@location"));
     } else {
         QStringList n, u;
-        for (const auto& [bill, lineTable] : {std::pair{"Billing..tbBillDailyBill", "D"}, {"Billing..tbBillOPDailyOut", "O"}}) {
-            n << QStringLiteral("EXISTS (%1)").arg(billReversal.arg(QLatin1String(bill), namesIt));
-            u << u'(' + unnamedAmong(billReversal.arg(QLatin1String(bill)), lineTable, QStringLiteral("@department"),
-                                     QStringLiteral("''")) + u')';
+        const std::pair<const char*, const char*> bills[] = {{"Billing..tbBillDailyBill", "D"},
+                                                             {"Billing..tbBillOPDailyOut", "O"}};
+        for (const auto& [bill, lineTable] : bills) {
+            const QString reversal = billReversal.arg(QLatin1String(bill));
+            n << QStringLiteral("EXISTS (%1)").arg(reversal.arg(namesIt));
+            u << u'(' + unnamedAmong(reversal, lineTable, QStringLiteral("@department"), QStringLiteral("''")) + u')';
         }
         named = u'(' + n.join(QStringLiteral(" OR ")) + u')';
         unnamed = u'(' + u.join(QStringLiteral(" OR ")) + u')';
     }
     const QString lineItself =
-        stockLine ? QStringLiteral("SELECT LineID, Quantity, Amount, '' AS DRCR, RevenueID FROM Inventory..tbInvStockCard "
+        stockLine ? QStringLiteral("SELECT LineID, Quantity, Amount, '' AS DRCR, RevenueID "
+                                   "  FROM Inventory..tbInvStockCard "
                                    " WHERE LineID = @line AND IDNum = @id AND ItemID = @item AND RefNum = @slip "
                                    "   AND LocationID = @location")
                   : QStringLiteral("SELECT LineID, Quantity, Amount, DRCR FROM Billing..tbBillDailyBill "
@@ -408,7 +411,8 @@ bool ItemReversedAlready(db::Connection& conn, const QString& idNum, const Poste
 }
 
 double StillGiven(db::Connection& conn, const QString& idNum, const PostedLine& line) {
-    static const QString statement = QStringLiteral("SELECT %1 AS Given FROM %2").arg(StillGivenOfItem, StockRevenueOfDepartment);
+    static const QString statement =
+        QStringLiteral("SELECT %1 AS Given FROM %2").arg(StillGivenOfItem, StockRevenueOfDepartment);
     return conn.open(statement, ItemOnSlip(idNum, line))
         .rows()
         .front()[0]

@@ -25,16 +25,18 @@ INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchI
 
 // What an item on a slip comes to, read from its lines alone, as the cancel read it before its totals were
 // kept: the charged amount of its bill lines and stock-card lines, and what its lines gave at a location.
-const QString ChargedOfLines = QStringLiteral(
-    "SELECT coalesce(SUM(Amount), 0) FROM ("
-    " SELECT Amount FROM Billing..tbBillDailyBill WHERE IDNum = ? AND ItemID = ? AND RefNum = ? AND RevenueID = ?"
-    " UNION ALL"
-    " SELECT Amount FROM Billing..tbBillOPDailyOut WHERE IDNum = ? AND ItemID = ? AND RefNum = ? AND RevenueID = ?"
-    " UNION ALL"
-    " SELECT Amount FROM Inventory..tbInvStockCard WHERE IDNum = ? AND ItemID = ? AND RefNum = ? AND RevenueID = ?)");
-const QString GivenOfLines = QStringLiteral(
-    "SELECT Quantity, Amount FROM Inventory..tbInvStockCard "
-    " WHERE IDNum = ? AND ItemID = ? AND RefNum = ? AND LocationID = ? AND RevenueID = 'PHS' ORDER BY LineID");
+const QString ChargedOfLines = QStringLiteral("SELECT coalesce(SUM(Amount), 0) FROM ("
+                                              " SELECT Amount FROM Billing..tbBillDailyBill WHERE IDNum = ? "
+                                              "AND ItemID = ? AND RefNum = ? AND RevenueID = ?"
+                                              " UNION ALL"
+                                              " SELECT Amount FROM Billing..tbBillOPDailyOut WHERE IDNum = ? "
+                                              "AND ItemID = ? AND RefNum = ? AND RevenueID = ?"
+                                              " UNION ALL"
+                                              " SELECT Amount FROM Inventory..tbInvStockCard WHERE IDNum = ? "
+                                              "AND ItemID = ? AND RefNum = ? AND RevenueID = ?)");
+const QString GivenOfLines = QStringLiteral("SELECT Quantity, Amount FROM Inventory..tbInvStockCard "
+                                            " WHERE IDNum = ? AND ItemID = ? AND RefNum = ? AND LocationID = "
+                                            "? AND RevenueID = 'PHS' ORDER BY LineID");
 
 TEST(SlipItemTotals, WhatIsKeptOfAnItemIsWhatItsLinesComeTo) {
     auto c = testsupport::freshDb(Fixture);
@@ -52,19 +54,23 @@ TEST(SlipItemTotals, WhatIsKeptOfAnItemIsWhatItsLinesComeTo) {
         const db::Value amount = pick(15) == 0 ? db::Value() : db::Value(sign * amounts[pick(8)]);
         const db::Value quantity = sign * (1 + pick(3));
         if (what < 8) { // a stock-card line of either location, named or not
-            c->execute("INSERT INTO Inventory..tbInvStockCard (IDNum, ItemID, RefNum, Quantity, Amount, LocationID, "
-                       "RevenueID, ReversesLineID) VALUES (?, ?, ?, ?, ?, ?, 'PHS', ?)",
-                       {id, item, slip, quantity, amount, pick(3) ? "20" : "21", reversal && pick(2) ? 1 : db::Value()});
+            c->execute(
+                "INSERT INTO Inventory..tbInvStockCard (IDNum, ItemID, RefNum, Quantity, Amount, LocationID, "
+                "RevenueID, ReversesLineID) VALUES (?, ?, ?, ?, ?, ?, 'PHS', ?)",
+                {id, item, slip, quantity, amount, pick(3) ? "20" : "21",
+                 reversal && pick(2) ? 1 : db::Value()});
         } else if (what < 15) { // a bill line in the bill of the stay, now and then in the other
             const bool visit = id.endsWith('B') != (pick(6) == 0);
-            c->execute(QStringLiteral("INSERT INTO %1 (IDNum, ItemID, RefNum, Quantity, Amount, RevenueID, DRCR) "
-                                      "VALUES (?, ?, ?, ?, ?, 'US', ?)")
-                           .arg(visit ? "Billing..tbBillOPDailyOut" : "Billing..tbBillDailyBill"),
-                       {id, item, slip, quantity, amount, reversal ? "C" : "D"});
+            c->execute(
+                QStringLiteral("INSERT INTO %1 (IDNum, ItemID, RefNum, Quantity, Amount, RevenueID, DRCR) "
+                               "VALUES (?, ?, ?, ?, ?, 'US', ?)")
+                    .arg(visit ? "Billing..tbBillOPDailyOut" : "Billing..tbBillDailyBill"),
+                {id, item, slip, quantity, amount, reversal ? "C" : "D"});
         } else { // a line changed, moved to the other slip or deleted
             const QString table = QStringList{"Inventory..tbInvStockCard", "Billing..tbBillDailyBill",
                                               "Billing..tbBillOPDailyOut"}[pick(3)];
-            const QString line = " WHERE LineID = (SELECT MAX(LineID) FROM " + table + ") - " + QString::number(pick(4));
+            const QString line =
+                " WHERE LineID = (SELECT MAX(LineID) FROM " + table + ") - " + QString::number(pick(4));
             switch (pick(5)) {
             case 0:
                 c->execute("DELETE FROM " + table + line);
@@ -76,7 +82,8 @@ TEST(SlipItemTotals, WhatIsKeptOfAnItemIsWhatItsLinesComeTo) {
                 c->execute("UPDATE " + table + " SET Quantity = -Quantity" + line);
                 break;
             case 3:
-                c->execute("UPDATE " + table + " SET RefNum = CASE RefNum WHEN 'S1C' THEN 'S2C' ELSE 'S1C' END" + line);
+                c->execute("UPDATE " + table +
+                           " SET RefNum = CASE RefNum WHEN 'S1C' THEN 'S2C' ELSE 'S1C' END" + line);
                 break;
             default: // a reversal comes to name a line, or comes to name none
                 c->execute("UPDATE " + table + " SET ReversesLineID = " + (pick(2) ? "1" : "NULL") + line);
@@ -92,11 +99,14 @@ TEST(SlipItemTotals, WhatIsKeptOfAnItemIsWhatItsLinesComeTo) {
                             .toDouble();
                     };
                     const auto ofLines = [&](const char* bills, const char* stock) {
-                        return query(*c, ChargedOfLines, {i, it, s, bills, i, it, s, bills, i, it, s, stock})[0][0]
+                        return query(*c, ChargedOfLines,
+                                     {i, it, s, bills, i, it, s, bills, i, it, s, stock})[0][0]
                             .toDouble();
                     };
-                    EXPECT_NEAR(charged("US"), ofLines("US", "US"), 1e-9) << i.toStdString() << " " << it.toStdString();
-                    EXPECT_NEAR(charged("PH"), ofLines("PH", "PHS"), 1e-9) << i.toStdString() << " " << it.toStdString();
+                    EXPECT_NEAR(charged("US"), ofLines("US", "US"), 1e-9)
+                        << i.toStdString() << " " << it.toStdString();
+                    EXPECT_NEAR(charged("PH"), ofLines("PH", "PHS"), 1e-9)
+                        << i.toStdString() << " " << it.toStdString();
                     for (const char* location : {"20", "21"}) {
                         double given = 0;
                         for (const QStringList& l : query(*c, GivenOfLines, {i, it, s, location}))
@@ -115,21 +125,26 @@ TEST(SlipItemTotals, WhatIsKeptOfAnItemIsWhatItsLinesComeTo) {
             return QStringLiteral(
                        "CASE t.LineTable "
                        "  WHEN 'D' THEN (SELECT %1 FROM Billing..tbBillDailyBill l WHERE l.IDNum = t.IDNum "
-                       "                  AND l.ItemID = t.ItemID AND l.RefNum = t.RefNum AND l.RevenueID = t.RevenueID) "
+                       "                  AND l.ItemID = t.ItemID AND l.RefNum = t.RefNum AND l.RevenueID = "
+                       "t.RevenueID) "
                        "  WHEN 'O' THEN (SELECT %1 FROM Billing..tbBillOPDailyOut l WHERE l.IDNum = t.IDNum "
-                       "                  AND l.ItemID = t.ItemID AND l.RefNum = t.RefNum AND l.RevenueID = t.RevenueID) "
+                       "                  AND l.ItemID = t.ItemID AND l.RefNum = t.RefNum AND l.RevenueID = "
+                       "t.RevenueID) "
                        "  ELSE (SELECT %2 FROM Inventory..tbInvStockCard l WHERE l.IDNum = t.IDNum "
-                       "         AND l.ItemID = t.ItemID AND l.RefNum = t.RefNum AND l.RevenueID = t.RevenueID "
+                       "         AND l.ItemID = t.ItemID AND l.RefNum = t.RefNum AND l.RevenueID = "
+                       "t.RevenueID "
                        "         AND coalesce(l.LocationID, '') = t.LocationID) END")
                 .arg(QLatin1String(ofBills), QLatin1String(ofStock));
         };
         const QString keptAgainstLines =
-            QStringLiteral("SELECT COUNT(*), coalesce(SUM(t.Amount IS NOT (%1)), 0), coalesce(SUM(t.Unnamed IS NOT (%2)), 0) "
+            QStringLiteral("SELECT COUNT(*), coalesce(SUM(t.Amount IS NOT (%1)), 0), coalesce(SUM(t.Unnamed "
+                           "IS NOT (%2)), 0) "
                            "  FROM Clinical_Area..tbGenericSlipItemTotal t")
                 .arg(ofTheLines("SUM(l.Amount)", "SUM(l.Amount)"),
-                     ofTheLines("SUM((l.Amount < 0 OR l.Quantity < 0 OR upper(TRIM(l.DRCR)) = 'C') "
-                                "    AND coalesce(l.ReversesLineID, 0) = 0)",
-                                "SUM((l.Amount < 0 OR l.Quantity < 0) AND coalesce(l.ReversesLineID, 0) = 0)"));
+                     ofTheLines(
+                         "SUM((l.Amount < 0 OR l.Quantity < 0 OR upper(TRIM(l.DRCR)) = 'C') "
+                         "    AND coalesce(l.ReversesLineID, 0) = 0)",
+                         "SUM((l.Amount < 0 OR l.Quantity < 0) AND coalesce(l.ReversesLineID, 0) = 0)"));
         const QStringList totals = query(*c, keptAgainstLines)[0];
         EXPECT_EQ(totals[1], "0") << "a total kept differs from its lines";
         EXPECT_EQ(totals[2], "0") << "a count kept of reversals that name no line differs from its lines";
