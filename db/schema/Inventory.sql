@@ -55,39 +55,36 @@ CREATE INDEX ix_stockcard_refnum ON Inventory..tbInvStockCard (IDNum, ItemID, Re
 -- line without reading the item's other lines (the lines other programs wrote name none, and stay out).
 CREATE INDEX ix_stockcard_reverses ON Inventory..tbInvStockCard (ReversesLineID, IDNum, ItemID, RefNum)
     WHERE ReversesLineID IS NOT NULL;
--- The totals of an item on its slip (Clinical_Area..tbGenericSlipItemTotal), at each location: a kept item's
--- total at the line's location grows by the line, or starts with it there.
+-- The totals of an item on its slip (Clinical_Area..tbGenericSlipItemTotal), at each location: the item's total
+-- at the line's location grows by the line.
 CREATE TRIGGER tr_stockcard_total_add AFTER INSERT ON Inventory..tbInvStockCard
-WHEN EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
-                  WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
-                    AND t.LineTable = 'S'
-                    AND t.RevenueID = NEW.RevenueID)
 BEGIN
-    INSERT INTO Clinical_Area..tbGenericSlipItemTotal
-        (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Given, Unnamed, MadeBy)
-    SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'S', NEW.RevenueID, coalesce(NEW.LocationID, ''), NEW.Amount,
-           0.0 + coalesce(CASE WHEN NEW.Amount < 0 OR NEW.Quantity < 0 THEN -abs(NEW.Quantity)
+    UPDATE Clinical_Area..tbGenericSlipItemTotal
+       SET Amount = CASE WHEN NEW.Amount IS NULL THEN Amount WHEN Amount IS NULL THEN NEW.Amount
+                         ELSE Amount + NEW.Amount END,
+           Given = Given + coalesce(CASE WHEN NEW.Amount < 0 OR NEW.Quantity < 0 THEN -abs(NEW.Quantity)
                                ELSE NEW.Quantity END, 0),
-           CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0)
-                            AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END, NEW.LineID
-     WHERE true
-        ON CONFLICT (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID) DO UPDATE
-       SET Amount = CASE WHEN excluded.Amount IS NULL THEN Amount WHEN Amount IS NULL THEN excluded.Amount
-                         ELSE Amount + excluded.Amount END,
-           Given = Given + excluded.Given,
-           Unnamed = Unnamed + excluded.Unnamed
-     WHERE MadeBy IS NOT excluded.MadeBy;
+           Unnamed = Unnamed
+                     + CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0)
+                            AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
+     WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'S'
+       AND RevenueID = NEW.RevenueID AND LocationID = coalesce(NEW.LocationID, '') AND MadeBy IS NOT NEW.LineID;
 END;
--- An item not kept yet is kept from its lines at every location once it has two.
+-- A line at a location where its item has no total: an item not kept yet is kept from its lines at every
+-- location once it has two (`due` comes first, so that the lines are read only then), and a kept item's total
+-- starts there with the line.
 CREATE TRIGGER tr_stockcard_total_make AFTER INSERT ON Inventory..tbInvStockCard
 WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
      AND NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
-                  WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
-                    AND t.LineTable = 'S'
-                    AND t.RevenueID = NEW.RevenueID)
-     AND EXISTS (SELECT 1 FROM Inventory..tbInvStockCard o
-                  WHERE o.IDNum = NEW.IDNum AND o.ItemID = NEW.ItemID AND o.RefNum = NEW.RefNum
-                    AND o.RevenueID = NEW.RevenueID AND o.LineID <> NEW.LineID)
+                      WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
+                        AND t.LineTable = 'S' AND t.RevenueID = NEW.RevenueID
+                        AND t.LocationID = coalesce(NEW.LocationID, ''))
+     AND (EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
+                      WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
+                        AND t.LineTable = 'S' AND t.RevenueID = NEW.RevenueID)
+          OR EXISTS (SELECT 1 FROM Inventory..tbInvStockCard o
+                      WHERE o.IDNum = NEW.IDNum AND o.ItemID = NEW.ItemID AND o.RefNum = NEW.RefNum
+                        AND o.RevenueID = NEW.RevenueID AND o.LineID <> NEW.LineID))
 BEGIN
     INSERT INTO Clinical_Area..tbGenericSlipItemTotal
         (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Given, Unnamed, MadeBy)
@@ -95,9 +92,23 @@ BEGIN
            TOTAL(CASE WHEN s.Amount < 0 OR s.Quantity < 0 THEN -abs(s.Quantity) ELSE s.Quantity END),
            SUM(CASE WHEN (s.Amount < 0 OR s.Quantity < 0)
                             AND coalesce(s.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END), NEW.LineID
-      FROM Inventory..tbInvStockCard s
+      FROM (SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
+                      WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
+                        AND t.LineTable = 'S' AND t.RevenueID = NEW.RevenueID) LIMIT 1) AS due
+     CROSS JOIN Inventory..tbInvStockCard s
      WHERE s.IDNum = NEW.IDNum AND s.ItemID = NEW.ItemID AND s.RefNum = NEW.RefNum AND s.RevenueID = NEW.RevenueID
      GROUP BY coalesce(s.LocationID, '');
+    INSERT INTO Clinical_Area..tbGenericSlipItemTotal
+        (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Given, Unnamed, MadeBy)
+    SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'S', NEW.RevenueID, coalesce(NEW.LocationID, ''), NEW.Amount,
+           0.0 + coalesce(CASE WHEN NEW.Amount < 0 OR NEW.Quantity < 0 THEN -abs(NEW.Quantity)
+                               ELSE NEW.Quantity END, 0),
+           CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0)
+                            AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END, NEW.LineID
+     WHERE NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
+                        WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
+                          AND t.LineTable = 'S' AND t.RevenueID = NEW.RevenueID
+                          AND t.LocationID = coalesce(NEW.LocationID, ''));
 END;
 -- A reversal that comes to name the line it takes back leaves its item's count of those that name none.
 CREATE TRIGGER tr_stockcard_total_name AFTER UPDATE OF ReversesLineID ON Inventory..tbInvStockCard
