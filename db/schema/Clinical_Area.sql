@@ -189,19 +189,19 @@ BEGIN
      WHERE HospNum = OLD.HospNum AND RevenueID = OLD.RevenueID AND Charges = 0 AND CashRows = 0;
 END;
 
--- What is charged of an item on a slip, kept for an item on more than one line of the slip, so that a
--- cancel reads it in one look-up however many lines the item has: the sum of the lines' amounts, on the stock
--- card of what they gave at each location (a reversal's quantity taken back, whatever its sign), each summed
--- in the order the lines were written, as a sum of the lines gives it, and how many of them are reversals
--- that name no line (Unnamed: another program's, or one written before reversals named their lines).
--- LineTable names the lines' table: 'D' Billing..tbBillDailyBill, 'O' Billing..tbBillOPDailyOut,
--- 'S' Inventory..tbInvStockCard (LocationID '' for a bill line or a stock line without one). Only the
--- triggers on those tables write it: a line written adds to its item's totals, and the item's second line
--- makes them from its lines (MadeBy, the line whose writing made them, which is in them already, whichever
--- trigger comes first); a reversal that comes to name its line leaves the count; a line otherwise changed or
--- deleted takes its item's totals away, and its item's next line makes them again. An item without totals is
--- read from its lines (Clinical_Area..spGeneric_CancelCharges). Each trigger decides by its WHEN whether it
--- writes, so that a line written costs a look-up or two, not a statement that reads the totals it writes.
+-- What is charged of an item on a slip, kept so that a cancel reads it in one look-up however many lines the
+-- item has: the sum of the lines' amounts, on the stock card of what they gave at each location (a reversal's
+-- quantity taken back, whatever its sign), each summed in the order the lines were written, as a sum of the
+-- lines gives it, and how many of them are reversals that name no line (Unnamed: another program's, or one
+-- written before reversals named their lines). LineTable names the lines' table: 'D' Billing..tbBillDailyBill,
+-- 'O' Billing..tbBillOPDailyOut, 'S' Inventory..tbInvStockCard (LocationID '' for a bill line or a stock line
+-- without one). Only the triggers on those tables write it: an item's first line written makes its totals
+-- from its lines (of an item written before the totals, all of them; MadeBy, the line whose writing made them,
+-- which is in them already, whichever trigger comes first), each line after adds to them; a reversal that
+-- comes to name its line leaves the count; a line otherwise changed or deleted takes its item's totals away,
+-- and its item's next line makes them again. An item without totals is read from its lines
+-- (Clinical_Area..spGeneric_CancelCharges). Each trigger decides by its WHEN whether it writes, so that a line
+-- written costs a look-up or two, not a statement that reads the totals it writes.
 CREATE TABLE Clinical_Area..tbGenericSlipItemTotal (
     IDNum TEXT COLLATE NOCASE NOT NULL,
     ItemID TEXT COLLATE NOCASE NOT NULL,
@@ -231,9 +231,6 @@ WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL
      AND NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
                       WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
                         AND t.LineTable = 'D' AND t.RevenueID = NEW.RevenueID)
-     AND EXISTS (SELECT 1 FROM Billing..tbBillDailyBill o
-                  WHERE o.RefNum = NEW.RefNum AND o.IDNum = NEW.IDNum AND o.ItemID = NEW.ItemID
-                    AND o.RevenueID = NEW.RevenueID AND o.LineID <> NEW.LineID)
 BEGIN
     INSERT INTO Clinical_Area..tbGenericSlipItemTotal
         (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Unnamed, MadeBy)
@@ -287,9 +284,6 @@ WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL
      AND NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
                       WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
                         AND t.LineTable = 'O' AND t.RevenueID = NEW.RevenueID)
-     AND EXISTS (SELECT 1 FROM Billing..tbBillOPDailyOut o
-                  WHERE o.RefNum = NEW.RefNum AND o.IDNum = NEW.IDNum AND o.ItemID = NEW.ItemID
-                    AND o.RevenueID = NEW.RevenueID AND o.LineID <> NEW.LineID)
 BEGIN
     INSERT INTO Clinical_Area..tbGenericSlipItemTotal
         (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Unnamed, MadeBy)

@@ -71,20 +71,14 @@ BEGIN
        AND RevenueID = NEW.RevenueID AND LocationID = coalesce(NEW.LocationID, '') AND MadeBy IS NOT NEW.LineID;
 END;
 -- A line at a location where its item has no total: an item not kept yet is kept from its lines at every
--- location once it has two (`due` comes first, so that the lines are read only then), and a kept item's total
--- starts there with the line.
+-- location (`due` comes first, so that the lines are read only then), and a kept item's total starts there
+-- with the line.
 CREATE TRIGGER tr_stockcard_total_make AFTER INSERT ON Inventory..tbInvStockCard
 WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
      AND NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
                       WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
                         AND t.LineTable = 'S' AND t.RevenueID = NEW.RevenueID
                         AND t.LocationID = coalesce(NEW.LocationID, ''))
-     AND (EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
-                      WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
-                        AND t.LineTable = 'S' AND t.RevenueID = NEW.RevenueID)
-          OR EXISTS (SELECT 1 FROM Inventory..tbInvStockCard o
-                      WHERE o.IDNum = NEW.IDNum AND o.ItemID = NEW.ItemID AND o.RefNum = NEW.RefNum
-                        AND o.RevenueID = NEW.RevenueID AND o.LineID <> NEW.LineID))
 BEGIN
     INSERT INTO Clinical_Area..tbGenericSlipItemTotal
         (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Given, Unnamed, MadeBy)

@@ -1,8 +1,8 @@
 -- What is still charged of an item on a slip: its bill lines (charges less credits) and,
 -- for medicines and supplies, its stock-card lines (given less taken back). Nothing posted
 -- means nothing left to cancel. The lines of a table that has lines of the item are read from
--- the item's totals where Clinical_Area..tbGenericSlipItemTotal keeps them (an item on more
--- than one line of the slip), however many lines it has, and summed otherwise.
+-- the item's totals where Clinical_Area..tbGenericSlipItemTotal keeps them, however many lines
+-- it has, and summed otherwise (an item written before the totals, until its next line).
 CREATE PROCEDURE Clinical_Area..spGeneric_CancelCharges
     @IDNum varchar(20),
     @ItemID varchar(20),
