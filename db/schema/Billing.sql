@@ -28,6 +28,10 @@ CREATE TABLE Billing..tbBillDailyBill (
 CREATE INDEX ix_dailybill_idnum ON Billing..tbBillDailyBill (IDNum, RevenueID);
 CREATE INDEX ix_dailybill_refnum ON Billing..tbBillDailyBill (RefNum, IDNum, ItemID);
 CREATE INDEX ix_dailybill_revenue_date ON Billing..tbBillDailyBill (RevenueID, TransDate);
+-- The credits this program wrote, by the line each takes back, so that a cancel finds whether one names its
+-- line without reading the item's other lines (the lines other programs wrote name none, and stay out).
+CREATE INDEX ix_dailybill_reverses ON Billing..tbBillDailyBill (ReversesLineID, IDNum, ItemID, RefNum)
+    WHERE ReversesLineID IS NOT NULL;
 CREATE TABLE Billing..tbBillOPDailyOut (
     LineID INTEGER PRIMARY KEY AUTOINCREMENT,
     HospNum TEXT COLLATE NOCASE,
@@ -52,6 +56,8 @@ CREATE TABLE Billing..tbBillOPDailyOut (
 CREATE INDEX ix_opdailyout_idnum ON Billing..tbBillOPDailyOut (IDNum, RevenueID);
 CREATE INDEX ix_opdailyout_refnum ON Billing..tbBillOPDailyOut (RefNum, IDNum, ItemID);
 CREATE INDEX ix_opdailyout_revenue_date ON Billing..tbBillOPDailyOut (RevenueID, TransDate);
+CREATE INDEX ix_opdailyout_reverses ON Billing..tbBillOPDailyOut (ReversesLineID, IDNum, ItemID, RefNum)
+    WHERE ReversesLineID IS NOT NULL;
 
 -- Item list of every department: description, whether the price is fixed (FixRate 'N' = typed),
 -- and the price per room class A-J.

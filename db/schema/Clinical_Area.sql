@@ -189,6 +189,139 @@ BEGIN
      WHERE HospNum = OLD.HospNum AND RevenueID = OLD.RevenueID AND Charges = 0 AND CashRows = 0;
 END;
 
+-- What is charged of an item on a slip, kept so that a cancel reads it in one look-up however many lines the
+-- item has: the sum of the lines' amounts, on the stock card of what they gave at each location (a reversal's
+-- quantity taken back, whatever its sign), each summed in the order the lines were written, as a sum of the
+-- lines gives it, and how many of them are reversals that name no line (Unnamed: another program's, or one
+-- written before reversals named their lines). LineTable names the lines' table: 'D' Billing..tbBillDailyBill,
+-- 'O' Billing..tbBillOPDailyOut, 'S' Inventory..tbInvStockCard (LocationID '' for a bill line or a stock line
+-- without one). Only the triggers on those tables write it: an item's first line written makes its totals
+-- from its lines (of an item written before the totals, all of them; MadeBy, the line whose writing made them,
+-- which is in them already, whichever trigger comes first), each line after adds to them; a reversal that
+-- comes to name its line leaves the count; a line otherwise changed or deleted takes its item's totals away,
+-- and its item's next line makes them again. An item without totals is read from its lines
+-- (Clinical_Area..spGeneric_CancelCharges). Each trigger decides by its WHEN whether it writes, so that a line
+-- written costs a look-up or two, not a statement that reads the totals it writes.
+CREATE TABLE Clinical_Area..tbGenericSlipItemTotal (
+    IDNum TEXT COLLATE NOCASE NOT NULL,
+    ItemID TEXT COLLATE NOCASE NOT NULL,
+    RefNum TEXT COLLATE NOCASE NOT NULL,
+    LineTable TEXT NOT NULL,
+    RevenueID TEXT COLLATE NOCASE NOT NULL,
+    LocationID TEXT COLLATE NOCASE NOT NULL,
+    Amount,
+    Given,
+    Unnamed INTEGER NOT NULL DEFAULT 0,
+    MadeBy INTEGER,
+    PRIMARY KEY (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID)
+);
+CREATE TRIGGER tr_dailybill_total_add AFTER INSERT ON Billing..tbBillDailyBill
+BEGIN
+    UPDATE Clinical_Area..tbGenericSlipItemTotal
+       SET Amount = CASE WHEN NEW.Amount IS NULL THEN Amount WHEN Amount IS NULL THEN NEW.Amount
+                         ELSE Amount + NEW.Amount END,
+           Unnamed = Unnamed
+                     + CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0 OR upper(TRIM(NEW.DRCR)) = 'C')
+                            AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
+     WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'D'
+       AND RevenueID = NEW.RevenueID AND LocationID = '' AND MadeBy IS NOT NEW.LineID;
+END;
+CREATE TRIGGER tr_dailybill_total_make AFTER INSERT ON Billing..tbBillDailyBill
+WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
+     AND NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
+                      WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
+                        AND t.LineTable = 'D' AND t.RevenueID = NEW.RevenueID)
+BEGIN
+    INSERT INTO Clinical_Area..tbGenericSlipItemTotal
+        (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Unnamed, MadeBy)
+    SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'D', NEW.RevenueID, '', SUM(b.Amount),
+           SUM(CASE WHEN (b.Amount < 0 OR b.Quantity < 0 OR upper(TRIM(b.DRCR)) = 'C')
+                            AND coalesce(b.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END),
+           NEW.LineID
+      FROM Billing..tbBillDailyBill b
+     WHERE b.RefNum = NEW.RefNum AND b.IDNum = NEW.IDNum AND b.ItemID = NEW.ItemID AND b.RevenueID = NEW.RevenueID;
+END;
+CREATE TRIGGER tr_dailybill_total_name AFTER UPDATE OF ReversesLineID ON Billing..tbBillDailyBill
+BEGIN
+    UPDATE Clinical_Area..tbGenericSlipItemTotal
+       SET Unnamed = Unnamed
+                     - CASE WHEN (OLD.Amount < 0 OR OLD.Quantity < 0 OR upper(TRIM(OLD.DRCR)) = 'C')
+                            AND coalesce(OLD.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
+                     + CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0 OR upper(TRIM(NEW.DRCR)) = 'C')
+                            AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
+     WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'D'
+       AND RevenueID = NEW.RevenueID AND LocationID = '';
+END;
+CREATE TRIGGER tr_dailybill_total_update
+AFTER UPDATE OF IDNum, ItemID, RefNum, RevenueID, Amount, Quantity, DRCR ON Billing..tbBillDailyBill
+BEGIN
+    DELETE FROM Clinical_Area..tbGenericSlipItemTotal
+     WHERE IDNum = OLD.IDNum AND ItemID = OLD.ItemID AND RefNum = OLD.RefNum AND LineTable = 'D'
+       AND RevenueID = OLD.RevenueID;
+    DELETE FROM Clinical_Area..tbGenericSlipItemTotal
+     WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'D'
+       AND RevenueID = NEW.RevenueID;
+END;
+CREATE TRIGGER tr_dailybill_total_delete AFTER DELETE ON Billing..tbBillDailyBill
+BEGIN
+    DELETE FROM Clinical_Area..tbGenericSlipItemTotal
+     WHERE IDNum = OLD.IDNum AND ItemID = OLD.ItemID AND RefNum = OLD.RefNum AND LineTable = 'D'
+       AND RevenueID = OLD.RevenueID;
+END;
+CREATE TRIGGER tr_opdailyout_total_add AFTER INSERT ON Billing..tbBillOPDailyOut
+BEGIN
+    UPDATE Clinical_Area..tbGenericSlipItemTotal
+       SET Amount = CASE WHEN NEW.Amount IS NULL THEN Amount WHEN Amount IS NULL THEN NEW.Amount
+                         ELSE Amount + NEW.Amount END,
+           Unnamed = Unnamed
+                     + CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0 OR upper(TRIM(NEW.DRCR)) = 'C')
+                            AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
+     WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'O'
+       AND RevenueID = NEW.RevenueID AND LocationID = '' AND MadeBy IS NOT NEW.LineID;
+END;
+CREATE TRIGGER tr_opdailyout_total_make AFTER INSERT ON Billing..tbBillOPDailyOut
+WHEN NEW.IDNum IS NOT NULL AND NEW.ItemID IS NOT NULL AND NEW.RefNum IS NOT NULL AND NEW.RevenueID IS NOT NULL
+     AND NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t
+                      WHERE t.IDNum = NEW.IDNum AND t.ItemID = NEW.ItemID AND t.RefNum = NEW.RefNum
+                        AND t.LineTable = 'O' AND t.RevenueID = NEW.RevenueID)
+BEGIN
+    INSERT INTO Clinical_Area..tbGenericSlipItemTotal
+        (IDNum, ItemID, RefNum, LineTable, RevenueID, LocationID, Amount, Unnamed, MadeBy)
+    SELECT NEW.IDNum, NEW.ItemID, NEW.RefNum, 'O', NEW.RevenueID, '', SUM(b.Amount),
+           SUM(CASE WHEN (b.Amount < 0 OR b.Quantity < 0 OR upper(TRIM(b.DRCR)) = 'C')
+                            AND coalesce(b.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END),
+           NEW.LineID
+      FROM Billing..tbBillOPDailyOut b
+     WHERE b.RefNum = NEW.RefNum AND b.IDNum = NEW.IDNum AND b.ItemID = NEW.ItemID AND b.RevenueID = NEW.RevenueID;
+END;
+CREATE TRIGGER tr_opdailyout_total_name AFTER UPDATE OF ReversesLineID ON Billing..tbBillOPDailyOut
+BEGIN
+    UPDATE Clinical_Area..tbGenericSlipItemTotal
+       SET Unnamed = Unnamed
+                     - CASE WHEN (OLD.Amount < 0 OR OLD.Quantity < 0 OR upper(TRIM(OLD.DRCR)) = 'C')
+                            AND coalesce(OLD.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
+                     + CASE WHEN (NEW.Amount < 0 OR NEW.Quantity < 0 OR upper(TRIM(NEW.DRCR)) = 'C')
+                            AND coalesce(NEW.ReversesLineID, 0) = 0 THEN 1 ELSE 0 END
+     WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'O'
+       AND RevenueID = NEW.RevenueID AND LocationID = '';
+END;
+CREATE TRIGGER tr_opdailyout_total_update
+AFTER UPDATE OF IDNum, ItemID, RefNum, RevenueID, Amount, Quantity, DRCR ON Billing..tbBillOPDailyOut
+BEGIN
+    DELETE FROM Clinical_Area..tbGenericSlipItemTotal
+     WHERE IDNum = OLD.IDNum AND ItemID = OLD.ItemID AND RefNum = OLD.RefNum AND LineTable = 'O'
+       AND RevenueID = OLD.RevenueID;
+    DELETE FROM Clinical_Area..tbGenericSlipItemTotal
+     WHERE IDNum = NEW.IDNum AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum AND LineTable = 'O'
+       AND RevenueID = NEW.RevenueID;
+END;
+CREATE TRIGGER tr_opdailyout_total_delete AFTER DELETE ON Billing..tbBillOPDailyOut
+BEGIN
+    DELETE FROM Clinical_Area..tbGenericSlipItemTotal
+     WHERE IDNum = OLD.IDNum AND ItemID = OLD.ItemID AND RefNum = OLD.RefNum AND LineTable = 'O'
+       AND RevenueID = OLD.RevenueID;
+END;
+
 -- Remarks typed on a charge slip.
 CREATE TABLE Clinical_Area..tbGenericChargeRemarks (
     IDNum TEXT COLLATE NOCASE NOT NULL,

@@ -74,6 +74,21 @@ Money Magnitude(Money m) {
     return m < Money() ? -m : m;
 }
 
+// A department's stock-card revenue code (StockRevenueID), read once by a statement from the department
+// (@department): its FROM names it as k.
+const QString StockRevenueOfDepartment = QStringLiteral(
+    "(SELECT coalesce((SELECT NULLIF(TRIM(r.StockCardRevenueID), '') FROM Build_File..tbCoRevenueCode r "
+    "                   WHERE r.RevenueID = @department), @department) AS StockRevenueID) AS k");
+
+// The values a statement of the rule names: the item on its slip (trimmed), its department and location.
+db::NamedParams ItemOnSlip(const QString& idNum, const PostedLine& line) {
+    return {{QStringLiteral("@id"), idNum.trimmed()},
+            {QStringLiteral("@item"), line.ItemCode.trimmed()},
+            {QStringLiteral("@slip"), line.ChargeSlip.trimmed()},
+            {QStringLiteral("@department"), line.Department.trimmed()},
+            {QStringLiteral("@location"), line.Location.trimmed()}};
+}
+
 } // namespace
 
 QString ListedAmount(const db::Value& amount) {
@@ -186,7 +201,7 @@ namespace {
 // What the rule finds of a listed line among the stored lines of its item on its slip: the stored line
 // itself, and whether it is reversed already.
 struct Finding {
-    const StoredItemLine* line = nullptr;
+    StoredItemLine line;
     bool reversed = false;
 };
 
@@ -205,21 +220,22 @@ struct Finding {
 Finding Find(const std::vector<StoredItemLine>& lines, const PostedLine& listed) {
     bool ok = false;
     const long long number = listed.LineID.trimmed().toLongLong(&ok);
-    Finding f;
+    const StoredItemLine* found = nullptr;
     for (const StoredItemLine& l : lines)
         if (ok && l.LineID == number) {
-            if (f.line) // the same number in both bills: the list cannot tell which it shows
+            if (found) // the same number in both bills: the list cannot tell which it shows
                 notAsListed(listed);
-            f.line = &l;
+            found = &l;
         }
-    if (!f.line)
+    if (!found)
         notAsListed(listed);
-    if (f.line->Reversal)
+    Finding f{*found, false};
+    if (f.line.Reversal)
         return f;
     // Alike: the same quantity and the same amount as the list shows it; a line of the very same stored
     // figures needs no formatting to tell.
-    const double quantity = std::fabs(f.line->Quantity.toDouble()), amount = std::fabs(f.line->Amount.toDouble());
-    const Money quantityHeld = Magnitude(f.line->Quantity.toMoney()), amountShown = Magnitude(Shown(f.line->Amount));
+    const double quantity = std::fabs(f.line.Quantity.toDouble()), amount = std::fabs(f.line.Amount.toDouble());
+    const Money quantityHeld = Magnitude(f.line.Quantity.toMoney()), amountShown = Magnitude(Shown(f.line.Amount));
     const auto alike = [&](const StoredItemLine& l) {
         const double q = std::fabs(l.Quantity.toDouble()), a = std::fabs(l.Amount.toDouble());
         return (q == quantity || Magnitude(l.Quantity.toMoney()) == quantityHeld) &&
@@ -229,7 +245,7 @@ Finding Find(const std::vector<StoredItemLine>& lines, const PostedLine& listed)
     for (const StoredItemLine& l : lines)
         if (l.Reversal && l.Reverses != 0)
             named.insert(l.Reverses);
-    if (named.count(f.line->LineID)) {
+    if (named.count(f.line.LineID)) {
         f.reversed = true;
         return f;
     }
@@ -245,10 +261,141 @@ Finding Find(const std::vector<StoredItemLine>& lines, const PostedLine& listed)
     return f;
 }
 
+// What is still given of a stock line's item on its slip at its location: the item's kept total there when it
+// has totals, else what its lines there gave, each reversal counted as taking back its quantity, whatever the
+// sign it keeps.
+const QString StillGivenOfItem = QStringLiteral(
+    "coalesce((SELECT t.Given FROM Clinical_Area..tbGenericSlipItemTotal t "
+    "           WHERE t.IDNum = @id AND t.ItemID = @item AND t.RefNum = @slip AND t.LineTable = 'S' "
+    "             AND t.RevenueID = k.StockRevenueID AND t.LocationID = @location), "
+    "         CASE WHEN NOT EXISTS (SELECT 1 FROM Clinical_Area..tbGenericSlipItemTotal t "
+    "                                WHERE t.IDNum = @id AND t.ItemID = @item AND t.RefNum = @slip "
+    "                                  AND t.LineTable = 'S' AND t.RevenueID = k.StockRevenueID) "
+    "              THEN (SELECT TOTAL(CASE WHEN s.Amount < 0 OR s.Quantity < 0 THEN -abs(s.Quantity) "
+    "                                      ELSE s.Quantity END) "
+    "                      FROM Inventory..tbInvStockCard s "
+    "                     WHERE s.IDNum = @id AND s.ItemID = @item AND s.RefNum = @slip "
+    "                       AND s.LocationID = @location AND s.RevenueID = k.StockRevenueID) "
+    "              ELSE 0.0 END)");
+
+// What the rule reads of a listed line besides what is left of its item, in one statement that reaches it
+// through the indexes without reading the item's other lines: the stored line of its number (none, or one in
+// each bill, when the list no longer shows the line as stored), whether a reversal of its item on its slip
+// names it and whether any names no line, and for a stock line what is still given of its item.
+struct LineFacts {
+    std::vector<StoredItemLine> lines;
+    bool named = false, namesNone = false;
+    double given = 0;
+};
+
+// The statement of ReadLineFacts for a stock line or a bill line.
+QString LineFactsStatement(bool stockLine) {
+    // A reversal of the item on the slip, in a bill (%1) or on the stock card, that names the line (read through
+    // the index of the reversals by the line they name) or names none.
+    const QString billReversal = QStringLiteral(
+        "SELECT 1 FROM %1 r WHERE r.IDNum = @id AND r.ItemID = @item AND r.RefNum = @slip "
+        "   AND %2 AND (r.Amount < 0 OR r.Quantity < 0 OR upper(TRIM(r.DRCR)) = 'C') AND r.RevenueID = @department");
+    const QString stockReversal =
+        QStringLiteral("SELECT 1 FROM Inventory..tbInvStockCard r WHERE r.IDNum = @id AND r.ItemID = @item "
+                       "   AND r.RefNum = @slip AND %1 AND (r.Amount < 0 OR r.Quantity < 0) "
+                       "   AND r.LocationID = @location AND r.RevenueID = k.StockRevenueID");
+    const QString namesIt = QStringLiteral("r.ReversesLineID = s.LineID"),
+                  namesNone = QStringLiteral("coalesce(r.ReversesLineID, 0) = 0");
+    // Whether reversals that name no line stand among the item's lines: the count its totals keep, or, for an
+    // item without them, its lines.
+    const QString kept = QStringLiteral(
+        "Clinical_Area..tbGenericSlipItemTotal t WHERE t.IDNum = @id AND t.ItemID = @item AND t.RefNum = @slip "
+        "   AND t.LineTable = '%1' AND t.RevenueID = %2");
+    const auto unnamedAmong = [&](const QString& reversal, const char* lineTable, const QString& revenue,
+                                  const QString& location) {
+        const QString of = kept.arg(QLatin1String(lineTable), revenue);
+        return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1) "
+                              "     THEN coalesce((SELECT t.Unnamed FROM %1 AND t.LocationID = %2), 0) > 0 "
+                              "     ELSE EXISTS (%3) END")
+            .arg(of, location, reversal.arg(namesNone));
+    };
+    QString named, unnamed;
+    if (stockLine) {
+        named = QStringLiteral("EXISTS (%1)").arg(stockReversal.arg(namesIt));
+        unnamed = unnamedAmong(stockReversal, "S", QStringLiteral("k.StockRevenueID"), QStringLiteral("@location"));
+    } else {
+        QStringList n, u;
+        const std::pair<const char*, const char*> bills[] = {{"Billing..tbBillDailyBill", "D"},
+                                                             {"Billing..tbBillOPDailyOut", "O"}};
+        for (const auto& [bill, lineTable] : bills) {
+            const QString reversal = billReversal.arg(QLatin1String(bill));
+            n << QStringLiteral("EXISTS (%1)").arg(reversal.arg(namesIt));
+            u << u'(' + unnamedAmong(reversal, lineTable, QStringLiteral("@department"), QStringLiteral("''")) + u')';
+        }
+        named = u'(' + n.join(QStringLiteral(" OR ")) + u')';
+        unnamed = u'(' + u.join(QStringLiteral(" OR ")) + u')';
+    }
+    const QString lineItself =
+        stockLine ? QStringLiteral("SELECT LineID, Quantity, Amount, '' AS DRCR, RevenueID "
+                                   "  FROM Inventory..tbInvStockCard "
+                                   " WHERE LineID = @line AND IDNum = @id AND ItemID = @item AND RefNum = @slip "
+                                   "   AND LocationID = @location")
+                  : QStringLiteral("SELECT LineID, Quantity, Amount, DRCR FROM Billing..tbBillDailyBill "
+                                   " WHERE LineID = @line AND RefNum = @slip AND IDNum = @id AND ItemID = @item "
+                                   "   AND RevenueID = @department "
+                                   "UNION ALL "
+                                   "SELECT LineID, Quantity, Amount, DRCR FROM Billing..tbBillOPDailyOut "
+                                   " WHERE LineID = @line AND RefNum = @slip AND IDNum = @id AND ItemID = @item "
+                                   "   AND RevenueID = @department");
+    // The stock line is found by its number among the lines of its item on the slip at its location, under
+    // the department's stock-card code.
+    return QStringLiteral("SELECT %1 AS Given, s.LineID, s.Quantity, s.Amount, s.DRCR, %2 AS Named, %3 AS NamesNone "
+                          "  FROM %4 LEFT JOIN (%5) s ON %6")
+        .arg(stockLine ? StillGivenOfItem : QStringLiteral("0.0"), named, unnamed,
+             stockLine ? StockRevenueOfDepartment : QStringLiteral("(SELECT 1) AS k"), lineItself,
+             stockLine ? QStringLiteral("s.RevenueID = k.StockRevenueID") : QStringLiteral("1"));
+}
+
+LineFacts ReadLineFacts(db::Connection& conn, const QString& idNum, const PostedLine& listed) {
+    static const QString stockStatement = LineFactsStatement(true), billStatement = LineFactsStatement(false);
+    bool ok = false;
+    const long long number = listed.LineID.trimmed().toLongLong(&ok);
+    db::NamedParams values = ItemOnSlip(idNum, listed);
+    values.emplace_back(QStringLiteral("@line"), ok ? db::Value(number) : db::Value());
+    const bool stockLine = !listed.Location.trimmed().isEmpty();
+    const db::Recordset rs = conn.open(stockLine ? stockStatement : billStatement, values);
+    LineFacts facts;
+    for (const std::vector<db::Value>& r : rs.rows()) {
+        facts.given = r[0].toDouble();
+        if (r[1].isNull())
+            continue;
+        facts.lines.push_back({r[1].toInt(), r[2], r[3], QString(), QString(),
+                               r[2].toDouble() < 0 || r[3].toDouble() < 0 || SameText(r[4].toString().trimmed(), "C"),
+                               0});
+        facts.named = facts.named || r[5].toInt() != 0;
+        facts.namesNone = facts.namesNone || r[6].toInt() != 0;
+    }
+    return facts;
+}
+
+// The listed line's stored line and whether it is reversed already, as Find tells it, from the facts read of
+// it: a reversal names it, or none names no line and so the line itself is not reversed. Only when a
+// reversal names no line does the line's group decide, counted from the item's lines.
+Finding FindLine(db::Connection& conn, const QString& idNum, const PostedLine& listed, const LineFacts& facts) {
+    // None, or the same number in both bills: the list cannot tell which line it shows.
+    if (facts.lines.size() != 1)
+        notAsListed(listed);
+    Finding f{facts.lines.front(), false};
+    if (f.line.Reversal)
+        return f;
+    if (facts.named) {
+        f.reversed = true;
+        return f;
+    }
+    if (!facts.namesNone)
+        return f;
+    return Find(LinesOfItem(conn, idNum, listed, false), listed);
+}
+
 } // namespace
 
 bool ReversedAlready(db::Connection& conn, const QString& idNum, const PostedLine& line) {
-    return Find(LinesOfItem(conn, idNum, line, false), line).reversed;
+    return FindLine(conn, idNum, line, ReadLineFacts(conn, idNum, line)).reversed;
 }
 
 bool ItemReversedAlready(db::Connection& conn, const QString& idNum, const PostedLine& line) {
@@ -263,21 +410,13 @@ bool ItemReversedAlready(db::Connection& conn, const QString& idNum, const Poste
     return false;
 }
 
-namespace {
-
-// What is still given of a stock line's item on its slip from its location, of the item's stored lines
-// there: each reversal counted as taking back its quantity, whatever the sign it keeps.
-double GivenOf(const std::vector<StoredItemLine>& lines) {
-    double given = 0;
-    for (const StoredItemLine& l : lines)
-        given += l.Reversal ? -std::fabs(l.Quantity.toDouble()) : l.Quantity.toDouble();
-    return given;
-}
-
-} // namespace
-
 double StillGiven(db::Connection& conn, const QString& idNum, const PostedLine& line) {
-    return GivenOf(LinesOfItem(conn, idNum, line, false));
+    static const QString statement =
+        QStringLiteral("SELECT %1 AS Given FROM %2").arg(StillGivenOfItem, StockRevenueOfDepartment);
+    return conn.open(statement, ItemOnSlip(idNum, line))
+        .rows()
+        .front()[0]
+        .toDouble();
 }
 
 bool HasCreditEntries(db::Connection& conn, const QString& refNum, const QString& idNum) {
@@ -328,10 +467,8 @@ Judgement Judge(db::Connection& conn, const QString& idNum, const PostedLine& li
     const Money listed = Money::parse(line.Amount);
     const double quantity = fmt::Val(line.Quantity);
     const bool stockLine = !line.Location.trimmed().isEmpty();
-    // The item's stored lines on the slip, read once: what the rule counts and, for a stock line, what is
-    // still given.
-    const std::vector<StoredItemLine> lines = LinesOfItem(conn, idNum, line, false);
-    const double given = stockLine ? GivenOf(lines) : 0;
+    const LineFacts facts = ReadLineFacts(conn, idNum, line);
+    const double given = stockLine ? facts.given : 0;
     // A free medicine (0.00) still given comes back to stock though nothing of its item is charged any
     // more; anything else of an item of which nothing is left has nothing to take back.
     if (left && *left <= Money() && !(stockLine && listed == Money() && quantity > 0 && quantity <= given + 1e-9))
@@ -341,17 +478,17 @@ Judgement Judge(db::Connection& conn, const QString& idNum, const PostedLine& li
         return {CancelResult::ReversalLine, {}};
     // What is still charged may well cover the line while the line itself was reversed: another line of
     // the item, or a free line beside a priced one, keeps the item charged.
-    const Finding found = Find(lines, line);
-    if (found.line->Reversal)
+    const Finding found = FindLine(conn, idNum, line, facts);
+    if (found.line.Reversal)
         return {CancelResult::ReversalLine, {}};
     if (found.reversed)
         return {CancelResult::LineReversed, {}};
     // Whether the line is more than what is left is judged at cents, as the list shows both.
-    if (left && Shown(found.line->Amount) > left->rounded(2))
+    if (left && Shown(found.line.Amount) > left->rounded(2))
         return {CancelResult::MoreThanCharged, {}};
     if (stockLine && quantity > given + 1e-9)
         return {CancelResult::MoreThanGiven, {}};
-    return {std::nullopt, *found.line};
+    return {std::nullopt, found.line};
 }
 
 // A stored amount's magnitude as a plain decimal text: the shortest that reads back as the same number.

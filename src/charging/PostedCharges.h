@@ -60,7 +60,8 @@ bool CheckCancelCharges(db::Connection& conn, const QString& idNum, const QStrin
 
 // What is still given of a stock line's item on its slip from the line's stock location: the stock card's
 // lines under the department's stock-card revenue code, a line with a negative amount or quantity counted
-// as taken back whatever the sign of its quantity (a reversal may keep the quantity as listed). Reads only.
+// as taken back whatever the sign of its quantity (a reversal may keep the quantity as listed); read from the
+// item's kept totals where it has them. Reads only.
 double StillGiven(db::Connection& conn, const QString& idNum, const PostedLine& line);
 
 // A stored line of an item on its slip, as the cancel's rule reads it: its number and figures, its name (a
@@ -134,7 +135,9 @@ QString CancelRefusal(CancelResult result);
 // stock line's quantity no more than what is still given of the item on the slip from its location. So
 // stock never comes back more than was given, and each line is reversed once, by its own quantity and
 // amount. The refusal, or nothing when the line may be reversed.
-// Reads only the line's item on its slip, so it costs the same on any admission.
+// Reads the line by its number, whether a reversal names it, and what is left of its item on its slip from the
+// item's kept totals, through indexes, so it costs the same however many lines the item has and on any
+// admission; the item's lines are counted only beside a reversal that names no line.
 std::optional<CancelResult> CancelRefused(db::Connection& conn, const QString& idNum, const PostedLine& line,
                                           CancelStart start);
 

@@ -457,9 +457,16 @@ INSERT INTO Patient_Data..tberChargePrint (ItemID, Amount, Quantity, RevenueID, 
          ('00', -80, -1, 'PH', 'ALCOHOL 70%', 'E100', 'G50C')
 )SQL");
     {
-        // The version before: no links, and its own view of the stock card.
+        // The version before: no links, no index of reversals by the line they name, no kept totals of an item on
+        // its slip, and its own view of the stock card.
         std::unique_ptr<db::Connection> c = db::Connection::open(file);
         c->execute("DROP VIEW \"Clinical_Area.vwGenericStockLines\"");
+        for (const char* index : {"ix_stockcard_reverses", "ix_dailybill_reverses", "ix_opdailyout_reverses"})
+            c->execute(QStringLiteral("DROP INDEX %1").arg(index));
+        for (const QStringList& t : testsupport::query(*c, "SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                                           "AND name LIKE 'tr\\_%\\_total\\_%' ESCAPE '\\'"))
+            c->execute("DROP TRIGGER " + t[0]);
+        c->execute("DROP TABLE \"Clinical_Area.tbGenericSlipItemTotal\"");
         for (const char* table : {"Inventory.tbInvStockCard", "Billing.tbBillDailyBill", "Billing.tbBillOPDailyOut",
                                   "Patient_Data.tberChargePrint"})
             c->execute(QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN ReversesLineID").arg(table));

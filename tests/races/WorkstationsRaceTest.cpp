@@ -395,12 +395,16 @@ TEST(WorkstationsRacing, AnItemIsCancelledNoFurtherThanItIsChargedOnItsSlip) {
             std::unique_ptr<db::Connection> won = db::Connection::open(racing);
             const Rows places = testsupport::query(
                 *won,
-                "SELECT (SELECT COUNT(*) FROM Billing..tbBillOPDailyOut d WHERE d.ItemID = r.ItemID AND "
-                "d.RefNum = 'G950C' AND d.Amount >= 0 AND d.Quantity >= 0 AND d.LineID <= r.ReversesLineID) "
+                "SELECT Place FROM ("
+                "SELECT r.LineID AS Written, (SELECT COUNT(*) FROM Billing..tbBillOPDailyOut d WHERE d.ItemID = "
+                "r.ItemID AND d.RefNum = 'G950C' AND d.Amount >= 0 AND d.Quantity >= 0 AND d.LineID <= "
+                "r.ReversesLineID) AS Place "
                 "FROM Billing..tbBillOPDailyOut r WHERE r.ItemID = ? AND r.ReversesLineID IS NOT NULL "
-                "UNION ALL SELECT (SELECT COUNT(*) FROM Inventory..tbInvStockCard d WHERE d.ItemID = r.ItemID "
-                "AND d.RefNum = 'G950C' AND d.Amount >= 0 AND d.Quantity >= 0 AND d.LineID <= r.ReversesLineID) "
-                "FROM Inventory..tbInvStockCard r WHERE r.ItemID = ? AND r.ReversesLineID IS NOT NULL",
+                "UNION ALL SELECT r.LineID, (SELECT COUNT(*) FROM Inventory..tbInvStockCard d WHERE d.ItemID = "
+                "r.ItemID AND d.RefNum = 'G950C' AND d.Amount >= 0 AND d.Quantity >= 0 AND d.LineID <= "
+                "r.ReversesLineID) "
+                "FROM Inventory..tbInvStockCard r WHERE r.ItemID = ? AND r.ReversesLineID IS NOT NULL) "
+                "ORDER BY Written",
                 {c.item, c.item});
             ASSERT_EQ(static_cast<qsizetype>(places.size()), c.winners);
             for (const QStringList& place : places) {

@@ -28,6 +28,9 @@ inline constexpr StandInRelease StandInReleases[] = {
     // Reversals name the lines they take back and stock lines their print lines: an earlier program, which
     // pairs them by equal fields, would reverse a line twice in such a file.
     {7, "fb38aa1293ff6e7e6a134418dc24a63d07bf3cd1", 7},
+    // An item's totals on its slip kept for the cancel, and the reversals indexed by the line they name: an
+    // earlier program reads and writes the lines as before, and the triggers keep the totals of what it writes.
+    {8, "491b4f0d95f24a6db29c012f8d5d146ece3c181d", 7},
 };
 
 } // namespace db

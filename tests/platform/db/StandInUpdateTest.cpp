@@ -563,8 +563,8 @@ END;
 }
 
 // The stand-in whose reversals name their lines is the earliest a program may work in: a program of the
-// version before, which pairs reversals with lines by equal fields, refuses a file of it, naming both
-// versions, and leaves it as it was.
+// version before it, which pairs reversals with lines by equal fields, refuses a file of this one, naming the
+// versions, and leaves it as it was; a program of that stand-in or later works in it.
 TEST(StandInVersions, AProgramOfTheVersionBeforeRefusesAFileOfThisOne) {
     QTemporaryDir dir;
     const QString file = dir.filePath("hospital.sqlite");
@@ -573,7 +573,10 @@ TEST(StandInVersions, AProgramOfTheVersionBeforeRefusesAFileOfThisOne) {
         db::loadStandIn(made);
     }
     const db::StandInRelease& last = std::end(db::StandInReleases)[-1];
-    const db::StandInRelease& before = std::end(db::StandInReleases)[-2];
+    const db::StandInRelease* earliest = std::begin(db::StandInReleases);
+    while (earliest->version != last.needs)
+        ++earliest;
+    const db::StandInRelease& before = earliest[-1];
     db::SqliteConnection conn(file);
     const Rows record = testsupport::query(conn, "SELECT version, needs, fingerprint FROM gc_standin");
     EXPECT_EQ(errorOf([&] {
@@ -581,11 +584,20 @@ TEST(StandInVersions, AProgramOfTheVersionBeforeRefusesAFileOfThisOne) {
               }),
               QStringLiteral("This database was brought up to date by a newer version of the program, and this "
                              "one cannot work in it: the database is of version %1 and needs a program of "
-                             "version %1 or later; this program is of version %2. Please sign in with the newer "
+                             "version %2 or later; this program is of version %3. Please sign in with the newer "
                              "program.")
                   .arg(last.version)
+                  .arg(last.needs)
                   .arg(before.version));
     EXPECT_EQ(testsupport::query(conn, "SELECT version, needs, fingerprint FROM gc_standin"), record);
+    for (const db::StandInRelease* r = earliest; r != &last; ++r) {
+        SCOPED_TRACE(r->version);
+        EXPECT_EQ(errorOf([&] {
+                      db::updateStandInFrom(conn, db::standInFiles(), db::StandInVersion{r->version, r->needs});
+                  }),
+                  "<no error>");
+        EXPECT_EQ(testsupport::query(conn, "SELECT version, needs, fingerprint FROM gc_standin"), record);
+    }
 }
 
 // The stand-in the program carries is the last version recorded, by its fingerprint: a change to a file
