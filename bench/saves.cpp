@@ -481,7 +481,7 @@ void BM_CancelSave(benchmark::State& state) {
     Hospital& h = hospital();
     // A bill line of an admission from the middle of the bill, with what it charged.
     const db::Recordset pick = h.conn->open(
-        "SELECT HospNum, IDNum, RevenueID, ItemID, Quantity, Amount, RefNum FROM Billing..tbBillDailyBill "
+        "SELECT HospNum, IDNum, RevenueID, ItemID, Quantity, Amount, RefNum, LineID FROM Billing..tbBillDailyBill "
         "WHERE LineID >= (SELECT MAX(LineID) / 2 FROM Billing..tbBillDailyBill) AND Amount > 0 ORDER BY LineID",
         {});
     charging::CancelContext context;
@@ -495,6 +495,7 @@ void BM_CancelSave(benchmark::State& state) {
     line.Quantity = pick.Fields("Quantity").toString();
     line.Amount = pick.Fields("Amount").toString();
     line.ChargeSlip = pick.Fields("RefNum").toString();
+    line.LineID = pick.Fields("LineID").toString();
     saveBesideRaw(state, [&] {
         if (charging::CancelPostedLine(h.save, h.drug.Drug, context, line, charging::CancelStart::Button) !=
             charging::CancelResult::Cancelled)
