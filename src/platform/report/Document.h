@@ -57,6 +57,8 @@ class Document {
     const std::vector<GroupEntry>& Groups() const { return groups_; }
     // The whole body as one document laid out in pages, made when first asked for: its text and formats.
     const QTextDocument& Body() const;
+    // The body's pieces, each laid out as it is drawn.
+    const BodyPages& Pieces() const { return *body_; }
 
     // Told after each page printed, with the pages done and the pages to do; false stops the printing. It
     // is told on the thread that prints, one page at a time, in order; a whole report's pages are drawn

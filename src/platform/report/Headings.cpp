@@ -334,12 +334,10 @@ RowFate rowFate(const Steps& s, const RowPlace& p, double top, const Doubt& doub
     return allLastStay ? RowFate::Whole : RowFate::Unknown;
 }
 
-} // namespace
-
-struct KeptPages::Placed {
-    QTextDocument* doc = nullptr;
+// Where the pass foresees the document's parts once the moves it found are made: a root block's and a frame's
+// shift, each table row's shift and bottom, the pages.
+struct Placed {
     double step = 0;
-    std::vector<Move> made, toMake;
     int pages = 0;
     std::unordered_map<int, double> blocks; // root blocks by number: moved less laid out
     std::unordered_map<const QTextFrame*, double> frames;
@@ -348,8 +346,6 @@ struct KeptPages::Placed {
     };
     std::unordered_map<const QTextTable*, Rows> tables;
 };
-
-namespace {
 
 // The move of the same kind at the same place among `moves` (its room may differ), or their end.
 std::vector<Move>::const_iterator findMove(const std::vector<Move>& moves, const Move& m) {
@@ -363,7 +359,7 @@ class Pass {
   public:
     // The pass goes on from the root frame's item at `from`: what stands before it is laid out with the
     // moves `made` on the document, and is not judged again.
-    Pass(QTextDocument& doc, KeptPages::Placed& out, int from, const std::vector<Move>& made,
+    Pass(QTextDocument& doc, Placed& out, int from, const std::vector<Move>& made,
          const std::vector<Move>& refused)
         : doc_(doc), layout_(*doc.documentLayout()), s_{layout::pageStep(doc.pageSize().height())}, out_(out),
           from_(from), made_(made), refused_(refused) {}
@@ -1011,7 +1007,7 @@ class Pass {
         const int titles = t.titles;
         if (titles > 0 && titlesTooTall(t))
             return moveAndStop(Move{Move::Kind::TitlesOnce, table.firstPosition()});
-        KeptPages::Placed::Rows placed;
+        Placed::Rows placed;
         const double shift = top - rect.top();
         // Where the table is moved to, its titles and first row go with its top: they begin on the page
         // where the table does, the titles whole.
@@ -1259,7 +1255,7 @@ class Pass {
     QTextDocument& doc_;
     QAbstractTextDocumentLayout& layout_;
     Steps s_;
-    KeptPages::Placed& out_;
+    Placed& out_;
     int from_;
     const std::vector<Move>& made_;
     const std::vector<Move>& refused_; // taken back: what they moved stays where it falls
@@ -1370,26 +1366,40 @@ void relaidOut(QTextDocument& doc, const std::vector<Move>& moves, const std::ve
 
 namespace {
 std::atomic<bool> keepingWhole{true};
+// The rounds of moves made and judged again on one document at the most.
+constexpr int MaxRounds = 64;
 } // namespace
 
 void setKeepingWhole(bool on) {
     keepingWhole = on;
 }
 
-KeptPages::KeptPages(QTextDocument& doc) : placed_(std::make_unique<Placed>()) {
-    placed_->doc = &doc;
-    placed_->pages = doc.pageCount(); // laid out whole
-    const double pageHeight = doc.pageSize().height();
-    if (pageHeight <= 0 || !keepingWhole)
-        return;
-    placed_->step = layout::pageStep(pageHeight);
-    std::vector<Move> made, refused;
+// The root frame's item (block or frame) that holds the position: where the pass judges again what moves
+// made there change.
+int itemHolding(QTextDocument& doc, int position) {
+    int holding = 0;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        QTextFrame* f = it.currentFrame();
+        const int at = f ? f->firstPosition() - 1 : it.currentBlock().position();
+        if (at > position)
+            break;
+        holding = at;
+    }
+    return holding;
+}
+
+std::vector<Move> keepWhole(QTextDocument& doc, std::vector<Move> made) {
+    doc.pageCount(); // laid out whole
+    if (doc.pageSize().height() <= 0 || !keepingWhole)
+        return made;
+    std::vector<Move> refused;
     int from = 0;
-    for (;;) {
-        auto next = std::make_unique<Placed>();
-        next->doc = &doc;
-        next->step = placed_->step;
-        Pass pass(doc, *next, from, made, refused);
+    // Each round makes what the pass found and judges again from the first item the moves change; a round
+    // that finds nothing leaves a layout that holds every move. A move is taken back at most once, and the
+    // rounds are bounded all the same: the layout as it stands is then what is drawn.
+    for (int round = 0; round < MaxRounds; ++round) {
+        Placed placed;
+        Pass pass(doc, placed, from, made, refused);
         const bool done = pass.run();
         if (pass.takenBack) {
             const Move back = *pass.takenBack;
@@ -1400,78 +1410,25 @@ KeptPages::KeptPages(QTextDocument& doc) : placed_(std::make_unique<Placed>()) {
             from = pass.stoppedAt;
             continue;
         }
-        if (done || pass.found.empty()) {
-            next->made = std::move(made);
-            next->toMake = std::move(pass.found);
-            placed_ = std::move(next);
-            return;
-        }
-        // The moves found so far are made and what they change laid out; the pass goes on from where it
-        // stopped, on the layout as it is, which holds them.
+        if (pass.found.empty())
+            break;
         relaidOut(doc, pass.found);
         made.insert(made.end(), pass.found.begin(), pass.found.end());
-        from = pass.stoppedAt;
+        if (done) {
+            int first = doc.characterCount();
+            for (const Move& m : pass.found)
+                first = std::min(first, m.position);
+            from = itemHolding(doc, first);
+        } else {
+            from = pass.stoppedAt;
+        }
     }
-}
-
-KeptPages::~KeptPages() = default;
-
-std::vector<Move> KeptPages::Moves() const {
-    std::vector<Move> all = placed_->made;
-    all.insert(all.end(), placed_->toMake.begin(), placed_->toMake.end());
-    std::stable_sort(all.begin(), all.end(),
-                     [](const Move& a, const Move& b) { return a.position < b.position; });
-    return all;
-}
-
-const std::vector<Move>& KeptPages::ToMake() const {
-    return placed_->toMake;
-}
-
-int KeptPages::PageCount() const {
-    return placed_->pages;
-}
-
-double KeptPages::BlockTop(const QTextBlock& block) const {
-    QTextDocument& doc = *placed_->doc;
-    const double top = doc.documentLayout()->blockBoundingRect(block).top();
-    QTextFrame* frame = doc.frameAt(block.position());
-    if (frame == doc.rootFrame()) {
-        const auto it = placed_->blocks.find(block.blockNumber());
-        return it == placed_->blocks.end() ? top : top + it->second;
-    }
-    while (frame && frame->parentFrame() != doc.rootFrame())
-        frame = frame->parentFrame();
-    if (auto* table = qobject_cast<QTextTable*>(frame)) {
-        const auto it = placed_->tables.find(table);
-        if (it == placed_->tables.end())
-            return top;
-        const int row = table->cellAt(block.position()).row();
-        return row >= 0 ? top + it->second.shift[static_cast<std::size_t>(row)] : top;
-    }
-    const auto it = placed_->frames.find(frame);
-    return it == placed_->frames.end() ? top : top + it->second;
-}
-
-std::optional<double> KeptPages::RowTop(QTextTable& table, int row) const {
-    const std::optional<double> top = layout::rowTop(table, *placed_->doc->documentLayout(), row);
-    const auto it = placed_->tables.find(&table);
-    if (!top || it == placed_->tables.end())
-        return top;
-    return *top + it->second.shift[static_cast<std::size_t>(row)];
-}
-
-double KeptPages::RowBottom(QTextTable& table, int row) const {
-    const auto it = placed_->tables.find(&table);
-    if (it != placed_->tables.end() && !std::isnan(it->second.bottom[static_cast<std::size_t>(row)]))
-        return it->second.bottom[static_cast<std::size_t>(row)];
-    const double bottom = layout::rowBottom(table, *placed_->doc->documentLayout(), row);
-    return it == placed_->tables.end() ? bottom : bottom + it->second.shift[static_cast<std::size_t>(row)];
+    std::stable_sort(made.begin(), made.end(), [](const Move& a, const Move& b) { return a.position < b.position; });
+    return made;
 }
 
 void keepTogether(QTextDocument& doc) {
-    const KeptPages kept(doc);
-    relaidOut(doc, kept.ToMake());
+    keepWhole(doc);
 }
 
 } // namespace report

@@ -39,10 +39,15 @@ inline QStringList wordsIn(const QString& text) {
     return text.split(gaps, Qt::SkipEmptyParts);
 }
 
-// Every page's words of a PDF written from the document, as poppler's pdftotext places them.
-inline std::vector<PageOfWords> placedWords(const QString& pdf, const QPageLayout& layout) {
+// Every page's words of a PDF written from the document, as poppler's pdftotext places them; `drawn`: in the
+// order they were drawn, where a word broken over two lines of a cell stands as its two pieces one after the
+// other, rather than in reading order.
+inline std::vector<PageOfWords> placedWords(const QString& pdf, const QPageLayout& layout, bool drawn = false) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QStringList arguments{QStringLiteral("-bbox"), pdf, QStringLiteral("-")};
+    if (drawn)
+        arguments.prepend(QStringLiteral("-raw"));
+    p.start(QStringLiteral("pdftotext"), arguments);
     if (!p.waitForFinished(120000) || p.exitCode() != 0) {
         ADD_FAILURE() << "pdftotext failed on " << pdf.toStdString() << ": "
                       << p.readAllStandardError().toStdString();
