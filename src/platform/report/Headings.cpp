@@ -1374,6 +1374,65 @@ void setKeepingWhole(bool on) {
     keepingWhole = on;
 }
 
+// Where the lines of the blocks from one position to another stand: the top of the first, the bottom of the
+// lowest; none where there is no line.
+std::optional<std::pair<double, double>> linesBetween(QTextDocument& doc, int from, int to) {
+    QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    double top = std::numeric_limits<double>::infinity(), bottom = -top;
+    for (QTextBlock b = doc.findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+        const BlockLines l = linesOf(layout, b);
+        if (!l.any())
+            continue;
+        top = std::min(top, l.firstTop());
+        bottom = std::max(bottom, l.lastBottom());
+    }
+    if (std::isinf(top))
+        return std::nullopt;
+    return std::make_pair(top, bottom);
+}
+
+// Where a table inside a cell is cut by a page's foot, the layout may give the rows after it, in its cell's
+// table and in the tables around, places as if it were not: the next row begins over that row's last lines.
+// The row above then gets room under its text, as much as its lines stand below the next row's top: the
+// first such row of the document's tables that hold tables of their own, at any depth.
+std::optional<Move> rowsOverRows(QTextDocument& doc, const std::vector<Move>& refused) {
+    const Steps s{layout::pageStep(doc.pageSize().height())};
+    QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    std::vector<QTextFrame*> frames{doc.rootFrame()};
+    while (!frames.empty()) {
+        QTextFrame* frame = frames.back();
+        frames.pop_back();
+        const QList<QTextFrame*> children = frame->childFrames();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            frames.push_back(*it);
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table || children.isEmpty())
+            continue;
+        for (int r = 1; r < table->rows(); ++r) {
+            const QTextTableCell first = table->cellAt(r, 0);
+            if (first.row() != r)
+                continue;
+            const double top = layout.blockBoundingRect(doc.findBlock(first.firstPosition())).top();
+            double above = -std::numeric_limits<double>::infinity();
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r - 1, c);
+                if (cell.row() != r - 1 || cell.column() != c)
+                    continue;
+                if (const auto lines = linesBetween(doc, cell.firstPosition(), cell.lastPosition()))
+                    above = std::max(above, lines->second);
+            }
+            // Room under the row above, as much as the layout leaves its lines below the row: the row
+            // begins below them.
+            if (top < above - 1 && table->cellAt(r - 1, 0).row() == r - 1) {
+                const Move move{Move::Kind::RoomUnderRow, table->cellAt(r - 1, 0).firstPosition(), above - top + 2};
+                if (findMove(refused, move) == refused.end())
+                    return move;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // The root frame's item (block or frame) that holds the position: where the pass judges again what moves
 // made there change.
 int itemHolding(QTextDocument& doc, int position) {
@@ -1410,8 +1469,22 @@ std::vector<Move> keepWhole(QTextDocument& doc, std::vector<Move> made) {
             from = pass.stoppedAt;
             continue;
         }
-        if (pass.found.empty())
-            break;
+        if (pass.found.empty()) {
+            // What no pass foresees: rows of a cell's table laid over the rows above them.
+            const std::optional<Move> over = rowsOverRows(doc, refused);
+            if (!over)
+                break;
+            if (findMove(made, *over) != made.end()) {
+                relaidOut(doc, {}, {*over}); // made, and the rows still stand over each other
+                made.erase(findMove(made, *over));
+            } else {
+                relaidOut(doc, {*over});
+                made.push_back(*over);
+            }
+            refused.push_back(*over);
+            from = itemHolding(doc, over->position);
+            continue;
+        }
         relaidOut(doc, pass.found);
         made.insert(made.end(), pass.found.begin(), pass.found.end());
         if (done) {

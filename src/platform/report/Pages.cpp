@@ -699,8 +699,6 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                     return c.page == cut.page && c.table == cut.table && c.row == cut.row;
                 });
             });
-        else
-            done.moves = laid.moves;
         // The anchors on the pages the window keeps.
         QTextDocument& doc = *laid.doc;
         const double step = layout::pageStep(pageSize.height());
