@@ -1366,8 +1366,10 @@ void relaidOut(QTextDocument& doc, const std::vector<Move>& moves, const std::ve
 
 namespace {
 std::atomic<bool> keepingWhole{true};
-// The rounds of moves made and judged again on one document at the most.
+// The rounds of moves made and judged again on one document at the most, and of those the rounds that give
+// room under rows laid over by the rows below.
 constexpr int MaxRounds = 64;
+constexpr int MaxOverRounds = 16;
 } // namespace
 
 void setKeepingWhole(bool on) {
@@ -1452,7 +1454,7 @@ std::vector<Move> keepWhole(QTextDocument& doc, std::vector<Move> made) {
     if (doc.pageSize().height() <= 0 || !keepingWhole)
         return made;
     std::vector<Move> refused;
-    int from = 0;
+    int from = 0, overRounds = 0;
     // Each round makes what the pass found and judges again from the first item the moves change; a round
     // that finds nothing leaves a layout that holds every move. A move is taken back at most once, and the
     // rounds are bounded all the same: the layout as it stands is then what is drawn.
@@ -1471,17 +1473,20 @@ std::vector<Move> keepWhole(QTextDocument& doc, std::vector<Move> made) {
         }
         if (pass.found.empty()) {
             // What no pass foresees: rows of a cell's table laid over the rows above them.
-            const std::optional<Move> over = rowsOverRows(doc, refused);
-            if (!over)
+            std::optional<Move> over = rowsOverRows(doc, refused);
+            if (!over || ++overRounds > MaxOverRounds)
                 break;
-            if (findMove(made, *over) != made.end()) {
-                relaidOut(doc, {}, {*over}); // made, and the rows still stand over each other
-                made.erase(findMove(made, *over));
+            // Room given under that row already (kept whole, or rows over rows before) grows by as much.
+            const auto given = findMove(made, *over);
+            if (given != made.end()) {
+                const Move before = *given;
+                over->room += before.room;
+                made.erase(given);
+                relaidOut(doc, {*over}, {before});
             } else {
                 relaidOut(doc, {*over});
-                made.push_back(*over);
             }
-            refused.push_back(*over);
+            made.push_back(*over);
             from = itemHolding(doc, over->position);
             continue;
         }
