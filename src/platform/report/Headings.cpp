@@ -1418,8 +1418,8 @@ std::optional<Move> rowsOverRows(QTextDocument& doc, const std::vector<Move>& re
             double above = -std::numeric_limits<double>::infinity();
             for (int c = 0; c < table->columns(); ++c) {
                 const QTextTableCell cell = table->cellAt(r - 1, c);
-                if (cell.row() != r - 1 || cell.column() != c)
-                    continue;
+                if (cell.row() != r - 1 || cell.column() != c || cell.rowSpan() > 1)
+                    continue; // a cell over rows below stands beside them
                 if (const auto lines = linesBetween(doc, cell.firstPosition(), cell.lastPosition()))
                     above = std::max(above, lines->second);
             }

@@ -272,7 +272,13 @@ void narrowWideTables(QTextDocument& doc) {
     for (int round = 0; round < 3; ++round) {
         bool narrowed = false;
         for (QTextTable* t : tablesOf(doc)) {
-            const double laid = layout.frameBoundingRect(t).width();
+            // As wide as its frame, or as its lines reach where a table inside a cell is wider than the cell.
+            double laid = layout.frameBoundingRect(t).right();
+            for (QTextBlock b = doc.findBlock(t->firstPosition()); b.isValid() && b.position() <= t->lastPosition();
+                 b = b.next())
+                if (const QTextLayout* text = b.layout())
+                    for (int i = 0; i < text->lineCount(); ++i)
+                        laid = std::max(laid, layout.blockBoundingRect(b).left() + text->lineAt(i).naturalTextRect().right());
             if (laid <= width + SideRoom)
                 continue;
             narrow(*t, width / laid, true);
