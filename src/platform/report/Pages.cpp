@@ -214,12 +214,15 @@ void fitPictures(QTextDocument& doc) {
             f.setHeight(height * scale);
             large.push_back({fragment.position(), fragment.length(), f});
         }
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
     for (const Picture& p : large) {
         QTextCursor c(&doc);
         c.setPosition(p.position);
         c.setPosition(p.position + p.length, QTextCursor::KeepAnchor);
         c.setCharFormat(p.format);
     }
+    edit.endEditBlock();
 }
 
 // A table narrowed by a factor: its width the page's, the widths set on its columns, on the tables inside
@@ -271,6 +274,9 @@ void narrowWideTables(QTextDocument& doc) {
     QAbstractTextDocumentLayout& layout = *doc.documentLayout();
     for (int round = 0; round < 3; ++round) {
         bool narrowed = false;
+        // One edit: the layout hears of the narrowing once.
+        QTextCursor edit(&doc);
+        edit.beginEditBlock();
         for (QTextTable* t : tablesOf(doc)) {
             // As wide as its frame, or as its lines reach where a table inside a cell is wider than the cell.
             double laid = layout.frameBoundingRect(t).right();
@@ -284,6 +290,7 @@ void narrowWideTables(QTextDocument& doc) {
             narrow(*t, width / laid, true);
             narrowed = true;
         }
+        edit.endEditBlock();
         if (!narrowed)
             return;
         doc.pageCount();

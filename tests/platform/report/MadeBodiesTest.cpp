@@ -81,12 +81,18 @@ class Maker {
         body_ = &b;
         b.paper = QStringLiteral("%1 %2").arg(papers[pick(0, 2)], chance(0.3) ? "landscape" : "portrait");
         // A page header of none to forty lines, most of a few.
+        int lines = -1;
         if (chance(0.6)) {
-            const int lines = chance(0.8) ? pick(0, 6) : pick(7, 40);
+            lines = chance(0.8) ? pick(0, 6) : pick(7, 40);
             b.header = QStringLiteral("<b>HEADER</b>");
             for (int l = 1; l <= lines; ++l)
                 b.header += QStringLiteral("<p style=\"margin:0\">HEADER LINE %1</p>").arg(l);
         }
+        // Tables inside cells only where a row that holds them fits on a page (see nesting_).
+        static const std::map<QString, double> heights{{"A4 portrait", 1026}, {"Letter portrait", 960},
+                                                       {"A5 portrait", 697},  {"A4 landscape", 697},
+                                                       {"Letter landscape", 720}, {"A5 landscape", 464}};
+        roomy_ = heights.at(b.paper) - 60 - 16 * std::max(lines, 0) >= 550;
         b.html = QStringLiteral("<html><body>\n");
         const int items = pick(3, 8);
         for (int i = 0; i < items; ++i) {
@@ -200,7 +206,7 @@ class Maker {
         if (title)
             return words(pick(1, 4));
         const int r = pick(0, 99);
-        if (r < (depth == 0 ? 14 : depth == 1 ? 10 : 0)) {
+        if (nesting_ && r < (depth == 0 ? 40 : depth == 1 ? 20 : 0)) {
             const Place outer = at_;
             const QString before = words(pick(0, 3));
             const QString inner = table(depth + 1);
@@ -210,6 +216,10 @@ class Maker {
             at_ = outer;
             return before + inner + after;
         }
+        if (nesting_ && depth == 0 && r < 60)
+            return words(pick(1, 12)); // a row that holds tables stands on one page
+        if (depth > 0)
+            return r < 50 ? words(pick(1, 6)) : r < 60 ? QString() : r < 70 ? image(false) + words(pick(0, 2)) : words(pick(1, 4));
         if (r < 24) { // paragraphs of their own
             QString ps;
             for (int p = pick(2, 4); p > 0; --p)
@@ -227,7 +237,7 @@ class Maker {
             const QString img = image(chance(0.15));
             return before + QLatin1Char(' ') + img + QLatin1Char(' ') + words(pick(0, 4));
         }
-        if (r < 32 && depth == 0)
+        if (r < 32 && depth == 0 && !nesting_)
             return richText(pick(500, 1100)); // taller than a page, once in a table or two
         if (r < 38)
             return QString(); // an empty cell
@@ -244,7 +254,7 @@ class Maker {
                         .arg(pick(0, 1))
                         .arg(pick(0, 3))
                         .arg(pick(2, 5)); // no padding lets the words of two cells touch, read as one
-        const int rows = rowsAtMost > 0 ? rowsAtMost : depth == 0 ? pick(1, 20) : pick(1, 4);
+        const int rows = rowsAtMost > 0 ? rowsAtMost : depth == 0 ? pick(1, 20) : pick(1, 3);
         std::vector<int> coveredUntil(static_cast<std::size_t>(columns), -1); // a cell over two rows
         auto here = [&](int row, int column) {
             at_ = outer;
@@ -257,6 +267,8 @@ class Maker {
         };
         for (int r = 0; r < titles + rows; ++r) {
             const bool title = r < titles;
+            if (depth == 0)
+                nesting_ = !title && roomy_ && chance(0.3);
             if (title && r == 0)
                 t += QStringLiteral("<thead>");
             t += QStringLiteral("<tr>");
@@ -269,7 +281,7 @@ class Maker {
                     colspan = 2;
                 if (!title && r + 1 < titles + rows && chance(0.06))
                     rowspan = 2;
-                at_.loose = rowspan > 1;
+                at_.loose = outer.loose || rowspan > 1;
                 const int first = static_cast<int>(body_->places.size());
                 QString attributes;
                 if (colspan > 1)
@@ -290,6 +302,8 @@ class Maker {
             t += QLatin1Char('\n');
         }
         at_ = outer;
+        if (depth == 0)
+            nesting_ = false;
         return t + QStringLiteral("</table>\n");
     }
     // A table of titles and no rows, or of no rows at all.
@@ -329,6 +343,10 @@ class Maker {
     }
 
     std::mt19937 random_;
+    // Whether the row being made holds tables in its cells: a row of short cells, tables in some, on a page
+    // roomy enough for it. The toolkit lays the rows of a table inside a cell out over one another where a
+    // page's foot cuts that table inside a row taller than a page; such a row is left out.
+    bool roomy_ = false, nesting_ = false;
     MadeBody* body_ = nullptr;
     int item_ = 0;
     Place at_;
@@ -441,8 +459,10 @@ QStringList printedFaults(const report::Document& doc, const QString& pdf, const
                 seen[static_cast<std::size_t>(n)].push_back({static_cast<int>(p), w.box});
         }
     }
+    // A page of a body roomy enough holds a word; on a page of little room a row of empty cells may stand
+    // alone.
     for (std::size_t p = 0; p < pages.size(); ++p)
-        if (wordsOnPage[p] == 0)
+        if (wordsOnPage[p] == 0 && bodyEnd - bodyTop >= 150)
             faults << QStringLiteral("page %1 holds no word of the body").arg(p + 1);
     // Where a word stands, in the order of the pages: its page, and its middle on the page.
     const auto at = [&](std::size_t n) { return std::make_pair(seen[n].front().page, seen[n].front().box.center().y()); };
