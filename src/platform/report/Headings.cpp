@@ -1398,7 +1398,6 @@ std::optional<std::pair<double, double>> linesBetween(QTextDocument& doc, int fr
 // The row above then gets room under its text, as much as its lines stand below the next row's top: the
 // first such row of the document's tables that hold tables of their own, at any depth.
 std::optional<Move> rowsOverRows(QTextDocument& doc, const std::vector<Move>& refused) {
-    const Steps s{layout::pageStep(doc.pageSize().height())};
     QAbstractTextDocumentLayout& layout = *doc.documentLayout();
     std::vector<QTextFrame*> frames{doc.rootFrame()};
     while (!frames.empty()) {

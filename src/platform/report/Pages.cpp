@@ -267,8 +267,8 @@ void narrow(QTextTable& table, double factor, bool top) {
     }
 }
 
-// A table wider than the page (beyond the room kept beside it for its borders) is narrowed to it: wider, its
-// words beyond the page's edge would not be drawn. The document is laid out again once narrowed; a few rounds narrow what the first leaves wide.
+// A table whose lines reach past the page (beyond the room kept beside it for its borders) is narrowed to it:
+// its words beyond the page's edge would not be drawn. The document is laid out again once narrowed; a few rounds narrow what the first leaves wide.
 void narrowWideTables(QTextDocument& doc) {
     const double width = doc.pageSize().width();
     QAbstractTextDocumentLayout& layout = *doc.documentLayout();
@@ -278,8 +278,9 @@ void narrowWideTables(QTextDocument& doc) {
         QTextCursor edit(&doc);
         edit.beginEditBlock();
         for (QTextTable* t : tablesOf(doc)) {
-            // As wide as its frame, or as its lines reach where a table inside a cell is wider than the cell.
-            double laid = layout.frameBoundingRect(t).right();
+            // As far as its lines reach: its frame may reach a little past the page with its margins and
+            // borders, and a table inside a cell wider than the cell takes its lines past the frame.
+            double laid = 0;
             for (QTextBlock b = doc.findBlock(t->firstPosition()); b.isValid() && b.position() <= t->lastPosition();
                  b = b.next())
                 if (const QTextLayout* text = b.layout())

@@ -135,7 +135,10 @@ class Maker {
   private:
     int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(random_); }
     bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
-    void next() { at_ = Place{++item_}; }
+    void next() {
+        at_ = Place{};
+        at_.item = ++item_;
+    }
     QString word() {
         body_->places.push_back(at_);
         return QStringLiteral("w%1").arg(body_->places.size() - 1, 5, 10, QChar('0'));
