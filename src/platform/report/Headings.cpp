@@ -1434,6 +1434,32 @@ std::optional<Move> rowsOverRows(QTextDocument& doc, const std::vector<Move>& re
     return std::nullopt;
 }
 
+// A move that starts the next page with a block or table where nothing stands on the page before it: the
+// moves around it took what stood there away too, and that page would be drawn empty. The first such move.
+std::optional<Move> emptyingBreak(QTextDocument& doc, std::vector<Move> made) {
+    QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    const Steps s{layout::pageStep(doc.pageSize().height())};
+    std::sort(made.begin(), made.end(), [](const Move& a, const Move& b) { return a.position < b.position; });
+    QTextBlock block = doc.begin();
+    double reach = 0;
+    for (const Move& m : made) {
+        if (m.kind != Move::Kind::BlockOnNextPage && m.kind != Move::Kind::TableOnNextPage)
+            continue;
+        for (; block.isValid() && block.position() < m.position; block = block.next())
+            if (const BlockLines l = linesOf(layout, block); l.any())
+                reach = std::max(reach, l.lastBottom());
+        const QTextBlock moved = doc.findBlock(m.position);
+        if (!moved.isValid())
+            continue;
+        const double top = layout.blockBoundingRect(moved).top();
+        const int page = s.pageOf(top + Tiny);
+        if (page >= 1 && reach <= s.topOf(page - 1) + Tiny && (doc.frameAt(m.position) == doc.rootFrame() ||
+                                                                 m.kind == Move::Kind::TableOnNextPage))
+            return m;
+    }
+    return std::nullopt;
+}
+
 // The root frame's item (block or frame) that holds the position: where the pass judges again what moves
 // made there change.
 int itemHolding(QTextDocument& doc, int position) {
@@ -1471,6 +1497,14 @@ std::vector<Move> keepWhole(QTextDocument& doc, std::vector<Move> made) {
             continue;
         }
         if (pass.found.empty()) {
+            // A page left empty by a move: the move is taken back.
+            if (const std::optional<Move> emptying = emptyingBreak(doc, made)) {
+                relaidOut(doc, {}, {*emptying});
+                made.erase(findMove(made, *emptying));
+                refused.push_back(*emptying);
+                from = itemHolding(doc, emptying->position);
+                continue;
+            }
             // What no pass foresees: rows of a cell's table laid over the rows above them.
             std::optional<Move> over = rowsOverRows(doc, refused);
             if (!over || ++overRounds > MaxOverRounds)

@@ -253,7 +253,7 @@ class Maker {
         const int titles = depth == 0 ? pick(0, 2) : pick(0, 1);
         const Place outer = at_;
         QString t = QStringLiteral("<table width=\"%1\" border=\"%2\" cellspacing=\"%3\" cellpadding=\"%4\">\n")
-                        .arg(depth == 0 || chance(0.7) ? QStringLiteral("100%") : QStringLiteral("%1").arg(pick(60, 140)))
+                        .arg(depth == 0 || chance(0.7) ? QStringLiteral("100%") : QStringLiteral("%1").arg(columns * pick(60, 90)))
                         .arg(pick(0, 1))
                         .arg(pick(0, 3))
                         .arg(pick(2, 5)); // no padding lets the words of two cells touch, read as one
