@@ -1446,8 +1446,8 @@ std::optional<Move> emptyingBreak(QTextDocument& doc, std::vector<Move> made) {
         if (m.kind != Move::Kind::BlockOnNextPage && m.kind != Move::Kind::TableOnNextPage)
             continue;
         for (; block.isValid() && block.position() < m.position; block = block.next())
-            if (const BlockLines l = linesOf(layout, block); l.any())
-                reach = std::max(reach, l.lastBottom());
+            if (!block.text().isEmpty())
+                reach = std::max(reach, layout.blockBoundingRect(block).bottom());
         const QTextBlock moved = doc.findBlock(m.position);
         if (!moved.isValid())
             continue;
@@ -1540,6 +1540,17 @@ std::vector<Move> keepWhole(QTextDocument& doc, std::vector<Move> made) {
 
 void keepTogether(QTextDocument& doc) {
     keepWhole(doc);
+}
+
+std::vector<Move> foreseeMoves(QTextDocument& doc) {
+    doc.pageCount();
+    if (doc.pageSize().height() <= 0 || !keepingWhole)
+        return {};
+    Placed placed;
+    const std::vector<Move> none;
+    Pass pass(doc, placed, 0, none, none);
+    pass.run();
+    return pass.found;
 }
 
 } // namespace report

@@ -49,6 +49,10 @@ std::vector<Move> keepWhole(QTextDocument& doc, std::vector<Move> made = {});
 // The same on a document with no move made yet.
 void keepTogether(QTextDocument& doc);
 
+// The moves one pass over a document's layout finds, none of them made: what the pass foresees, to be made
+// on another document of the same text before its layout (up to where the pass could not tell).
+std::vector<Move> foreseeMoves(QTextDocument& doc);
+
 // Whether what must stay whole is kept so: on, unless switched off to measure what keeping it costs (a
 // report laid out without moving anything beside the same report with its moves). Off, no move is found.
 void setKeepingWhole(bool on);

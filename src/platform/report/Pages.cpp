@@ -280,6 +280,8 @@ void narrowWideTables(QTextDocument& doc) {
         for (QTextTable* t : tablesOf(doc)) {
             // As far as its lines reach: its frame may reach a little past the page with its margins and
             // borders, and a table inside a cell wider than the cell takes its lines past the frame.
+            if (t->childFrames().isEmpty() && layout.frameBoundingRect(t).right() <= width + SideRoom)
+                continue; // its lines stand within its frame
             double laid = 0;
             for (QTextBlock b = doc.findBlock(t->firstPosition()); b.isValid() && b.position() <= t->lastPosition();
                  b = b.next())
@@ -438,11 +440,17 @@ std::vector<Move> BodyPages::movesBetween(const std::vector<Move>& moves, int or
 }
 
 BodyPages::Laid BodyPages::layOut(const Piece& p) const {
+    Laid l = layOutPlain(p);
+    keepLaid(l, p);
+    return l;
+}
+
+BodyPages::Laid BodyPages::layOutPlain(const Piece& p) const {
     Laid l;
     l.doc = build(p);
-    const int origin = originOf(*l.doc, p);
+    l.origin = originOf(*l.doc, p);
     // The moves are made before the layout, which then lays the piece out once, moves and all.
-    makeMoves(*l.doc, p.moves, origin);
+    makeMoves(*l.doc, p.moves, l.origin);
     l.doc->documentLayout()->setPaintDevice(layout::device());
     // Laid out whole here, whatever draws it next: the toolkit lays a document out only as far as it is
     // drawn, and finishes it later on its own timers, so a page drawn first would see the blocks after it
@@ -451,20 +459,20 @@ BodyPages::Laid BodyPages::layOut(const Piece& p) const {
     narrowWideTables(*l.doc);
     if (tallestLine(*l.doc) > pageSize_.height())
         throw NoRoom{};
+    l.moves = p.moves;
+    l.clean = p.clean;
+    return l;
+}
+
+void BodyPages::keepLaid(Laid& l, const Piece& p) const {
+    if (p.clean)
+        return;
     std::vector<Move> made = p.moves;
     for (Move& m : made)
-        m.position += origin;
-    l.origin = origin;
-    if (p.clean) {
-        l.moves = p.moves;
-        l.clean = true;
-        return l;
-    }
+        m.position += l.origin;
     const std::vector<Move> all = keepWhole(*l.doc, made);
     l.clean = sameMoves(all, made);
-    l.origin = origin;
-    l.moves = movesBetween(all, origin, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    return l;
+    l.moves = movesBetween(all, l.origin, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 BodyPages::Laid BodyPages::layOutClean(Piece& p, Laid first, const std::function<bool(QTextDocument&)>& same) const {
@@ -620,6 +628,7 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                1;
     };
     std::vector<bool> measured(b.tables_.size(), false);
+    bool widened = false; // the window laid out again with its tables' widths fixed
     b.pagesFound_ = pagesFound;
     while (true) {
         if (stop && *stop)
@@ -675,27 +684,46 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         window.inTable = stops[last].row >= 0;
         if (window.inTable)
             b.fixWidths(stops[last].table);
-        // The window laid out as it is drawn: its pages are that layout's (see layOut).
-        Laid laid = b.layOut(window);
+        // The window laid out as it is drawn (see layOut): its pages are that layout's. Where the window can
+        // end: a page that a row of a table begins, everything before the row on the pages above. The
+        // window keeps the pages before the last such page, which what follows cannot change, and the next
+        // window begins with that row; a window that reaches the body's end keeps its pages, its tables cut
+        // as the others are.
+        // A table cut for the first time is given the widths of the whole table, as every piece of it lays
+        // it out, and the window is laid out again with them, with the moves the pass foresees on this
+        // layout made before: the widths are those the table takes here, and so are the moves.
+        const auto widen = [&](QTextDocument& doc, const std::vector<Cut>& cuts) {
+            bool fixed = false;
+            for (const Cut& c : cuts)
+                if (b.tables_[c.table].widths.empty()) {
+                    b.fixWidths(c.table);
+                    fixed = fixed || !b.tables_[c.table].widths.empty();
+                }
+            if (fixed && window.moves.empty()) {
+                const int origin = b.originOf(doc, window);
+                piece.moves = movesBetween(foreseeMoves(doc), origin, std::numeric_limits<int>::min(),
+                                           std::numeric_limits<int>::max());
+            }
+            return fixed;
+        };
+        Laid laid = b.layOutPlain(window);
+        // Widened once, the window is laid out again with the moves foreseen: the tables the moves then
+        // bring to a page's foot are cut as they fall, only the one the window is cut in going on in the
+        // next piece.
+        if (!widened && widen(*laid.doc, b.cleanCuts(*laid.doc, window, carriedRow))) {
+            widened = true;
+            continue;
+        }
+        b.keepLaid(laid, window);
         const int pages = laid.doc->pageCount();
-        // Where the window can end: a page that a row of a table begins, everything before the row on the
-        // pages above. The window keeps the pages before the last such page, which what follows cannot
-        // change, and the next window begins with that row.
-        // A window that reaches the body's end keeps its pages, its tables cut as the others are.
         const std::vector<Cut> cuts = b.cleanCuts(*laid.doc, window, carriedRow);
         if (!ends && cuts.empty()) {
             rows *= 2;
+            widened = false;
             continue;
         }
-        // A table cut for the first time: the window laid out again with the widths of the whole table, as
-        // every piece of it lays it out.
-        bool widened = false;
-        for (const Cut& c : cuts)
-            if (b.tables_[c.table].widths.empty()) {
-                b.fixWidths(c.table);
-                widened = widened || !b.tables_[c.table].widths.empty();
-            }
-        if (widened)
+        // Of the window kept whole, only the table it is cut in goes on in the next piece.
+        if (!ends && widen(*laid.doc, {cuts.back()}))
             continue;
         Piece done = window;
         const Cut cut = ends ? Cut{} : cuts.back();
@@ -748,6 +776,7 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         piece.table = piece.firstTable = cut.table;
         piece.firstPage = done.firstPage + done.pages;
         piece.moves = after;
+        widened = false;
         carriedRow = cut.row;
         first = startAt(piece.from);
         rows = std::max<std::size_t>(rowsAtATime, 1);

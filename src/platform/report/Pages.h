@@ -97,6 +97,9 @@ class BodyPages {
     // The one routine that lays a piece out, for its pages as for its drawing: its document with its moves
     // made, laid out once, and unless the piece is clean, kept whole (see keepWhole).
     Laid layOut(const Piece& p) const;
+    // Its two steps: the document with its moves made, laid out once; then kept whole.
+    Laid layOutPlain(const Piece& p) const;
+    void keepLaid(Laid& l, const Piece& p) const;
     // The piece made clean where that can be, from its layout: laid out again with every move that layout
     // made, which it keeps when the new layout holds them all and `same` finds it as the first (the same
     // page where the next piece begins); otherwise the piece stays as it was, to be kept whole again as it
