@@ -445,7 +445,15 @@ BodyPages::Laid BodyPages::layOut(const Piece& p) const {
     return l;
 }
 
-BodyPages::Laid BodyPages::layOutPlain(const Piece& p) const {
+std::unique_ptr<QTextDocument> BodyPages::drawn(const Piece& p) const {
+    // The cutting laid this piece out by the same steps and found every line within the page: what it
+    // checked of the layout is not checked again.
+    Laid l = layOutPlain(p, false);
+    keepLaid(l, p);
+    return std::move(l.doc);
+}
+
+BodyPages::Laid BodyPages::layOutPlain(const Piece& p, bool checked) const {
     Laid l;
     l.doc = build(p);
     l.origin = originOf(*l.doc, p);
@@ -457,7 +465,7 @@ BodyPages::Laid BodyPages::layOutPlain(const Piece& p) const {
     // not laid out, and a tall block's lines cut short.
     l.doc->pageCount();
     narrowWideTables(*l.doc);
-    if (tallestLine(*l.doc) > pageSize_.height())
+    if (checked && tallestLine(*l.doc) > pageSize_.height())
         throw NoRoom{};
     l.moves = p.moves;
     l.clean = p.clean;
@@ -842,7 +850,7 @@ std::unique_ptr<QTextDocument> BodyPages::PieceOf(int page, int& firstPage) cons
         if (ready_ && index == 0 && QThread::currentThread() == readyThread_)
             return std::move(ready_);
     }
-    return layOut(p).doc;
+    return drawn(p);
 }
 
 std::unique_ptr<QTextDocument> BodyPages::Whole() const {

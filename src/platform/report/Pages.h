@@ -97,8 +97,11 @@ class BodyPages {
     // The one routine that lays a piece out, for its pages as for its drawing: its document with its moves
     // made, laid out once, and unless the piece is clean, kept whole (see keepWhole).
     Laid layOut(const Piece& p) const;
-    // Its two steps: the document with its moves made, laid out once; then kept whole.
-    Laid layOutPlain(const Piece& p) const;
+    // The same for drawing a piece the cutting laid out.
+    std::unique_ptr<QTextDocument> drawn(const Piece& p) const;
+    // Its two steps: the document with its moves made, laid out once (and, `checked`, its lines found to
+    // fit on a page, else NoRoom); then kept whole.
+    Laid layOutPlain(const Piece& p, bool checked = true) const;
     void keepLaid(Laid& l, const Piece& p) const;
     // The piece made clean where that can be, from its layout: laid out again with every move that layout
     // made, which it keeps when the new layout holds them all and `same` finds it as the first (the same
