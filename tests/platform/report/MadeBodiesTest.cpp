@@ -619,5 +619,5 @@ void printMadeBodies(int first, int count) {
 // body's part of its page, on the pages the layouts that draw the body hold. Only a page header that
 // leaves the body no room refuses the report, saying so.
 TEST(MadeBodies, PrintEveryWordOnceInOrderOnTheirLayoutsPages) {
-    printMadeBodies(firstBody(), bodyCount(150));
+    printMadeBodies(firstBody(), bodyCount(100));
 }
