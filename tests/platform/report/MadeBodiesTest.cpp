@@ -7,8 +7,6 @@
 #include "platform/report/Pages.h"
 #include "platform/report/Report.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QRegularExpression>
 #include <QTextDocument>
 
@@ -57,19 +55,7 @@ struct MadeBody {
     std::set<int> titles;      // the words of title rows, repeated on each page their table runs onto
 };
 
-// A small picture, drawn at the sizes the body asks for.
-QString picture() {
-    static const QString data = [] {
-        QImage image(12, 9, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
-    }();
-    return data;
-}
+using reporttest::picture;
 
 class Maker {
   public:

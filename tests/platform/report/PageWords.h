@@ -3,6 +3,8 @@
 #include "platform/report/Document.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImage>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -32,6 +34,20 @@ struct PlacedWord {
     QRectF box;
 };
 using PageOfWords = std::vector<PlacedWord>;
+
+// A small picture as a data address, drawn at the size its tag asks for.
+inline QString picture() {
+    static const QString data = [] {
+        QImage image(12, 9, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    }();
+    return data;
+}
 
 // Words split where a reader sees a gap: blanks, non-breaking spaces and line breaks within a paragraph.
 inline QStringList wordsIn(const QString& text) {

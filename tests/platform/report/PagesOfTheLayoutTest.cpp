@@ -1,6 +1,7 @@
 // The pages drawn are the pages the layout gives: bodies that were cut or refused in ways of their own, each
 // held against the words its PDF shows.
 #include "PageWords.h"
+#include "PagesDrawn.h"
 #include "PdfText.h"
 
 #include "platform/report/Document.h"
@@ -9,9 +10,6 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QBuffer>
-#include <QImage>
 #include <QPrintPreviewWidget>
 #include <QStringList>
 
@@ -26,17 +24,6 @@ namespace {
 
 std::string faultsText(const QStringList& faults) {
     return faults.join('\n').toStdString();
-}
-
-// A small picture as a data address, drawn at the size its tag asks for.
-QString picture() {
-    QImage image(10, 10, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
 // Five rows of a table, reduced from a made body: tables inside cells of a column 54 pixels wide, a cell
@@ -78,12 +65,7 @@ TEST(PagesOfTheLayout, AFormerlyRefusedBodyIsDrawnOnTheViewersEveryPage) {
     view.setZoom(1);
     view.ViewReport();
     view.show();
-    auto settle = [] {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 300)
-            QCoreApplication::processEvents();
-    };
+    using reporttest::settle;
     settle();
     const int pages = view.document()->PageCount();
     ASSERT_GE(pages, 3);
@@ -158,7 +140,7 @@ TEST(PagesOfTheLayout, AHeaderThatLeavesNoRoomIsRefusedSayingSo) {
 // and in a table's cell, on A4 and on A5 across.
 TEST(PagesOfTheLayout, APictureLargerThanThePageIsDrawnWithTheWordsOfItsLine) {
     reporttest::TemplateDir dir;
-    const QString img = picture();
+    const QString img = reporttest::picture();
     const QString body =
         QStringLiteral("<p>OPENING</p><p>BEFORE <img src=\"%1\" width=\"200\" height=\"3000\"> AFTER</p>"
                        "<p>WIDE <img src=\"%1\" width=\"2400\" height=\"300\"> PICTURE</p>"
