@@ -7,6 +7,7 @@
 #include "platform/report/Pages.h"
 #include "platform/report/Report.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTextDocument>
 
@@ -31,6 +32,13 @@ int bodyCount(int suite) {
 int firstBody() {
     return std::max(0, qEnvironmentVariableIntValue("GC_PAGE_BODY_FIRST"));
 }
+// The bodies at fault after which a run stops: five by default, GC_PAGE_FAULTS for a long run that counts
+// them all. GC_PAGE_DUMP names a folder that gets the template and the PDF of each body at fault.
+int faultsAtMost() {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("GC_PAGE_FAULTS", &ok);
+    return ok && n > 0 ? n : 5;
+}
 
 // Where a word of a made body stands in it: the top-level block or table, the table's row and column, and
 // the cell of each table inside that cell ("r1c0/r0c2", "r1c0/after" for the text after a table inside it).
@@ -53,6 +61,7 @@ struct MadeBody {
     QString html;
     std::vector<Place> places; // of each word, by its number
     std::set<int> titles;      // the words of title rows, repeated on each page their table runs onto
+    int barePictures = 0;      // pictures taller than a page's share with no word on their line
 };
 
 using reporttest::picture;
@@ -187,7 +196,10 @@ class Maker {
     QString pictureParagraph(bool tall) {
         const QString before = words(pick(0, 12));
         const QString img = image(tall);
-        return QStringLiteral("<p>%1 %2 %3</p>\n").arg(before, img, words(pick(0, 12)));
+        const QString after = words(pick(0, 12));
+        if (tall && before.isEmpty() && after.isEmpty())
+            ++body_->barePictures;
+        return QStringLiteral("<p>%1 %2 %3</p>\n").arg(before, img, after);
     }
     // A cell's text: words, paragraphs, a list, a picture, a table of its own (up to three deep, in columns
     // as narrow as their words at most), nothing, or text taller than a page now and then.
@@ -223,8 +235,12 @@ class Maker {
         }
         if (r < 31) {
             const QString before = words(pick(0, 4));
-            const QString img = image(chance(0.15));
-            return before + QLatin1Char(' ') + img + QLatin1Char(' ') + words(pick(0, 4));
+            const bool tall = chance(0.15);
+            const QString img = image(tall);
+            const QString after = words(pick(0, 4));
+            if (tall && before.isEmpty() && after.isEmpty())
+                ++body_->barePictures;
+            return before + QLatin1Char(' ') + img + QLatin1Char(' ') + after;
         }
         if (r < 32 && depth == 0 && !nesting_)
             return richText(pick(500, 1100)); // taller than a page, once in a table or two
@@ -452,9 +468,10 @@ QStringList printedFaults(const report::Document& doc, const QString& pdf, const
         }
     }
     // A page of a body roomy enough holds a word; on a page of little room a row of empty cells may stand
-    // alone.
+    // alone, and a tall picture with no word on its line takes a page of its own.
+    int bare = made.barePictures;
     for (std::size_t p = 0; p < pages.size(); ++p)
-        if (wordsOnPage[p] == 0 && bodyEnd - bodyTop >= 150)
+        if (wordsOnPage[p] == 0 && bodyEnd - bodyTop >= 150 && bare-- <= 0)
             faults << QStringLiteral("page %1 holds no word of the body").arg(p + 1);
     // Where a word stands, in the order of the pages: its page, and its middle on the page.
     const auto at = [&](std::size_t n) { return std::make_pair(seen[n].front().page, seen[n].front().box.center().y()); };
@@ -558,15 +575,16 @@ QStringList pieceFaults(const report::Document& doc) {
 void printMadeBodies(int first, int count) {
     reporttest::TemplateDir dir;
     int failed = 0;
-    for (int n = first; n < first + count && failed < 5; ++n) {
+    const int most = faultsAtMost();
+    for (int n = first; n < first + count && failed < most; ++n) {
         Maker maker(20261217u + static_cast<unsigned>(n));
         const MadeBody made = maker.make();
         SCOPED_TRACE(QStringLiteral("body %1 (%2)").arg(n).arg(made.paper).toStdString());
         QString header;
         if (!made.header.isEmpty())
             header = QStringLiteral("page-header: %1\n").arg(made.header);
-        const QString path = dir.write(
-            "Made.rpt", QStringLiteral("title: Made\npaper: %1\n%2---\n%3").arg(made.paper, header, made.html));
+        const QString text = QStringLiteral("title: Made\npaper: %1\n%2---\n%3").arg(made.paper, header, made.html);
+        const QString path = dir.write("Made.rpt", text);
         // Cut into pieces of a few rows as well as of many, as long tables are.
         const std::size_t rows = n % 3 == 0 ? 3 : n % 3 == 1 ? 16 : report::Report::RowsAtATime;
         const Room room = roomFor(made);
@@ -588,8 +606,16 @@ void printMadeBodies(int first, int count) {
         } catch (const std::exception& e) {
             faults << QString::fromUtf8(e.what());
         }
-        if (!faults.isEmpty())
+        if (!faults.isEmpty()) {
             ++failed;
+            if (const QString dump = qEnvironmentVariable("GC_PAGE_DUMP"); !dump.isEmpty()) {
+                QFile out(QStringLiteral("%1/made%2.rpt").arg(dump).arg(n));
+                if (out.open(QIODevice::WriteOnly))
+                    out.write(text.toUtf8());
+                QFile::remove(QStringLiteral("%1/made%2.pdf").arg(dump).arg(n));
+                QFile::copy(dir.path("made.pdf"), QStringLiteral("%1/made%2.pdf").arg(dump).arg(n));
+            }
+        }
         EXPECT_EQ(faults.join('\n').toStdString(), "");
     }
 }
