@@ -437,6 +437,7 @@ QStringList printedFaults(const report::Document& doc, const QString& pdf, const
              ++j) {
             takenOn[q][j] = true;
             w.text += pageWords[q][j].text;
+            ++wordsOnPage[q]; // the rest of a word cut at the page before is a word of this page's too
         }
     }
     for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -467,8 +468,8 @@ QStringList printedFaults(const report::Document& doc, const QString& pdf, const
                 seen[static_cast<std::size_t>(n)].push_back({static_cast<int>(p), w.box});
         }
     }
-    // A page of a body roomy enough holds a word; on a page of little room a row of empty cells may stand
-    // alone, and a tall picture with no word on its line takes a page of its own.
+    // A page of a body roomy enough holds a word, or the rest of one; on a page of little room a row of
+    // empty cells may stand alone, and a tall picture with no word on its line takes a page of its own.
     int bare = made.barePictures;
     for (std::size_t p = 0; p < pages.size(); ++p)
         if (wordsOnPage[p] == 0 && bodyEnd - bodyTop >= 150 && bare-- <= 0)
