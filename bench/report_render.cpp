@@ -394,6 +394,32 @@ void BM_StandardResultOfParagraphs(benchmark::State& state) {
 }
 BENCHMARK(BM_StandardResultOfParagraphs)->Unit(benchmark::kMillisecond)->ArgsProduct({{180, 360}, {1, 0}});
 
+// A body of `range(0)` rows whose middle cell holds a table of its own, of one to three rows, laid out whole
+// as the printer has it.
+void BM_RowsHoldingTables(benchmark::State& state) {
+    static QTemporaryDir dir;
+    QString body = QStringLiteral("title: Findings\npaper: A4 portrait\n---\n<table width=\"100%\" border=\"1\">"
+                                  "<thead><tr><th>Code</th><th>Findings</th><th>Amount</th></tr></thead>");
+    for (int row = 1; row <= state.range(0); ++row) {
+        QString inner;
+        for (int r = 0; r <= row % 3; ++r)
+            inner += QStringLiteral("<tr><td>FINDING %1.%2</td><td>NORMAL</td></tr>").arg(row).arg(r);
+        body += QStringLiteral("<tr><td>CODE%1</td><td>LEFT%1<table border=\"1\" width=\"100%\">%2</table>RIGHT%1</td>"
+                               "<td>%3.00</td></tr>")
+                    .arg(row)
+                    .arg(inner)
+                    .arg(row * 7);
+    }
+    body += QStringLiteral("</table><p>CLOSING</p>");
+    const QString path = dir.filePath(QStringLiteral("Findings%1.rpt").arg(state.range(0)));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(body.toUtf8());
+    f.close();
+    layOutWhole(state, *report::Report::open(path));
+}
+BENCHMARK(BM_RowsHoldingTables)->Unit(benchmark::kMillisecond)->ArgsProduct({{80, 300}, {1}})->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv) {

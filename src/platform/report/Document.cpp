@@ -253,11 +253,11 @@ bool Document::Print(QPagedPaintDevice& device, const Progress& progress,
 }
 
 void Document::Print(QPagedPaintDevice& device, int first, int last) const {
-    print(device, first, last, {}, {});
+    print(device, first, last, {}, {}, true);
 }
 
 bool Document::print(QPagedPaintDevice& device, int first, int last, const Progress& progress,
-                     const std::function<void()>& abandon) const {
+                     const std::function<void()>& abandon, bool preview) const {
     device.setPageLayout(layout_);
     // The threads that draw a whole report's pages live until the painter has ended: the device writes
     // the fonts they drew with from their own font engines then.
@@ -272,7 +272,7 @@ bool Document::print(QPagedPaintDevice& device, int first, int last, const Progr
         if (!complete && abandon)
             abandon();
     });
-    if (first <= 0 && last >= PageCount() - 1 && body_->PieceCount() > 1) {
+    if (!preview && first <= 0 && last >= PageCount() - 1 && body_->PieceCount() > 1) {
         if (!paintOnThreads(threads, device, painter, progress))
             return false;
         complete = true;
@@ -283,16 +283,31 @@ bool Document::print(QPagedPaintDevice& device, int first, int last, const Progr
     Drawer& drawer = drawerHere(local);
     const double dpi = device.logicalDpiY();
     const int pages = PageCount();
+    // A preview keeps every page whatever fails on one: the pages after it are there, and the failure is
+    // told once they are.
+    std::exception_ptr failed;
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             device.newPage();
-        if (page >= first && page <= last)
-            paint(drawer, painter, page, dpi);
+        if (page >= first && page <= last) {
+            if (!preview) {
+                paint(drawer, painter, page, dpi);
+            } else {
+                try {
+                    paint(drawer, painter, page, dpi);
+                } catch (...) {
+                    if (!failed)
+                        failed = std::current_exception();
+                }
+            }
+        }
         if (progress && !progress(page + 1, pages))
             return false;
     }
     complete = true;
     painter.end();
+    if (failed)
+        std::rethrow_exception(failed);
     return true;
 }
 

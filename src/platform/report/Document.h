@@ -57,6 +57,8 @@ class Document {
     const std::vector<GroupEntry>& Groups() const { return groups_; }
     // The whole body as one document laid out in pages, made when first asked for: its text and formats.
     const QTextDocument& Body() const;
+    // The body's pieces, each laid out as it is drawn.
+    const BodyPages& Pieces() const { return *body_; }
 
     // Told after each page printed, with the pages done and the pages to do; false stops the printing. It
     // is told on the thread that prints, one page at a time, in order; a whole report's pages are drawn
@@ -71,7 +73,8 @@ class Document {
     bool Print(QPagedPaintDevice& device, const Progress& progress = {},
                const std::function<void()>& abandon = {}) const;
     // The same with only the pages first to last (0-based) painted and the others left blank, for a
-    // preview that draws the pages in view.
+    // preview that draws the pages in view: every page is there even when one cannot be drawn, which is
+    // thrown once the others are.
     void Print(QPagedPaintDevice& device, int first, int last) const;
     // Paints one page (0-based) with the painter already on the sheet, scaled to the device's dpi.
     void PaintPage(QPainter& painter, int page, double dpi) const;
@@ -86,7 +89,7 @@ class Document {
     QSizeF contentSize() const { return ContentSize(layout_); }
     Drawer& drawerHere(std::unique_ptr<Drawer>& local) const;
     bool print(QPagedPaintDevice& device, int first, int last, const Progress& progress,
-               const std::function<void()>& abandon) const;
+               const std::function<void()>& abandon, bool preview = false) const;
     void paint(Drawer& drawer, QPainter& painter, int page, double dpi) const;
     bool paintOnThreads(QThreadPool& threads, QPagedPaintDevice& device, QPainter& painter,
                         const Progress& progress) const;

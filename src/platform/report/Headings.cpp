@@ -334,12 +334,10 @@ RowFate rowFate(const Steps& s, const RowPlace& p, double top, const Doubt& doub
     return allLastStay ? RowFate::Whole : RowFate::Unknown;
 }
 
-} // namespace
-
-struct KeptPages::Placed {
-    QTextDocument* doc = nullptr;
+// Where the pass foresees the document's parts once the moves it found are made: a root block's and a frame's
+// shift, each table row's shift and bottom, the pages.
+struct Placed {
     double step = 0;
-    std::vector<Move> made, toMake;
     int pages = 0;
     std::unordered_map<int, double> blocks; // root blocks by number: moved less laid out
     std::unordered_map<const QTextFrame*, double> frames;
@@ -348,8 +346,6 @@ struct KeptPages::Placed {
     };
     std::unordered_map<const QTextTable*, Rows> tables;
 };
-
-namespace {
 
 // The move of the same kind at the same place among `moves` (its room may differ), or their end.
 std::vector<Move>::const_iterator findMove(const std::vector<Move>& moves, const Move& m) {
@@ -363,7 +359,7 @@ class Pass {
   public:
     // The pass goes on from the root frame's item at `from`: what stands before it is laid out with the
     // moves `made` on the document, and is not judged again.
-    Pass(QTextDocument& doc, KeptPages::Placed& out, int from, const std::vector<Move>& made,
+    Pass(QTextDocument& doc, Placed& out, int from, const std::vector<Move>& made,
          const std::vector<Move>& refused)
         : doc_(doc), layout_(*doc.documentLayout()), s_{layout::pageStep(doc.pageSize().height())}, out_(out),
           from_(from), made_(made), refused_(refused) {}
@@ -1011,7 +1007,7 @@ class Pass {
         const int titles = t.titles;
         if (titles > 0 && titlesTooTall(t))
             return moveAndStop(Move{Move::Kind::TitlesOnce, table.firstPosition()});
-        KeptPages::Placed::Rows placed;
+        Placed::Rows placed;
         const double shift = top - rect.top();
         // Where the table is moved to, its titles and first row go with its top: they begin on the page
         // where the table does, the titles whole.
@@ -1259,7 +1255,7 @@ class Pass {
     QTextDocument& doc_;
     QAbstractTextDocumentLayout& layout_;
     Steps s_;
-    KeptPages::Placed& out_;
+    Placed& out_;
     int from_;
     const std::vector<Move>& made_;
     const std::vector<Move>& refused_; // taken back: what they moved stays where it falls
@@ -1370,26 +1366,126 @@ void relaidOut(QTextDocument& doc, const std::vector<Move>& moves, const std::ve
 
 namespace {
 std::atomic<bool> keepingWhole{true};
+// The rounds of moves made and judged again on one document at the most, and of those the rounds that give
+// room under rows laid over by the rows below.
+constexpr int MaxRounds = 64;
+constexpr int MaxOverRounds = 16;
 } // namespace
 
 void setKeepingWhole(bool on) {
     keepingWhole = on;
 }
 
-KeptPages::KeptPages(QTextDocument& doc) : placed_(std::make_unique<Placed>()) {
-    placed_->doc = &doc;
-    placed_->pages = doc.pageCount(); // laid out whole
-    const double pageHeight = doc.pageSize().height();
-    if (pageHeight <= 0 || !keepingWhole)
-        return;
-    placed_->step = layout::pageStep(pageHeight);
-    std::vector<Move> made, refused;
-    int from = 0;
-    for (;;) {
-        auto next = std::make_unique<Placed>();
-        next->doc = &doc;
-        next->step = placed_->step;
-        Pass pass(doc, *next, from, made, refused);
+// Where the lines of the blocks from one position to another stand: the top of the first, the bottom of the
+// lowest; none where there is no line.
+std::optional<std::pair<double, double>> linesBetween(QTextDocument& doc, int from, int to) {
+    QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    double top = std::numeric_limits<double>::infinity(), bottom = -top;
+    for (QTextBlock b = doc.findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+        const BlockLines l = linesOf(layout, b);
+        if (!l.any())
+            continue;
+        top = std::min(top, l.firstTop());
+        bottom = std::max(bottom, l.lastBottom());
+    }
+    if (std::isinf(top))
+        return std::nullopt;
+    return std::make_pair(top, bottom);
+}
+
+// Where a table inside a cell is cut by a page's foot, the layout may give the rows after it, in its cell's
+// table and in the tables around, places as if it were not: the next row begins over that row's last lines.
+// The row above then gets room under its text, as much as its lines stand below the next row's top: the
+// first such row of the document's tables that hold tables of their own, at any depth.
+std::optional<Move> rowsOverRows(QTextDocument& doc, const std::vector<Move>& refused) {
+    QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    std::vector<QTextFrame*> frames{doc.rootFrame()};
+    while (!frames.empty()) {
+        QTextFrame* frame = frames.back();
+        frames.pop_back();
+        const QList<QTextFrame*> children = frame->childFrames();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            frames.push_back(*it);
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table || children.isEmpty())
+            continue;
+        for (int r = 1; r < table->rows(); ++r) {
+            const QTextTableCell first = table->cellAt(r, 0);
+            if (first.row() != r)
+                continue;
+            const double top = layout.blockBoundingRect(doc.findBlock(first.firstPosition())).top();
+            double above = -std::numeric_limits<double>::infinity();
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r - 1, c);
+                if (cell.row() != r - 1 || cell.column() != c || cell.rowSpan() > 1)
+                    continue; // a cell over rows below stands beside them
+                if (const auto lines = linesBetween(doc, cell.firstPosition(), cell.lastPosition()))
+                    above = std::max(above, lines->second);
+            }
+            // Room under the row above, as much as the layout leaves its lines below the row: the row
+            // begins below them.
+            if (top < above - 1 && table->cellAt(r - 1, 0).row() == r - 1) {
+                const Move move{Move::Kind::RoomUnderRow, table->cellAt(r - 1, 0).firstPosition(), above - top + 2};
+                if (findMove(refused, move) == refused.end())
+                    return move;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// A move that starts the next page with a block or table where nothing stands on the page before it: the
+// moves around it took what stood there away too, and that page would be drawn empty. The first such move.
+std::optional<Move> emptyingBreak(QTextDocument& doc, std::vector<Move> made) {
+    QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    const Steps s{layout::pageStep(doc.pageSize().height())};
+    std::sort(made.begin(), made.end(), [](const Move& a, const Move& b) { return a.position < b.position; });
+    QTextBlock block = doc.begin();
+    double reach = 0;
+    for (const Move& m : made) {
+        if (m.kind != Move::Kind::BlockOnNextPage && m.kind != Move::Kind::TableOnNextPage)
+            continue;
+        for (; block.isValid() && block.position() < m.position; block = block.next())
+            if (!block.text().isEmpty())
+                reach = std::max(reach, layout.blockBoundingRect(block).bottom());
+        const QTextBlock moved = doc.findBlock(m.position);
+        if (!moved.isValid())
+            continue;
+        const double top = layout.blockBoundingRect(moved).top();
+        const int page = s.pageOf(top + Tiny);
+        if (page >= 1 && reach <= s.topOf(page - 1) + Tiny && (doc.frameAt(m.position) == doc.rootFrame() ||
+                                                                 m.kind == Move::Kind::TableOnNextPage))
+            return m;
+    }
+    return std::nullopt;
+}
+
+// The root frame's item (block or frame) that holds the position: where the pass judges again what moves
+// made there change.
+int itemHolding(QTextDocument& doc, int position) {
+    int holding = 0;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        QTextFrame* f = it.currentFrame();
+        const int at = f ? f->firstPosition() - 1 : it.currentBlock().position();
+        if (at > position)
+            break;
+        holding = at;
+    }
+    return holding;
+}
+
+std::vector<Move> keepWhole(QTextDocument& doc, std::vector<Move> made) {
+    doc.pageCount(); // laid out whole
+    if (doc.pageSize().height() <= 0 || !keepingWhole)
+        return made;
+    std::vector<Move> refused;
+    int from = 0, overRounds = 0;
+    // Each round makes what the pass found and judges again from the first item the moves change; a round
+    // that finds nothing leaves a layout that holds every move. A move is taken back at most once, and the
+    // rounds are bounded all the same: the layout as it stands is then what is drawn.
+    for (int round = 0; round < MaxRounds; ++round) {
+        Placed placed;
+        Pass pass(doc, placed, from, made, refused);
         const bool done = pass.run();
         if (pass.takenBack) {
             const Move back = *pass.takenBack;
@@ -1400,78 +1496,61 @@ KeptPages::KeptPages(QTextDocument& doc) : placed_(std::make_unique<Placed>()) {
             from = pass.stoppedAt;
             continue;
         }
-        if (done || pass.found.empty()) {
-            next->made = std::move(made);
-            next->toMake = std::move(pass.found);
-            placed_ = std::move(next);
-            return;
+        if (pass.found.empty()) {
+            // A page left empty by a move: the move is taken back.
+            if (const std::optional<Move> emptying = emptyingBreak(doc, made)) {
+                relaidOut(doc, {}, {*emptying});
+                made.erase(findMove(made, *emptying));
+                refused.push_back(*emptying);
+                from = itemHolding(doc, emptying->position);
+                continue;
+            }
+            // What no pass foresees: rows of a cell's table laid over the rows above them.
+            std::optional<Move> over = rowsOverRows(doc, refused);
+            if (!over || ++overRounds > MaxOverRounds)
+                break;
+            // Room given under that row already (kept whole, or rows over rows before) grows by as much.
+            const auto given = findMove(made, *over);
+            if (given != made.end()) {
+                const Move before = *given;
+                over->room += before.room;
+                made.erase(given);
+                relaidOut(doc, {*over}, {before});
+            } else {
+                relaidOut(doc, {*over});
+            }
+            made.push_back(*over);
+            from = itemHolding(doc, over->position);
+            continue;
         }
-        // The moves found so far are made and what they change laid out; the pass goes on from where it
-        // stopped, on the layout as it is, which holds them.
         relaidOut(doc, pass.found);
         made.insert(made.end(), pass.found.begin(), pass.found.end());
-        from = pass.stoppedAt;
+        if (done) {
+            int first = doc.characterCount();
+            for (const Move& m : pass.found)
+                first = std::min(first, m.position);
+            from = itemHolding(doc, first);
+        } else {
+            from = pass.stoppedAt;
+        }
     }
-}
-
-KeptPages::~KeptPages() = default;
-
-std::vector<Move> KeptPages::Moves() const {
-    std::vector<Move> all = placed_->made;
-    all.insert(all.end(), placed_->toMake.begin(), placed_->toMake.end());
-    std::stable_sort(all.begin(), all.end(),
-                     [](const Move& a, const Move& b) { return a.position < b.position; });
-    return all;
-}
-
-const std::vector<Move>& KeptPages::ToMake() const {
-    return placed_->toMake;
-}
-
-int KeptPages::PageCount() const {
-    return placed_->pages;
-}
-
-double KeptPages::BlockTop(const QTextBlock& block) const {
-    QTextDocument& doc = *placed_->doc;
-    const double top = doc.documentLayout()->blockBoundingRect(block).top();
-    QTextFrame* frame = doc.frameAt(block.position());
-    if (frame == doc.rootFrame()) {
-        const auto it = placed_->blocks.find(block.blockNumber());
-        return it == placed_->blocks.end() ? top : top + it->second;
-    }
-    while (frame && frame->parentFrame() != doc.rootFrame())
-        frame = frame->parentFrame();
-    if (auto* table = qobject_cast<QTextTable*>(frame)) {
-        const auto it = placed_->tables.find(table);
-        if (it == placed_->tables.end())
-            return top;
-        const int row = table->cellAt(block.position()).row();
-        return row >= 0 ? top + it->second.shift[static_cast<std::size_t>(row)] : top;
-    }
-    const auto it = placed_->frames.find(frame);
-    return it == placed_->frames.end() ? top : top + it->second;
-}
-
-std::optional<double> KeptPages::RowTop(QTextTable& table, int row) const {
-    const std::optional<double> top = layout::rowTop(table, *placed_->doc->documentLayout(), row);
-    const auto it = placed_->tables.find(&table);
-    if (!top || it == placed_->tables.end())
-        return top;
-    return *top + it->second.shift[static_cast<std::size_t>(row)];
-}
-
-double KeptPages::RowBottom(QTextTable& table, int row) const {
-    const auto it = placed_->tables.find(&table);
-    if (it != placed_->tables.end() && !std::isnan(it->second.bottom[static_cast<std::size_t>(row)]))
-        return it->second.bottom[static_cast<std::size_t>(row)];
-    const double bottom = layout::rowBottom(table, *placed_->doc->documentLayout(), row);
-    return it == placed_->tables.end() ? bottom : bottom + it->second.shift[static_cast<std::size_t>(row)];
+    std::stable_sort(made.begin(), made.end(), [](const Move& a, const Move& b) { return a.position < b.position; });
+    return made;
 }
 
 void keepTogether(QTextDocument& doc) {
-    const KeptPages kept(doc);
-    relaidOut(doc, kept.ToMake());
+    keepWhole(doc);
+}
+
+std::vector<Move> foreseeMoves(QTextDocument& doc) {
+    doc.pageCount();
+    if (doc.pageSize().height() <= 0 || !keepingWhole)
+        return {};
+    Placed placed;
+    const std::vector<Move> none;
+    Pass pass(doc, placed, 0, none, none);
+    pass.run();
+    return pass.found;
 }
 
 } // namespace report

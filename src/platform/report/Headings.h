@@ -36,42 +36,22 @@ struct Move {
 // holds nothing of its kind is left out.
 void makeMoves(QTextDocument& doc, const std::vector<Move>& moves, int origin = 0);
 
-// The pages of a document once what must stay whole is moved, found in one pass over the document's one
-// layout, in the order of the document: each move is judged where the moves before it put what it moves,
-// and where it puts what follows is worked out from the layout as it is, without laying anything out
-// again. A line's place is the layout's own number: the layout steps from page to page by the page's
-// height in its units of 1/64 pixel, and so do the pages here. Only where the layout cannot tell where a
-// move puts what follows (a row taller than a page after a move, a block the layout placed in a way of
-// its own) are the moves found so far made on the document and what follows laid out again. The document
-// must have its page size set; it is laid out whole here if it was not yet.
-class KeptPages {
-  public:
-    explicit KeptPages(QTextDocument& doc);
-    ~KeptPages();
-    KeptPages(const KeptPages&) = delete;
-    KeptPages& operator=(const KeptPages&) = delete;
+// Keeps whole what must stay whole on a document whose moves `made` are made on it already: one pass over its
+// layout, in the order of the document, foresees where each move puts what follows without laying anything
+// out again, and finds the moves; then they are made and the document is laid out again from the first
+// item they change, and judged again from there, until a pass finds nothing more to move. So the layout
+// the document is left with holds every move, and its pages are the ones it draws; where the layout shows a
+// move that did not keep its row or block whole, the move is taken back. The document must have its page
+// size set; it is laid out whole here if it was not yet. Returns every move made on it, in the order of
+// the document.
+std::vector<Move> keepWhole(QTextDocument& doc, std::vector<Move> made = {});
 
-    // Every move, in the order of the document: those made on the document here and those still to make.
-    std::vector<Move> Moves() const;
-    // The moves not made on the document.
-    const std::vector<Move>& ToMake() const;
-
-    // The document's pages, and where its parts stand once the moves are made: a block's rectangle, a
-    // table row's top (its first cell's first block; none when a cell of a row above reaches into it) and
-    // bottom (the lowest of its cells' last blocks).
-    int PageCount() const;
-    double BlockTop(const QTextBlock& block) const;
-    std::optional<double> RowTop(QTextTable& table, int row) const;
-    double RowBottom(QTextTable& table, int row) const;
-
-    struct Placed; // what the pass found
-
-  private:
-    std::unique_ptr<Placed> placed_;
-};
-
-// Finds the moves and makes them on the document, which is laid out again where they change it.
+// The same on a document with no move made yet.
 void keepTogether(QTextDocument& doc);
+
+// The moves one pass over a document's layout finds, none of them made: what the pass foresees, to be made
+// on another document of the same text before its layout (up to where the pass could not tell).
+std::vector<Move> foreseeMoves(QTextDocument& doc);
 
 // Whether what must stay whole is kept so: on, unless switched off to measure what keeping it costs (a
 // report laid out without moving anything beside the same report with its moves). Off, no move is found.

@@ -5,6 +5,7 @@
 #include "platform/report/LayoutTools.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTextBlock>
@@ -13,12 +14,15 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QThread>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace report {
 
@@ -85,6 +89,11 @@ std::vector<QTextTable*> tablesOf(QTextDocument& doc) {
 } // namespace layout
 
 namespace {
+
+// A line that begins or ends just at a page's edge belongs to the page it stands on alone.
+constexpr double Hair = 0.5;
+// The room beside the page that its drawing keeps, for a table's outer borders.
+constexpr double SideRoom = 4;
 
 // A document of the report's font, margin and page size, not yet laid out.
 std::unique_ptr<QTextDocument> emptyDocument(const QSizeF& pageSize) {
@@ -163,6 +172,170 @@ class Estimator {
     std::vector<double> advances_ = std::vector<double>(0x3000, -1);
 };
 
+// Pictures larger than a page are drawn scaled to it, their proportions kept: a line holds a picture whole,
+// and one taller than a page would take the words on its line past the page's foot. A picture keeps a
+// fifth of the page's height free for the rest of its line and what stands around it.
+void fitPictures(QTextDocument& doc) {
+    const double maxWidth = doc.pageSize().width(), maxHeight = doc.pageSize().height() * 0.8;
+    if (maxWidth <= 0 || maxHeight <= 0)
+        return;
+    struct Picture {
+        int position, length;
+        QTextImageFormat format;
+    };
+    std::vector<Picture> large;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat f = fragment.charFormat().toImageFormat();
+            double width = f.width(), height = f.height();
+            if (width <= 0 || height <= 0) {
+                const QVariant data = doc.resource(QTextDocument::ImageResource, QUrl(f.name()));
+                QSizeF natural = data.value<QImage>().size();
+                if (natural.isEmpty())
+                    natural = QImage::fromData(data.toByteArray()).size();
+                if (natural.isEmpty())
+                    continue;
+                if (width <= 0 && height <= 0) {
+                    width = natural.width();
+                    height = natural.height();
+                } else if (width <= 0) {
+                    width = natural.width() * height / natural.height();
+                } else {
+                    height = natural.height() * width / natural.width();
+                }
+            }
+            const double scale = std::min(maxWidth / width, maxHeight / height);
+            if (scale >= 1)
+                continue;
+            f.setWidth(width * scale);
+            f.setHeight(height * scale);
+            large.push_back({fragment.position(), fragment.length(), f});
+        }
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    for (const Picture& p : large) {
+        QTextCursor c(&doc);
+        c.setPosition(p.position);
+        c.setPosition(p.position + p.length, QTextCursor::KeepAnchor);
+        c.setCharFormat(p.format);
+    }
+    edit.endEditBlock();
+}
+
+// A table narrowed by a factor: its width the page's, the widths set on its columns, on the tables inside
+// its cells and on their pictures scaled by it.
+void narrow(QTextTable& table, double factor, bool top) {
+    QTextTableFormat f = table.format();
+    if (top)
+        f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    else if (f.width().type() == QTextLength::FixedLength)
+        f.setWidth(QTextLength(QTextLength::FixedLength, f.width().rawValue() * factor));
+    QList<QTextLength> columns = f.columnWidthConstraints();
+    for (QTextLength& c : columns)
+        if (c.type() == QTextLength::FixedLength)
+            c = QTextLength(QTextLength::FixedLength, c.rawValue() * factor);
+    f.setColumnWidthConstraints(columns);
+    table.setFormat(f);
+    QTextDocument& doc = *table.document();
+    std::vector<QTextTable*> inner;
+    std::vector<std::pair<int, QTextImageFormat>> pictures;
+    for (QTextBlock b = doc.findBlock(table.firstPosition()); b.isValid() && b.position() < table.lastPosition();
+         b = b.next()) {
+        if (auto* t = qobject_cast<QTextTable*>(doc.frameAt(b.position())); t && t != &table &&
+            t->firstPosition() == b.position() && std::find(inner.begin(), inner.end(), t) == inner.end())
+            inner.push_back(t);
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+                if (image.width() > 0)
+                    image.setWidth(image.width() * factor);
+                if (image.height() > 0)
+                    image.setHeight(image.height() * factor);
+                pictures.emplace_back(it.fragment().position(), image);
+            }
+    }
+    for (QTextTable* t : inner)
+        narrow(*t, factor, false);
+    for (const auto& [position, image] : pictures) {
+        QTextCursor c(&doc);
+        c.setPosition(position);
+        c.setPosition(position + 1, QTextCursor::KeepAnchor);
+        c.setCharFormat(image);
+    }
+}
+
+// A table whose lines reach past the page (beyond the room kept beside it for its borders) is narrowed to it:
+// its words beyond the page's edge would not be drawn. The document is laid out again once narrowed; a few rounds narrow what the first leaves wide.
+void narrowWideTables(QTextDocument& doc) {
+    const double width = doc.pageSize().width();
+    QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    for (int round = 0; round < 3; ++round) {
+        bool narrowed = false;
+        // One edit: the layout hears of the narrowing once.
+        QTextCursor edit(&doc);
+        edit.beginEditBlock();
+        for (QTextTable* t : tablesOf(doc)) {
+            // As far as its lines reach: its frame may reach a little past the page with its margins and
+            // borders, and a table inside a cell wider than the cell takes its lines past the frame.
+            if (t->childFrames().isEmpty() && layout.frameBoundingRect(t).right() <= width + SideRoom)
+                continue; // its lines stand within its frame
+            double laid = 0;
+            for (QTextBlock b = doc.findBlock(t->firstPosition()); b.isValid() && b.position() <= t->lastPosition();
+                 b = b.next())
+                if (const QTextLayout* text = b.layout())
+                    for (int i = 0; i < text->lineCount(); ++i)
+                        laid = std::max(laid, layout.blockBoundingRect(b).left() + text->lineAt(i).naturalTextRect().right());
+            if (laid <= width + SideRoom)
+                continue;
+            narrow(*t, width / laid, true);
+            narrowed = true;
+        }
+        edit.endEditBlock();
+        if (!narrowed)
+            return;
+        doc.pageCount();
+    }
+}
+
+// The height of the document's tallest line.
+double tallestLine(const QTextDocument& doc) {
+    double tallest = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (const QTextLayout* text = b.layout(); text && b.isVisible())
+            for (int i = 0; i < text->lineCount(); ++i)
+                tallest = std::max(tallest, text->lineAt(i).height());
+    return tallest;
+}
+
+// Whether two lists of moves hold the same moves.
+bool sameMoves(std::vector<Move> a, std::vector<Move> b) {
+    if (a.size() != b.size())
+        return false;
+    const auto order = [](const Move& x, const Move& y) {
+        return std::tie(x.position, x.kind) < std::tie(y.position, y.kind);
+    };
+    std::sort(a.begin(), a.end(), order);
+    std::sort(b.begin(), b.end(), order);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].position != b[i].position || a[i].kind != b[i].kind || std::abs(a[i].room - b[i].room) > 1e-9)
+            return false;
+    return true;
+}
+
+// The bottom of a block as laid out, a line the layout took to the next page included.
+double blockBottom(QAbstractTextDocumentLayout& layout, const QTextBlock& b) {
+    const QRectF rect = layout.blockBoundingRect(b);
+    double bottom = rect.bottom();
+    if (const QTextLayout* text = b.layout(); text && text->lineCount() > 0) {
+        const QTextLine line = text->lineAt(text->lineCount() - 1);
+        bottom = std::max(bottom, rect.top() + line.y() + line.height());
+    }
+    return bottom;
+}
+
 } // namespace
 
 std::unique_ptr<QTextDocument> htmlDocument(const QString& html, const QSizeF& pageSize) {
@@ -223,13 +396,7 @@ std::unique_ptr<QTextDocument> BodyPages::build(const Piece& p) const {
     // Read before the document has a layout, so the tables' widths are set before it is laid out once.
     auto doc = emptyDocument(pageSize_);
     doc->setHtml(pieceHtml(p));
-    if (p.room >= 0) {
-        // The room goes above the block before the table, which the layout gives no line of its own.
-        QTextCursor start(doc.get());
-        QTextBlockFormat f = start.blockFormat();
-        f.setTopMargin(f.topMargin() + p.room);
-        start.setBlockFormat(f);
-    }
+    fitPictures(*doc);
     const std::vector<QTextTable*> laid = tablesOf(*doc);
     const std::vector<int> source = tablesLaidOut(p, laid);
     for (std::size_t i = 0; i < laid.size(); ++i) {
@@ -272,38 +439,67 @@ std::vector<Move> BodyPages::movesBetween(const std::vector<Move>& moves, int or
     return between;
 }
 
-std::unique_ptr<QTextDocument> BodyPages::layOut(const Piece& p) const {
-    auto doc = build(p);
+BodyPages::Laid BodyPages::layOut(const Piece& p) const {
+    Laid l = layOutPlain(p);
+    keepLaid(l, p);
+    return l;
+}
+
+std::unique_ptr<QTextDocument> BodyPages::drawn(const Piece& p) const {
+    // The cutting laid this piece out by the same steps and found every line within the page: what it
+    // checked of the layout is not checked again.
+    Laid l = layOutPlain(p, false);
+    keepLaid(l, p);
+    return std::move(l.doc);
+}
+
+BodyPages::Laid BodyPages::layOutPlain(const Piece& p, bool checked) const {
+    Laid l;
+    l.doc = build(p);
+    l.origin = originOf(*l.doc, p);
     // The moves are made before the layout, which then lays the piece out once, moves and all.
-    makeMoves(*doc, p.moves, originOf(*doc, p));
-    doc->documentLayout()->setPaintDevice(layout::device());
+    makeMoves(*l.doc, p.moves, l.origin);
+    l.doc->documentLayout()->setPaintDevice(layout::device());
     // Laid out whole here, whatever draws it next: the toolkit lays a document out only as far as it is
     // drawn, and finishes it later on its own timers, so a page drawn first would see the blocks after it
     // not laid out, and a tall block's lines cut short.
-    doc->pageCount();
-    return doc;
+    l.doc->pageCount();
+    narrowWideTables(*l.doc);
+    if (checked && tallestLine(*l.doc) > pageSize_.height())
+        throw NoRoom{};
+    l.moves = p.moves;
+    l.clean = p.clean;
+    return l;
 }
 
-BodyPages::Kept BodyPages::layOutKept(const Piece& p) const {
-    Kept k;
-    k.doc = build(p);
-    k.doc->documentLayout()->setPaintDevice(layout::device());
-    k.pages = std::make_unique<KeptPages>(*k.doc);
-    return k;
+void BodyPages::keepLaid(Laid& l, const Piece& p) const {
+    if (p.clean)
+        return;
+    std::vector<Move> made = p.moves;
+    for (Move& m : made)
+        m.position += l.origin;
+    const std::vector<Move> all = keepWhole(*l.doc, made);
+    l.clean = sameMoves(all, made);
+    l.moves = movesBetween(all, l.origin, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
-bool BodyPages::leadHolds(QTextDocument& doc, const Piece& p) {
-    const std::vector<QTextTable*> tables = tablesOf(doc);
-    if (tables.empty())
-        return false;
-    QTextTable& table = *tables.front();
-    const int row = table.format().headerRowCount();
-    if (table.rows() <= row)
-        return false;
-    auto* layout = doc.documentLayout();
-    const std::optional<double> top = rowTop(table, *layout, row);
-    return top && std::abs(*top - p.leadTop) < 1e-6 &&
-           rowBottom(table, *layout, row) > layout::pageStep(doc.pageSize().height());
+BodyPages::Laid BodyPages::layOutClean(Piece& p, Laid first, const std::function<bool(QTextDocument&)>& same) const {
+    if (first.clean) {
+        p.clean = true;
+        return first;
+    }
+    // Laid out again with every move made before its layout, as a piece that is drawn often is cheapest
+    // to lay out: kept when it holds them all and counts the same pages.
+    Piece again = p;
+    again.moves = first.moves;
+    again.clean = false;
+    Laid second = layOut(again);
+    if (second.clean && same(*second.doc)) {
+        p.moves = std::move(again.moves);
+        p.clean = true;
+        return second;
+    }
+    return first;
 }
 
 // The widths the whole table gives its columns: the table laid out with its titles and its widest rows,
@@ -425,8 +621,10 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         stops.push_back({tagEnd(html, table.end), -1, -1});
     }
     stops.push_back({b.contentTo_, -1, -1});
-    const double pageHeight = pageSize.height();
-    Piece piece{b.contentFrom_, 0, -1, 0, false, 0, 0, -1, 0, {}};
+    if (pageSize.height() <= 0)
+        throw NoRoom{};
+    Piece piece;
+    piece.from = b.contentFrom_;
     std::size_t first = 0; // the first stop after the piece's start
     int carriedRow = 0;    // the row of the table the piece goes on with
     std::size_t rows = std::max<std::size_t>(rowsAtATime, 1);
@@ -438,6 +636,7 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                1;
     };
     std::vector<bool> measured(b.tables_.size(), false);
+    bool widened = false; // the window laid out again with its tables' widths fixed
     b.pagesFound_ = pagesFound;
     while (true) {
         if (stop && *stop)
@@ -456,15 +655,20 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                 if (stop && *stop)
                     return nullptr;
                 const int t = piece.table;
+                const auto rowEnd = [&](int r) {
+                    return r + 1 < static_cast<int>(table.rows.size()) ? table.rows[static_cast<std::size_t>(r) + 1]
+                                                                        : table.end;
+                };
                 for (const TableRun::Stretch& s : run.pieces) {
-                    Piece done = piece;
+                    Piece done;
                     done.from = table.rows[static_cast<std::size_t>(s.first)];
-                    done.to = table.rows[static_cast<std::size_t>(s.next) + 1];
+                    done.to = rowEnd(s.last);
+                    done.table = done.firstTable = t;
                     done.inTable = true;
+                    done.firstPage = piece.firstPage;
                     done.pages = s.pages;
-                    done.room = s.room;
-                    done.leadTop = s.leadTop;
                     done.moves = s.moves;
+                    done.clean = s.clean;
                     b.pieces_.push_back(done);
                     piece.firstPage += done.pages;
                 }
@@ -474,193 +678,161 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                     piece.table = piece.firstTable = t;
                     piece.inTable = false;
                     piece.pages = 0;
+                    piece.moves.clear();
+                    piece.clean = false;
                     carriedRow = run.pieces.back().next;
                     first = startAt(piece.from);
                 }
             }
         }
         const std::size_t last = std::min(first + rows, stops.size() - 1);
+        const bool ends = last + 1 >= stops.size();
         Piece window = piece;
         window.to = stops[last].at;
         window.inTable = stops[last].row >= 0;
         if (window.inTable)
             b.fixWidths(stops[last].table);
-        // Laid out once: where the moves that keep rows, paragraphs and headings whole put everything is
-        // read from the one layout (see KeptPages).
-        const Kept laidWindow = b.layOutKept(window);
-        QTextDocument* doc = laidWindow.doc.get();
-        const KeptPages& placed = *laidWindow.pages;
-        const int pages = placed.PageCount();
-
-        // The pages that a row of a table begins, the row before it on the page above: a piece can start
-        // there. The window keeps the pages before the last such page, which what follows cannot change
-        // (the rows after them can still change the window's last page), in pieces of a page where it
-        // can. Each piece is laid out with the first row after its pages, so its last page ends as a table
-        // going on to the next page does. A page that goes on with a row begun on the page just above
-        // (`leadTop`, from that page's top) is a piece of its own too, laid out from that row.
-        struct Cut {
-            int page, table, row;
-            double leadTop = -1; // none for a page that a row begins
-            int at = 0;          // where the row's first cell begins in the window's document
-            int end = 0;         // where the piece that ends with it ends there (see below)
-        };
-        std::vector<Cut> cuts, leads;
-        const double step = layout::pageStep(pageHeight);
-        const bool ends = last + 1 >= stops.size();
-        if (pages >= 2 && !b.tables_.empty()) {
-            const std::vector<QTextTable*> laid = tablesOf(*doc);
-            const std::vector<int> source = b.tablesLaidOut(window, laid);
-            // A window whose tables are not all known is not cut in them: it grows, to the body's end at
-            // worst, and is laid out as one piece.
-            for (std::size_t i = 0; i < laid.size() && source[i] >= 0; ++i) {
-                QTextTable* table = laid[i];
-                const int t = source[i];
-                const int titles = table->format().headerRowCount();
-                // The table's first row of this window: the one it went on with, or its first.
-                const int firstRow = t == piece.table ? carriedRow : 0;
-                std::optional<double> above;
-                // Where the rows from r on end in the window's document.
-                const auto endOf = [&](int r) {
-                    return r < table->rows() ? table->cellAt(r, 0).firstPosition() : table->lastPosition() + 1;
-                };
-                // The rows that begin a page, and how far below its top.
-                std::vector<std::pair<Cut, double>> begins;
-                for (int r = titles; r < table->rows(); ++r) {
-                    const std::optional<double> top = placed.RowTop(*table, r);
-                    const int at = table->cellAt(r, 0).firstPosition();
-                    if (top && above && r > titles) {
-                        const int page = static_cast<int>(std::floor(*top / step));
-                        if (page > static_cast<int>(std::floor(*above / step)) && page >= 1 && page <= pages - 1 &&
-                            placed.RowBottom(*table, r - 1) <= page * step)
-                            begins.push_back({{page, t, firstRow + (r - titles), -1, at, endOf(r + 1)}, *top - page * step});
-                    }
-                    if (top) {
-                        const int page = static_cast<int>(std::floor(*top / step));
-                        if (page + 1 <= pages - 1 && placed.RowBottom(*table, r) > (page + 1) * step)
-                            leads.push_back({page + 1, t, firstRow + (r - titles), *top - page * step, at, endOf(r + 2)});
-                    }
-                    above = top;
+        // The window laid out as it is drawn (see layOut): its pages are that layout's. Where the window can
+        // end: a page that a row of a table begins, everything before the row on the pages above. The
+        // window keeps the pages before the last such page, which what follows cannot change, and the next
+        // window begins with that row; a window that reaches the body's end keeps its pages, its tables cut
+        // as the others are.
+        // A table cut for the first time is given the widths of the whole table, as every piece of it lays
+        // it out, and the window is laid out again with them, with the moves the pass foresees on this
+        // layout made before: the widths are those the table takes here, and so are the moves.
+        const auto widen = [&](QTextDocument& doc, const std::vector<Cut>& cuts) {
+            bool fixed = false;
+            for (const Cut& c : cuts)
+                if (b.tables_[c.table].widths.empty()) {
+                    b.fixWidths(c.table);
+                    fixed = fixed || !b.tables_[c.table].widths.empty();
                 }
-                // A piece that begins with a row lays it out right under the titles. A row that begins its page
-                // lower (room under the row above that runs on past the page's foot) is no clean cut: the
-                // piece before goes on over its page.
-                double under = b.tables_[t].titlesEnd;
-                if (under < 0)
-                    for (const auto& [cut, offset] : begins)
-                        under = under < 0 ? offset : std::min(under, offset);
-                for (const auto& [cut, offset] : begins)
-                    if (std::abs(offset - under) <= 1.0 / 64) {
-                        cuts.push_back(cut);
-                        if (!b.tables_[t].widths.empty()) // as every piece of the table lays it out
-                            b.tables_[t].titlesEnd = offset;
-                    }
+            if (fixed && window.moves.empty()) {
+                const int origin = b.originOf(doc, window);
+                piece.moves = movesBetween(foreseeMoves(doc), origin, std::numeric_limits<int>::min(),
+                                           std::numeric_limits<int>::max());
             }
+            return fixed;
+        };
+        Laid laid = b.layOutPlain(window);
+        // Widened once, the window is laid out again with the moves foreseen: the tables the moves then
+        // bring to a page's foot are cut as they fall, only the one the window is cut in going on in the
+        // next piece.
+        if (!widened && widen(*laid.doc, b.cleanCuts(*laid.doc, window, carriedRow))) {
+            widened = true;
+            continue;
         }
+        b.keepLaid(laid, window);
+        const int pages = laid.doc->pageCount();
+        const std::vector<Cut> cuts = b.cleanCuts(*laid.doc, window, carriedRow);
         if (!ends && cuts.empty()) {
             rows *= 2;
+            widened = false;
             continue;
         }
-        // A table cut for the first time: the window laid out again with the widths of the whole table.
-        bool widened = false;
-        for (const Cut& c : cuts)
-            if (b.tables_[c.table].widths.empty()) {
-                b.fixWidths(c.table);
-                widened = widened || !b.tables_[c.table].widths.empty();
-            }
-        if (widened)
+        // Of the window kept whole, only the table it is cut in goes on in the next piece.
+        if (!ends && widen(*laid.doc, {cuts.back()}))
             continue;
+        Piece done = window;
+        const Cut cut = ends ? Cut{} : cuts.back();
+        done.pages = ends ? pages : cut.page;
+        // A body laid out as one window is one piece, drawn first from this very layout where it was cut on
+        // the thread that shows it; any other piece is laid out again with every move made before its
+        // layout where that holds them all, as it is drawn most cheaply.
+        const bool whole = ends && piece.firstPage == 0;
+        if (!whole)
+            laid = b.layOutClean(done, std::move(laid), [&](QTextDocument& again) {
+                if (ends)
+                    return again.pageCount() == pages;
+                const std::vector<Cut> there = b.cleanCuts(again, window, carriedRow);
+                return std::any_of(there.begin(), there.end(), [&](const Cut& c) {
+                    return c.page == cut.page && c.table == cut.table && c.row == cut.row;
+                });
+            });
         // The anchors on the pages the window keeps.
-        const int kept = ends ? pages : cuts.back().page;
-        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        QTextDocument& doc = *laid.doc;
+        const double step = layout::pageStep(pageSize.height());
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextCharFormat f = it.fragment().charFormat();
                 if (!f.isAnchor())
                     continue;
-                const int page = static_cast<int>(std::floor(placed.BlockTop(block) / step));
-                if (page < kept)
+                const double top = doc.documentLayout()->blockBoundingRect(block).top();
+                const int page = static_cast<int>(std::floor(top / step));
+                if (page < done.pages)
                     for (const QString& n : f.anchorNames())
                         b.anchors_.emplace(n, piece.firstPage + page);
             }
         }
-        // The window's pieces: from its start, from each cut and from each page that goes on with a row
-        // begun on the page above (of a table whose widths are fixed), before the pages it leaves.
-        std::vector<Cut> splits = cuts;
-        for (const Cut& l : leads) {
-            const Table& table = b.tables_[l.table];
-            const bool cut =
-                std::any_of(cuts.begin(), cuts.end(), [&](const Cut& c) { return c.page == l.page; });
-            if (l.page < kept && !cut && !table.widths.empty() && table.titlesEnd >= 0 &&
-                l.leadTop >= table.titlesEnd)
-                splits.push_back(l);
-        }
-        std::sort(splits.begin(), splits.end(), [](const Cut& a, const Cut& c) { return a.page < c.page; });
-        Piece next = piece;
-        int startPage = 0;
-        const std::vector<Move> moves = placed.Moves();
-        int movesFrom = b.originOf(*doc, window);
-        for (std::size_t i = 0; i <= splits.size(); ++i) {
-            const bool closing = i == splits.size();
-            if (closing && !ends)
-                break;
-            Piece done = next;
-            done.pages = (closing ? pages : splits[i].page) - startPage;
-            // Each piece's moves: from where it begins in the window up to where it ends, the rows it is
-            // laid out with after its pages included: room under its last page's last row moves that row
-            // too when it is taller than the room left, and it must lay out there as in the window.
-            // The window's first piece has its moves above its first row too: its table's titles printed
-            // once.
-            done.moves = movesBetween(moves, movesFrom, i == 0 ? std::numeric_limits<int>::min() : movesFrom,
-                                      closing ? std::numeric_limits<int>::max() : splits[i].end);
-            if (closing) {
-                done.to = window.to;
-                done.inTable = window.inTable;
-            } else {
-                // Up to the first row begun on the next page, and that row: the cut's, or the one below a
-                // row run onto the next page.
-                const Table& table = b.tables_[splits[i].table];
-                const std::size_t after =
-                    static_cast<std::size_t>(splits[i].row) + (splits[i].leadTop < 0 ? 1 : 2);
-                done.to = after < table.rows.size() ? table.rows[after] : window.to;
-                done.inTable = after < table.rows.size() ? true : window.inTable;
-                if (done.to > window.to) {
-                    done.to = window.to;
-                    done.inTable = window.inTable;
-                }
-            }
-            b.pieces_.push_back(done);
-            if (closing)
-                break;
-            const Cut& split = splits[i];
-            startPage = split.page;
-            movesFrom = split.at;
-            next = Piece{b.tables_[split.table].rows[split.row],
-                         0,
-                         split.table,
-                         split.table,
-                         false,
-                         piece.firstPage + startPage,
-                         0,
-                         -1,
-                         0,
-                         {}};
-            if (split.leadTop >= 0) {
-                next.room = split.leadTop - b.tables_[split.table].titlesEnd;
-                next.leadTop = split.leadTop;
-            }
-        }
+        b.pieces_.push_back(done);
         if (ends) {
-            b.pages_ = piece.firstPage + pages;
+            b.pages_ = piece.firstPage + done.pages;
             if (pagesFound)
                 *pagesFound = b.pages_;
+            if (whole && QCoreApplication::instance() &&
+                QThread::currentThread() == QCoreApplication::instance()->thread()) {
+                b.ready_ = std::move(laid.doc);
+                b.readyThread_ = QThread::currentThread();
+            }
             break;
         }
-        piece = next;
-        carriedRow = cuts.back().row;
+        // The next window goes on with the cut's row, with the moves this layout made from there on.
+        const std::vector<Move> after =
+            movesBetween(laid.moves, cut.at - laid.origin, cut.at - laid.origin, std::numeric_limits<int>::max());
+        piece = Piece{};
+        piece.from = b.tables_[cut.table].rows[static_cast<std::size_t>(cut.row)];
+        piece.table = piece.firstTable = cut.table;
+        piece.firstPage = done.firstPage + done.pages;
+        piece.moves = after;
+        widened = false;
+        carriedRow = cut.row;
         first = startAt(piece.from);
         rows = std::max<std::size_t>(rowsAtATime, 1);
     }
     b.pagesFound_ = nullptr;
     return pages;
+}
+
+std::vector<BodyPages::Cut> BodyPages::cleanCuts(QTextDocument& doc, const Piece& window, int carriedRow) const {
+    std::vector<Cut> cuts;
+    const int pages = doc.pageCount();
+    if (pages < 2 || tables_.empty())
+        return cuts;
+    QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    const double step = layout::pageStep(doc.pageSize().height());
+    // How far down the blocks before a position reach, read once in the order of the document.
+    QTextBlock block = doc.begin();
+    double reach = 0;
+    auto reachBefore = [&](int position) {
+        for (; block.isValid() && block.position() < position; block = block.next())
+            reach = std::max(reach, blockBottom(layout, block));
+        return reach;
+    };
+    const std::vector<QTextTable*> laid = tablesOf(doc);
+    const std::vector<int> source = tablesLaidOut(window, laid);
+    // A window whose tables are not all known is not cut in them: it grows, to the body's end at worst, and
+    // is laid out as one piece.
+    for (std::size_t i = 0; i < laid.size() && source[i] >= 0; ++i) {
+        QTextTable& table = *laid[i];
+        const int t = source[i];
+        const int titles = table.format().headerRowCount();
+        const int firstRow = t == window.table ? carriedRow : 0; // the table's first row in the window
+        std::optional<double> above;
+        for (int r = titles; r < table.rows(); ++r) {
+            const std::optional<double> top = rowTop(table, layout, r);
+            if (!top)
+                continue;
+            const int page = static_cast<int>(std::floor(*top / step));
+            if (above && r > titles && page >= 1 && page <= pages - 1 &&
+                page > static_cast<int>(std::floor(*above / step))) {
+                const int at = table.cellAt(r, 0).firstPosition();
+                if (reachBefore(at) <= page * step + Hair)
+                    cuts.push_back({page, t, firstRow + (r - titles), at});
+            }
+            above = top;
+        }
+    }
+    return cuts;
 }
 
 int BodyPages::PieceIndexOf(int page) const {
@@ -673,30 +845,19 @@ std::unique_ptr<QTextDocument> BodyPages::PieceOf(int page, int& firstPage) cons
     const int index = PieceIndexOf(page);
     const Piece& p = pieces_[static_cast<std::size_t>(index)];
     firstPage = p.firstPage;
-    auto doc = layOut(p);
-    if (p.room < 0)
-        return doc;
-    if (leadHolds(*doc, p)) {
-        firstPage = p.firstPage - 1;
-        return doc;
+    {
+        std::lock_guard<std::mutex> hold(readyLock_);
+        if (ready_ && index == 0 && QThread::currentThread() == readyThread_)
+            return std::move(ready_);
     }
-    // The row is not where it began: the piece is laid out from the page that opened its stretch of the
-    // table, with every row since.
-    int opened = index;
-    while (opened > 0 && pieces_[static_cast<std::size_t>(opened)].room >= 0)
-        --opened;
-    Piece whole = pieces_[static_cast<std::size_t>(opened)];
-    whole.to = p.to;
-    whole.inTable = p.inTable;
-    firstPage = whole.firstPage;
-    auto stretch = build(whole);
-    stretch->documentLayout()->setPaintDevice(layout::device());
-    keepTogether(*stretch);
-    return stretch;
+    return drawn(p);
 }
 
 std::unique_ptr<QTextDocument> BodyPages::Whole() const {
     auto doc = htmlDocument(html_, pageSize_);
+    fitPictures(*doc);
+    doc->pageCount();
+    narrowWideTables(*doc);
     keepTogether(*doc);
     return doc;
 }

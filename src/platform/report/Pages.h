@@ -6,40 +6,50 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QTextDocument;
 class QTextTable;
+class QThread;
 
 namespace report {
 
 // A report's body cut into pieces that each lay out as some of its pages. A long table laid out as one
 // document costs minutes and gigabytes, and every page drawn looks its cells up in the whole table; a
-// piece holds a page's rows where it can. A piece starts at the top of a page where a table goes on with
-// its next row: laid out alone, from the table's titles, it gives the very page the whole body gives there
-// (and where a row taller than a page runs onto the page from the page above, see Piece). A row that fits
-// on a page is never cut: one that reaches a page's foot starts the next page whole (see keepTogether). A
-// table cut into pieces has its columns' widths fixed once, as the whole table sets them.
+// piece holds a few pages' rows where it can. A piece starts at the top of a page where a table goes on
+// with its next row, and runs on past its pages into the next piece's first rows.
+//
+// The pages are the layout's: a piece is laid out by one routine (see layOut) from its HTML and the moves
+// made on it before its layout, and the same routine gives the cutting its pages and the drawing what it
+// draws, so the two cannot count differently. The cutting counts a piece's pages from that layout: its
+// pages are those before the page on which the next piece's first row begins, where everything before that
+// row ends on the pages above. What the pass foresees (see keepWhole) only proposes where pieces end and
+// what moves; a layout that shows otherwise is laid out again until it holds every move. A table cut into
+// pieces has its columns' widths fixed once, as the whole table sets them.
 class BodyPages {
   public:
     // Cuts the body's HTML into pieces laid out at the page size. A piece is laid out from about
     // `rowsAtATime` rows (more when they fill no page); a body that never gives a clean cut is one piece.
     // Returns null when `stop` is set before the end. `pagesFound`, when given, is told the pages found so
-    // far, for a progress shown while a long body is cut on another thread.
+    // far, for a progress shown while a long body is cut on another thread. Throws NoRoom when a line of
+    // the body is taller than the page.
     static std::shared_ptr<const BodyPages> cut(const QString& html, const QSizeF& pageSize,
                                                 std::size_t rowsAtATime,
                                                 const std::atomic<bool>* stop = nullptr,
                                                 std::atomic<int>* pagesFound = nullptr);
+    // The page leaves the body less room than one of its lines needs.
+    struct NoRoom {};
 
     int PageCount() const { return pages_; }
     // The page (0-based) on which each anchor of the body first appears.
     const std::map<QString, int>& AnchorPages() const { return anchors_; }
 
     // The piece that holds the page (0-based), laid out on the calling thread; `firstPage` is the page
-    // of the body where the laid-out piece's first page falls (the page above the piece's own first page
-    // for a piece that goes on with a row begun there).
+    // of the body where the laid-out piece's first page falls.
     std::unique_ptr<QTextDocument> PieceOf(int page, int& firstPage) const;
     // The whole body as one document, laid out at the page size (for a look at its text and formats).
     std::unique_ptr<QTextDocument> Whole() const;
@@ -51,12 +61,6 @@ class BodyPages {
 
     // One piece: a run of the body's HTML, and the table it starts inside of. It runs on past its pages
     // into the next piece's first rows, and is laid out with them.
-    //
-    // A page that a table's row runs onto from the page above (a row taller than a page: its first lines
-    // there, the rest here) is a piece of its own too, so that a page drawn costs the layout of its own
-    // rows: the piece starts with that row, and is laid out with room above its table that puts the row
-    // where it begins on the page above (`leadTop`, from that page's top). The page above is laid out
-    // only for the row's first lines, and the piece's own page is the layout's second.
     struct Piece {
         qsizetype from = 0, to = 0; // of the body's HTML
         int table = -1;             // the table it goes on with from its first page, or -1
@@ -64,12 +68,13 @@ class BodyPages {
         bool inTable = false;       // stops inside a table, which it closes
         int firstPage = 0;
         int pages = 0;
-        double room = -1;   // for a piece that goes on with a row begun on the page above: the room above
-        double leadTop = 0; // its table, and where the row begins on that page
-        // What the pages' cutting moves on its pages, made on its document before it is laid out: its
-        // positions from the first cell of its table's first row below the titles when it goes on with a
-        // table, from its start otherwise (see originOf).
+        // The moves made on its document before it is laid out: its positions from the first cell of its
+        // table's first row below the titles when it goes on with a table, from its start otherwise (see
+        // originOf).
         std::vector<Move> moves;
+        // Whether its layout with those moves holds every move already: the cutting saw the pass over it
+        // find nothing more, which it would not find either when the piece is drawn.
+        bool clean = false;
     };
     // A table of the body: its opening tag and titles, and the widths its columns take in the whole table
     // (none while it is never cut).
@@ -78,21 +83,48 @@ class BodyPages {
         std::vector<qsizetype> rows; // where each row starts
         qsizetype end = 0;           // where its closing tag starts
         std::vector<double> widths;
-        double titlesEnd = -1; // where a row that opens a page begins, under the titles (once known)
     };
 
   private:
+    // A piece laid out, with every move made on it (counted as the piece's are), and whether that layout
+    // held the piece's own moves already.
+    struct Laid {
+        std::unique_ptr<QTextDocument> doc;
+        std::vector<Move> moves;
+        int origin = 0; // where the moves count from in the document
+        bool clean = false;
+    };
+    // The one routine that lays a piece out, for its pages as for its drawing: its document with its moves
+    // made, laid out once, and unless the piece is clean, kept whole (see keepWhole).
+    Laid layOut(const Piece& p) const;
+    // The same for drawing a piece the cutting laid out.
+    std::unique_ptr<QTextDocument> drawn(const Piece& p) const;
+    // Its two steps: the document with its moves made, laid out once (and, `checked`, its lines found to
+    // fit on a page, else NoRoom); then kept whole.
+    Laid layOutPlain(const Piece& p, bool checked = true) const;
+    void keepLaid(Laid& l, const Piece& p) const;
+    // The piece made clean where that can be, from its layout: laid out again with every move that layout
+    // made, which it keeps when the new layout holds them all and `same` finds it as the first (the same
+    // page where the next piece begins); otherwise the piece stays as it was, to be kept whole again as it
+    // is drawn. Returns the layout the piece's pages are counted from.
+    Laid layOutClean(Piece& p, Laid laid, const std::function<bool(QTextDocument&)>& same) const;
+    // A page that a row of a table begins in a window's layout, everything before the row ending on the
+    // pages above: the row (of the body's table), and where its first cell begins in the document.
+    struct Cut {
+        int page = 0, table = -1, row = 0, at = 0;
+    };
+    // The pages a window laid out can end before, in order; `carriedRow` is the row of the table the window
+    // goes on with.
+    std::vector<Cut> cleanCuts(QTextDocument& doc, const Piece& window, int carriedRow) const;
     // The pieces of a long stretch of a table, found by measuring its rows on several threads (see
-    // TablePages.cpp), the first starting at `from`, a row at the top of a page; each is confirmed by the
-    // layout of its own rows. A piece's rows begin on its pages, from `first` (or, for a piece that goes
-    // on with a row begun on the page above, from that row) up to `next`, the first row that begins on a
-    // page after them. Stops before `until`, at a row that opens a page (`next` of the last piece); holds
-    // no piece when the rows cannot be measured so.
+    // TablePages.cpp), the first starting at `from`, a row at the top of a page; each is the layout of its
+    // own rows, from `first` up to `last`, whose pages end where `next`, the first row that begins a page
+    // after them, begins. Stops before `until`; holds no piece when the rows cannot be measured so.
     struct TableRun {
         struct Stretch {
-            int first = 0, next = 0, pages = 0;
-            double room = -1, leadTop = 0; // as the piece's
+            int first = 0, last = 0, next = 0, pages = 0;
             std::vector<Move> moves;
+            bool clean = false;
         };
         std::vector<Stretch> pieces;
     };
@@ -102,21 +134,10 @@ class BodyPages {
     std::vector<int> tablesLaidOut(const Piece& p, const std::vector<QTextTable*>& laid) const;
     // The piece's document, not yet laid out.
     std::unique_ptr<QTextDocument> build(const Piece& p) const;
-    // The piece laid out with its moves made, as it is drawn.
-    std::unique_ptr<QTextDocument> layOut(const Piece& p) const;
-    // The piece laid out once, with where its pages' cutting moves what must stay whole (a window of the
-    // body while it is cut into pieces).
-    struct Kept {
-        std::unique_ptr<QTextDocument> doc;
-        std::unique_ptr<KeptPages> pages;
-    };
-    Kept layOutKept(const Piece& p) const;
     // Where the positions of a piece's moves count from in its document.
     int originOf(QTextDocument& doc, const Piece& p) const;
     // The moves between two positions of a document, counted from `origin`.
     static std::vector<Move> movesBetween(const std::vector<Move>& moves, int origin, int from, int to);
-    // Whether a piece that goes on with a row begun on the page above was laid out with the row there.
-    static bool leadHolds(QTextDocument& doc, const Piece& p);
     void fixWidths(int table);
 
     QString html_;
@@ -127,6 +148,11 @@ class BodyPages {
     std::map<QString, int> anchors_;
     int pages_ = 0;
     std::atomic<int>* pagesFound_ = nullptr; // while the body is cut
+    // The layout of a body cut as one piece on the thread that shows it, kept for that thread's first
+    // drawing of it.
+    mutable std::mutex readyLock_;
+    mutable std::unique_ptr<QTextDocument> ready_;
+    QThread* readyThread_ = nullptr;
 };
 
 // A document of the HTML laid out in pages of the size, once.

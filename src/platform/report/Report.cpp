@@ -775,8 +775,13 @@ std::unique_ptr<Document> Report::layOut(const Rendered& r, const QString& repor
                                          std::atomic<int>* pagesLaidOut) {
     QPageLayout layout(QPageSize(paper), orientation, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
     auto headerDoc = htmlDocument(r.Header, QSizeF(Document::ContentSize(layout).width(), -1));
-    auto body =
-        BodyPages::cut(r.Body, Document::BodyPageSize(layout, *headerDoc), rowsAtATime, stop, pagesLaidOut);
+    std::shared_ptr<const BodyPages> body;
+    try {
+        body = BodyPages::cut(r.Body, Document::BodyPageSize(layout, *headerDoc), rowsAtATime, stop, pagesLaidOut);
+    } catch (const BodyPages::NoRoom&) {
+        throw Error(Error::TemplateFault,
+                    QStringLiteral("Report \"%1\": the page header leaves no room for the body.").arg(reportName));
+    }
     if (!body)
         return nullptr;
     return std::make_unique<Document>(reportName, title, layout, std::move(body), r.Header,

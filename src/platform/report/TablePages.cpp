@@ -196,37 +196,43 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
     };
     auto pageOf = [&](double y) { return static_cast<int>(std::floor(y / pageHeight)); };
 
-    // A piece of the table laid out from the top of a page, rows first to last: where each row begins
-    // and where its lines end once what must stay whole is moved, where its first cell begins in the
-    // document, and the moves.
+    // A piece of the table laid out from the top of a page, rows first to last, as it is drawn: where each
+    // row begins and where its lines end, the moves made on it and whether they held already.
     struct Laid {
         std::vector<double> tops, bottoms;
-        std::vector<int> starts;
         std::vector<Move> moves;
+        bool clean = false;
     };
-    auto laidOut = [&](const Kept& k, int rows) {
+    auto laidOut = [&](const BodyPages::Laid& k, int rows) {
         Laid l;
         const auto tables = layout::tablesOf(*k.doc);
         if (tables.empty())
             return l;
         QTextTable& laid = *tables.front();
+        QAbstractTextDocumentLayout& docLayout = *k.doc->documentLayout();
         const int heads = laid.format().headerRowCount();
         if (laid.rows() - heads != rows)
             return l;
         for (int r = heads; r < laid.rows(); ++r) {
-            const std::optional<double> top = k.pages->RowTop(laid, r);
+            const std::optional<double> top = layout::rowTop(laid, docLayout, r);
             if (!top)
                 return Laid{};
             l.tops.push_back(*top);
-            l.bottoms.push_back(k.pages->RowBottom(laid, r));
-            l.starts.push_back(laid.cellAt(r, 0).firstPosition());
+            l.bottoms.push_back(layout::rowBottom(laid, docLayout, r));
         }
-        l.moves = k.pages->Moves();
+        l.moves = k.moves;
+        l.clean = k.clean;
         return l;
     };
-    auto layOutRows = [&](int first, int last) {
-        return layOutKept(Piece{table.rows[static_cast<std::size_t>(first)], rowEnd(last), t, t, true, 0, 0, -1, 0, {}});
+    auto rowsPiece = [&](int first, int last) {
+        Piece p;
+        p.from = table.rows[static_cast<std::size_t>(first)];
+        p.to = rowEnd(last);
+        p.table = p.firstTable = t;
+        p.inTable = true;
+        return p;
     };
+    auto layOutRows = [&](int first, int last) { return layOut(rowsPiece(first, last)); };
 
     // The table laid out from `from` for a while: the look of its columns, and what a row's height is
     // beside the height of its tallest cell.
@@ -326,7 +332,7 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
         }
     };
     learn(sampled, from);
-    sample = Kept{};
+    sample = BodyPages::Laid{};
     auto fitsAt = [&](double end) {
         if (end <= fits)
             return true;
@@ -368,45 +374,39 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
         return Pages{};
     };
     int pagesRun = 0;
-    // The first clean cut of a piece laid out: the row that opens its page, and the pages before it.
+    // The first clean cut of a piece laid out: the row that opens its page, everything above it on the
+    // pages before, and those pages.
     auto firstCut = [&](const Laid& l, int first) {
+        double reach = 0;
         for (std::size_t i = 1; i < l.tops.size(); ++i) {
+            reach = std::max(reach, l.bottoms[i - 1]);
             const int page = pageOf(l.tops[i]);
-            if (page > pageOf(l.tops[i - 1]) && l.bottoms[i - 1] <= page * pageHeight)
+            if (page > pageOf(l.tops[i - 1]) && reach <= page * pageHeight)
                 return Pages{first + static_cast<int>(i), page};
         }
         return Pages{};
     };
+    // A piece's rows laid out as they are drawn, and laid out again with every move that layout made before
+    // the layout, when that holds them all and cuts the same page: drawn so, the piece is laid out once.
+    auto check = [&](int first, int last) {
+        const Piece p = rowsPiece(first, last);
+        const BodyPages::Laid k = layOut(p);
+        Laid l = laidOut(k, last - first + 1);
+        if (l.tops.empty() || l.clean)
+            return l;
+        Piece again = p;
+        again.moves = k.moves;
+        Laid second = laidOut(layOut(again), last - first + 1);
+        const Pages cut = firstCut(l, first), there = firstCut(second, first);
+        if (second.clean && !second.tops.empty() && cut.next == there.next && cut.pages == there.pages)
+            return second;
+        return l;
+    };
 
-    // The pieces of the pages of a stretch laid out from `first`, a row that opens a page, up to its cut.
-    // Each page that goes on with a row begun on the page just above is a piece of its own, laid out from
-    // that row; a page that a row runs onto from further above stays with the piece above it.
-    const double step = pageHeight;
-    auto keep = [&](const Laid& l, int first, const Pages& cut) {
-        TableRun::Stretch piece{first, -1, 1, -1, 0, {}};
-        // A piece's moves: from its first row up to the next piece's.
-        auto movesUpTo = [&](TableRun::Stretch& p, int next) {
-            const auto at = [&](int row) { return l.starts[static_cast<std::size_t>(row - first)]; };
-            p.moves = movesBetween(l.moves, at(p.first), at(p.first), at(next));
-        };
-        std::size_t i = 0; // the first row that begins on the page or after it
-        for (int page = 1; page < cut.pages; ++page) {
-            while (i < l.tops.size() && pageOf(l.tops[i]) < page)
-                ++i;
-            const double leadTop = i > 0 ? l.tops[i - 1] - (page - 1) * step : -1;
-            if (i == 0 || pageOf(l.tops[i - 1]) != page - 1 || l.bottoms[i - 1] <= page * pageHeight ||
-                leadTop < titlesEnd) {
-                ++piece.pages;
-                continue;
-            }
-            piece.next = first + static_cast<int>(i);
-            movesUpTo(piece, first + static_cast<int>(i) - 1);
-            run.pieces.push_back(piece);
-            piece = TableRun::Stretch{first + static_cast<int>(i) - 1, -1, 1, leadTop - titlesEnd, leadTop, {}};
-        }
-        piece.next = cut.next;
-        movesUpTo(piece, cut.next);
-        run.pieces.push_back(piece);
+    // The piece of the pages of a stretch laid out from `first`, a row that opens a page, up to `last`, and
+    // cut where the next page begins: it is drawn from the same rows.
+    auto keep = [&](const Laid& l, int first, int last, const Pages& cut) {
+        run.pieces.push_back(TableRun::Stretch{first, last, cut.next, cut.pages, l.moves, l.clean});
         pagesRun += cut.pages;
         reached = cut.next;
     };
@@ -432,7 +432,7 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
         std::vector<Laid> checks(static_cast<std::size_t>(count));
         onThreads(pool, count, [&](int i) {
             const int first = foreseen[static_cast<std::size_t>(i)], next = foreseen[static_cast<std::size_t>(i) + 1];
-            checks[static_cast<std::size_t>(i)] = laidOut(layOutRows(first, next), next - first + 1);
+            checks[static_cast<std::size_t>(i)] = check(first, next);
         });
         for (int i = 0; i < count; ++i)
             learn(checks[static_cast<std::size_t>(i)], foreseen[static_cast<std::size_t>(i)]);
@@ -441,7 +441,8 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
             const Pages cut = firstCut(checks[static_cast<std::size_t>(i)], foreseen[static_cast<std::size_t>(i)]);
             if (cut.next < 0)
                 break;
-            keep(checks[static_cast<std::size_t>(i)], foreseen[static_cast<std::size_t>(i)], cut);
+            keep(checks[static_cast<std::size_t>(i)], foreseen[static_cast<std::size_t>(i)],
+                 foreseen[static_cast<std::size_t>(i) + 1], cut);
             ++kept;
             if (cut.next != foreseen[static_cast<std::size_t>(i) + 1])
                 break; // the pages foreseen after it start elsewhere
@@ -449,14 +450,14 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
         if (kept == 0) {
             // Not one page foreseen: the next pages are found as the layout of a window gives them.
             const int first = reached, last = std::min(until - 1, first + 256);
-            const Laid l = laidOut(layOutRows(first, last), last - first + 1);
+            const Laid l = check(first, last);
             learn(l, first);
             const Pages cut = firstCut(l, first);
             // Pages whose rows are not all measured are left to the windows, which note their anchors.
             if (cut.next < 0 || std::any_of(contents.begin() + (first - from), contents.begin() + (cut.next - from),
                                             [](const CellMeasure::Content& c) { return std::isnan(c.height); }))
                 break;
-            keep(l, first, cut);
+            keep(l, first, last, cut);
         }
     }
     return run;

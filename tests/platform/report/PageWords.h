@@ -3,6 +3,8 @@
 #include "platform/report/Document.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImage>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -33,16 +35,35 @@ struct PlacedWord {
 };
 using PageOfWords = std::vector<PlacedWord>;
 
+// A small picture as a data address, drawn at the size its tag asks for.
+inline QString picture() {
+    static const QString data = [] {
+        QImage image(12, 9, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    }();
+    return data;
+}
+
 // Words split where a reader sees a gap: blanks, non-breaking spaces and line breaks within a paragraph.
 inline QStringList wordsIn(const QString& text) {
     static const QRegularExpression gaps(QStringLiteral("[\\s\\x{00A0}\\x{2028}\\x{2029}\\x{FFFC}]+"));
     return text.split(gaps, Qt::SkipEmptyParts);
 }
 
-// Every page's words of a PDF written from the document, as poppler's pdftotext places them.
-inline std::vector<PageOfWords> placedWords(const QString& pdf, const QPageLayout& layout) {
+// Every page's words of a PDF written from the document, as poppler's pdftotext places them; `drawn`: in the
+// order they were drawn, where a word broken over two lines of a cell stands as its two pieces one after the
+// other, rather than in reading order.
+inline std::vector<PageOfWords> placedWords(const QString& pdf, const QPageLayout& layout, bool drawn = false) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QStringList arguments{QStringLiteral("-bbox"), pdf, QStringLiteral("-")};
+    if (drawn)
+        arguments.prepend(QStringLiteral("-raw"));
+    p.start(QStringLiteral("pdftotext"), arguments);
     if (!p.waitForFinished(120000) || p.exitCode() != 0) {
         ADD_FAILURE() << "pdftotext failed on " << pdf.toStdString() << ": "
                       << p.readAllStandardError().toStdString();

@@ -5,6 +5,8 @@
 #include "platform/report/Document.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -27,6 +29,14 @@ inline QStringList pageTexts(const report::Document& doc, TemplateDir& dir) {
     for (int page = 1; page <= doc.PageCount(); ++page)
         pages << squeezed(pdfText(pdf, page, page)).remove(footer).trimmed();
     return pages;
+}
+
+// The program's events for a few hundred milliseconds: a preview scrolled or a page asked for is drawn.
+inline void settle() {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300)
+        QCoreApplication::processEvents();
 }
 
 // A page of a document drawn at 96 dpi.

@@ -241,12 +241,7 @@ TEST(ReportPages, PreviewDrawsThePagesScrolledTo) {
                 ink += qGray(img.pixel(x, y)) < 60;
         return ink;
     };
-    auto settle = [] {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 300)
-            QCoreApplication::processEvents();
-    };
+    using reporttest::settle;
     settle();
     EXPECT_EQ(view.Preview()->pageCount(), pages);
     const int firstPage = inkInView();

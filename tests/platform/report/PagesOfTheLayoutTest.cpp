@@ -1,0 +1,198 @@
+// The pages drawn are the pages the layout gives: bodies that were cut or refused in ways of their own, each
+// held against the words its PDF shows.
+#include "PageWords.h"
+#include "PagesDrawn.h"
+#include "PdfText.h"
+
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
+#include "platform/report/ui/ReportView.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QPrintPreviewWidget>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using reporttest::pageFaults;
+using reporttest::placedWords;
+
+namespace {
+
+std::string faultsText(const QStringList& faults) {
+    return faults.join('\n').toStdString();
+}
+
+// Five rows of a table, reduced from a made body: tables inside cells of a column 54 pixels wide, a cell
+// over two rows, lists, and a table of titles without rows. Once its pieces were given more pages than their
+// layouts held, and every path refused it ("page N cannot be laid out").
+const char* FiveRows = R"(
+<table width="100%" border="0" cellspacing="2" cellpadding="4">
+<tr><td rowspan="2">w00021 w00022 w00023 </td><td>w00027 w00028 w00029 </td></tr>
+<tr><td>w00052<table width="54" border="1" cellspacing="3" cellpadding="3">
+<tr><td><p> w00061 w00062 w00063 w00064 w00065 w00066 w00067 w00068 w00069 w00070 w00071 w00072 w00073 w00074 w00075 w00076 w00077 w00078 w00079 w00080 <span style="font-size:12pt">w00081 w00082</span> </p><p>w00083 w00084 w00085 w00086 w00087 w00088 w00089 w00095 w00096 </p><p><span style="font-size:12pt">w00111 w00112 w00113 w00114 w00115 w00116 w00117</span> <span style="font-size:14pt">w00118 w00119 w00120 w00121 w00122 w00123 w00124 w00125 w00126 w00127 w00139</span> w00140 w00141 w00142 w00143 w00144 w00145 w00146 </p></td><td><ul><li>w00172 w00173 w00176</li></ul></td></tr>
+<tr><td colspan="2"><span style="font-size:15pt">w00177 w00178 w00179</span> </td></tr>
+</table>
+w00180</td></tr>
+<tr><td><ul><li>w00181</li></ul></td><td>w00183 w00184 w00185<table width="99" border="0" cellspacing="3" cellpadding="5">
+<thead><tr><th>w00186 w00187 w00188 w00189</th></tr></thead>
+<tr><td>w00190 </td></tr>
+</table>
+w00191 w00192</td></tr>
+<tr><td colspan="2"><p><br/></p><p>w00205 w00206 w00207 w00208 w00209 w00210 w00211 </p><p>w00219 w00220 w00221 w00222 w00223 w00224 w00225 w00226 w00227 w00228 </p><p><span style="font-size:13pt">w00229 w00230 w00231 w00232 w00233 w00234 w00235 w00236 w00237 w00238 w00239 w00240 w00241 w00242 w00243 w00244 w00245 w00246 w00247 w00248</span> </p></td></tr>
+<tr><td colspan="2" rowspan="2">w00472 w00473 </td></tr>
+<tr><td><br/></td><td><table width="100%" border="0" cellspacing="0" cellpadding="4">
+<thead><tr><th>w00518 w00519 w00520 w00521</th><th>w00522</th><th>w00523 w00524</th></tr></thead>
+</table>
+</td></tr>
+</table>)";
+
+} // namespace
+
+// The five rows that were refused, on A5: in the viewer every page is there, the last one reached with End,
+// no failure told; whole and cut every few rows, every word once, in order, within the body.
+TEST(PagesOfTheLayout, AFormerlyRefusedBodyIsDrawnOnTheViewersEveryPage) {
+    reporttest::TemplateDir dir;
+    const QString path =
+        dir.write("Five.rpt", QStringLiteral("title: Five\npaper: A5 portrait\n---\n") + QString::fromUtf8(FiveRows));
+    testsupport::ScriptedDialogs dialogs;
+    report::ReportView view;
+    view.resize(1000, 700);
+    view.setReportSource(report::Report::open(path));
+    view.setZoom(1);
+    view.ViewReport();
+    view.show();
+    using reporttest::settle;
+    settle();
+    const int pages = view.document()->PageCount();
+    ASSERT_GE(pages, 3);
+    settle();
+    EXPECT_EQ(view.Preview()->pageCount(), pages);
+    view.LastPage();
+    settle();
+    EXPECT_EQ(view.CurrentPage(), pages);
+    EXPECT_EQ(view.Preview()->pageCount(), pages);
+    view.FirstPage();
+    settle();
+    EXPECT_EQ(view.CurrentPage(), 1);
+    EXPECT_EQ(dialogs.prompts().join(QLatin1Char('\n')).toStdString(), "");
+    for (const std::size_t rows : {std::size_t{3}, std::size_t{16}, report::Report::RowsAtATime}) {
+        SCOPED_TRACE(rows);
+        const auto doc = report::Report::open(path)->Build(rows);
+        const QString pdf = dir.path("five.pdf");
+        ASSERT_TRUE(doc->WritePdf(pdf));
+        EXPECT_EQ(faultsText(pageFaults(*doc, pdf)), "");
+        EXPECT_EQ(doc->PageCount(), pages);
+    }
+}
+
+// A page header of 36 paragraphs on Letter leaves the body no room: the report is refused, saying so, when it
+// is built whole, in parts for the viewer and by the viewer itself, which stays as it was.
+TEST(PagesOfTheLayout, AHeaderThatLeavesNoRoomIsRefusedSayingSo) {
+    reporttest::TemplateDir dir;
+    QString header;
+    for (int i = 1; i <= 36; ++i)
+        header += QStringLiteral("<p>HEADER LINE %1</p>").arg(i);
+    const QString path = dir.write("Crowded.rpt", QStringLiteral("title: Crowded\npaper: Letter portrait\npage-header: %1\n"
+                                                                 "---\n<p>BODY TEXT</p>")
+                                                      .arg(header));
+    const QString refusal = QStringLiteral("Report \"Crowded\": the page header leaves no room for the body.");
+    try {
+        report::Report::open(path)->Build();
+        ADD_FAILURE() << "built";
+    } catch (const report::Error& e) {
+        EXPECT_EQ(e.Description, refusal);
+    }
+    try {
+        report::Report::open(path)->BuildInParts(64);
+        ADD_FAILURE() << "built in parts";
+    } catch (const report::Error& e) {
+        EXPECT_EQ(e.Description, refusal);
+    }
+    report::ReportView view;
+    try {
+        view.setReportSource(report::Report::open(path));
+        ADD_FAILURE() << "shown";
+    } catch (const report::Error& e) {
+        EXPECT_EQ(e.Description, refusal);
+    }
+    // Thirty paragraphs leave some room: the report is written, every word on its pages.
+    header.clear();
+    for (int i = 1; i <= 30; ++i)
+        header += QStringLiteral("<p>HEADER LINE %1</p>").arg(i);
+    QString body;
+    for (int i = 1; i <= 40; ++i)
+        body += QStringLiteral("<p>BODY%1</p>").arg(i);
+    const auto doc = report::Report::open(dir.write("Roomy.rpt", QStringLiteral("title: Roomy\npaper: Letter portrait\n"
+                                                                                 "page-header: %1\n---\n%2")
+                                                                      .arg(header, body)))
+                         ->Build();
+    const QString pdf = dir.path("roomy.pdf");
+    ASSERT_TRUE(doc->WritePdf(pdf));
+    EXPECT_GT(doc->PageCount(), 4);
+    EXPECT_EQ(faultsText(pageFaults(*doc, pdf, true)), "");
+}
+
+// A picture taller or wider than the page is drawn scaled to it, with the words of its line, in a paragraph
+// and in a table's cell, on A4 and on A5 across.
+TEST(PagesOfTheLayout, APictureLargerThanThePageIsDrawnWithTheWordsOfItsLine) {
+    reporttest::TemplateDir dir;
+    const QString img = reporttest::picture();
+    const QString body =
+        QStringLiteral("<p>OPENING</p><p>BEFORE <img src=\"%1\" width=\"200\" height=\"3000\"> AFTER</p>"
+                       "<p>WIDE <img src=\"%1\" width=\"2400\" height=\"300\"> PICTURE</p>"
+                       "<table border=\"1\" width=\"100%\"><tr><td>CELL <img src=\"%1\" width=\"100\" height=\"2500\"> "
+                       "WORDS</td><td>BESIDE</td></tr></table><p>CLOSING</p>")
+            .arg(img);
+    for (const char* paper : {"A4 portrait", "A5 landscape"}) {
+        SCOPED_TRACE(paper);
+        const auto doc = report::Report::open(dir.write("Picture.rpt", QStringLiteral("title: Picture\npaper: %1\n---\n%2")
+                                                                           .arg(paper, body)))
+                             ->Build();
+        const QString pdf = dir.path("picture.pdf");
+        ASSERT_TRUE(doc->WritePdf(pdf));
+        EXPECT_EQ(faultsText(pageFaults(*doc, pdf, true)), "");
+        QStringList read;
+        for (const auto& page : placedWords(pdf, doc->PageLayout()))
+            for (const auto& w : page)
+                read << w.text;
+        for (const char* word : {"BEFORE", "AFTER", "WIDE", "PICTURE", "CELL", "WORDS", "BESIDE", "CLOSING"})
+            EXPECT_EQ(read.count(word), 1) << word;
+    }
+}
+
+// A table wider than the page, of columns set wider than it and of words too long for it, is narrowed to
+// the page: every word of it is drawn once, within the page.
+TEST(PagesOfTheLayout, ATableWiderThanThePageIsNarrowedToIt) {
+    reporttest::TemplateDir dir;
+    QString body = QStringLiteral("<p>OPENING</p><table border=\"1\" cellpadding=\"2\">");
+    QStringList words;
+    for (int r = 1; r <= 3; ++r) {
+        body += QStringLiteral("<tr>");
+        for (int c = 1; c <= 10; ++c) {
+            const QString w = QStringLiteral("R%1C%2").arg(r).arg(c, 2, 10, QChar('0'));
+            words << w;
+            body += QStringLiteral("<td width=\"300\">%1</td>").arg(w);
+        }
+        body += QStringLiteral("</tr>");
+    }
+    body += QStringLiteral("</table><p>CLOSING</p>");
+    const auto doc =
+        report::Report::open(dir.write("Wide.rpt", QStringLiteral("title: Wide\npaper: A4 portrait\n---\n") + body))->Build();
+    const QString pdf = dir.path("wide.pdf");
+    ASSERT_TRUE(doc->WritePdf(pdf));
+    const double width = report::Document::ContentSize(doc->PageLayout()).width();
+    std::map<QString, int> drawn;
+    for (const auto& page : placedWords(pdf, doc->PageLayout()))
+        for (const auto& w : page) {
+            ++drawn[w.text];
+            EXPECT_LE(w.box.right(), width + 4) << w.text.toStdString();
+            EXPECT_GE(w.box.left(), -4) << w.text.toStdString();
+        }
+    for (const QString& w : words)
+        EXPECT_EQ(drawn[w], 1) << w.toStdString();
+    EXPECT_EQ(drawn["CLOSING"], 1);
+}
