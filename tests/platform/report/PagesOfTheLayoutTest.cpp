@@ -255,7 +255,8 @@ TEST(PagesOfTheLayout, AHeadingIsNotMovedPastATablesEmptyLastLine) {
     QString header = QStringLiteral("<b>HEADER</b>");
     for (int i = 1; i <= 17; ++i)
         header += QStringLiteral("<p style=\"margin:0\">HEADER LINE %1</p>").arg(i);
-    const QString path = dir.write("EmptyLine.rpt", QStringLiteral("title: Empty line\npaper: A4 landscape\npage-header: %1\n---\n%2")
+    const QString path = dir.write("EmptyLine.rpt", QStringLiteral("title: Empty line\npaper: A4 landscape\n"
+                                                                   "page-header: %1\n---\n%2")
                                                         .arg(header, withWords(EmptyLastLine)));
     static const QRegularExpression bodyWord(QStringLiteral("^w\\d{5}$"));
     for (const std::size_t rows : {std::size_t{3}, std::size_t{16}, report::Report::RowsAtATime}) {
@@ -265,9 +266,11 @@ TEST(PagesOfTheLayout, AHeadingIsNotMovedPastATablesEmptyLastLine) {
         ASSERT_TRUE(doc->WritePdf(pdf));
         EXPECT_EQ(faultsText(pageFaults(*doc, pdf)), "");
         const std::vector<reporttest::PageOfWords> drawn = placedWords(pdf, doc->PageLayout());
+        const auto ofTheBody = [](const reporttest::PlacedWord& w) {
+            return bodyWord.match(w.text).hasMatch();
+        };
         for (std::size_t p = 0; p < drawn.size(); ++p)
-            EXPECT_TRUE(std::any_of(drawn[p].begin(), drawn[p].end(),
-                                    [](const reporttest::PlacedWord& w) { return bodyWord.match(w.text).hasMatch(); }))
+            EXPECT_TRUE(std::any_of(drawn[p].begin(), drawn[p].end(), ofTheBody))
                 << "page " << p + 1 << " of " << drawn.size() << " holds no word of the body";
     }
 }
