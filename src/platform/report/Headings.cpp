@@ -503,7 +503,8 @@ class Pass {
             const Keeps keeps = keepsLinesAfter(it, p);
             if (keeps == Keeps::Unknown)
                 return stop();
-            move = keeps == Keeps::No;
+            // A heading's move taken back (it emptied a page) is not made again.
+            move = keeps == Keeps::No && !wasRefused(Move{Move::Kind::BlockOnNextPage, b.position()});
         } else if (l.heights.size() >= 2 && s_.crosses(p.lines.firstTop, p.lines.lastBottom)) {
             // A paragraph that would run from one page onto the next starts the next page, unless it would
             // be cut there too.
@@ -1434,8 +1435,28 @@ std::optional<Move> rowsOverRows(QTextDocument& doc, const std::vector<Move>& re
     return std::nullopt;
 }
 
+namespace {
+// How far down a block's text reaches: the bottom of its last line that holds more than spaces and line
+// breaks, or 0. A cell's text that ends with a line break has an empty line under it, which the layout may
+// leave on the next page alone: it draws nothing there.
+double textReach(QAbstractTextDocumentLayout& layout, const QTextBlock& b) {
+    const QTextLayout* text = b.layout();
+    if (!text)
+        return 0;
+    const QString chars = b.text();
+    for (int j = text->lineCount() - 1; j >= 0; --j) {
+        const QTextLine line = text->lineAt(j);
+        const QString held = chars.mid(line.textStart(), line.textLength());
+        if (std::any_of(held.begin(), held.end(), [](QChar c) { return !c.isSpace(); }))
+            return layout.blockBoundingRect(b).top() + line.y() + line.height();
+    }
+    return 0;
+}
+} // namespace
+
 // A move that starts the next page with a block or table where nothing stands on the page before it: the
-// moves around it took what stood there away too, and that page would be drawn empty. The first such move.
+// moves around it took what stood there away too, or left there only the empty line under a text that ends
+// with a line break, and that page would be drawn empty. The first such move.
 std::optional<Move> emptyingBreak(QTextDocument& doc, std::vector<Move> made) {
     QAbstractTextDocumentLayout& layout = *doc.documentLayout();
     const Steps s{layout::pageStep(doc.pageSize().height())};
@@ -1446,8 +1467,7 @@ std::optional<Move> emptyingBreak(QTextDocument& doc, std::vector<Move> made) {
         if (m.kind != Move::Kind::BlockOnNextPage && m.kind != Move::Kind::TableOnNextPage)
             continue;
         for (; block.isValid() && block.position() < m.position; block = block.next())
-            if (!block.text().isEmpty())
-                reach = std::max(reach, layout.blockBoundingRect(block).bottom());
+            reach = std::max(reach, textReach(layout, block));
         const QTextBlock moved = doc.findBlock(m.position);
         if (!moved.isValid())
             continue;

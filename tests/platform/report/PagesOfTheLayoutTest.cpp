@@ -11,10 +11,12 @@
 
 #include <QApplication>
 #include <QPrintPreviewWidget>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using reporttest::pageFaults;
@@ -49,6 +51,51 @@ w00191 w00192</td></tr>
 </table>
 </td></tr>
 </table>)";
+
+// A page header of 17 lines on A4 across, a table whose last cell ends with a line break, a heading, and a
+// table whose one row nearly fills a page; reduced from a made body, each {n} standing for the next n words.
+// The first table's text ends right above a page's foot and its empty last line stands alone on the next
+// page. Once the heading was moved past that line to the page after, and the page between was drawn
+// without a word of the body.
+const char* EmptyLastLine = R"(
+<table width="100%" border="0" cellspacing="0" cellpadding="3">
+<tr><td></td><td>{6} <span style="font-size:11pt">{11}</span> <p><span style="font-size:10pt">{7}</span> <span style="font-size:14pt">{4}</span> </p><span style="font-size:13pt">{1}</span> <p>{8} <span style="font-size:14pt">{4}</span> </p></td></tr>
+<tr><td><b>{8}</b><br/></td><td colspan="2"><b></b><br/></td></tr>
+<tr><td></td><td></td><td>{25} <b>{25}</b><br/>{109} <span style="font-size:15pt">{30}</span> {103} <b>{22}</b><br/>{85} <span style="font-size:12pt">{35}</span> {62} </td></tr>
+<tr><td><b>{8}</b><br/>{8} </td></tr>
+<tr><td>{8} <p>{22} </p></td><td></td></tr>
+<tr><td rowspan="2"><b></b><br/></td><td>{17} </td></tr>
+<tr><td><b>{1}</b><br/></td></tr>
+<tr><td><b>{1}</b><br/></td><td><b>{22}</b><br/></td></tr>
+<tr><td><span style="font-size:13pt">{5}</span> <b>{1}</b><br/>{8} </td></tr>
+<tr><td rowspan="2">{29} <p><b>{8}</b><br/><b>{1}</b><br/>{1} </p></td></tr>
+<tr><td rowspan="2"></td></tr>
+<tr><td><ul><li>{1}</li><li>{1}</li><li>{1}</li><li>{1}</li></ul></td></tr>
+<tr><td>{3} </td><td>{1} <b>{1}</b><br/></td><td>{6} <b>{9}</b><br/><p><span style="font-size:14pt">{11}</span> <b>{10}</b><br/></p>{7} <span style="font-size:11pt">{16}</span> <p>{29} </p></td></tr>
+<tr><td><b>{29}</b><br/><p>{15} </p><span style="font-size:15pt">{9}</span> <b>{14}</b><br/></td></tr>
+</table>
+<h3>{1}</h3>
+<table width="100%" border="1" cellspacing="2" cellpadding="4">
+<tr><td>{7} </td><td>{7} </td><td><span style="font-size:14pt">{13}</span> {14} <p>{36} </p>{36} <p>{8} </p></td></tr>
+</table>)";
+
+// The shape with its words: {n} is the next n words, w00001 on.
+QString withWords(const char* shape) {
+    static const QRegularExpression run(QStringLiteral("\\{(\\d+)\\}"));
+    QString html = QString::fromUtf8(shape), out;
+    int next = 1;
+    qsizetype from = 0;
+    for (auto it = run.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += html.mid(from, m.capturedStart() - from);
+        QStringList words;
+        for (int i = m.captured(1).toInt(); i > 0; --i)
+            words << QStringLiteral("w%1").arg(next++, 5, 10, QChar('0'));
+        out += words.join(QLatin1Char(' '));
+        from = m.capturedEnd();
+    }
+    return out + html.mid(from);
+}
 
 } // namespace
 
@@ -195,4 +242,35 @@ TEST(PagesOfTheLayout, ATableWiderThanThePageIsNarrowedToIt) {
     for (const QString& w : words)
         EXPECT_EQ(drawn[w], 1) << w.toStdString();
     EXPECT_EQ(drawn["CLOSING"], 1);
+}
+
+
+
+
+// The table's empty last line alone on a page: the heading after it is not moved past it, and no page is
+// drawn without a word of the body, whole and cut every few rows; every word once, in order, within the body,
+// on as many pages as the layout counts (pageFaults holds the PDF's pages to the document's).
+TEST(PagesOfTheLayout, AHeadingIsNotMovedPastATablesEmptyLastLine) {
+    reporttest::TemplateDir dir;
+    QString header = QStringLiteral("<b>HEADER</b>");
+    for (int i = 1; i <= 17; ++i)
+        header += QStringLiteral("<p style=\"margin:0\">HEADER LINE %1</p>").arg(i);
+    const QString path = dir.write("EmptyLine.rpt", QStringLiteral("title: Empty line\npaper: A4 landscape\n"
+                                                                   "page-header: %1\n---\n%2")
+                                                        .arg(header, withWords(EmptyLastLine)));
+    static const QRegularExpression bodyWord(QStringLiteral("^w\\d{5}$"));
+    for (const std::size_t rows : {std::size_t{3}, std::size_t{16}, report::Report::RowsAtATime}) {
+        SCOPED_TRACE(rows);
+        const auto doc = report::Report::open(path)->Build(rows);
+        const QString pdf = dir.path("emptyline.pdf");
+        ASSERT_TRUE(doc->WritePdf(pdf));
+        EXPECT_EQ(faultsText(pageFaults(*doc, pdf)), "");
+        const std::vector<reporttest::PageOfWords> drawn = placedWords(pdf, doc->PageLayout());
+        const auto ofTheBody = [](const reporttest::PlacedWord& w) {
+            return bodyWord.match(w.text).hasMatch();
+        };
+        for (std::size_t p = 0; p < drawn.size(); ++p)
+            EXPECT_TRUE(std::any_of(drawn[p].begin(), drawn[p].end(), ofTheBody))
+                << "page " << p + 1 << " of " << drawn.size() << " holds no word of the body";
+    }
 }
