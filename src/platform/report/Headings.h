@@ -49,6 +49,12 @@ std::vector<Move> keepWhole(QTextDocument& doc, std::vector<Move> made = {});
 // The same on a document with no move made yet.
 void keepTogether(QTextDocument& doc);
 
+// A last page that would hold only empty lines (an empty paragraph closing a table's cell, carried past the
+// page's foot, or empty paragraphs closing the body) draws nothing but a page: those lines are given no
+// height, and the layout gives no such page. Text, pictures and the lines of a block that holds text keep
+// theirs. The document is laid out again when they change.
+void noEmptyLastPage(QTextDocument& doc);
+
 // The moves one pass over a document's layout finds, none of them made: what the pass foresees, to be made
 // on another document of the same text before its layout (up to where the pass could not tell).
 std::vector<Move> foreseeMoves(QTextDocument& doc);
