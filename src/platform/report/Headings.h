@@ -50,9 +50,10 @@ std::vector<Move> keepWhole(QTextDocument& doc, std::vector<Move> made = {});
 void keepTogether(QTextDocument& doc);
 
 // A last page that would hold only empty lines (an empty paragraph closing a table's cell, carried past the
-// page's foot, or empty paragraphs closing the body) draws nothing but a page: those lines are given no
-// height, and the layout gives no such page. Text, pictures and the lines of a block that holds text keep
-// theirs. The document is laid out again when they change.
+// page's foot, or empty paragraphs closing the body) would be drawn blank: those paragraphs are hidden, so
+// that they take no room and the layout gives no such page. A paragraph that holds text or a picture is
+// never hidden, and where hiding leaves the page all the same (a row of empty cells' borders stands on it)
+// nothing is. The document is laid out again when they change.
 void noEmptyLastPage(QTextDocument& doc);
 
 // The moves one pass over a document's layout finds, none of them made: what the pass foresees, to be made
