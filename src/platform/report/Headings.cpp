@@ -1480,6 +1480,35 @@ std::optional<Move> emptyingBreak(QTextDocument& doc, std::vector<Move> made) {
     return std::nullopt;
 }
 
+void noEmptyLastPage(QTextDocument& doc) {
+    const int pages = doc.pageCount();
+    if (pages < 2 || doc.pageSize().height() <= 0)
+        return;
+    QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    const double top = Steps{layout::pageStep(doc.pageSize().height())}.topOf(pages - 1);
+    std::vector<int> empty; // the blocks of no text that reach onto the last page
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const double reach = textReach(layout, b);
+        if (reach > top + Tiny)
+            return; // the page holds text
+        if (reach == 0 && b.layout() && b.layout()->lineCount() > 0 && layout.blockBoundingRect(b).bottom() > top + Tiny)
+            empty.push_back(b.position());
+    }
+    if (empty.empty())
+        return;
+    const auto show = [&](bool shown) {
+        for (const int at : empty) {
+            QTextBlock b = doc.findBlock(at);
+            b.setVisible(shown);
+            doc.markContentsDirty(at, std::max(1, b.length()));
+        }
+        return doc.pageCount();
+    };
+    // Where the page stays all the same (the borders of a row of empty cells stand on it), the lines are kept.
+    if (show(false) == pages)
+        show(true);
+}
+
 // The root frame's item (block or frame) that holds the position: where the pass judges again what moves
 // made there change.
 int itemHolding(QTextDocument& doc, int position) {

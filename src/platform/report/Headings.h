@@ -49,6 +49,13 @@ std::vector<Move> keepWhole(QTextDocument& doc, std::vector<Move> made = {});
 // The same on a document with no move made yet.
 void keepTogether(QTextDocument& doc);
 
+// A last page that would hold only empty lines (an empty paragraph closing a table's cell, carried past the
+// page's foot, or empty paragraphs closing the body) would be drawn blank: those paragraphs are hidden, so
+// that they take no room and the layout gives no such page. A paragraph that holds text or a picture is
+// never hidden, and where hiding leaves the page all the same (a row of empty cells' borders stands on it)
+// nothing is. The document is laid out again when they change.
+void noEmptyLastPage(QTextDocument& doc);
+
 // The moves one pass over a document's layout finds, none of them made: what the pass foresees, to be made
 // on another document of the same text before its layout (up to where the pass could not tell).
 std::vector<Move> foreseeMoves(QTextDocument& doc);

@@ -473,14 +473,16 @@ BodyPages::Laid BodyPages::layOutPlain(const Piece& p, bool checked) const {
 }
 
 void BodyPages::keepLaid(Laid& l, const Piece& p) const {
-    if (p.clean)
-        return;
-    std::vector<Move> made = p.moves;
-    for (Move& m : made)
-        m.position += l.origin;
-    const std::vector<Move> all = keepWhole(*l.doc, made);
-    l.clean = sameMoves(all, made);
-    l.moves = movesBetween(all, l.origin, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!p.clean) {
+        std::vector<Move> made = p.moves;
+        for (Move& m : made)
+            m.position += l.origin;
+        const std::vector<Move> all = keepWhole(*l.doc, made);
+        l.clean = sameMoves(all, made);
+        l.moves = movesBetween(all, l.origin, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    }
+    // The cut counts and the drawing draws this very layout: neither has a last page of empty lines.
+    noEmptyLastPage(*l.doc);
 }
 
 BodyPages::Laid BodyPages::layOutClean(Piece& p, Laid first, const std::function<bool(QTextDocument&)>& same) const {
@@ -859,6 +861,7 @@ std::unique_ptr<QTextDocument> BodyPages::Whole() const {
     doc->pageCount();
     narrowWideTables(*doc);
     keepTogether(*doc);
+    noEmptyLastPage(*doc);
     return doc;
 }
 

@@ -97,6 +97,18 @@ QString withWords(const char* shape) {
     return out + html.mid(from);
 }
 
+// The pages of the PDF that hold no word of the body (w00001 on), each told by its number.
+QStringList pagesWithoutBodyWords(const report::Document& doc, const QString& pdf) {
+    static const QRegularExpression bodyWord(QStringLiteral("^w\\d{5}$"));
+    const std::vector<reporttest::PageOfWords> drawn = placedWords(pdf, doc.PageLayout());
+    QStringList empty;
+    for (std::size_t p = 0; p < drawn.size(); ++p)
+        if (std::none_of(drawn[p].begin(), drawn[p].end(),
+                         [](const reporttest::PlacedWord& w) { return bodyWord.match(w.text).hasMatch(); }))
+            empty << QStringLiteral("page %1 of %2 holds no word of the body").arg(p + 1).arg(drawn.size());
+    return empty;
+}
+
 } // namespace
 
 // The five rows that were refused, on A5: in the viewer every page is there, the last one reached with End,
@@ -258,19 +270,36 @@ TEST(PagesOfTheLayout, AHeadingIsNotMovedPastATablesEmptyLastLine) {
     const QString path = dir.write("EmptyLine.rpt", QStringLiteral("title: Empty line\npaper: A4 landscape\n"
                                                                    "page-header: %1\n---\n%2")
                                                         .arg(header, withWords(EmptyLastLine)));
-    static const QRegularExpression bodyWord(QStringLiteral("^w\\d{5}$"));
     for (const std::size_t rows : {std::size_t{3}, std::size_t{16}, report::Report::RowsAtATime}) {
         SCOPED_TRACE(rows);
         const auto doc = report::Report::open(path)->Build(rows);
         const QString pdf = dir.path("emptyline.pdf");
         ASSERT_TRUE(doc->WritePdf(pdf));
         EXPECT_EQ(faultsText(pageFaults(*doc, pdf)), "");
-        const std::vector<reporttest::PageOfWords> drawn = placedWords(pdf, doc->PageLayout());
-        const auto ofTheBody = [](const reporttest::PlacedWord& w) {
-            return bodyWord.match(w.text).hasMatch();
-        };
-        for (std::size_t p = 0; p < drawn.size(); ++p)
-            EXPECT_TRUE(std::any_of(drawn[p].begin(), drawn[p].end(), ofTheBody))
-                << "page " << p + 1 << " of " << drawn.size() << " holds no word of the body";
+        EXPECT_EQ(faultsText(pagesWithoutBodyWords(*doc, pdf)), "");
+    }
+}
+
+
+// A table closing the body whose last cell ends with an empty paragraph, below lines that bring that paragraph
+// to a page's foot at one height or another: its empty line is no page of its own. Every word once, in order,
+// within the body, on as many pages as the document counts, and each page holds a word of the body.
+TEST(PagesOfTheLayout, ATablesEmptyLastParagraphAtTheFootTakesNoPage) {
+    reporttest::TemplateDir dir;
+    for (int lines = 20; lines <= 60; ++lines) {
+        SCOPED_TRACE(lines);
+        QString shape;
+        for (int i = 0; i < lines; ++i)
+            shape += QStringLiteral("<p>{1}</p>");
+        shape += QStringLiteral("<table border=\"1\" cellpadding=\"3\"><tr><td>{3} <p>{1}</p><p></p></td><td>{2}</td></tr>"
+                                "</table>");
+        const QString path = dir.write("EmptyParagraph.rpt", QStringLiteral("title: Empty paragraph\npaper: A4 landscape\n"
+                                                                            "---\n%1")
+                                                                 .arg(withWords(shape.toUtf8().constData())));
+        const auto doc = report::Report::open(path)->Build();
+        const QString pdf = dir.path("emptyparagraph.pdf");
+        ASSERT_TRUE(doc->WritePdf(pdf));
+        EXPECT_EQ(faultsText(pageFaults(*doc, pdf)), "");
+        EXPECT_EQ(faultsText(pagesWithoutBodyWords(*doc, pdf)), "");
     }
 }
