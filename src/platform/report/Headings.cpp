@@ -1480,6 +1480,27 @@ std::optional<Move> emptyingBreak(QTextDocument& doc, std::vector<Move> made) {
     return std::nullopt;
 }
 
+namespace {
+// A paragraph of no text that draws nothing of its own either: no rule, no background, and not the whole of
+// a table's cell (an empty cell is drawn with its borders and fill at the height its paragraph gives it).
+bool drawsNothing(QTextDocument& doc, const QTextBlock& b) {
+    const QTextBlockFormat f = b.blockFormat();
+    if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) || f.background().style() != Qt::NoBrush)
+        return false;
+    const QTextTable* table = qobject_cast<QTextTable*>(QTextCursor(b).currentFrame());
+    if (!table)
+        return true;
+    const QTextTableCell cell = table->cellAt(b.position());
+    for (QTextBlock in = doc.findBlock(cell.firstPosition()); in.isValid() && in.position() <= cell.lastPosition();
+         in = in.next()) {
+        const QString text = in.text();
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); }))
+            return true; // the cell keeps its text, and its borders and fill with it
+    }
+    return false;
+}
+} // namespace
+
 void noEmptyLastPage(QTextDocument& doc) {
     const int pages = doc.pageCount();
     if (pages < 2 || doc.pageSize().height() <= 0)
@@ -1491,7 +1512,8 @@ void noEmptyLastPage(QTextDocument& doc) {
         const double reach = textReach(layout, b);
         if (reach > top + Tiny)
             return; // the page holds text
-        if (reach == 0 && b.layout() && b.layout()->lineCount() > 0 && layout.blockBoundingRect(b).bottom() > top + Tiny)
+        if (reach == 0 && b.layout() && b.layout()->lineCount() > 0 && layout.blockBoundingRect(b).bottom() > top + Tiny &&
+            drawsNothing(doc, b))
             empty.push_back(b.position());
     }
     if (empty.empty())

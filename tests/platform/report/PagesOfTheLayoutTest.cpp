@@ -303,3 +303,43 @@ TEST(PagesOfTheLayout, ATablesEmptyLastParagraphAtTheFootTakesNoPage) {
         EXPECT_EQ(faultsText(pagesWithoutBodyWords(*doc, pdf)), "");
     }
 }
+
+// What closes a body without a word but is drawn all the same (a rule, a paragraph's fill, an empty cell's
+// fill) keeps its page when it falls alone onto one: its ink stands on the pages beside the lines' own.
+TEST(PagesOfTheLayout, WhatIsDrawnWithoutWordsKeepsItsPage) {
+    reporttest::TemplateDir dir;
+    const auto inkOf = [&](const QString& shape) {
+        const QString path = dir.write("Drawn.rpt", QStringLiteral("title: Drawn\npaper: A4 landscape\n---\n%1")
+                                                        .arg(withWords(shape.toUtf8().constData())));
+        const auto doc = report::Report::open(path)->Build();
+        const QRect band = reporttest::bodyBand(*doc);
+        long ink = 0;
+        for (const QImage& page : reporttest::drawnPages(*doc))
+            for (int y = band.top(); y <= band.bottom() && y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    ink += qGray(page.pixel(x, y)) < 200;
+        return ink;
+    };
+    struct Case {
+        const char* what;
+        QString closing;
+        long ink; // at least, beside the lines alone
+    };
+    const Case cases[] = {
+        {"rule", QStringLiteral("<hr>"), 300},
+        {"filled paragraph", QStringLiteral("<p style=\"background-color:#000000\">&nbsp;</p>"), 3000},
+        {"filled empty cell",
+         QStringLiteral("<table border=\"0\"><tr><td>{1}</td></tr><tr><td bgcolor=\"#000000\" width=\"200\"></td></tr></table>"),
+         1500},
+    };
+    for (const int lines : {24, 25, 49, 50}) {
+        QString above;
+        for (int i = 0; i < lines; ++i)
+            above += QStringLiteral("<p>{1}</p>");
+        const long alone = inkOf(above);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " below " + std::to_string(lines) + " lines");
+            EXPECT_GE(inkOf(above + c.closing) - alone, c.ink);
+        }
+    }
+}
