@@ -172,11 +172,32 @@ class Estimator {
     std::vector<double> advances_ = std::vector<double>(0x3000, -1);
 };
 
+// The size a picture is drawn at: as set, the rest from its image's proportions; empty where its image is
+// not known.
+QSizeF drawnSize(QTextDocument& doc, const QTextImageFormat& f) {
+    double width = f.width(), height = f.height();
+    if (width > 0 && height > 0)
+        return {width, height};
+    const QVariant data = doc.resource(QTextDocument::ImageResource, QUrl(f.name()));
+    QSizeF natural = data.value<QImage>().size();
+    if (natural.isEmpty())
+        natural = QImage::fromData(data.toByteArray()).size();
+    if (natural.isEmpty())
+        return {};
+    if (width <= 0 && height <= 0)
+        return natural;
+    if (width <= 0)
+        return {natural.width() * height / natural.height(), height};
+    return {width, natural.height() * width / natural.width()};
+}
+
 // Pictures larger than a page are drawn scaled to it, their proportions kept: a line holds a picture whole,
 // and one taller than a page would take the words on its line past the page's foot. A picture keeps a
 // fifth of the page's height free for the rest of its line and what stands around it.
-void fitPictures(QTextDocument& doc) {
-    const double maxWidth = doc.pageSize().width(), maxHeight = doc.pageSize().height() * 0.8;
+void fitPictures(QTextDocument& doc, QSizeF page = {}) {
+    if (page.isEmpty())
+        page = doc.pageSize();
+    const double maxWidth = page.width(), maxHeight = page.height() * 0.8;
     if (maxWidth <= 0 || maxHeight <= 0)
         return;
     struct Picture {
@@ -190,23 +211,10 @@ void fitPictures(QTextDocument& doc) {
             if (!fragment.charFormat().isImageFormat())
                 continue;
             QTextImageFormat f = fragment.charFormat().toImageFormat();
-            double width = f.width(), height = f.height();
-            if (width <= 0 || height <= 0) {
-                const QVariant data = doc.resource(QTextDocument::ImageResource, QUrl(f.name()));
-                QSizeF natural = data.value<QImage>().size();
-                if (natural.isEmpty())
-                    natural = QImage::fromData(data.toByteArray()).size();
-                if (natural.isEmpty())
-                    continue;
-                if (width <= 0 && height <= 0) {
-                    width = natural.width();
-                    height = natural.height();
-                } else if (width <= 0) {
-                    width = natural.width() * height / natural.height();
-                } else {
-                    height = natural.height() * width / natural.width();
-                }
-            }
+            const QSizeF size = drawnSize(doc, f);
+            if (size.isEmpty())
+                continue;
+            const double width = size.width(), height = size.height();
             const double scale = std::min(maxWidth / width, maxHeight / height);
             if (scale >= 1)
                 continue;
@@ -272,7 +280,9 @@ void narrow(QTextTable& table, double factor, bool top) {
 void narrowWideTables(QTextDocument& doc) {
     const double width = doc.pageSize().width();
     QAbstractTextDocumentLayout& layout = *doc.documentLayout();
-    for (int round = 0; round < 3; ++round) {
+    // Each table's reach before its last narrowing, and the factor it was narrowed by.
+    std::map<const QTextTable*, std::pair<double, double>> before;
+    for (int round = 0; round < 5; ++round) {
         bool narrowed = false;
         // One edit: the layout hears of the narrowing once.
         QTextCursor edit(&doc);
@@ -290,12 +300,89 @@ void narrowWideTables(QTextDocument& doc) {
                         laid = std::max(laid, layout.blockBoundingRect(b).left() + text->lineAt(i).naturalTextRect().right());
             if (laid <= width + SideRoom)
                 continue;
-            narrow(*t, width / laid, true);
+            // Narrowed as a whole, its frame too: a column wider than the page takes its longer lines past
+            // the page however few reach there now. What narrowing scales is the widths set on its columns
+            // (and what stands inside them); its spacing, paddings and borders keep their room.
+            const double reach = std::max(laid, layout.frameBoundingRect(t).right());
+            double fixed = 0;
+            for (const QTextLength& c : t->format().columnWidthConstraints())
+                if (c.type() == QTextLength::FixedLength)
+                    fixed += c.rawValue();
+            double factor = width / reach;
+            if (fixed > 0 && reach - fixed < width)
+                factor = std::min(factor, (width - (reach - fixed)) / fixed);
+            // Narrowed before and still too wide: what the last factor took off tells how much of its
+            // reach scales (the widths set inside its cells, its pictures), and so what takes off the rest.
+            if (const auto last = before.find(t); last != before.end()) {
+                const auto [was, by] = last->second;
+                if (was - reach < Hair)
+                    continue; // nothing in it narrows
+                const double scaled = (was - reach) / (1 - by) * by;
+                if (scaled > reach - width)
+                    factor = std::min(factor, 1 - (reach - width) / scaled);
+            }
+            before[t] = {reach, factor};
+            narrow(*t, factor, true);
             narrowed = true;
         }
         edit.endEditBlock();
         if (!narrowed)
             return;
+        doc.pageCount();
+    }
+}
+
+// A picture whose line the layout leaves across a page's foot takes the words of its line past the room
+// the page has there (under a table's repeated titles, in its cell's padding), where they are not drawn:
+// it is scaled down, its proportions kept, until its line ends above the foot, and the document laid out
+// again. A line left so stands at the top of that room already: the layout takes a line that does not fit
+// where it falls to the next page.
+void fitPictureLines(QTextDocument& doc) {
+    const double step = layout::pageStep(doc.pageSize().height());
+    if (step <= 0)
+        return;
+    QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::pair<int, QTextImageFormat>> scaled;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            const QTextLayout* text = b.layout();
+            if (!text || !b.isVisible())
+                continue;
+            double top = -1;
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (!fragment.charFormat().isImageFormat())
+                    continue;
+                const QTextLine line = text->lineForTextPosition(fragment.position() - b.position());
+                if (!line.isValid())
+                    continue;
+                if (top < 0)
+                    top = layout.blockBoundingRect(b).top();
+                const double lineTop = top + line.y();
+                const double over = lineTop + line.height() - (std::floor(lineTop / step) + 1) * step;
+                if (over <= Hair)
+                    continue;
+                QTextImageFormat f = fragment.charFormat().toImageFormat();
+                const QSizeF size = drawnSize(doc, f);
+                if (size.height() <= over + 1)
+                    continue; // the picture is not what makes the line tall
+                const double factor = (size.height() - over - 1) / size.height();
+                f.setWidth(size.width() * factor);
+                f.setHeight(size.height() * factor);
+                scaled.emplace_back(fragment.position(), f);
+            }
+        }
+        if (scaled.empty())
+            return;
+        QTextCursor edit(&doc);
+        edit.beginEditBlock();
+        for (const auto& [position, f] : scaled) {
+            QTextCursor c(&doc);
+            c.setPosition(position);
+            c.setPosition(position + 1, QTextCursor::KeepAnchor);
+            c.setCharFormat(f);
+        }
+        edit.endEditBlock();
         doc.pageCount();
     }
 }
@@ -465,6 +552,7 @@ BodyPages::Laid BodyPages::layOutPlain(const Piece& p, bool checked) const {
     // not laid out, and a tall block's lines cut short.
     l.doc->pageCount();
     narrowWideTables(*l.doc);
+    fitPictureLines(*l.doc);
     if (checked && tallestLine(*l.doc) > pageSize_.height())
         throw NoRoom{};
     l.moves = p.moves;
@@ -545,6 +633,12 @@ void BodyPages::fixWidths(int t) {
     probe += QLatin1String("</table>");
     probe += QStringView(html_).mid(contentTo_);
     auto doc = htmlDocument(probe, QSizeF(pageSize_.width(), -1));
+    // Its pictures no wider than the page and the table narrowed to it, as no piece draws them wider. A
+    // picture that a piece scales to the page's height is narrower there: its column keeps the room of its
+    // width, and the words beside it stay whole.
+    fitPictures(*doc, QSizeF(pageSize_.width(), std::numeric_limits<double>::max()));
+    doc->pageCount();
+    narrowWideTables(*doc);
     const auto tables = tablesOf(*doc);
     if (tables.empty())
         return;
@@ -860,6 +954,7 @@ std::unique_ptr<QTextDocument> BodyPages::Whole() const {
     fitPictures(*doc);
     doc->pageCount();
     narrowWideTables(*doc);
+    fitPictureLines(*doc);
     keepTogether(*doc);
     noEmptyLastPage(*doc);
     return doc;

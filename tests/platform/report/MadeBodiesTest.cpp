@@ -403,7 +403,9 @@ QStringList printedFaults(const report::Document& doc, const QString& pdf, const
                  ++j) {
                 const QRectF& b = pageWords[p][j].box;
                 const QRectF& a = pageWords[p][j - 1].box;
-                if (!under(a, b) || b.top() < a.bottom() - a.height() / 2 || b.top() > a.bottom() + a.height())
+                // The next piece is drawn right after it, on the next line down, which a picture on it may
+                // make taller than a line of words.
+                if (!under(a, b) || b.top() < a.bottom() - a.height() / 2)
                     break;
                 takenOn[p][j] = true;
                 w.text += pageWords[p][j].text;
@@ -421,7 +423,9 @@ QStringList printedFaults(const report::Document& doc, const QString& pdf, const
         std::size_t first = pageWords[q].size();
         for (std::size_t j = 0; j < pageWords[q].size(); ++j) {
             const QRectF& b = pageWords[q][j].box;
+            // Only the body's words: a digit of the page heading or the page's number is no piece of one.
             const bool orphan = !takenOn[q][j] && digits.match(pageWords[q][j].text).hasMatch() &&
+                                b.top() >= headingRule && b.center().y() <= bodyEnd &&
                                 w.text.size() + pageWords[q][j].text.size() <= 6 &&
                                 std::none_of(pageWords[q].begin(), pageWords[q].end(), [&](const reporttest::PlacedWord& k) {
                                     return wordBegun.match(k.text).hasMatch() && under(k.box, b) &&

@@ -171,6 +171,66 @@ TEST(PageWords, ATableWithTitlesTallerThanAPagePrintsEveryRow) {
     EXPECT_EQ(pages.count(QStringLiteral("CLOSING")), 1u);
 }
 
+// Tables and pictures too large for the page, in a report of few rows at a time and of many: every word
+// of the body is drawn once, in order, within the body's part of its page, none past the page's edge. A
+// column set wider than the page whose line reaches only a little past it is narrowed with the table's
+// frame (narrowed by its lines alone, a little each round, it kept a word past the edge); a picture as tall
+// as a page's share under a table's title rows is scaled down with the words of its line, which stood below
+// the body's end, where they were not drawn.
+TEST(PageWords, TablesAndPicturesLargerThanThePageKeepTheirWordsOnIt) {
+    reporttest::TemplateDir dir;
+    const auto words = [](const QString& prefix, int n) {
+        QStringList out;
+        for (int i = 1; i <= n; ++i)
+            out << QStringLiteral("%1%2").arg(prefix).arg(i, 2, 10, QChar('0'));
+        return out.join(' ');
+    };
+    // Its one line just past the page's edge: ten words on A5 upright, fourteen across.
+    const auto wideColumn = [&](int n) {
+        return QStringLiteral("<table border=\"1\" cellpadding=\"4\"><tr><td width=\"40\">%1</td>"
+                              "<td width=\"800\">%2</td></tr></table>")
+            .arg(words("LEFT", 1), words("WIDE", n));
+    };
+    QString tallPicture = QStringLiteral("<table width=\"100%\" border=\"1\" cellpadding=\"6\"><thead>");
+    for (const char* title : {"TITLEA", "TITLEB"})
+        tallPicture += QStringLiteral("<tr><th>%1</th><th>%1</th></tr>").arg(words(title, 4).replace(' ', "<br/>"));
+    tallPicture += QStringLiteral("</thead>");
+    for (int row = 1; row <= 3; ++row)
+        tallPicture += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+                           .arg(words(QStringLiteral("ROW%1X").arg(row), 2),
+                                row == 2 ? QStringLiteral("PICA <img src=\"%1\" width=\"60\" height=\"3000\"> PICB")
+                                               .arg(reporttest::picture())
+                                         : words(QStringLiteral("CELL%1X").arg(row), 3));
+    tallPicture += QStringLiteral("</table>");
+    const struct {
+        const char* name;
+        QString upright, across; // the body on A5 upright and across
+    } cases[] = {
+        {"a column set wider than the page", wideColumn(10), wideColumn(14)},
+        {"a picture as tall as a page under two title rows", tallPicture, tallPicture},
+    };
+    for (const auto& c : cases)
+        for (const bool across : {false, true})
+            for (const std::size_t rows : {std::size_t{3}, report::Report::RowsAtATime}) {
+                const QString paper = across ? QStringLiteral("A5 landscape") : QStringLiteral("A5 portrait");
+                SCOPED_TRACE(QStringLiteral("%1 on %2, %3 rows at a time").arg(c.name, paper).arg(rows).toStdString());
+                const QString path =
+                    dir.write("Large.rpt", QStringLiteral("title: Large\npaper: %1\n---\n<p>OPENING</p>%2<p>CLOSING</p>")
+                                               .arg(paper, across ? c.across : c.upright));
+                const auto doc = report::Report::open(path)->Build(rows);
+                const QString pdf = dir.path("large.pdf");
+                ASSERT_TRUE(doc->WritePdf(pdf));
+                EXPECT_EQ(faultsText(pageFaults(*doc, pdf)), "");
+                const double width = report::Document::ContentSize(doc->PageLayout()).width();
+                QStringList past;
+                for (const auto& page : placedWords(pdf, doc->PageLayout()))
+                    for (const auto& w : page)
+                        if (w.box.left() < -4 || w.box.right() > width + 8)
+                            past << w.text;
+                EXPECT_EQ(past.join(' ').toStdString(), "") << "words past the page's edge";
+            }
+}
+
 // Rows whose middle cell holds a small table of its own, over many pages, on A4 and A5, cut into pieces
 // of a few rows and of many: each row is printed once, whole on one page, its words in order.
 TEST(PageWords, RowsHoldingTablesArePrintedOnce) {
