@@ -199,6 +199,41 @@ QTextTable* tableAbove(const QTextBlock& b) {
     return nullptr;
 }
 
+// Of each line of a cell that the layout left across a page's foot, most of it below: where the table
+// right above the line in its cell begins, where that table begins on the line's page, or -1.
+void linesOverFoot(const Steps& s, QAbstractTextDocumentLayout& layout, const QTextBlock& b, std::vector<int>& out) {
+    const BlockLines l = linesOf(layout, b);
+    for (std::size_t j = 0; j < l.heights.size(); ++j) {
+        if (!s.overFoot(l.top + l.offsets[j], l.heights[j]))
+            continue;
+        // Only a table that begins on the line's page goes on to the next page with it.
+        QTextTable* above = j == 0 ? tableAbove(b) : nullptr;
+        const bool onePage =
+            above && s.pageOf(layout.frameBoundingRect(above).top()) == s.pageOf(l.top + l.offsets[j]);
+        out.push_back(onePage ? above->firstPosition() : -1);
+    }
+}
+
+// A row that shares a cell with another row is not placed, but the lines of its own cells that the layout
+// left across a page's foot right after a table inside the cell are known all the same: that table starts
+// the next page with the line, as in a row of its own.
+RowPlace sharedRowPlace(const Steps& s, QTextTable& table, QAbstractTextDocumentLayout& layout, int row) {
+    RowPlace p;
+    QTextDocument& doc = *table.document();
+    for (int c = 0; c < table.columns(); ++c) {
+        const QTextTableCell cell = table.cellAt(row, c);
+        if (cell.row() != row || cell.column() != c)
+            continue;
+        const QTextBlock last = doc.findBlock(cell.lastPosition());
+        for (QTextBlock b = doc.findBlock(cell.firstPosition()); b.isValid(); b = b.next()) {
+            linesOverFoot(s, layout, b, p.overFoot);
+            if (b == last)
+                break;
+        }
+    }
+    return p;
+}
+
 RowPlace rowPlace(const Steps& s, QTextTable& table, QAbstractTextDocumentLayout& layout, int row,
                   Doubt& doubt) {
     RowPlace p;
@@ -212,7 +247,7 @@ RowPlace rowPlace(const Steps& s, QTextTable& table, QAbstractTextDocumentLayout
     for (int c = 0; c < table.columns(); ++c) {
         const QTextTableCell cell = table.cellAt(row, c);
         if (cell.row() != row || cell.rowSpan() != 1)
-            return RowPlace{};
+            return sharedRowPlace(s, table, layout, row);
         if (cell.column() != c)
             continue;
         const double needed = tableRoom.needed(cell);
