@@ -87,7 +87,7 @@ class Maker {
         static const std::map<QString, double> heights{{"A4 portrait", 1026}, {"Letter portrait", 960},
                                                        {"A5 portrait", 697},  {"A4 landscape", 697},
                                                        {"Letter landscape", 720}, {"A5 landscape", 464}};
-        roomy_ = heights.at(b.paper) - 60 - 16 * std::max(lines, 0) >= 550;
+        roomy_ = heights.at(b.paper) - 60 - 16 * std::max(lines, 0) >= 300;
         b.html = QStringLiteral("<html><body>\n");
         const int items = pick(3, 8);
         for (int i = 0; i < items; ++i) {
@@ -350,8 +350,9 @@ class Maker {
 
     std::mt19937 random_;
     // Whether the row being made holds tables in its cells: a row of short cells, tables in some, on a page
-    // roomy enough for it. The toolkit lays the rows of a table inside a cell out over one another where a
-    // page's foot cuts that table inside a row taller than a page; such a row is left out.
+    // roomy enough for it (a body of 300 pixels or more). The toolkit lays the rows of a table inside a cell
+    // out over one another, its titles again on each page, where a page's foot cuts that table inside a row
+    // taller than a page (under a header of forty lines, say): such a row is left out.
     bool roomy_ = false, nesting_ = false;
     MadeBody* body_ = nullptr;
     int item_ = 0;
