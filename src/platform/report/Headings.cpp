@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -1398,7 +1399,7 @@ ParagraphMoves::ParagraphMoves(QTextDocument& doc) {
         QFontMetricsF metrics;
         std::vector<double> advances;
     };
-    std::vector<Font> fonts;
+    std::deque<Font> fonts; // where each stays
     const auto fontOf = [&](const QFont& f) -> Font& {
         for (Font& known : fonts)
             if (known.font == f)
@@ -1414,6 +1415,21 @@ ParagraphMoves::ParagraphMoves(QTextDocument& doc) {
                          QFontMetricsF(f, layout::device()), std::vector<double>(0x250, -1)});
         return fonts.back();
     };
+    // The font of each character format, none for a picture or a raised or lowered text.
+    const QList<QTextFormat> all = doc.allFormats();
+    std::unordered_map<int, Font*> formats;
+    const auto fontOfFormat = [&](int index) -> Font* {
+        const auto known = formats.find(index);
+        if (known != formats.end())
+            return known->second;
+        if (index < 0 || index >= all.size())
+            return nullptr;
+        const QTextCharFormat c = all.at(index).toCharFormat();
+        Font* font = c.isImageFormat() || c.verticalAlignment() != QTextCharFormat::AlignNormal ? nullptr
+                                                                                                 : &fontOf(c.font());
+        formats.emplace(index, font);
+        return font;
+    };
     // The layout's places are in 1/64 of a pixel, the fraction cut off.
     const auto fixed = [](double v) { return std::trunc(v * 64) / 64; };
     std::vector<Placed> placed;
@@ -1425,36 +1441,34 @@ ParagraphMoves::ParagraphMoves(QTextDocument& doc) {
         if (!b.isVisible() || f.headingLevel() > 0 || f.pageBreakPolicy() != QTextFormat::PageBreak_Auto ||
             f.lineHeightType() != QTextBlockFormat::SingleHeight)
             return;
-        std::optional<QFont> font;
+        // One font for the whole paragraph: its fragments' formats each give the same (each format read once).
+        Font* used = nullptr;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat c = it.fragment().charFormat();
-            if (c.isImageFormat() || c.verticalAlignment() != QTextCharFormat::AlignNormal)
+            Font* own = fontOfFormat(it.fragment().charFormatIndex());
+            if (!own || (used && own != used))
                 return;
-            const QFont ff = c.font();
-            if (!font)
-                font = ff;
-            else if (!(ff == *font))
-                return;
+            used = own;
         }
-        Font& used = fontOf(font ? *font : b.charFormat().font());
-        if (std::isnan(used.height))
+        if (!used)
+            used = fontOfFormat(b.charFormatIndex());
+        if (!used || std::isnan(used->height))
             return;
         // A line for each line break, each well within the width: the layout cuts none of them.
         const double room =
             0.9 * (width - f.leftMargin() - f.rightMargin() - std::abs(f.textIndent()) - f.indent() * doc.indentWidth());
-        std::vector<double> heights(1, used.height);
+        std::vector<double> heights(1, used->height);
         double line = 0;
         for (const QChar c : b.text()) {
             if (c == QChar::LineSeparator) {
-                heights.push_back(used.height);
+                heights.push_back(used->height);
                 line = 0;
                 continue;
             }
-            if (c.unicode() >= used.advances.size() || c == QChar::Tabulation || c.unicode() < 0x20)
+            if (c.unicode() >= used->advances.size() || c == QChar::Tabulation || c.unicode() < 0x20)
                 return;
-            double& a = used.advances[c.unicode()];
+            double& a = used->advances[c.unicode()];
             if (a < 0)
-                a = used.metrics.horizontalAdvance(c);
+                a = used->metrics.horizontalAdvance(c);
             line += a;
             if (line > room)
                 return;
