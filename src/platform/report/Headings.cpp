@@ -3,6 +3,7 @@
 #include "platform/report/LayoutTools.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -1410,6 +1412,143 @@ constexpr int MaxOverRounds = 16;
 
 void setKeepingWhole(bool on) {
     keepingWhole = on;
+}
+
+void takeBackMoves(QTextDocument& doc, const std::vector<Move>& moves) {
+    relaidOut(doc, {}, moves);
+}
+
+ParagraphMoves::ParagraphMoves(QTextDocument& doc) {
+    const QTextFrameFormat root = doc.rootFrame()->frameFormat();
+    const double width = doc.pageSize().width();
+    if (!keepingWhole || doc.pageSize().height() <= 0 || width <= 0 || !doc.rootFrame()->childFrames().isEmpty() ||
+        root.topMargin() != 0 || root.leftMargin() != 0 || root.rightMargin() != 0 || root.border() != 0 ||
+        root.padding() != 0)
+        return;
+    const Steps s{layout::pageStep(doc.pageSize().height())};
+    // Each font's line height as the layout steps from line to line, and its characters' widths; a font
+    // whose lines the layout steps by other than their height is not foreseen.
+    struct Font {
+        QFont font;
+        double height;
+        QFontMetricsF metrics;
+        std::vector<double> advances;
+    };
+    std::deque<Font> fonts; // where each stays
+    const auto fontOf = [&](const QFont& f) -> Font& {
+        for (Font& known : fonts)
+            if (known.font == f)
+                return known;
+        QTextLayout probe(QStringLiteral("x"), f, layout::device());
+        probe.beginLayout();
+        QTextLine line = probe.createLine();
+        line.setLeadingIncluded(true);
+        line.setLineWidth(1e6);
+        probe.endLayout();
+        const double step = std::ceil(line.ascent() + line.descent() + line.leading());
+        fonts.push_back({f, std::abs(step - line.height()) < Tiny ? line.height() : Unknown,
+                         QFontMetricsF(f, layout::device()), std::vector<double>(0x250, -1)});
+        return fonts.back();
+    };
+    // The font of each character format, none for a picture or a raised or lowered text.
+    const QList<QTextFormat> all = doc.allFormats();
+    std::unordered_map<int, Font*> formats;
+    const auto fontOfFormat = [&](int index) -> Font* {
+        const auto known = formats.find(index);
+        if (known != formats.end())
+            return known->second;
+        if (index < 0 || index >= all.size())
+            return nullptr;
+        const QTextCharFormat c = all.at(index).toCharFormat();
+        Font* font = c.isImageFormat() || c.verticalAlignment() != QTextCharFormat::AlignNormal ? nullptr
+                                                                                                 : &fontOf(c.font());
+        formats.emplace(index, font);
+        return font;
+    };
+    // The layout's places are in 1/64 of a pixel, the fraction cut off.
+    const auto fixed = [](double v) { return std::trunc(v * 64) / 64; };
+    std::vector<Placed> placed;
+    std::vector<Move> moves;
+    double endMoved = 0, bottomMargin = 0;
+    bool first = true;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat f = b.blockFormat();
+        if (!b.isVisible() || f.headingLevel() > 0 || f.pageBreakPolicy() != QTextFormat::PageBreak_Auto ||
+            f.lineHeightType() != QTextBlockFormat::SingleHeight)
+            return;
+        // One font for the whole paragraph: its fragments' formats each give the same (each format read once).
+        Font* used = nullptr;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            Font* own = fontOfFormat(it.fragment().charFormatIndex());
+            if (!own || (used && own != used))
+                return;
+            used = own;
+        }
+        if (!used)
+            used = fontOfFormat(b.charFormatIndex());
+        if (!used || std::isnan(used->height))
+            return;
+        // A line for each line break, each well within the width: the layout cuts none of them.
+        const double room =
+            0.9 * (width - f.leftMargin() - f.rightMargin() - std::abs(f.textIndent()) - f.indent() * doc.indentWidth());
+        std::vector<double> heights(1, used->height);
+        double line = 0;
+        for (const QChar c : b.text()) {
+            if (c == QChar::LineSeparator) {
+                heights.push_back(used->height);
+                line = 0;
+                continue;
+            }
+            if (c.unicode() >= used->advances.size() || c == QChar::Tabulation || c.unicode() < 0x20)
+                return;
+            double& a = used->advances[c.unicode()];
+            if (a < 0)
+                a = used->metrics.horizontalAdvance(c);
+            line += a;
+            if (line > room)
+                return;
+        }
+        // Placed as the pass places it (see Pass::block): a paragraph that would run from one page onto the
+        // next starts the next page, unless it would be cut there too.
+        const double gap = first ? 0 : fixed(std::max(f.topMargin(), bottomMargin));
+        Placed p;
+        p.top = endMoved + gap;
+        p.heights = heights;
+        LinesPlaced lines = placeLines(s, p.top, heights);
+        if (heights.size() >= 2 && s.crosses(lines.firstTop, lines.lastBottom)) {
+            const double nextTop = s.footOf(endMoved) + gap;
+            const LinesPlaced there = placeLines(s, nextTop, heights);
+            if (!s.crosses(there.firstTop, there.lastBottom)) {
+                moves.push_back(Move{Move::Kind::BlockOnNextPage, b.position()});
+                p.top = nextTop;
+                lines = there;
+            }
+        }
+        placeLines(s, p.top, heights, &p.offsets);
+        endMoved = lines.lastBottom;
+        bottomMargin = f.bottomMargin();
+        first = false;
+        placed.push_back(std::move(p));
+    }
+    paragraphs_ = std::move(placed);
+    moves_ = std::move(moves);
+}
+
+bool ParagraphMoves::held(QTextDocument& doc) const {
+    QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    std::size_t i = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next(), ++i) {
+        if (i >= paragraphs_.size())
+            return false;
+        const Placed& p = paragraphs_[i];
+        const BlockLines l = linesOf(layout, b);
+        if (std::abs(l.top - p.top) > Tiny || l.heights.size() != p.heights.size())
+            return false;
+        for (std::size_t j = 0; j < l.heights.size(); ++j)
+            if (std::abs(l.heights[j] - p.heights[j]) > Tiny || std::abs(l.offsets[j] - p.offsets[j]) > Tiny)
+                return false;
+    }
+    return i == paragraphs_.size();
 }
 
 // Where the lines of the blocks from one position to another stand: the top of the first, the bottom of the

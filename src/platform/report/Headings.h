@@ -60,6 +60,32 @@ void noEmptyLastPage(QTextDocument& doc);
 // on another document of the same text before its layout (up to where the pass could not tell).
 std::vector<Move> foreseeMoves(QTextDocument& doc);
 
+// The moves of a document of paragraphs alone, foreseen before it is laid out: no table, heading or page
+// break of its own, each paragraph of one font and as many lines as it has line breaks, each line well
+// within the page's width. A paragraph's lines do not change height with where they fall, so the pass's
+// moves are known from the fonts and margins alone, and made before the document's one layout they cost
+// nothing. Whether they hold is the layout's to say (see held): where it stands otherwise, they are taken
+// back. Holds no move for any other document, or when what must stay whole is not kept so.
+class ParagraphMoves {
+  public:
+    explicit ParagraphMoves(QTextDocument& doc);
+    const std::vector<Move>& moves() const { return moves_; }
+    // Whether the document, laid out with the moves made, stands as foreseen: every paragraph where it was
+    // placed, its lines as many, as tall and where they were placed.
+    bool held(QTextDocument& doc) const;
+
+  private:
+    struct Placed {
+        double top = 0;
+        std::vector<double> offsets, heights;
+    };
+    std::vector<Placed> paragraphs_;
+    std::vector<Move> moves_;
+};
+
+// Takes the moves made on a laid-out document back, and lays out again what follows the first.
+void takeBackMoves(QTextDocument& doc, const std::vector<Move>& moves);
+
 // Whether what must stay whole is kept so: on, unless switched off to measure what keeping it costs (a
 // report laid out without moving anything beside the same report with its moves). Off, no move is found.
 void setKeepingWhole(bool on);

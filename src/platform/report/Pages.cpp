@@ -544,8 +544,15 @@ BodyPages::Laid BodyPages::layOutPlain(const Piece& p, bool checked) const {
     Laid l;
     l.doc = build(p);
     l.origin = originOf(*l.doc, p);
-    // The moves are made before the layout, which then lays the piece out once, moves and all.
+    // The moves are made before the layout, which then lays the piece out once, moves and all. A piece of
+    // paragraphs alone given none has its moves foreseen from its fonts and margins, and made so too.
     makeMoves(*l.doc, p.moves, l.origin);
+    l.moves = p.moves;
+    std::optional<ParagraphMoves> foreseen;
+    if (p.moves.empty() && !p.clean) {
+        foreseen.emplace(*l.doc);
+        makeMoves(*l.doc, foreseen->moves());
+    }
     l.doc->documentLayout()->setPaintDevice(layout::device());
     // Laid out whole here, whatever draws it next: the toolkit lays a document out only as far as it is
     // drawn, and finishes it later on its own timers, so a page drawn first would see the blocks after it
@@ -555,14 +562,21 @@ BodyPages::Laid BodyPages::layOutPlain(const Piece& p, bool checked) const {
     fitPictureLines(*l.doc);
     if (checked && tallestLine(*l.doc) > pageSize_.height())
         throw NoRoom{};
-    l.moves = p.moves;
+    // The layout says whether the moves foreseen hold; where it stands otherwise they are taken back, and
+    // the piece is kept whole from its layout alone.
+    if (foreseen && !foreseen->moves().empty()) {
+        if (foreseen->held(*l.doc))
+            l.moves = foreseen->moves();
+        else
+            takeBackMoves(*l.doc, foreseen->moves());
+    }
     l.clean = p.clean;
     return l;
 }
 
 void BodyPages::keepLaid(Laid& l, const Piece& p) const {
     if (!p.clean) {
-        std::vector<Move> made = p.moves;
+        std::vector<Move> made = l.moves;
         for (Move& m : made)
             m.position += l.origin;
         const std::vector<Move> all = keepWhole(*l.doc, made);

@@ -1,4 +1,5 @@
 #include "platform/report/Headings.h"
+#include "platform/report/LayoutTools.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -85,4 +87,131 @@ TEST(Headings, AHeadingWhoseLinesFitStays) {
         EXPECT_EQ(pageOf(doc, block), page) << block;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         EXPECT_FALSE(b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) << b.text().toStdString();
+}
+
+namespace {
+
+// Paragraphs of one to six lines, each line its own (a line break between), on pages of 250 pixels: many
+// of them reach a page's foot. `odd` stands in for paragraph 7.
+QString paragraphs(const QString& odd = {}) {
+    QString html;
+    for (int p = 1; p <= 24; ++p) {
+        if (p == 7 && !odd.isEmpty()) {
+            html += odd;
+            continue;
+        }
+        QStringList lines;
+        for (int j = 1; j <= 1 + (p * 7 + p / 5) % 6; ++j)
+            lines << QStringLiteral("Paragraph %1, line %2").arg(p).arg(j);
+        html += QStringLiteral("<p>") + lines.join(QStringLiteral("<br/>")) + QStringLiteral("</p>");
+    }
+    return html;
+}
+
+// A document of the HTML on pages 300 pixels wide and 250 high, at the report's resolution, not yet laid out.
+std::unique_ptr<QTextDocument> unlaid(const QString& html) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDocumentMargin(0);
+    doc->setPageSize(QSizeF(300, 250));
+    doc->setHtml(html);
+    return doc;
+}
+
+void layOut(QTextDocument& doc) {
+    doc.documentLayout()->setPaintDevice(report::layout::device());
+    doc.pageCount();
+}
+
+// Where each paragraph stands, its lines' places, and the paragraphs that start a page by a move.
+struct Stand {
+    std::vector<std::vector<double>> lines;
+    std::vector<int> moved;
+    int pages = 0;
+    bool operator==(const Stand&) const = default;
+};
+Stand standOf(QTextDocument& doc) {
+    Stand s;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QRectF r = doc.documentLayout()->blockBoundingRect(b);
+        std::vector<double> lines;
+        for (int j = 0; j < b.layout()->lineCount(); ++j)
+            lines.push_back(r.top() + b.layout()->lineAt(j).y());
+        s.lines.push_back(lines);
+        if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            s.moved.push_back(b.blockNumber());
+    }
+    s.pages = doc.pageCount();
+    return s;
+}
+
+// The same document kept whole from its one layout, as it was before any move was foreseen.
+Stand keptFromTheLayout(const QString& html) {
+    auto doc = unlaid(html);
+    layOut(*doc);
+    report::keepTogether(*doc);
+    return standOf(*doc);
+}
+
+} // namespace
+
+// Paragraphs alone have their moves foreseen before the layout: made before it, the one layout stands as the
+// layout kept whole after the fact does, line for line, and a pass over it finds nothing more to move.
+TEST(ParagraphMoves, MadeBeforeTheLayoutTheyStandAsTheLayoutKeptWhole) {
+    const Stand kept = keptFromTheLayout(paragraphs());
+    ASSERT_GE(kept.moved.size(), 3u);
+
+    auto doc = unlaid(paragraphs());
+    const report::ParagraphMoves foreseen(*doc);
+    ASSERT_EQ(foreseen.moves().size(), kept.moved.size());
+    report::makeMoves(*doc, foreseen.moves());
+    layOut(*doc);
+    EXPECT_TRUE(foreseen.held(*doc));
+    EXPECT_EQ(report::keepWhole(*doc, foreseen.moves()).size(), foreseen.moves().size());
+    EXPECT_TRUE(standOf(*doc) == kept);
+}
+
+// What the fonts and margins do not tell is not foreseen (a line the page's width cuts, a heading, a table, a
+// paragraph of two sizes, a picture); each such document is kept whole from its layout alone, and moves some
+// paragraph.
+TEST(ParagraphMoves, WhatTheFontsDoNotTellIsNotForeseen) {
+    const std::vector<std::pair<const char*, QString>> cases{
+        {"a line wider than the page",
+         QStringLiteral("<p>") + QStringLiteral("a long line of words ").repeated(12) + QStringLiteral("</p>")},
+        {"a heading", QStringLiteral("<h3>Findings</h3>")},
+        {"a table", QStringLiteral("<table border=\"1\"><tr><td>cell</td></tr></table>")},
+        {"two sizes", QStringLiteral("<p>small <span style=\"font-size:16pt\">large</span></p>")},
+        {"a page break", QStringLiteral("<p style=\"page-break-before:always\">after a break</p>")},
+    };
+    for (const auto& [what, odd] : cases) {
+        auto doc = unlaid(paragraphs(odd));
+        EXPECT_TRUE(report::ParagraphMoves(*doc).moves().empty()) << what;
+        EXPECT_FALSE(keptFromTheLayout(paragraphs(odd)).moved.empty()) << what;
+    }
+}
+
+// A layout that does not stand as foreseen (here the paragraphs' lines made taller after the foresight) has
+// the moves taken back: the document then keeps whole from its layout alone, as it would have without them.
+TEST(ParagraphMoves, ALayoutOtherThanForeseenHasThemTakenBack) {
+    const auto taller = [](QTextDocument& doc) {
+        QTextCursor all(&doc);
+        all.select(QTextCursor::Document);
+        QTextBlockFormat f;
+        f.setLineHeight(23, QTextBlockFormat::FixedHeight);
+        all.mergeBlockFormat(f);
+    };
+    auto expected = unlaid(paragraphs());
+    taller(*expected);
+    layOut(*expected);
+    report::keepTogether(*expected);
+
+    auto doc = unlaid(paragraphs());
+    const report::ParagraphMoves foreseen(*doc);
+    ASSERT_FALSE(foreseen.moves().empty());
+    taller(*doc);
+    report::makeMoves(*doc, foreseen.moves());
+    layOut(*doc);
+    EXPECT_FALSE(foreseen.held(*doc));
+    report::takeBackMoves(*doc, foreseen.moves());
+    report::keepTogether(*doc);
+    EXPECT_TRUE(standOf(*doc) == standOf(*expected));
 }
