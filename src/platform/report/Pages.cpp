@@ -268,16 +268,25 @@ void narrow(QTextTable& table, double factor, bool top) {
 }
 
 // A table whose lines reach past the page (beyond the room kept beside it for its borders) is narrowed to it:
-// its words beyond the page's edge would not be drawn. The document is laid out again once narrowed; a few rounds narrow what the first leaves wide.
+// its words beyond the page's edge would not be drawn. The document is laid out again once narrowed; a few
+// rounds narrow what the first leaves wide. Narrowed once, a table has what a narrowing scales (its columns'
+// set widths, its tables' and pictures' sizes) within the page's width: one that still reaches past twice
+// the page's width stands past it by more than a page of what no narrowing takes in (its words, paddings and
+// borders), and is left as it is, as narrowing it again would lay the document out again and leave it
+// past the page all the same.
 void narrowWideTables(QTextDocument& doc) {
     const double width = doc.pageSize().width();
     QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    std::vector<bool> once; // the tables narrowed already
     for (int round = 0; round < 3; ++round) {
         bool narrowed = false;
         // One edit: the layout hears of the narrowing once.
         QTextCursor edit(&doc);
         edit.beginEditBlock();
-        for (QTextTable* t : tablesOf(doc)) {
+        const std::vector<QTextTable*> tables = tablesOf(doc);
+        once.resize(tables.size(), false);
+        for (std::size_t n = 0; n < tables.size(); ++n) {
+            QTextTable* t = tables[n];
             // As far as its lines reach: its frame may reach a little past the page with its margins and
             // borders, and a table inside a cell wider than the cell takes its lines past the frame.
             if (t->childFrames().isEmpty() && layout.frameBoundingRect(t).right() <= width + SideRoom)
@@ -288,8 +297,9 @@ void narrowWideTables(QTextDocument& doc) {
                 if (const QTextLayout* text = b.layout())
                     for (int i = 0; i < text->lineCount(); ++i)
                         laid = std::max(laid, layout.blockBoundingRect(b).left() + text->lineAt(i).naturalTextRect().right());
-            if (laid <= width + SideRoom)
+            if (laid <= width + SideRoom || (once[n] && laid > 2 * width))
                 continue;
+            once[n] = true;
             narrow(*t, width / laid, true);
             narrowed = true;
         }
