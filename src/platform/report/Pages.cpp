@@ -310,6 +310,27 @@ void narrowWideTables(QTextDocument& doc) {
     }
 }
 
+// Whether the toolkit could measure the document's layout. Tables of title rows inside cells over several
+// rows, with a picture fitted to the page among them, can leave it at a height below nothing: its page count
+// is then no count, and its lines stand nowhere near their pages.
+bool measured(QTextDocument& doc) {
+    return doc.documentLayout()->documentSize().height() >= 0;
+}
+
+// Every table's titles printed once, at its top: the toolkit lays out such tables as it lays out rows.
+void titlesOnce(QTextDocument& doc) {
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    for (QTextTable* t : tablesOf(doc)) {
+        QTextTableFormat f = t->format();
+        if (f.headerRowCount() > 0) {
+            f.setHeaderRowCount(0);
+            t->setFormat(f);
+        }
+    }
+    edit.endEditBlock();
+}
+
 // The height of the document's tallest line.
 double tallestLine(const QTextDocument& doc) {
     double tallest = 0;
@@ -465,16 +486,22 @@ std::unique_ptr<QTextDocument> BodyPages::drawn(const Piece& p) const {
 
 BodyPages::Laid BodyPages::layOutPlain(const Piece& p, bool checked) const {
     Laid l;
-    l.doc = build(p);
-    l.origin = originOf(*l.doc, p);
-    // The moves are made before the layout, which then lays the piece out once, moves and all.
-    makeMoves(*l.doc, p.moves, l.origin);
-    l.doc->documentLayout()->setPaintDevice(layout::device());
-    // Laid out whole here, whatever draws it next: the toolkit lays a document out only as far as it is
-    // drawn, and finishes it later on its own timers, so a page drawn first would see the blocks after it
-    // not laid out, and a tall block's lines cut short.
-    l.doc->pageCount();
-    narrowWideTables(*l.doc);
+    for (const bool titles : {true, false}) {
+        l.doc = build(p);
+        if (!titles)
+            titlesOnce(*l.doc);
+        l.origin = originOf(*l.doc, p);
+        // The moves are made before the layout, which then lays the piece out once, moves and all.
+        makeMoves(*l.doc, p.moves, l.origin);
+        l.doc->documentLayout()->setPaintDevice(layout::device());
+        // Laid out whole here, whatever draws it next: the toolkit lays a document out only as far as it is
+        // drawn, and finishes it later on its own timers, so a page drawn first would see the blocks after
+        // it not laid out, and a tall block's lines cut short.
+        l.doc->pageCount();
+        narrowWideTables(*l.doc);
+        if (measured(*l.doc))
+            break;
+    }
     if (checked && tallestLine(*l.doc) > pageSize_.height())
         throw NoRoom{};
     l.moves = p.moves;
@@ -866,10 +893,17 @@ std::unique_ptr<QTextDocument> BodyPages::PieceOf(int page, int& firstPage) cons
 }
 
 std::unique_ptr<QTextDocument> BodyPages::Whole() const {
-    auto doc = htmlDocument(html_, pageSize_);
-    fitPictures(*doc);
-    doc->pageCount();
-    narrowWideTables(*doc);
+    std::unique_ptr<QTextDocument> doc;
+    for (const bool titles : {true, false}) {
+        doc = htmlDocument(html_, pageSize_);
+        if (!titles)
+            titlesOnce(*doc);
+        fitPictures(*doc);
+        doc->pageCount();
+        narrowWideTables(*doc);
+        if (measured(*doc))
+            break;
+    }
     keepTogether(*doc);
     noEmptyLastPage(*doc);
     return doc;
