@@ -276,7 +276,12 @@ void narrow(QTextTable& table, double factor, bool top) {
 }
 
 // A table whose lines reach past the page (beyond the room kept beside it for its borders) is narrowed to it:
-// its words beyond the page's edge would not be drawn. The document is laid out again once narrowed; a few rounds narrow what the first leaves wide.
+// its words beyond the page's edge would not be drawn. The document is laid out again once narrowed; a few
+// rounds narrow what the first leaves wide. Narrowed once, a table has what a narrowing scales (its columns'
+// set widths, its tables' and pictures' sizes) within the page's width: one that still reaches past twice
+// the page's width stands past it by more than a page of what no narrowing takes in (its words, paddings and
+// borders), and is left as it is, as narrowing it again would lay the document out again and leave it
+// past the page all the same.
 void narrowWideTables(QTextDocument& doc) {
     const double width = doc.pageSize().width();
     QAbstractTextDocumentLayout& layout = *doc.documentLayout();
@@ -298,7 +303,7 @@ void narrowWideTables(QTextDocument& doc) {
                 if (const QTextLayout* text = b.layout())
                     for (int i = 0; i < text->lineCount(); ++i)
                         laid = std::max(laid, layout.blockBoundingRect(b).left() + text->lineAt(i).naturalTextRect().right());
-            if (laid <= width + SideRoom)
+            if (laid <= width + SideRoom || (before.count(t) > 0 && laid > 2 * width))
                 continue;
             // Narrowed as a whole, its frame too: a column wider than the page takes its longer lines past
             // the page however few reach there now. What narrowing scales is the widths set on its columns
@@ -385,6 +390,27 @@ void fitPictureLines(QTextDocument& doc) {
         edit.endEditBlock();
         doc.pageCount();
     }
+}
+
+// Whether the toolkit could measure the document's layout. Tables of title rows inside cells over several
+// rows, with a picture fitted to the page among them, can leave it at a height below nothing: its page count
+// is then no count, and its lines stand nowhere near their pages.
+bool measured(QTextDocument& doc) {
+    return doc.documentLayout()->documentSize().height() >= 0;
+}
+
+// Every table's titles printed once, at its top: the toolkit lays out such tables as it lays out rows.
+void titlesOnce(QTextDocument& doc) {
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    for (QTextTable* t : tablesOf(doc)) {
+        QTextTableFormat f = t->format();
+        if (f.headerRowCount() > 0) {
+            f.setHeaderRowCount(0);
+            t->setFormat(f);
+        }
+    }
+    edit.endEditBlock();
 }
 
 // The height of the document's tallest line.
@@ -542,24 +568,32 @@ std::unique_ptr<QTextDocument> BodyPages::drawn(const Piece& p) const {
 
 BodyPages::Laid BodyPages::layOutPlain(const Piece& p, bool checked) const {
     Laid l;
-    l.doc = build(p);
-    l.origin = originOf(*l.doc, p);
-    // The moves are made before the layout, which then lays the piece out once, moves and all. A piece of
-    // paragraphs alone given none has its moves foreseen from its fonts and margins, and made so too.
-    makeMoves(*l.doc, p.moves, l.origin);
-    l.moves = p.moves;
+    // A layout the toolkit could not measure is laid out again with the tables' titles printed once.
     std::optional<ParagraphMoves> foreseen;
-    if (p.moves.empty() && !p.clean) {
-        foreseen.emplace(*l.doc);
-        makeMoves(*l.doc, foreseen->moves());
+    for (const bool titles : {true, false}) {
+        l.doc = build(p);
+        if (!titles)
+            titlesOnce(*l.doc);
+        l.origin = originOf(*l.doc, p);
+        // The moves are made before the layout, which then lays the piece out once, moves and all. A piece
+        // of paragraphs alone given none has its moves foreseen from its fonts and margins, and made so too.
+        makeMoves(*l.doc, p.moves, l.origin);
+        foreseen.reset();
+        if (p.moves.empty() && !p.clean) {
+            foreseen.emplace(*l.doc);
+            makeMoves(*l.doc, foreseen->moves());
+        }
+        l.doc->documentLayout()->setPaintDevice(layout::device());
+        // Laid out whole here, whatever draws it next: the toolkit lays a document out only as far as it is
+        // drawn, and finishes it later on its own timers, so a page drawn first would see the blocks after
+        // it not laid out, and a tall block's lines cut short.
+        l.doc->pageCount();
+        narrowWideTables(*l.doc);
+        fitPictureLines(*l.doc);
+        if (measured(*l.doc))
+            break;
     }
-    l.doc->documentLayout()->setPaintDevice(layout::device());
-    // Laid out whole here, whatever draws it next: the toolkit lays a document out only as far as it is
-    // drawn, and finishes it later on its own timers, so a page drawn first would see the blocks after it
-    // not laid out, and a tall block's lines cut short.
-    l.doc->pageCount();
-    narrowWideTables(*l.doc);
-    fitPictureLines(*l.doc);
+    l.moves = p.moves;
     if (checked && tallestLine(*l.doc) > pageSize_.height())
         throw NoRoom{};
     // The layout says whether the moves foreseen hold; where it stands otherwise they are taken back, and
@@ -964,11 +998,18 @@ std::unique_ptr<QTextDocument> BodyPages::PieceOf(int page, int& firstPage) cons
 }
 
 std::unique_ptr<QTextDocument> BodyPages::Whole() const {
-    auto doc = htmlDocument(html_, pageSize_);
-    fitPictures(*doc);
-    doc->pageCount();
-    narrowWideTables(*doc);
-    fitPictureLines(*doc);
+    std::unique_ptr<QTextDocument> doc;
+    for (const bool titles : {true, false}) {
+        doc = htmlDocument(html_, pageSize_);
+        if (!titles)
+            titlesOnce(*doc);
+        fitPictures(*doc);
+        doc->pageCount();
+        narrowWideTables(*doc);
+        fitPictureLines(*doc);
+        if (measured(*doc))
+            break;
+    }
     keepTogether(*doc);
     noEmptyLastPage(*doc);
     return doc;

@@ -343,3 +343,37 @@ TEST(PagesOfTheLayout, WhatIsDrawnWithoutWordsKeepsItsPage) {
         }
     }
 }
+
+// Tables of title rows inside cells over several rows, with a picture larger than the page among them;
+// reduced from a malformed template. Its picture fitted to the page, the toolkit lays the tables out at a
+// height below nothing: once the body was given a page count below nothing (or refused for a header of one
+// line) and no page drawn. Its outer table's titles printed once, it is laid out and drawn on the pages its
+// layout gives.
+TEST(PagesOfTheLayout, TitledTablesInCellsOverRowsWithALargePictureAreDrawn) {
+    reporttest::TemplateDir dir;
+    const QString body = QStringLiteral(
+        "<table><thead><tr><td rowspan=\"2\" colspan=\"2\"><table border=\"1\" cellpadding=\"5\"><thead><tr>"
+        "<th>Lorem ipsum dolor sit amet NOTE <hr><tr><td><th><table><tr><th><table border=\"1\" cellpadding=\"50\">"
+        "<tr><td><td rowspan=\"5\" width=\"100\"></th><td><img width=\"900\" height=\"900\" src=\"x.png\"></tr>"
+        "<th colspan=\"3\">XXXXXXXXXXXXX \n</table><tr><tr><td colspan=\"40\">");
+    for (const char* paper : {"A5 landscape", "A4 portrait"}) {
+        SCOPED_TRACE(paper);
+        const auto doc = report::Report::open(dir.write("Titled.rpt", QStringLiteral("title: Titled\npaper: %1\n---\n%2")
+                                                                          .arg(paper, body)))
+                             ->Build();
+        ASSERT_GE(doc->PageCount(), 1);
+        const QString pdf = dir.path("titled.pdf");
+        ASSERT_TRUE(doc->WritePdf(pdf));
+        const auto pages = placedWords(pdf, doc->PageLayout());
+        EXPECT_EQ(static_cast<int>(pages.size()), doc->PageCount());
+        // The columns are narrower than a word: the toolkit breaks words there, so the text is read joined.
+        QString joined;
+        for (const auto& page : pages)
+            for (const auto& w : page)
+                joined += w.text;
+        // The title row is repeated on each page its table runs onto; the long word in its narrow column is
+        // drawn once, in pieces.
+        EXPECT_TRUE(joined.startsWith(QStringLiteral("TitledLoremipsumdolorsitametNOTE"))) << joined.toStdString();
+        EXPECT_EQ(joined.count(QLatin1Char('X')), 13) << joined.toStdString();
+    }
+}
