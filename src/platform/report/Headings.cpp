@@ -1682,7 +1682,9 @@ void noEmptyLastPage(QTextDocument& doc) {
     QAbstractTextDocumentLayout& layout = *doc.documentLayout();
     const double top = Steps{layout::pageStep(doc.pageSize().height())}.topOf(pages - 1);
     std::vector<int> empty; // the blocks of no text that reach onto the last page
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    // Read from the last block up: the text that stands on the last page is most often in the blocks that
+    // end the document, and one is enough to leave the page as it is.
+    for (QTextBlock b = doc.lastBlock(); b.isValid(); b = b.previous()) {
         const double reach = textReach(layout, b);
         if (reach > top + Tiny)
             return; // the page holds text
@@ -1692,6 +1694,7 @@ void noEmptyLastPage(QTextDocument& doc) {
     }
     if (empty.empty())
         return;
+    std::reverse(empty.begin(), empty.end()); // in the order of the document
     const auto show = [&](bool shown) {
         for (const int at : empty) {
             QTextBlock b = doc.findBlock(at);
@@ -1787,14 +1790,18 @@ void keepTogether(QTextDocument& doc) {
     keepWhole(doc);
 }
 
-std::vector<Move> foreseeMoves(QTextDocument& doc) {
+std::vector<Move> foreseeMoves(QTextDocument& doc, const std::vector<Move>& made, bool* whole) {
     doc.pageCount();
+    if (whole)
+        *whole = true;
     if (doc.pageSize().height() <= 0 || !keepingWhole)
         return {};
     Placed placed;
     const std::vector<Move> none;
-    Pass pass(doc, placed, 0, none, none);
-    pass.run();
+    Pass pass(doc, placed, 0, made, none);
+    const bool done = pass.run();
+    if (whole)
+        *whole = done;
     return pass.found;
 }
 

@@ -56,9 +56,10 @@ void keepTogether(QTextDocument& doc);
 // nothing is. The document is laid out again when they change.
 void noEmptyLastPage(QTextDocument& doc);
 
-// The moves one pass over a document's layout finds, none of them made: what the pass foresees, to be made
-// on another document of the same text before its layout (up to where the pass could not tell).
-std::vector<Move> foreseeMoves(QTextDocument& doc);
+// The moves one pass over a document's layout finds beside those `made` on it already (at their positions
+// in the document): what the pass foresees, to be made on another document of the same text before its
+// layout (up to where the pass could not tell: `whole`, when given, is told whether it told them all).
+std::vector<Move> foreseeMoves(QTextDocument& doc, const std::vector<Move>& made = {}, bool* whole = nullptr);
 
 // The moves of a document of paragraphs alone, foreseen before it is laid out: no table, heading or page
 // break of its own, each paragraph of one font and as many lines as it has line breaks, each line well

@@ -275,6 +275,15 @@ void narrow(QTextTable& table, double factor, bool top) {
     }
 }
 
+// Whether a frame, and every frame inside it, ends left of `right`: a line stands within the frame that
+// holds it, so then so do all the frame's lines.
+bool framesWithin(QTextFrame& frame, QAbstractTextDocumentLayout& layout, double right) {
+    if (layout.frameBoundingRect(&frame).right() > right)
+        return false;
+    const QList<QTextFrame*> inner = frame.childFrames();
+    return std::all_of(inner.begin(), inner.end(), [&](QTextFrame* f) { return framesWithin(*f, layout, right); });
+}
+
 // A table whose lines reach past the page (beyond the room kept beside it for its borders) is narrowed to it:
 // its words beyond the page's edge would not be drawn. The document is laid out again once narrowed; a few
 // rounds narrow what the first leaves wide. Narrowed once, a table has what a narrowing scales (its columns'
@@ -295,8 +304,8 @@ void narrowWideTables(QTextDocument& doc) {
         for (QTextTable* t : tablesOf(doc)) {
             // As far as its lines reach: its frame may reach a little past the page with its margins and
             // borders, and a table inside a cell wider than the cell takes its lines past the frame.
-            if (t->childFrames().isEmpty() && layout.frameBoundingRect(t).right() <= width + SideRoom)
-                continue; // its lines stand within its frame
+            if (framesWithin(*t, layout, width + SideRoom))
+                continue; // its lines stand within its frame and those of the tables inside it
             double laid = 0;
             for (QTextBlock b = doc.findBlock(t->firstPosition()); b.isValid() && b.position() <= t->lastPosition();
                  b = b.next())
@@ -865,6 +874,26 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         if (!widened && widen(*laid.doc, b.cleanCuts(*laid.doc, window, carriedRow))) {
             widened = true;
             continue;
+        }
+        // The moves the pass foresees on this layout, when it could tell them all, are made before the
+        // window's layout, which is laid out again with them and kept whole from there: most often that
+        // layout holds every move already, and the piece is then drawn from it as it was counted, laid out
+        // once. A pass that could not tell them all leaves the layout with them to be judged again anyway.
+        if (!window.clean) {
+            std::vector<Move> made = laid.moves;
+            for (Move& m : made)
+                m.position += laid.origin;
+            bool told = false;
+            const std::vector<Move> more = movesBetween(foreseeMoves(*laid.doc, made, &told), laid.origin,
+                                                        std::numeric_limits<int>::min(),
+                                                        std::numeric_limits<int>::max());
+            if (told && !more.empty()) {
+                window.moves = laid.moves;
+                window.moves.insert(window.moves.end(), more.begin(), more.end());
+                std::stable_sort(window.moves.begin(), window.moves.end(),
+                                 [](const Move& x, const Move& y) { return x.position < y.position; });
+                laid = b.layOutPlain(window);
+            }
         }
         b.keepLaid(laid, window);
         const int pages = laid.doc->pageCount();

@@ -197,7 +197,8 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
     auto pageOf = [&](double y) { return static_cast<int>(std::floor(y / pageHeight)); };
 
     // A piece of the table laid out from the top of a page, rows first to last, as it is drawn: where each
-    // row begins and where its lines end, the moves made on it and whether they held already.
+    // row begins and where its lines end, the moves made on it before its layout and whether its layout
+    // held them all already.
     struct Laid {
         std::vector<double> tops, bottoms;
         std::vector<Move> moves;
@@ -386,20 +387,32 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
         }
         return Pages{};
     };
-    // A piece's rows laid out as they are drawn, and laid out again with every move that layout made before
-    // the layout, when that holds them all and cuts the same page: drawn so, the piece is laid out once.
+    // A piece's rows laid out as they are drawn. Their layout with no move shows where the pass moves what
+    // must stay whole; the piece is then laid out, as it is drawn, with those moves made before its layout,
+    // and kept whole from there: it is counted from that layout, and drawn from the same piece. When that
+    // layout holds every move already, the piece is drawn clean, laid out once. A piece that needs no move
+    // is kept whole from its first layout.
     auto check = [&](int first, int last) {
-        const Piece p = rowsPiece(first, last);
+        Piece p = rowsPiece(first, last);
+        {
+            BodyPages::Laid plain = layOutPlain(p);
+            const std::vector<Move> foreseen =
+                plain.moves.empty() ? movesBetween(foreseeMoves(*plain.doc), plain.origin,
+                                                   std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
+                                    : std::vector<Move>{};
+            if (foreseen.empty()) {
+                keepLaid(plain, p);
+                Laid l = laidOut(plain, last - first + 1);
+                l.moves = p.moves;
+                return l;
+            }
+            p.moves = foreseen;
+        }
         const BodyPages::Laid k = layOut(p);
         Laid l = laidOut(k, last - first + 1);
-        if (l.tops.empty() || l.clean)
-            return l;
-        Piece again = p;
-        again.moves = k.moves;
-        Laid second = laidOut(layOut(again), last - first + 1);
-        const Pages cut = firstCut(l, first), there = firstCut(second, first);
-        if (second.clean && !second.tops.empty() && cut.next == there.next && cut.pages == there.pages)
-            return second;
+        // Drawn from the piece as it was laid out here: its moves made before, and kept whole again unless
+        // its layout held them all.
+        l.moves = p.moves;
         return l;
     };
 
