@@ -860,7 +860,7 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                     b.fixWidths(c.table);
                     fixed = fixed || !b.tables_[c.table].widths.empty();
                 }
-            if (fixed && window.moves.empty()) {
+            if (fixed && piece.moves.empty()) { // the window carried no moves
                 const int origin = b.originOf(doc, window);
                 piece.moves = movesBetween(foreseeMoves(doc), origin, std::numeric_limits<int>::min(),
                                            std::numeric_limits<int>::max());
