@@ -275,15 +275,6 @@ void narrow(QTextTable& table, double factor, bool top) {
     }
 }
 
-// Whether a frame, and every frame inside it, ends left of `right`: a line stands within the frame that
-// holds it, so then so do all the frame's lines.
-bool framesWithin(QTextFrame& frame, QAbstractTextDocumentLayout& layout, double right) {
-    if (layout.frameBoundingRect(&frame).right() > right)
-        return false;
-    const QList<QTextFrame*> inner = frame.childFrames();
-    return std::all_of(inner.begin(), inner.end(), [&](QTextFrame* f) { return framesWithin(*f, layout, right); });
-}
-
 // A table whose lines reach past the page (beyond the room kept beside it for its borders) is narrowed to it:
 // its words beyond the page's edge would not be drawn. The document is laid out again once narrowed; a few
 // rounds narrow what the first leaves wide. Narrowed once, a table has what a narrowing scales (its columns'
@@ -304,8 +295,8 @@ void narrowWideTables(QTextDocument& doc) {
         for (QTextTable* t : tablesOf(doc)) {
             // As far as its lines reach: its frame may reach a little past the page with its margins and
             // borders, and a table inside a cell wider than the cell takes its lines past the frame.
-            if (framesWithin(*t, layout, width + SideRoom))
-                continue; // its lines stand within its frame and those of the tables inside it
+            if (t->childFrames().isEmpty() && layout.frameBoundingRect(t).right() <= width + SideRoom)
+                continue; // its lines stand within its frame
             double laid = 0;
             for (QTextBlock b = doc.findBlock(t->firstPosition()); b.isValid() && b.position() <= t->lastPosition();
                  b = b.next())
