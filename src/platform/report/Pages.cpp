@@ -413,6 +413,15 @@ void titlesOnce(QTextDocument& doc) {
     edit.endEditBlock();
 }
 
+// The document laid out whole and fitted to its page: its wide tables narrowed and its pictures' lines kept
+// above the pages' feet. Returns whether the toolkit could measure it.
+bool fitToPage(QTextDocument& doc) {
+    doc.pageCount();
+    narrowWideTables(doc);
+    fitPictureLines(doc);
+    return measured(doc);
+}
+
 // The height of the document's tallest line.
 double tallestLine(const QTextDocument& doc) {
     double tallest = 0;
@@ -587,10 +596,7 @@ BodyPages::Laid BodyPages::layOutPlain(const Piece& p, bool checked) const {
         // Laid out whole here, whatever draws it next: the toolkit lays a document out only as far as it is
         // drawn, and finishes it later on its own timers, so a page drawn first would see the blocks after
         // it not laid out, and a tall block's lines cut short.
-        l.doc->pageCount();
-        narrowWideTables(*l.doc);
-        fitPictureLines(*l.doc);
-        if (measured(*l.doc))
+        if (fitToPage(*l.doc))
             break;
     }
     l.moves = p.moves;
@@ -1024,10 +1030,7 @@ std::unique_ptr<QTextDocument> BodyPages::Whole() const {
         if (!titles)
             titlesOnce(*doc);
         fitPictures(*doc);
-        doc->pageCount();
-        narrowWideTables(*doc);
-        fitPictureLines(*doc);
-        if (measured(*doc))
+        if (fitToPage(*doc))
             break;
     }
     keepTogether(*doc);
