@@ -575,20 +575,26 @@ std::unique_ptr<QTextDocument> BodyPages::drawn(const Piece& p) const {
     return std::move(l.doc);
 }
 
-BodyPages::Laid BodyPages::layOutPlain(const Piece& p, bool checked) const {
+BodyPages::Laid BodyPages::layOutPlain(const Piece& p, bool checked, const Foresight& foresee) const {
     Laid l;
     // A layout the toolkit could not measure is laid out again with the tables' titles printed once.
     std::optional<ParagraphMoves> foreseen;
+    std::vector<Move> given;
     for (const bool titles : {true, false}) {
         l.doc = build(p);
         if (!titles)
             titlesOnce(*l.doc);
         l.origin = originOf(*l.doc, p);
         // The moves are made before the layout, which then lays the piece out once, moves and all. A piece
-        // of paragraphs alone given none has its moves foreseen from its fonts and margins, and made so too.
+        // of paragraphs alone given none has its moves foreseen from its fonts and margins, and made so too,
+        // or by the caller (`foresee`).
         makeMoves(*l.doc, p.moves, l.origin);
         foreseen.reset();
-        if (p.moves.empty() && !p.clean) {
+        given.clear();
+        if (p.moves.empty() && !p.clean && foresee) {
+            given = foresee(*l.doc, l.origin);
+            makeMoves(*l.doc, given, l.origin);
+        } else if (p.moves.empty() && !p.clean) {
             foreseen.emplace(*l.doc);
             makeMoves(*l.doc, foreseen->moves());
         }
@@ -599,7 +605,7 @@ BodyPages::Laid BodyPages::layOutPlain(const Piece& p, bool checked) const {
         if (fitToPage(*l.doc))
             break;
     }
-    l.moves = p.moves;
+    l.moves = given.empty() ? p.moves : given;
     if (checked && tallestLine(*l.doc) > pageSize_.height())
         throw NoRoom{};
     // The layout says whether the moves foreseen hold; where it stands otherwise they are taken back, and

@@ -100,8 +100,10 @@ class BodyPages {
     // The same for drawing a piece the cutting laid out.
     std::unique_ptr<QTextDocument> drawn(const Piece& p) const;
     // Its two steps: the document with its moves made, laid out once (and, `checked`, its lines found to
-    // fit on a page, else NoRoom); then kept whole.
-    Laid layOutPlain(const Piece& p, bool checked = true) const;
+    // fit on a page, else NoRoom); then kept whole. A piece given no move may have its moves foreseen on
+    // its document before the layout (`foresee`, counted from the origin given), made and kept in its moves.
+    using Foresight = std::function<std::vector<Move>(QTextDocument&, int origin)>;
+    Laid layOutPlain(const Piece& p, bool checked = true, const Foresight& foresee = nullptr) const;
     void keepLaid(Laid& l, const Piece& p) const;
     // The piece made clean where that can be, from its layout: laid out again with every move that layout
     // made, which it keeps when the new layout holds them all and `same` finds it as the first (the same
@@ -154,6 +156,16 @@ class BodyPages {
     mutable std::unique_ptr<QTextDocument> ready_;
     QThread* readyThread_ = nullptr;
 };
+
+// Whether a piece of a long table of plain rows has its move foreseen from its rows' measured heights and
+// made before its one layout (see TablePages.cpp): on, unless switched off to compare. Its pages and lines
+// are the same either way.
+void setForeseeingRows(bool on);
+// How many pieces had their move foreseen so and held by their layout, and how many were laid out again.
+struct RowForesight {
+    int held = 0, missed = 0;
+};
+RowForesight rowForesight();
 
 // A document of the HTML laid out in pages of the size, once.
 std::unique_ptr<QTextDocument> htmlDocument(const QString& html, const QSizeF& pageSize);

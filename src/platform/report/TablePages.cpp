@@ -19,10 +19,12 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace report {
 
@@ -183,7 +185,21 @@ void onThreads(QThreadPool& pool, int count, Work&& work) {
     pool.waitForDone();
 }
 
+std::atomic<bool> foreseeingRows{true};
+
+struct {
+    std::atomic<int> held{0}, missed{0};
+} rowsForeseen;
+
 } // namespace
+
+void setForeseeingRows(bool on) {
+    foreseeingRows = on;
+}
+
+RowForesight rowForesight() {
+    return {rowsForeseen.held.load(), rowsForeseen.missed.load()};
+}
 
 BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const std::atomic<bool>* stop) const {
     const Table& table = tables_[t];
@@ -201,6 +217,7 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
     // held them all already.
     struct Laid {
         std::vector<double> tops, bottoms;
+        std::vector<bool> roomUnder; // the row was given room under its text by a move
         std::vector<Move> moves;
         bool clean = false;
     };
@@ -221,6 +238,12 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
             l.tops.push_back(*top);
             l.bottoms.push_back(layout::rowBottom(laid, docLayout, r));
         }
+        l.roomUnder.assign(l.tops.size(), false);
+        for (const Move& m : k.moves)
+            if (m.kind == Move::Kind::RoomUnderRow)
+                if (const QTextTableCell cell = laid.cellAt(m.position + k.origin);
+                    cell.isValid() && cell.row() >= heads)
+                    l.roomUnder[static_cast<std::size_t>(cell.row() - heads)] = true;
         l.moves = k.moves;
         l.clean = k.clean;
         return l;
@@ -268,6 +291,29 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
             }
             c += cell.columnSpan();
         }
+    // Where a row starts above its first cell's first block: the highest of its cells' first blocks, the same
+    // in every row sampled (else not known). The room under a row is counted from there.
+    double startOffset = Unknown;
+    for (int r = titles; r < laid.rows(); ++r) {
+        QAbstractTextDocumentLayout& docLayout = *sample.doc->documentLayout();
+        const std::optional<double> top = layout::rowTop(laid, docLayout, r);
+        if (!top) {
+            startOffset = Unknown;
+            break;
+        }
+        double start = *top;
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = laid.cellAt(r, c);
+            if (cell.column() == c)
+                start = std::min(
+                    start, docLayout.blockBoundingRect(sample.doc->findBlock(cell.firstPosition())).top());
+        }
+        if (r > titles && std::abs(start - *top - startOffset) > 1e-9) {
+            startOffset = Unknown;
+            break;
+        }
+        startOffset = start - *top;
+    }
     // Every row measured, on every thread: its height beside its tallest cell's, and its line's.
     QThreadPool pool;
     pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
@@ -306,6 +352,9 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
     // the next page. The limit is learnt from the layouts on both sides; between the two the guess is
     // halfway.
     double fits = -std::numeric_limits<double>::infinity(), fitsNot = std::numeric_limits<double>::infinity();
+    // The same for a row's first line, where the rest of the row runs on to the next page: it may stay
+    // where a row of one line would not.
+    double firstFits = -std::numeric_limits<double>::infinity();
     auto learn = [&](const Laid& l, int first) {
         for (std::size_t i = 0; i < l.tops.size(); ++i) {
             const int row = first + static_cast<int>(i);
@@ -324,7 +373,15 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
                     fits = std::max(fits, l.tops[i + 1] - page * pageHeight);
                 } else if (row + 1 < until) { // the row below it opens the next page
                     fits = std::max(fits, top + heightOf(row));
-                    // Whole, unless it runs on from there too: then its first line had no room.
+                    // Whole, unless it runs on from there too: then its first line had no room. Room given
+                    // under the row moved the row below there: where it stood, it was cut by the foot, its
+                    // first line on the page.
+                    if (l.roomUnder[i]) {
+                        const double at = top + heightOf(row);
+                        fitsNot = std::min(fitsNot, at + heightOf(row + 1));
+                        firstFits = std::max(firstFits, at + extra + lineOf(row + 1));
+                        continue;
+                    }
                     const bool cutThere = l.bottoms[i + 1] > (pageOf(l.tops[i + 1]) + 1) * pageHeight;
                     fitsNot = std::min(fitsNot, top + heightOf(row) +
                                                     (cutThere ? extra + lineOf(row + 1) : heightOf(row + 1)));
@@ -387,19 +444,93 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
         }
         return Pages{};
     };
+    // The move of a piece of rows from `first`, a row that opens a page, to `last`, the row that opens the
+    // next page, foreseen before its layout where it is sure: every row above `last` whole on the first
+    // page, and `last` cut by the page's foot (its first line fits, the rest does not) though it fits whole
+    // under the titles. The pass then gives the row above it room under its text down to the foot, counted
+    // as the pass counts it, and `last` begins the next page. Where each row then begins, and the move.
+    struct RowMove {
+        std::vector<double> tops;
+        int row = 0; // of the table: the row above `last`
+        double room = 0;
+    };
+    auto foreseeMove = [&](int first, int last) -> std::optional<RowMove> {
+        if (!foreseeingRows || std::isnan(startOffset) || last <= first)
+            return std::nullopt;
+        RowMove m;
+        double top = titlesEnd;
+        for (int r = first; r < last; ++r) {
+            const double h = heightOf(r);
+            if (std::isnan(h) || std::isnan(lineOf(r)) || !(top + h <= fits))
+                return std::nullopt;
+            m.tops.push_back(top);
+            top += h;
+        }
+        const double h = heightOf(last), line = lineOf(last);
+        if (std::isnan(h) || std::isnan(line) || line <= 0 || !(top + h >= fitsNot) ||
+            !(top + extra + line <= std::max(fits, firstFits)) || !(titlesEnd + h <= fits))
+            return std::nullopt;
+        m.room = pageHeight - (top + startOffset) - 2;
+        if (m.room <= 0)
+            return std::nullopt;
+        m.tops.push_back(pageHeight + titlesEnd);
+        m.row = last - 1;
+        return m;
+    };
+    // Whether a piece laid out with its foreseen move stands as foreseen: every row where it was placed,
+    // the last one whole on the next page.
+    auto held = [&](const Laid& l, const RowMove& m) {
+        if (l.tops.size() != m.tops.size())
+            return false;
+        for (std::size_t i = 0; i < l.tops.size(); ++i)
+            if (std::abs(l.tops[i] - m.tops[i]) > 1e-6)
+                return false;
+        return l.bottoms.back() <= 2 * pageHeight;
+    };
     // A piece's rows laid out as they are drawn. Their layout with no move shows where the pass moves what
     // must stay whole; the piece is then laid out, as it is drawn, with those moves made before its layout,
     // and kept whole from there: it is counted from that layout, and drawn from the same piece. When that
     // layout holds every move already, the piece is drawn clean, laid out once. A piece that needs no move
-    // is kept whole from its first layout.
+    // is kept whole from its first layout. A piece whose move is foreseen from its rows' heights has it made
+    // before its first layout: when the layout stands as foreseen and the pass over it finds nothing more,
+    // that layout is the piece's, laid out once; otherwise the piece is laid out afresh as any other.
     auto check = [&](int first, int last) {
         Piece p = rowsPiece(first, last);
+        const std::optional<RowMove> move = foreseeMove(first, last);
+        if (move) {
+            BodyPages::Laid k = layOutPlain(p, true, [&](QTextDocument& doc, int origin) {
+                const auto tables = layout::tablesOf(doc);
+                if (tables.empty())
+                    return std::vector<Move>{};
+                QTextTable& t = *tables.front();
+                const int row = t.rows() - (last - first + 1) + (move->row - first);
+                if (row < 0 || row >= t.rows())
+                    return std::vector<Move>{};
+                return std::vector<Move>{
+                    Move{Move::Kind::RoomUnderRow, t.cellAt(row, 0).firstPosition() - origin, move->room}};
+            });
+            if (!k.moves.empty() && held(laidOut(k, last - first + 1), *move)) {
+                Piece moved = p;
+                moved.moves = k.moves;
+                keepLaid(k, moved);
+                if (k.clean) {
+                    rowsForeseen.held++;
+                    Laid l = laidOut(k, last - first + 1);
+                    l.moves = moved.moves;
+                    return l;
+                }
+                rowsForeseen.missed++;
+            } else {
+                rowsForeseen.missed++;
+            }
+        }
         {
             BodyPages::Laid plain = layOutPlain(p);
             const std::vector<Move> foreseen =
-                plain.moves.empty() ? movesBetween(foreseeMoves(*plain.doc), plain.origin,
-                                                   std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
-                                    : std::vector<Move>{};
+                plain.moves.empty()
+                    ? movesBetween(foreseeMoves(*plain.doc), plain.origin, std::numeric_limits<int>::min(),
+                                   std::numeric_limits<int>::max())
+                    : std::vector<Move>{};
             if (foreseen.empty()) {
                 keepLaid(plain, p);
                 Laid l = laidOut(plain, last - first + 1);
