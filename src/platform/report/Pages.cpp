@@ -728,6 +728,7 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
 
     // The tables of the body's top level, their titles and rows.
     int depth = 0;
+    std::vector<bool> holdsTables; // of each table: a table stands inside one of its cells
     for (qsizetype i = html.indexOf('<', b.contentFrom_); i >= 0 && i < b.contentTo_;
          i = html.indexOf('<', i + 1)) {
         if (QStringView(html).mid(i, 4) == QLatin1StringView("<!--")) {
@@ -739,8 +740,11 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
             continue;
         }
         if (tagAt(html, i, QLatin1StringView("<table"))) {
-            if (depth++ > 0)
+            if (depth++ > 0) {
+                holdsTables.back() = true;
                 continue;
+            }
+            holdsTables.push_back(false);
             Table t;
             t.headFrom = i;
             t.headTo = tagEnd(html, i);
@@ -761,8 +765,10 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
             b.tables_.back().rows.push_back(i);
         }
     }
-    if (depth != 0) // a table left open: the body is laid out as one piece
+    if (depth != 0) { // a table left open: the body is laid out as one piece
         b.tables_.clear();
+        holdsTables.clear();
+    }
 
     // Where a window of the body may end: before a row, or after a table or the body.
     struct Stop {
@@ -841,7 +847,20 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                 }
             }
         }
-        const std::size_t last = std::min(first + rows, stops.size() - 1);
+        // Rows that hold tables are kept whole a move to a layout (where such a row goes is seen once it is
+        // moved), and each layout lays the window's table out again, to its end. A window of 64 rows or more
+        // (shorter ones cost little) ends a quarter of the way inside such a table where that table is cut
+        // all the same: the window goes on with it, or would end inside it. Its widths are those of the whole
+        // table either way, and each layout a quarter as long.
+        std::size_t span = rows;
+        if (const std::size_t quarter = first + rows / 4; rows >= 64 && quarter < stops.size()) {
+            const int t = stops[quarter].table;
+            const bool cut = (t == piece.table && !b.tables_[t].widths.empty()) ||
+                             (first + rows < stops.size() && stops[first + rows].table == t);
+            if (t >= 0 && holdsTables[static_cast<std::size_t>(t)] && cut)
+                span = rows / 4;
+        }
+        const std::size_t last = std::min(first + span, stops.size() - 1);
         const bool ends = last + 1 >= stops.size();
         Piece window = piece;
         window.to = stops[last].at;

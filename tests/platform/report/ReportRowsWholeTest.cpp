@@ -256,6 +256,50 @@ TEST(ReportRowsWhole, ALineLeftOverAPagesFootAfterATableInACellStartsTheNextPage
     }
 }
 
+// A long table of rows that hold tables is cut into windows a quarter as long as other tables are, as each
+// of its layouts lays the window's table out again for every row moved: every row's words stand on the same
+// page whatever the window, each once, in rows of one to three rows of their own and of one or two lines.
+TEST(ReportRowsWhole, RowsHoldingTablesStandOnTheSamePagesInShorterWindows) {
+    QString body = QStringLiteral("title: Findings\npaper: A4 portrait\n---\n<table width=\"100%\" border=\"1\">"
+                                  "<thead><tr><th>Code</th><th>Findings</th><th>Amount</th></tr></thead>");
+    for (int row = 1; row <= 200; ++row) {
+        QString inner;
+        for (int r = 0; r <= row % 3; ++r)
+            inner += QStringLiteral("<tr><td>FINDING %1.%2</td><td>%3</td></tr>")
+                         .arg(row)
+                         .arg(r)
+                         .arg(row % 7 == 0 ? QStringLiteral("NORMAL<br/>SEEN AGAIN") : QStringLiteral("NORMAL"));
+        body += QStringLiteral("<tr><td>CODE%1</td><td>LEFT%1<table border=\"1\" width=\"100%\">%2</table>RIGHT%1</td>"
+                               "<td>%3.00</td></tr>")
+                    .arg(row)
+                    .arg(inner)
+                    .arg(row * 7);
+    }
+    body += QStringLiteral("</table><p>CLOSING</p>");
+    reporttest::TemplateDir dir;
+    auto r = report::Report::open(dir.write("Findings.rpt", body));
+    const QRegularExpression own(QStringLiteral("^(CODE|LEFT|RIGHT)\\d+$"));
+    // Windows of 63 rows, too short to be shortened; of 100 and 128 rows, shortened to 25 and 32.
+    const std::size_t windows[] = {63, 100, 128};
+    std::map<QString, int> pages[3]; // each row's word: its page
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(windows[i]);
+        const auto doc = r->Build(windows[i]);
+        const QString pdf = dir.path("findings.pdf");
+        ASSERT_TRUE(doc->WritePdf(pdf));
+        const auto placed = reporttest::placedWords(pdf, doc->PageLayout());
+        ASSERT_EQ(static_cast<int>(placed.size()), doc->PageCount());
+        for (std::size_t p = 0; p < placed.size(); ++p)
+            for (const auto& w : placed[p])
+                if (own.match(w.text).hasMatch())
+                    EXPECT_TRUE(pages[i].emplace(w.text, static_cast<int>(p)).second) << w.text.toStdString() << " twice";
+        EXPECT_EQ(pages[i].size(), 600u);
+        EXPECT_GE(doc->PageCount(), 15);
+        if (i > 0)
+            EXPECT_TRUE(pages[i] == pages[0]);
+    }
+}
+
 // Nothing is printed twice, not even hidden: the words of a line that stands at the top of a page are
 // not drawn again on the page above, nor a block's line above a page drawn again on it. Each word below is
 // found once in the PDF's text, in order: the closing line pushed to the top of a page, the lines of a
