@@ -377,3 +377,43 @@ TEST(PagesOfTheLayout, TitledTablesInCellsOverRowsWithALargePictureAreDrawn) {
         EXPECT_EQ(joined.count(QLatin1Char('X')), 13) << joined.toStdString();
     }
 }
+
+// Bodies reduced from made bodies whose pages once lost words, drew them twice or held none of the body; each
+// {n} stands for the next n words, {pic} for a picture's source. Whole and cut every few rows: every word once,
+// in order, within the body, on as many pages as the document counts, and each page holds a word of the body.
+TEST(PagesOfTheLayout, ReducedBodiesDrawEveryWordOnceOnPagesOfTheirOwn) {
+    struct Case {
+        const char* what;
+        const char* paper;
+        int headerLines; // -1: the report's title alone
+        const char* shape;
+    };
+    const Case cases[] = {
+        // The one row is taller than a page: moved with it, the heading would leave the picture alone on the
+        // first page; it stays, and the row starts where it falls.
+        {"a heading over a row taller than a page", "Letter portrait", -1,
+         "<p> <img src=\"{pic}\" width=\"40\" height=\"20\"> </p><h2>{4}</h2><table width=\"100%\" border=\"1\" cellpadding=\"3\"><tr><td>{1000}</td></tr></table>"},
+    };
+    reporttest::TemplateDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString header;
+        if (c.headerLines >= 0) {
+            header = QStringLiteral("page-header: <b>HEADER</b>");
+            for (int l = 1; l <= c.headerLines; ++l)
+                header += QStringLiteral("<p style=\"margin:0\">HEADER LINE %1</p>").arg(l);
+            header += QLatin1Char('\n');
+        }
+        const QString body = withWords(c.shape).replace(QStringLiteral("{pic}"), reporttest::picture());
+        const QString path =
+            dir.write("Reduced.rpt", QStringLiteral("title: Reduced\npaper: %1\n%2---\n%3").arg(c.paper, header, body));
+        for (const std::size_t rows : {std::size_t{3}, std::size_t{16}, report::Report::RowsAtATime}) {
+            SCOPED_TRACE(rows);
+            const auto doc = report::Report::open(path)->Build(rows);
+            const QString pdf = dir.path("reduced.pdf");
+            ASSERT_TRUE(doc->WritePdf(pdf));
+            EXPECT_EQ(faultsText(pageFaults(*doc, pdf)), "");
+            EXPECT_EQ(faultsText(pagesWithoutBodyWords(*doc, pdf)), "");
+        }
+    }
+}
