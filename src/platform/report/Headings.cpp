@@ -1126,6 +1126,10 @@ class Pass {
                     continue;
                 done = r;
                 seenAtFeet.push_back(r);
+                // The rows below it that a cell of a row above reaches into have no top of their own, and may
+                // begin above the foot beside it: their lines over the foot are seen with it.
+                for (int q = r + 1; q < count && !topOf(t, q); ++q)
+                    seenAtFeet.push_back(q);
                 const RowPlace& p = rowOf(t, r);
                 if (!p.whole || !s_.crosses(p.textTop, p.textBottom))
                     continue;
