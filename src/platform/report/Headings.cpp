@@ -663,6 +663,19 @@ class Pass {
                             top = own->first;
                             end = own->second;
                         }
+                        // A first row that the heading and it cannot stand on one page together is cut
+                        // wherever it goes: it starts where it falls, and the heading keeps the row's first
+                        // two lines, as it keeps a paragraph's.
+                        if (r == firstRow && p.whole &&
+                            p.lines + (heading.lines.lastBottom - heading.lines.firstTop) > s_.step) {
+                            if (const auto second = secondLine(*table, r, shift); second) {
+                                if (std::abs(shift) > Tiny && rowFate(s_, p, top, t.doubt) == RowFate::Taken)
+                                    return Keeps::No;
+                                line(top, *second);
+                                counted = true;
+                                break;
+                            }
+                        }
                         if (!line(top, end)) {
                             counted = true;
                             break;
@@ -695,6 +708,25 @@ class Pass {
             flow.breakAfter = b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
         }
         return bottom <= foot ? Keeps::Yes : Keeps::No;
+    }
+
+    // Where the second line of a row's text ends, the highest of its cells': as laid out, or once the row is
+    // shifted by `shift` where its first paragraph's first two lines stand one under the other; none where no
+    // cell's first paragraph has two lines.
+    std::optional<double> secondLine(QTextTable& table, int r, double shift) const {
+        std::optional<double> end;
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const BlockLines l = linesOf(layout_, doc_.findBlock(cell.firstPosition()));
+            if (l.heights.size() < 2)
+                continue;
+            const double bottom = std::abs(shift) > Tiny ? l.top + shift + l.heights[0] + l.heights[1]
+                                                         : l.top + l.offsets[1] + l.heights[1];
+            end = end ? std::min(*end, bottom) : bottom;
+        }
+        return end;
     }
 
     // Where the layout put the cells that begin on a row: the highest first line's top and the lowest last
@@ -1094,6 +1126,10 @@ class Pass {
                     continue;
                 done = r;
                 seenAtFeet.push_back(r);
+                // The rows below it that a cell of a row above reaches into have no top of their own, and may
+                // begin above the foot beside it: their lines over the foot are seen with it.
+                for (int q = r + 1; q < count && !topOf(t, q); ++q)
+                    seenAtFeet.push_back(q);
                 const RowPlace& p = rowOf(t, r);
                 if (!p.whole || !s_.crosses(p.textTop, p.textBottom))
                     continue;

@@ -12,7 +12,8 @@ namespace report {
 
 // What the pages never cut. A heading that would end a page with its first lines on the next one starts
 // the next page instead: a heading keeps at least the two lines after it, and the first row of a table
-// after it, however many title rows stand between. A table row that would run from one page onto the next
+// after it, however many title rows stand between (of a first row too tall to stand with it on a page, which
+// is cut wherever it goes, the first two lines). A table row that would run from one page onto the next
 // starts the next page whole, under the table's repeated titles, and so does a paragraph of the body,
 // unless it is taller than a page and would be cut there too. Right after a table inside a cell the toolkit
 // may leave a line across a page's foot, most of it below, where it would be drawn above the next page's

@@ -191,9 +191,23 @@ QSizeF drawnSize(QTextDocument& doc, const QTextImageFormat& f) {
     return {width, natural.height() * width / natural.width()};
 }
 
+// The share of the page's width that a table's cell holding the position has, its columns sharing the page
+// evenly (a table inside a cell its cell's share); the whole width outside every table.
+double widthShare(QTextDocument& doc, int position, double width) {
+    for (QTextFrame* f = doc.frameAt(position); f && f != doc.rootFrame(); f = f->parentFrame())
+        if (auto* table = qobject_cast<QTextTable*>(f); table && table->columns() > 0) {
+            const QTextTableCell cell = table->cellAt(position);
+            if (cell.isValid())
+                width *= static_cast<double>(cell.columnSpan()) / table->columns();
+        }
+    return width;
+}
+
 // Pictures larger than a page are drawn scaled to it, their proportions kept: a line holds a picture whole,
 // and one taller than a page would take the words on its line past the page's foot. A picture keeps a
-// fifth of the page's height free for the rest of its line and what stands around it.
+// fifth of the page's height free for the rest of its line and what stands around it. In a table's cell
+// it is scaled to its cell's share of the page's width: as wide as the page, it would leave the other
+// columns no room, their words cut into letters down many pages.
 void fitPictures(QTextDocument& doc, QSizeF page = {}) {
     if (page.isEmpty())
         page = doc.pageSize();
@@ -215,9 +229,10 @@ void fitPictures(QTextDocument& doc, QSizeF page = {}) {
             if (size.isEmpty())
                 continue;
             const double width = size.width(), height = size.height();
-            const double scale = std::min(maxWidth / width, maxHeight / height);
+            double scale = std::min(maxWidth / width, maxHeight / height);
             if (scale >= 1)
                 continue;
+            scale = std::min(scale, widthShare(doc, fragment.position(), maxWidth) / width);
             f.setWidth(width * scale);
             f.setHeight(height * scale);
             large.push_back({fragment.position(), fragment.length(), f});

@@ -79,11 +79,11 @@ const char* EmptyLastLine = R"(
 <tr><td>{7} </td><td>{7} </td><td><span style="font-size:14pt">{13}</span> {14} <p>{36} </p>{36} <p>{8} </p></td></tr>
 </table>)";
 
-// The shape with its words: {n} is the next n words, w00001 on.
-QString withWords(const char* shape) {
+// The shape with its words: {n} is the next n words, w00001 on (or from the number given).
+QString withWords(const char* shape, int first = 1) {
     static const QRegularExpression run(QStringLiteral("\\{(\\d+)\\}"));
     QString html = QString::fromUtf8(shape), out;
-    int next = 1;
+    int next = first;
     qsizetype from = 0;
     for (auto it = run.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -107,6 +107,22 @@ QStringList pagesWithoutBodyWords(const report::Document& doc, const QString& pd
                          [](const reporttest::PlacedWord& w) { return bodyWord.match(w.text).hasMatch(); }))
             empty << QStringLiteral("page %1 of %2 holds no word of the body").arg(p + 1).arg(drawn.size());
     return empty;
+}
+
+// The words of the body (w and five digits) drawn above the body's top or below its end, each told with its page: a
+// line the layout leaves across a page's foot may reach into the gap above the body, never up to the page
+// heading's rule in its middle.
+QStringList wordsOutsideTheBody(const report::Document& doc, const QString& pdf) {
+    static const QRegularExpression bodyWord(QStringLiteral("^w\\d{5}$"));
+    const double bodyEnd = report::Document::ContentSize(doc.PageLayout()).height() - 28; // above the footer
+    const double bodyTop = bodyEnd - doc.Body().pageSize().height();
+    const std::vector<reporttest::PageOfWords> drawn = placedWords(pdf, doc.PageLayout());
+    QStringList outside;
+    for (std::size_t p = 0; p < drawn.size(); ++p)
+        for (const reporttest::PlacedWord& w : drawn[p])
+            if (bodyWord.match(w.text).hasMatch() && (w.box.top() < bodyTop - 5 || w.box.center().y() > bodyEnd))
+                outside << QStringLiteral("page %1: %2 at %3").arg(p + 1).arg(w.text).arg(w.box.top());
+    return outside;
 }
 
 } // namespace
@@ -375,5 +391,114 @@ TEST(PagesOfTheLayout, TitledTablesInCellsOverRowsWithALargePictureAreDrawn) {
         // drawn once, in pieces.
         EXPECT_TRUE(joined.startsWith(QStringLiteral("TitledLoremipsumdolorsitametNOTE"))) << joined.toStdString();
         EXPECT_EQ(joined.count(QLatin1Char('X')), 13) << joined.toStdString();
+    }
+}
+
+// Bodies reduced from made bodies whose pages once lost words, drew them twice or out of the body, or held none
+// of the body; each {n} stands for the next n words, {pic} for a picture's source. Whole and cut every few rows:
+// every word once, in order, within the body, on as many pages as the document counts, and each page holds a
+// word of the body.
+TEST(PagesOfTheLayout, ReducedBodiesDrawEveryWordOnceOnPagesOfTheirOwn) {
+    struct Case {
+        const char* what;
+        const char* paper;
+        int headerLines; // -1: the report's title alone
+        const char* shape;
+        // Whether its words are read in the order of the text line by line: not beside a cell over two rows,
+        // whose lines stand between the next row's.
+        bool readInOrder = true;
+        // Its first word's number: the widths of the words' digits bring a line to the page's foot.
+        int firstWord = 1;
+    };
+    const Case cases[] = {
+        // The one row is taller than a page: moved with it, the heading would leave the picture alone on the
+        // first page; it stays, and the row starts where it falls.
+        {"a heading over a row taller than a page", "Letter portrait", -1,
+         "<p> <img src=\"{pic}\" width=\"40\" height=\"20\"> </p><h2>{4}</h2><table width=\"100%\" border=\"1\" cellpadding=\"3\"><tr><td>{1000}</td></tr></table>"},
+        // A picture wider than the page in a cell, and tables of titles inside the cell below it: fitted to the
+        // page's width, the picture left the other columns a letter's width, and a word's letters ran one a
+        // line, the inner tables' titles again on each page, over many pages of no word.
+        {"a picture wider than the page above tables inside a cell", "Letter landscape", 6,
+         "<table width=\"100%\" border=\"1\" cellspacing=\"3\" cellpadding=\"5\"><thead><tr><th>{4}</th><th>{3}</th>"
+         "<th>{3}</th><th>{4}</th></tr></thead>"
+         "<tr><td><p>{39}</p><p>{2}</p><p>{5}</p><p>{38}</p></td><td>{3} <img src=\"{pic}\" width=\"1322\" height=\"41\"> {2}</td></tr>"
+         "<tr><td>{5}</td><td>{3}<table width=\"100%\" border=\"0\" cellspacing=\"3\" cellpadding=\"2\">"
+         "<thead><tr><th>{3}</th><th>{2}</th></tr></thead><tr><td>{4}</td><td>{1}"
+         "<table width=\"68\" border=\"1\" cellspacing=\"2\" cellpadding=\"3\"><thead><tr><th>{3}</th></tr></thead>"
+         "<tr><td>{5}</td></tr></table>{3}</td></tr>"
+         "<tr><td colspan=\"2\">{2}<table width=\"100%\" border=\"1\" cellspacing=\"1\" cellpadding=\"2\">"
+         "<thead><tr><th>{3}</th></tr></thead><tr><td></td></tr></table>{2}</td></tr></table>{1}</td><td>{3}</td></tr></table>"},
+        // The same on A5 across, beside paragraphs and lists: a page of letters, and pages of none.
+        {"a picture wider than the page beside paragraphs and lists", "A5 landscape", 3,
+         "<table width=\"100%\" border=\"1\" cellspacing=\"1\" cellpadding=\"4\"><thead><tr><th>{3}</th><th>{4}</th>"
+         "<th>{3}</th><th>{2}</th></tr><tr><th>{3}</th><th>{3}</th><th>{4}</th><th>{1}</th></tr></thead>"
+         "<tr><td>{17}</td><td>{12}</td><td><ul><li>{8}</li><li>{1}</li><li>{2}</li></ul></td><td>{3}</td></tr>"
+         "<tr><td>{1} <img src=\"{pic}\" width=\"2449\" height=\"350\"></td><td>{19}</td>"
+         "<td><p>{3}</p><p>{25}</p><p>{27}</p><p>{15}</p></td>"
+         "<td><ul><li>{7}</li><li>{8}</li><li>{1}</li><li>{2}</li><li>{6}</li></ul></td></tr></table>"},
+        // A line after a table inside a cell, in a row whose first column a cell of the row above reaches into,
+        // left by the layout across a page's foot (the columns as the picture below, scaled to its cell's share,
+        // leaves them): drawn above the next page's body until that table started the next page with the line,
+        // as in a row of its own.
+        {"a line after a table inside a cell beside a cell over two rows", "Letter portrait", 2,
+         "<table border=\"1\" cellpadding=\"2\">\n<tr><td width=\"224\">{10}</td><td width=\"167\">{6}</td>"
+         "<td width=\"336\">{4}</td><td width=\"256\">{8}</td><td width=\"252\">{5}</td></tr>\n</table>"
+         "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<thead><tr><th>{1}</th><th>{3}</th>"
+         "<th>{1}</th><th>{3}</th></tr></thead>\n<tr><td><p>{16}<br/></p><p>{4} </p><p>{27} </p></td><td><p>{18} </p>"
+         "<p>{7} </p><p>{13} </p></td><td></td><td>{25} </td></tr>\n<tr><td>"
+         "{3}<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"3\">\n<thead><tr><th>{4}</th></tr>"
+         "</thead>\n<tr><td>{6}</td></tr>\n<tr><td>{3}</td></tr>\n</table>\n{1}</td><td>{7}</td><td>"
+         "{2}<table width=\"142\" border=\"0\" cellspacing=\"0\" cellpadding=\"4\">\n<thead><tr><th>{1}</th><th>"
+         "{1}</th></tr></thead>\n<tr><td>{3}<table width=\"80\" border=\"0\" cellspacing=\"3\" cellpadding=\"3\">"
+         "\n<tr><td>{3}</td></tr>\n</table>\n{2}</td><td></td></tr>\n<tr><td>{2}</td><td></td></tr>\n<tr><td>{3}</td>"
+         "<td></td></tr>\n</table>\n{3}</td><td>"
+         "{3}<table width=\"124\" border=\"0\" cellspacing=\"0\" cellpadding=\"2\">\n<tr><td>{3}</td><td>"
+         "{1}<table width=\"64\" border=\"0\" cellspacing=\"2\" cellpadding=\"2\">\n<thead><tr><th>{1}</th></tr>"
+         "</thead>\n<tr><td>{3}</td></tr>\n<tr><td>{1}</td></tr>\n<tr><td>{2}</td></tr>\n</table>\n{3}</td></tr>"
+         "\n</table>\n{3}</td></tr>\n<tr><td>{4} </td><td>{3}<br/>{9} </td><td>{6} </td><td>"
+         "<span style=\"font-size:11pt\">{18}</span> </td></tr>\n<tr><td>{13} </td><td rowspan=\"2\">{5} </td>"
+         "<td colspan=\"2\">{14}<br/>{6}<br/>{2} </td></tr>\n<tr><td>{20} </td><td rowspan=\"2\">{3} </td>"
+         "<td rowspan=\"2\">{20}<br/>{59}<br/>{39} <span style=\"font-size:7pt\">{33}</span>"
+         " {33} <span style=\"font-size:12pt\">{14}</span> {57} <span style=\"font-size:10pt\">{37}</span>"
+         " {13} <span style=\"font-size:14pt\">{18}</span> {26} <span style=\"font-size:10pt\">{34}</span>"
+         " {109} <span style=\"font-size:14pt\">{12}</span> <span style=\"font-size:10pt\">{37}</span>"
+         " <span style=\"font-size:14pt\">{39}</span> {32} <span style=\"font-size:12pt\">{27}</span>"
+         " {31} <span style=\"font-size:10pt\">{13}</span> {131}<br/>{31}<br/>{71}<br/>{22}<br/>"
+         "{79} <span style=\"font-size:11pt\">{21}</span> </td></tr>\n<tr><td>{4} </td><td>{18} </td></tr>\n<tr>"
+         "<td rowspan=\"2\"><p>{33} </p><p>{15} </p><p>{31}<br/></p></td><td>{25} </td><td><p>{37} </p><p>{21} </p><p>"
+         "<span style=\"font-size:8pt\">{3}</span> {19}<br/></p><p>{7}<br/><span style=\"font-size:7pt\">{19}</span>"
+         " </p></td><td>{3} </td></tr>\n<tr><td>"
+         "<table width=\"100%\" border=\"0\" cellspacing=\"3\" cellpadding=\"3\">\n<tr><td>"
+         "<img src=\"{pic}\" width=\"52\" height=\"24\">{1}</td><td>{2}</td></tr>\n<tr><td>"
+         "{2}<table width=\"100%\" border=\"1\" cellspacing=\"1\" cellpadding=\"3\">\n<thead><tr><th>{1}</th></tr>"
+         "</thead>\n<tr><td></td></tr>\n<tr><td><img src=\"{pic}\" width=\"14\" height=\"35\">{2}</td></tr>\n</table>"
+         "\n{2}</td><td>{3}</td></tr>\n</table>\n{2}</td><td>{21} </td><td>{12} </td></tr>\n<tr><td>{8} </td><td>"
+         "{4} <img src=\"{pic}\" width=\"1360\" height=\"198\"> {3}</td><td>{7} </td><td>{6} </td></tr>\n</table>",
+         false, 0},
+    };
+    reporttest::TemplateDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString header;
+        if (c.headerLines >= 0) {
+            header = QStringLiteral("page-header: <b>HEADER</b>");
+            for (int l = 1; l <= c.headerLines; ++l)
+                header += QStringLiteral("<p style=\"margin:0\">HEADER LINE %1</p>").arg(l);
+            header += QLatin1Char('\n');
+        }
+        const QString body = withWords(c.shape, c.firstWord).replace(QStringLiteral("{pic}"), reporttest::picture());
+        const QString path =
+            dir.write("Reduced.rpt", QStringLiteral("title: Reduced\npaper: %1\n%2---\n%3").arg(c.paper, header, body));
+        for (const std::size_t rows : {std::size_t{3}, std::size_t{16}, report::Report::RowsAtATime}) {
+            SCOPED_TRACE(rows);
+            const auto doc = report::Report::open(path)->Build(rows);
+            const QString pdf = dir.path("reduced.pdf");
+            ASSERT_TRUE(doc->WritePdf(pdf));
+            if (c.readInOrder) {
+                EXPECT_EQ(faultsText(pageFaults(*doc, pdf)), "");
+            }
+            EXPECT_EQ(faultsText(wordsOutsideTheBody(*doc, pdf)), "");
+            EXPECT_EQ(faultsText(pagesWithoutBodyWords(*doc, pdf)), "");
+        }
     }
 }
