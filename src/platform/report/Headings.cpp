@@ -1094,6 +1094,9 @@ class Pass {
                     continue;
                 done = r;
                 seenAtFeet.push_back(r);
+                // The rows after it whose first cell a row above reaches into stand at this foot too.
+                for (int q = r + 1; q < count && !topOf(t, q); ++q)
+                    seenAtFeet.push_back(q);
                 const RowPlace& p = rowOf(t, r);
                 if (!p.whole || !s_.crosses(p.textTop, p.textBottom))
                     continue;
