@@ -438,6 +438,7 @@ class Pass {
             at_.breaksBelow = false;
             at_.afterFrame = true;
             at_.frameEndMoved = at_.endMoved;
+            at_.table = f->frameFormat().position() == QTextFrameFormat::InFlow ? qobject_cast<QTextTable*>(f) : nullptr;
             headingAbove_ = false;
             return;
         }
@@ -447,6 +448,7 @@ class Pass {
         at_.end = at_.endMoved = endOf(l);
         at_.breaksBelow = placedAsLines(s_, l);
         at_.afterFrame = at_.afterFrame && b.text().isEmpty();
+        at_.table = nullptr;
         at_.breakAfter = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
         if (!b.text().isEmpty() || f.headingLevel() > 0)
             headingAbove_ = f.headingLevel() > 0;
@@ -466,6 +468,7 @@ class Pass {
         // The item is a frame, or a block of no text right after one, and where the frame ends once moved.
         bool afterFrame = false;
         double frameEndMoved = 0;
+        QTextTable* table = nullptr; // the item is this table, in the flow
         bool moved() const { return std::abs(endMoved - end) > Tiny; }
     };
 
@@ -522,6 +525,22 @@ class Pass {
         // block's first line without looking at the foot) would be drawn on two pages: the block starts
         // the next page. A block without text draws nothing there.
         bool movedAcross = false;
+        // Its first line where the layout left it, across a page's foot.
+        const bool leftAcross = !p.asLines && l.any() && std::abs(p.top - l.top) <= Tiny &&
+                                s_.crosses(l.firstTop(), l.firstTop() + l.heights.front() - Tiny);
+        if ((p.across || leftAcross) && !b.text().isEmpty() && at_.table && !at_.breakAfter &&
+            !(f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) {
+            // Right after a table that reaches past the foot the layout is on the next page already, and a
+            // page break before the block would take it a page further, leaving that page empty: the table
+            // gets room under it as far as the foot instead, and the layout begins the block at the next
+            // page's top. Where it lands is seen once it is made.
+            const Move room{Move::Kind::RoomUnderTable, at_.table->firstPosition(),
+                            s_.footOf(p.top + l.offsets.front()) - p.top};
+            if (wasMade(room))
+                return takeBackAndStop(room);
+            if (!wasRefused(room))
+                return moveAndStop(room);
+        }
         if (p.across && !b.text().isEmpty()) {
             const Move m{Move::Kind::BlockOnNextPage, b.position()};
             if (at_.breakAfter || (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) || wasRefused(m))
@@ -572,6 +591,7 @@ class Pass {
         at_.breakAfter = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
         at_.breaksBelow = p.asLines;
         at_.afterFrame = at_.afterFrame && b.text().isEmpty();
+        at_.table = nullptr;
         if (!b.text().isEmpty() || f.headingLevel() > 0)
             headingAbove_ = f.headingLevel() > 0;
         return true;
@@ -787,6 +807,7 @@ class Pass {
         at_.breakAfter = format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
         at_.breaksBelow = false;
         at_.afterFrame = true;
+        at_.table = format.position() == QTextFrameFormat::InFlow ? qobject_cast<QTextTable*>(&f) : nullptr;
         headingAbove_ = false;
         // Nor is known how far below a page's top a frame begins after a page break, or where the layout
         // puts a frame that would begin on a later page than the item before ends: the room the layout
@@ -1382,6 +1403,15 @@ void changeMoves(QTextDocument& doc, const std::vector<Move>& moves, int origin,
             table->setFormat(f);
             break;
         }
+        case Move::Kind::RoomUnderTable: {
+            auto* table = qobject_cast<QTextTable*>(doc.frameAt(at));
+            if (!table || table->firstPosition() != at)
+                continue;
+            QTextTableFormat f = table->format();
+            f.setBottomMargin(f.bottomMargin() + (back ? -m.room : m.room));
+            table->setFormat(f);
+            break;
+        }
         case Move::Kind::RoomUnderRow: {
             auto* table = qobject_cast<QTextTable*>(doc.frameAt(at));
             if (!table)
@@ -1666,7 +1696,8 @@ double textReach(QAbstractTextDocumentLayout& layout, const QTextBlock& b) {
 
 // A move that starts the next page with a block or table where nothing stands on the page before it: the
 // moves around it took what stood there away too, or left there only the empty line under a text that ends
-// with a line break, and that page would be drawn empty. The first such move.
+// with a line break, and that page would be drawn empty; or room under a table that takes the block after
+// it as far as the page after the next, past a page of nothing. The first such move.
 std::optional<Move> emptyingBreak(QTextDocument& doc, std::vector<Move> made) {
     QAbstractTextDocumentLayout& layout = *doc.documentLayout();
     const Steps s{layout::pageStep(doc.pageSize().height())};
@@ -1685,6 +1716,22 @@ std::optional<Move> emptyingBreak(QTextDocument& doc, std::vector<Move> made) {
         const int page = s.pageOf(top + Tiny);
         if (page >= 1 && reach <= s.topOf(page - 1) + Tiny && (doc.frameAt(m.position) == doc.rootFrame() ||
                                                                  m.kind == Move::Kind::TableOnNextPage))
+            return m;
+    }
+    for (const Move& m : made) {
+        if (m.kind != Move::Kind::RoomUnderTable)
+            continue;
+        auto* table = qobject_cast<QTextTable*>(doc.frameAt(m.position));
+        if (!table || table->firstPosition() != m.position)
+            continue;
+        const QTextBlock after = doc.findBlock(table->lastPosition() + 1);
+        if (!after.isValid() || after.position() <= table->lastPosition())
+            continue;
+        double above = 0;
+        for (QTextBlock b = doc.begin(); b.isValid() && b.position() < after.position(); b = b.next())
+            above = std::max(above, textReach(layout, b));
+        const int page = s.pageOf(layout.blockBoundingRect(after).top() + Tiny);
+        if (page >= 1 && above <= s.topOf(page - 1) + Tiny)
             return m;
     }
     return std::nullopt;

@@ -22,14 +22,17 @@ namespace report {
 //
 // A move is a change of format: the block or table starts the next page, or the row above a row gets room
 // under its text that leaves the row no room on the page, so that the toolkit takes it to the next page
-// whole. Its position is the block's, the table's first or the first cell's of the row that gets the room.
+// whole; or a table gets room under it (its bottom margin, which draws nothing) that begins the block right
+// after it at the next page's top: after a table that reaches past a page's foot the toolkit leaves that
+// block's first line across the foot, and a page break before the block would take it a page further. Its
+// position is the block's, the table's first or the first cell's of the row that gets the room.
 // A table whose titles leave no room on a page for a row has its titles printed once, at its top, not on
 // every page it goes on to: repeated, they would leave its rows no page to stand on.
 struct Move {
-    enum class Kind { BlockOnNextPage, TableOnNextPage, RoomUnderRow, TitlesOnce };
+    enum class Kind { BlockOnNextPage, TableOnNextPage, RoomUnderRow, TitlesOnce, RoomUnderTable };
     Kind kind = Kind::BlockOnNextPage;
     int position = 0;
-    double room = 0; // RoomUnderRow: added under the text of each of the row's cells
+    double room = 0; // RoomUnderRow: added under the text of each of the row's cells; RoomUnderTable: under it
 };
 
 // Makes the moves on the document, each at its position plus `origin`. Made before the document is laid

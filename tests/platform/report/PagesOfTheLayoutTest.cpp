@@ -5,6 +5,7 @@
 #include "PdfText.h"
 
 #include "platform/report/Document.h"
+#include "platform/report/Headings.h"
 #include "platform/report/Report.h"
 #include "platform/report/ui/ReportView.h"
 #include "support/ScriptedDialogs.h"
@@ -501,4 +502,63 @@ TEST(PagesOfTheLayout, ReducedBodiesDrawEveryWordOnceOnPagesOfTheirOwn) {
             EXPECT_EQ(faultsText(pagesWithoutBodyWords(*doc, pdf)), "");
         }
     }
+}
+
+// A paragraph right after a table that reaches just past a page's foot: the layout leaves the paragraph's
+// first line across that foot, where most of it would be drawn on the next page above the body, and a page
+// break before the paragraph would take it a page further, past a page left empty. The table is brought
+// down a pixel at a time over a line's height: every word is drawn once, in order, within the body, on as
+// many pages as with nothing moved (none left empty); and where, with nothing moved, the first line
+// stands above the body (so the fixture still shows the layout doing so), it begins the page after the
+// table's.
+TEST(PagesOfTheLayout, AParagraphRightAfterATablePastThePagesFootBeginsTheNextPage) {
+    reporttest::TemplateDir dir;
+    int above = 0; // shifts whose first line stands above the body with nothing moved
+    for (int shift = 0; shift < 28; ++shift) {
+        SCOPED_TRACE(QStringLiteral("%1 px lower").arg(shift).toStdString());
+        QString body = QStringLiteral("title: After\npaper: A4 portrait\n---\n");
+        for (int i = 1; i <= 65; ++i)
+            body += QStringLiteral("<p style=\"margin: 0\">LINE%1</p>").arg(i);
+        body += QStringLiteral("<p style=\"margin-top: %1px; margin-bottom: 0\">SHIFT</p>"
+                               "<table width=\"100%\" border=\"0\" cellspacing=\"2\" cellpadding=\"4\"><tr>"
+                               "<td>CELL</td><td></td></tr></table><p>FIRST<br/>SECOND<br/>THIRD</p>")
+                    .arg(shift);
+        const QString path = dir.write("After.rpt", body);
+        std::map<QString, int> pages[2]; // each word's page: nothing moved, kept whole
+        int count[2] = {0, 0};
+        bool lineAbove = false; // with nothing moved
+        for (const bool keep : {false, true}) {
+            report::setKeepingWhole(keep);
+            const auto doc = report::Report::open(path)->Build();
+            report::setKeepingWhole(true);
+            const QString pdf = dir.path("after.pdf");
+            ASSERT_TRUE(doc->WritePdf(pdf));
+            count[keep] = doc->PageCount();
+            const double bodyEnd = report::Document::ContentSize(doc->PageLayout()).height() - 28; // footer
+            const double bodyTop = bodyEnd - doc->Body().pageSize().height();
+            const auto placed = placedWords(pdf, doc->PageLayout());
+            for (std::size_t p = 0; p < placed.size(); ++p)
+                for (const auto& w : placed[p])
+                    if (w.text == QStringLiteral("CELL") || w.text == QStringLiteral("FIRST")) {
+                        pages[keep].emplace(w.text, static_cast<int>(p));
+                        // A word at a page's top stands a hair above the body's top.
+                        const bool inBody = w.box.top() >= bodyTop - 1;
+                        if (keep) {
+                            EXPECT_TRUE(inBody) << w.text.toStdString() << " at " << w.box.top() << ", the body from "
+                                                << bodyTop;
+                        } else if (w.text == QStringLiteral("FIRST") && !inBody) {
+                            lineAbove = true;
+                        }
+                    }
+            if (keep) {
+                EXPECT_EQ(faultsText(pageFaults(*doc, pdf, true)), "");
+            }
+        }
+        EXPECT_EQ(count[1], count[0]);
+        if (!lineAbove)
+            continue;
+        ++above;
+        EXPECT_EQ(pages[1].at("FIRST"), pages[1].at("CELL") + 1);
+    }
+    EXPECT_GE(above, 1);
 }

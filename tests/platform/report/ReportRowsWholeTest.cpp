@@ -179,8 +179,9 @@ TEST(ReportRowsWhole, ATablesFirstRowGoesWithItsTitles) {
 // A table's first row whose cell holds a table of its own, with a line after it: right after that table
 // the layout may leave the line across a page's foot with most of it below, where it would be drawn on the
 // next page above the body, through the page heading's rule. A row that fits on a page starts the next page
-// whole, with the titles; one taller than a page, or one that shares a cell with the row after it, begins
-// where it falls, and the table inside its cell starts the next page with the line. The table is brought down the first page a pixel at a time, over a
+// whole, with the titles; one taller than a page, or one that shares a cell with the row after it or the
+// row before it, begins where it falls, and the table inside its cell starts the next page with the line.
+// The table is brought down the first page a pixel at a time, over a
 // line's height: every word is drawn once, within the body of its page; and where, with nothing moved, the
 // line stands above the body (so the fixture still shows the layout doing so), the words of the cell are
 // on the pages the case says.
@@ -194,27 +195,32 @@ TEST(ReportRowsWhole, ALineLeftOverAPagesFootAfterATableInACellStartsTheNextPage
         QString third; // a third cell of the row
         int before;    // the page of the cell's first line, less the page where it stands with nothing moved
         bool shared = false; // the third cell spans the row after too
+        bool sharedAbove = false; // the first cell is the row before's, spanning this row too
+        int lines = 63;           // before the table
     };
     const Case cases[] = {{"a row that fits on a page", QStringLiteral("ROW"), 1},
                           {"a row taller than a page", tall, 0},
-                          {"a row that shares a cell with the row after it", QStringLiteral("ROW"), 0, true}};
+                          {"a row that shares a cell with the row after it", QStringLiteral("ROW"), 0, true},
+                          {"a row whose first cell the row before spans", QStringLiteral("ROW"), 0, false, true, 62}};
     const QStringList words{"SHIFT", "BEFORE", "INNER", "AFTER", "NEXT"};
     for (const Case& c : cases) {
         int above = 0; // shifts whose line stands above the body with nothing moved
         for (int shift = 0; shift < 16; ++shift) {
             SCOPED_TRACE(QStringLiteral("%1, %2 px lower").arg(c.what).arg(shift).toStdString());
             QString body = QStringLiteral("title: Inner\npaper: A4 portrait\n---\n");
-            for (int i = 1; i <= 63; ++i)
+            for (int i = 1; i <= c.lines; ++i)
                 body += QStringLiteral("<p style=\"margin: 0\">LINE%1</p>").arg(i);
             body +=
                 QStringLiteral("<p style=\"margin-top: %1px; margin-bottom: 0\">SHIFT</p>").arg(shift) +
                 QStringLiteral("<table width=\"100%\" cellspacing=\"2\" cellpadding=\"3\"><thead><tr><th>Slip"
-                               "</th><th>Note</th><th>More</th></tr></thead><tr><td>ROW001</td><td>BEFORE"
+                               "</th><th>Note</th><th>More</th></tr></thead><tr>%4<td>BEFORE"
                                "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
                                "<td>INNER</td></tr></table>AFTER</td><td%2>%1</td></tr><tr><td>ROW002</td>"
                                "<td>NEXT</td>%3</tr></table>")
                     .arg(c.third, c.shared ? QStringLiteral(" rowspan=\"2\"") : QString(),
-                         c.shared ? QString() : QStringLiteral("<td></td>"));
+                         c.shared ? QString() : QStringLiteral("<td></td>"),
+                         c.sharedAbove ? QStringLiteral("<td rowspan=\"2\">ROW001</td><td>Lead</td><td></td></tr><tr>")
+                                       : QStringLiteral("<td>ROW001</td>"));
             const QString path = dir.write("Inner.rpt", body);
             std::map<QString, int> pages[2]; // each word's page: nothing moved, rows kept whole
             bool lineAbove = false;          // with nothing moved
