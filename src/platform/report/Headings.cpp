@@ -1497,15 +1497,13 @@ ParagraphMoves::ParagraphMoves(QTextDocument& doc) {
             0.9 * (width - f.leftMargin() - f.rightMargin() - std::abs(f.textIndent()) - f.indent() * doc.indentWidth());
         std::vector<double> heights(1, used->height);
         double line = 0;
-        int lastText = -1; // the last line that holds more than spaces
-        for (const QChar c : b.text()) {
+        const QString text = b.text();
+        for (const QChar c : text) {
             if (c == QChar::LineSeparator) {
                 heights.push_back(used->height);
                 line = 0;
                 continue;
             }
-            if (!c.isSpace())
-                lastText = static_cast<int>(heights.size()) - 1;
             if (c.unicode() >= used->advances.size() || c == QChar::Tabulation || c.unicode() < 0x20)
                 return;
             double& a = used->advances[c.unicode()];
@@ -1515,6 +1513,14 @@ ParagraphMoves::ParagraphMoves(QTextDocument& doc) {
             if (line > room)
                 return;
         }
+        // The last line that holds more than spaces (see textReach), none when no line does: found from the
+        // end, past the blanks and line breaks there.
+        int lastText = static_cast<int>(heights.size()) - 1;
+        qsizetype end = text.size();
+        for (; end > 0 && text.at(end - 1).isSpace(); --end)
+            lastText -= text.at(end - 1) == QChar::LineSeparator;
+        if (end == 0)
+            lastText = -1;
         // Placed as the pass places it (see Pass::block): a paragraph that would run from one page onto the
         // next starts the next page, unless it would be cut there too.
         const double gap = first ? 0 : fixed(std::max(f.topMargin(), bottomMargin));
