@@ -1536,6 +1536,7 @@ ParagraphMoves::ParagraphMoves(QTextDocument& doc) {
     std::vector<Placed> placed;
     std::vector<Move> moves;
     double endMoved = 0, bottomMargin = 0;
+    double reach = 0; // how far down the text above reaches (see textReach)
     bool first = true;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat f = b.blockFormat();
@@ -1552,14 +1553,18 @@ ParagraphMoves::ParagraphMoves(QTextDocument& doc) {
         }
         if (!used)
             used = fontOfFormat(b.charFormatIndex());
-        if (!used || std::isnan(used->height))
+        // A line taller than the page is not foreseen either: laid out again after a move, the layout
+        // does not always place what follows such a line as it does laid out at once (such a line is
+        // refused by the report all the same).
+        if (!used || std::isnan(used->height) || used->height > s.step)
             return;
         // A line for each line break, each well within the width: the layout cuts none of them.
         const double room =
             0.9 * (width - f.leftMargin() - f.rightMargin() - std::abs(f.textIndent()) - f.indent() * doc.indentWidth());
         std::vector<double> heights(1, used->height);
         double line = 0;
-        for (const QChar c : b.text()) {
+        const QString text = b.text();
+        for (const QChar c : text) {
             if (c == QChar::LineSeparator) {
                 heights.push_back(used->height);
                 line = 0;
@@ -1574,6 +1579,14 @@ ParagraphMoves::ParagraphMoves(QTextDocument& doc) {
             if (line > room)
                 return;
         }
+        // The last line that holds more than spaces (see textReach), none when no line does: found from the
+        // end, past the blanks and line breaks there.
+        int lastText = static_cast<int>(heights.size()) - 1;
+        qsizetype end = text.size();
+        for (; end > 0 && text.at(end - 1).isSpace(); --end)
+            lastText -= text.at(end - 1) == QChar::LineSeparator;
+        if (end == 0)
+            lastText = -1;
         // Placed as the pass places it (see Pass::block): a paragraph that would run from one page onto the
         // next starts the next page, unless it would be cut there too.
         const double gap = first ? 0 : fixed(std::max(f.topMargin(), bottomMargin));
@@ -1585,12 +1598,22 @@ ParagraphMoves::ParagraphMoves(QTextDocument& doc) {
             const double nextTop = s.footOf(endMoved) + gap;
             const LinesPlaced there = placeLines(s, nextTop, heights);
             if (!s.crosses(there.firstTop, there.lastBottom)) {
+                // A move that leaves the page before it with no text (a margin carried it past a whole
+                // page) is taken back after the layout (see emptyingBreak), and what follows is judged
+                // again from there: not foreseen.
+                const int page = s.pageOf(nextTop + Tiny);
+                if (page >= 1 && reach <= s.topOf(page - 1) + Tiny)
+                    return;
                 moves.push_back(Move{Move::Kind::BlockOnNextPage, b.position()});
                 p.top = nextTop;
                 lines = there;
             }
         }
         placeLines(s, p.top, heights, &p.offsets);
+        if (lastText >= 0) {
+            const auto j = static_cast<std::size_t>(lastText);
+            reach = p.top + p.offsets[j] + heights[j];
+        }
         endMoved = lines.lastBottom;
         bottomMargin = f.bottomMargin();
         first = false;

@@ -67,10 +67,11 @@ std::vector<Move> foreseeMoves(QTextDocument& doc, const std::vector<Move>& made
 
 // The moves of a document of paragraphs alone, foreseen before it is laid out: no table, heading or page
 // break of its own, each paragraph of one font and as many lines as it has line breaks, each line well
-// within the page's width. A paragraph's lines do not change height with where they fall, so the pass's
-// moves are known from the fonts and margins alone, and made before the document's one layout they cost
-// nothing. Whether they hold is the layout's to say (see held): where it stands otherwise, they are taken
-// back. Holds no move for any other document, or when what must stay whole is not kept so.
+// within the page's width and no taller than the page. A paragraph's lines do not change height with where
+// they fall, so the pass's moves are known from the fonts and margins alone, and made before the document's
+// one layout they cost nothing. Whether they hold is the layout's to say (see held): where it stands
+// otherwise, they are taken back. Holds no move for any other document, when what must stay whole is not
+// kept so, or where a move would leave a page with no text (the layout's pass takes such a move back).
 class ParagraphMoves {
   public:
     explicit ParagraphMoves(QTextDocument& doc);

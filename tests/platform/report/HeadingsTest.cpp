@@ -215,3 +215,27 @@ TEST(ParagraphMoves, ALayoutOtherThanForeseenHasThemTakenBack) {
     report::keepTogether(*doc);
     EXPECT_TRUE(standOf(*doc) == standOf(*expected));
 }
+
+// A move that would leave a page with no text is taken back after the layout (here the margin under the first
+// paragraph carries the second past a whole page, to the foot of page 2 where it would run onto page 3;
+// moved, it would start page 3 and leave page 2 blank): the paragraph stays, cut, and the foresight foresees
+// no such move either, so that its layout stands as the layout kept whole does.
+TEST(ParagraphMoves, AMoveThatWouldLeaveAPageBlankIsNotForeseen) {
+    const QString html = QStringLiteral("<p style=\"margin:0; margin-bottom:440px\">First</p>"
+                                        "<p style=\"margin:0\">one<br/>two<br/>three<br/>four</p>");
+    auto alone = unlaid(html);
+    layOut(*alone);
+    const Stand laid = standOf(*alone);
+    ASSERT_EQ(laid.lines.size(), 2u);
+    ASSERT_LT(laid.lines[1].front(), 500);
+    ASSERT_GE(laid.lines[1].back(), 500); // the second paragraph runs from page 2 onto page 3
+    const Stand kept = keptFromTheLayout(html);
+    EXPECT_TRUE(kept == laid);
+
+    auto doc = unlaid(html);
+    const report::ParagraphMoves foreseen(*doc);
+    EXPECT_TRUE(foreseen.moves().empty());
+    report::makeMoves(*doc, foreseen.moves());
+    layOut(*doc);
+    EXPECT_TRUE(standOf(*doc) == kept);
+}
