@@ -869,10 +869,10 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         // table either way, and each layout a quarter as long.
         std::size_t span = rows;
         if (const std::size_t quarter = first + rows / 4; rows >= 64 && quarter < stops.size()) {
-            const int t = stops[quarter].table;
-            const bool cut = (t == piece.table && !b.tables_[t].widths.empty()) ||
-                             (first + rows < stops.size() && stops[first + rows].table == t);
-            if (t >= 0 && holdsTables[static_cast<std::size_t>(t)] && cut)
+            const int t = stops[quarter].table; // -1 between tables
+            const bool cut = t >= 0 && ((t == piece.table && !b.tables_[t].widths.empty()) ||
+                                        (first + rows < stops.size() && stops[first + rows].table == t));
+            if (cut && holdsTables[static_cast<std::size_t>(t)])
                 span = rows / 4;
         }
         const std::size_t last = std::min(first + span, stops.size() - 1);
