@@ -363,6 +363,22 @@ class Maker {
 // for the titles a table repeats), under the page heading or below the body's end; a word on a line above
 // the word before it in the text; a block, table or row of a table drawn above the one before it; a page
 // without a word of the body.
+// The pages (0-based) on which the PDF draws a picture, as poppler's pdfimages lists them.
+std::set<std::size_t> picturePages(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    p.waitForFinished(60000);
+    std::set<std::size_t> pages;
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        bool ok = false;
+        const int page = line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toInt(&ok);
+        if (ok && page > 0)
+            pages.insert(static_cast<std::size_t>(page - 1));
+    }
+    return pages;
+}
+
 QStringList printedFaults(const report::Document& doc, const QString& pdf, const MadeBody& made) {
     QStringList faults;
     const auto pages = reporttest::placedWords(pdf, doc.PageLayout(), true);
@@ -474,10 +490,13 @@ QStringList printedFaults(const report::Document& doc, const QString& pdf, const
         }
     }
     // A page of a body roomy enough holds a word, or the rest of one; on a page of little room a row of
-    // empty cells may stand alone, and a tall picture with no word on its line takes a page of its own.
+    // empty cells may stand alone, and a tall picture with no word on its line takes a page of its own. A
+    // page that draws a picture of the body (the page header has none) holds the body too: a tall picture in
+    // a column narrower than its line goes to a line, and a page, of its own.
+    const std::set<std::size_t> drawn = picturePages(pdf);
     int bare = made.barePictures;
     for (std::size_t p = 0; p < pages.size(); ++p)
-        if (wordsOnPage[p] == 0 && bodyEnd - bodyTop >= 150 && bare-- <= 0)
+        if (wordsOnPage[p] == 0 && bodyEnd - bodyTop >= 150 && !drawn.count(p) && bare-- <= 0)
             faults << QStringLiteral("page %1 holds no word of the body").arg(p + 1);
     // Where a word stands, in the order of the pages: its page, and its middle on the page.
     const auto at = [&](std::size_t n) { return std::make_pair(seen[n].front().page, seen[n].front().box.center().y()); };
