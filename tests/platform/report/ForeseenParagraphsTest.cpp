@@ -3,6 +3,7 @@
 // fact does wherever the foresight says it held, and the printed report shows the same words on the same
 // pages as the body kept whole without any foresight, drawn alone or beside another report on another thread.
 #include "PageWords.h"
+#include "ParagraphStand.h"
 #include "PdfText.h"
 
 #include "platform/report/Document.h"
@@ -258,32 +259,9 @@ std::unique_ptr<QTextDocument> unlaid(const QString& html, const QSizeF& pageSiz
     return doc;
 }
 
-void layOut(QTextDocument& doc) {
-    doc.documentLayout()->setPaintDevice(report::layout::device());
-    doc.pageCount();
-}
-
-// Where each paragraph's lines stand, the paragraphs that start a page by a move, and the pages.
-struct Stand {
-    std::vector<std::vector<double>> lines;
-    std::vector<int> moved;
-    int pages = 0;
-    bool operator==(const Stand&) const = default;
-};
-Stand standOf(QTextDocument& doc) {
-    Stand s;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        const QRectF r = doc.documentLayout()->blockBoundingRect(b);
-        std::vector<double> lines;
-        for (int j = 0; j < b.layout()->lineCount(); ++j)
-            lines.push_back(r.top() + b.layout()->lineAt(j).y());
-        s.lines.push_back(lines);
-        if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-            s.moved.push_back(b.blockNumber());
-    }
-    s.pages = doc.pageCount();
-    return s;
-}
+using reporttest::layOut;
+using reporttest::Stand;
+using reporttest::standOf;
 std::string described(const Stand& s) {
     std::string out = "pages " + std::to_string(s.pages) + ", moved";
     for (int m : s.moved)

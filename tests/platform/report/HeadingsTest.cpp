@@ -1,3 +1,4 @@
+#include "ParagraphStand.h"
 #include "platform/report/Headings.h"
 #include "platform/report/LayoutTools.h"
 
@@ -117,32 +118,9 @@ std::unique_ptr<QTextDocument> unlaid(const QString& html) {
     return doc;
 }
 
-void layOut(QTextDocument& doc) {
-    doc.documentLayout()->setPaintDevice(report::layout::device());
-    doc.pageCount();
-}
-
-// Where each paragraph stands, its lines' places, and the paragraphs that start a page by a move.
-struct Stand {
-    std::vector<std::vector<double>> lines;
-    std::vector<int> moved;
-    int pages = 0;
-    bool operator==(const Stand&) const = default;
-};
-Stand standOf(QTextDocument& doc) {
-    Stand s;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        const QRectF r = doc.documentLayout()->blockBoundingRect(b);
-        std::vector<double> lines;
-        for (int j = 0; j < b.layout()->lineCount(); ++j)
-            lines.push_back(r.top() + b.layout()->lineAt(j).y());
-        s.lines.push_back(lines);
-        if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-            s.moved.push_back(b.blockNumber());
-    }
-    s.pages = doc.pageCount();
-    return s;
-}
+using reporttest::layOut;
+using reporttest::Stand;
+using reporttest::standOf;
 
 // The same document kept whole from its one layout, as it was before any move was foreseen.
 Stand keptFromTheLayout(const QString& html) {
