@@ -261,6 +261,13 @@ TEST_F(ReportViewer, ShowButtonHidesAndRestoresTheBar) {
         EXPECT_EQ(v->cmdShow->text(), ">>");
         EXPECT_TRUE(v->Toolbar1->isHidden());
         EXPECT_EQ(v->cmdShow->x(), right - ui::twipsToPx(800));
+        // The pages take the bar's room: they begin under the button, as a resize with the bar hidden puts it.
+        EXPECT_EQ(v->CRViewer1->y(), 0);
+        EXPECT_EQ(v->cmdShow->y(), ui::twipsToPxY(100));
+        const QPoint hidden = v->cmdShow->pos();
+        v->resize(1000, 690);
+        EXPECT_EQ(v->cmdShow->y(), hidden.y());
+        v->resize(1000, 700);
 
         testsupport::click(v->cmdShow);
         EXPECT_EQ(v->cmdShow->text(), "<<");

@@ -110,9 +110,11 @@ void frmReportViewer::cmdShow_Click() {
         Toolbar1->show();
         cmdShow->move(right - ui::twipsToPx(ShowButtonFromRight), cmdShow->y());
     }
-    // The bar is aligned to the top: the viewer takes the room it leaves.
+    // The bar is aligned to the top: the viewer takes the room it leaves, and the button stands below the
+    // viewer's top as a resize puts it, so that the pages begin higher once the bar is hidden.
     const int top = Toolbar1->isHidden() ? 0 : Toolbar1->height();
     CRViewer1->setGeometry(0, top, width(), height() - top);
+    cmdShow->move(cmdShow->x(), top + ui::twipsToPxY(ShowButtonBelowTop));
     CRViewer1->setContentsMargins(0, std::max(0, cmdShow->geometry().bottom() + 1 - top), 0, 0);
 }
 
