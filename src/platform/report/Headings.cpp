@@ -1725,13 +1725,24 @@ std::optional<Move> emptyingBreak(QTextDocument& doc, std::vector<Move> made) {
     QAbstractTextDocumentLayout& layout = *doc.documentLayout();
     const Steps s{layout::pageStep(doc.pageSize().height())};
     std::sort(made.begin(), made.end(), [](const Move& a, const Move& b) { return a.position < b.position; });
+    // How far down the text before a position reaches, read on from the last position asked (from the top
+    // again only for a position above it, as after a table inside a table).
     QTextBlock block = doc.begin();
     double reach = 0;
+    const auto reachBefore = [&](int position) {
+        if (const QTextBlock read = block.isValid() ? block.previous() : doc.lastBlock();
+            read.isValid() && read.position() >= position) {
+            block = doc.begin();
+            reach = 0;
+        }
+        for (; block.isValid() && block.position() < position; block = block.next())
+            reach = std::max(reach, textReach(layout, block));
+        return reach;
+    };
     for (const Move& m : made) {
         if (m.kind != Move::Kind::BlockOnNextPage && m.kind != Move::Kind::TableOnNextPage)
             continue;
-        for (; block.isValid() && block.position() < m.position; block = block.next())
-            reach = std::max(reach, textReach(layout, block));
+        reachBefore(m.position);
         const QTextBlock moved = doc.findBlock(m.position);
         if (!moved.isValid())
             continue;
@@ -1750,9 +1761,7 @@ std::optional<Move> emptyingBreak(QTextDocument& doc, std::vector<Move> made) {
         const QTextBlock after = doc.findBlock(table->lastPosition() + 1);
         if (!after.isValid() || after.position() <= table->lastPosition())
             continue;
-        double above = 0;
-        for (QTextBlock b = doc.begin(); b.isValid() && b.position() < after.position(); b = b.next())
-            above = std::max(above, textReach(layout, b));
+        const double above = reachBefore(after.position());
         const int page = s.pageOf(layout.blockBoundingRect(after).top() + Tiny);
         if (page >= 1 && above <= s.topOf(page - 1) + Tiny)
             return m;
