@@ -1064,15 +1064,42 @@ class Pass {
         return form && form == rowForm(*t.table, t.titles) ? shownByOthers(t).titlesEnd : Unknown;
     }
 
+    // The lines of the cells that begin on a row that shares a cell with another (a cell over two rows
+    // begins on it), the tallest cell's added up, those of tables inside a cell left out.
+    double sharedLines(QTextTable& table, int r) const {
+        double tallest = 0;
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            double lines = 0;
+            const QTextBlock last = doc_.findBlock(cell.lastPosition());
+            for (QTextBlock b = doc_.findBlock(cell.firstPosition()); b.isValid(); b = b.next()) {
+                if (doc_.frameAt(b.position()) == &table)
+                    for (const double h : linesOf(layout_, b).heights)
+                        lines += h;
+                if (b == last)
+                    break;
+            }
+            tallest = std::max(tallest, lines);
+        }
+        return tallest;
+    }
+
     // Whether a table's titles and its first row are taller than a page, their lines and the room the
-    // table gives a row above and below them counted whole.
+    // table gives a row above and below them counted whole. A first row that shares a cell with the row
+    // below counts its own cells' lines: repeated titles that leave a cell's line no room on a page have
+    // the layout leave every line of the table where it falls, across the pages' feet.
     bool titlesTooTall(TableSeen& t) {
         const QTextTableFormat f = t.table->format();
         const double room = 2 * f.cellPadding() + f.cellSpacing() + 2 * f.border() + 2;
         double height = 0;
         for (int r = 0; r <= t.titles; ++r) {
             const RowPlace& p = rowOf(t, r);
-            height += (p.whole ? p.wholeTextBottom - p.wholeTextTop : 0) + room;
+            const double lines = p.whole         ? p.wholeTextBottom - p.wholeTextTop
+                                 : r == t.titles ? sharedLines(*t.table, r)
+                                                 : 0;
+            height += lines + room;
         }
         return height > s_.step;
     }

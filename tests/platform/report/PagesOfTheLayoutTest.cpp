@@ -6,6 +6,7 @@
 
 #include "platform/report/Document.h"
 #include "platform/report/Headings.h"
+#include "platform/report/Pages.h"
 #include "platform/report/Report.h"
 #include "platform/report/ui/ReportView.h"
 #include "support/ScriptedDialogs.h"
@@ -14,11 +15,16 @@
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <tuple>
 
 using reporttest::pageFaults;
 using reporttest::placedWords;
@@ -124,6 +130,60 @@ QStringList wordsOutsideTheBody(const report::Document& doc, const QString& pdf)
             if (bodyWord.match(w.text).hasMatch() && (w.box.top() < bodyTop - 5 || w.box.center().y() > bodyEnd))
                 outside << QStringLiteral("page %1: %2 at %3").arg(p + 1).arg(w.text).arg(w.box.top());
     return outside;
+}
+
+
+// The words of the body drawn out of their cells' order or other than once: each word of the body (w and five
+// digits) drawn once, unless it is a table's title; and in each cell, and in each paragraph outside the
+// tables, each word on the page of the word before it or a later one, and on that page not above its line.
+QStringList wordsNotOnceInTheirCellsOrder(const report::Document& doc, const QString& pdf) {
+    static const QRegularExpression bodyWord(QStringLiteral("^w\\d{5}$"));
+    const QTextDocument& body = doc.Body();
+    const std::set<QString> titles = reporttest::bodyWords(body).titles;
+    // The words of each cell (of the innermost table that holds them), and of the paragraphs outside, in the
+    // order of the text.
+    std::map<std::tuple<const QTextFrame*, int, int>, QStringList> places;
+    for (QTextBlock b = body.begin(); b.isValid(); b = b.next()) {
+        std::tuple<const QTextFrame*, int, int> place{nullptr, -1, -1};
+        if (auto* table = qobject_cast<QTextTable*>(body.frameAt(b.position()))) {
+            const QTextTableCell cell = table->cellAt(b.position());
+            place = {table, cell.row(), cell.column()};
+        }
+        for (const QString& w : reporttest::wordsIn(b.text()))
+            if (bodyWord.match(w).hasMatch())
+                places[place] << w;
+    }
+    struct Seen {
+        int page;
+        double top, bottom;
+    };
+    std::map<QString, std::vector<Seen>> seen;
+    const std::vector<reporttest::PageOfWords> drawn = placedWords(pdf, doc.PageLayout());
+    for (std::size_t p = 0; p < drawn.size(); ++p)
+        for (const reporttest::PlacedWord& w : drawn[p])
+            if (bodyWord.match(w.text).hasMatch())
+                seen[w.text].push_back({static_cast<int>(p), w.box.top(), w.box.bottom()});
+    QStringList faults;
+    for (const auto& [place, words] : places)
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QString& w = words.at(i);
+            const auto it = seen.find(w);
+            const std::size_t times = it == seen.end() ? 0 : it->second.size();
+            if (times != 1 && !(times > 1 && titles.count(w))) {
+                faults << QStringLiteral("%1 drawn %2 times").arg(w).arg(times);
+                continue;
+            }
+            if (i == 0)
+                continue;
+            const auto before = seen.find(words.at(i - 1));
+            if (before == seen.end() || before->second.size() != 1)
+                continue;
+            const Seen& a = before->second.front();
+            const Seen& b = it->second.front();
+            if (b.page < a.page || (b.page == a.page && b.bottom <= a.top))
+                faults << QStringLiteral("%1 above %2").arg(w, words.at(i - 1));
+        }
+    return faults;
 }
 
 } // namespace
@@ -500,6 +560,72 @@ TEST(PagesOfTheLayout, ReducedBodiesDrawEveryWordOnceOnPagesOfTheirOwn) {
             }
             EXPECT_EQ(faultsText(wordsOutsideTheBody(*doc, pdf)), "");
             EXPECT_EQ(faultsText(pagesWithoutBodyWords(*doc, pdf)), "");
+        }
+    }
+}
+
+// A table whose first row has a cell over the rows below it, under a page header that leaves the body 34
+// pixels: a line of a cell and the titles, repeated on each page, do not fit on a page together, and the
+// layout left every line of the table where it fell, across the pages' feet, some drawn above the next
+// page's body; reduced from a made body. The titles are printed once, at the table's top, as over a first
+// row of its own: each word is drawn once, in its cell's order, within the body, on the pages the layouts
+// that draw the body hold.
+TEST(PagesOfTheLayout, ACellOverRowsUnderRepeatedTitlesKeepsItsLinesWithinTheBody) {
+    const QString titles = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"1\" cellpadding=\"2\">"
+                                          "<thead><tr><th>{1}</th><th>{1}</th><th>{1}</th></tr></thead>");
+    const QString tall = QStringLiteral("<span style=\"font-size:12pt\">{30}</span>");
+    const QString last = QStringLiteral("<tr><td>{2}</td><td>{2}</td><td>{2}</td></tr></table>");
+    struct Case {
+        const char* what;
+        int headerLines;
+        QString rows;
+    };
+    const Case cases[] = {
+        {"a cell over two rows", 27,
+         QStringLiteral("<tr><td>{3}</td><td rowspan=\"2\">%1</td><td>{5}</td></tr><tr><td>{2}</td><td>{2}</td></tr>")
+             .arg(tall)},
+        {"a cell over three rows", 27,
+         QStringLiteral("<tr><td>{3}</td><td rowspan=\"3\">%1</td><td>{5}</td></tr><tr><td>{2}</td><td>{2}</td></tr>"
+                        "<tr><td>{1}</td><td>{1}</td></tr>")
+             .arg(tall)},
+        {"a cell over two rows beside a taller cell", 27,
+         QStringLiteral("<tr><td>{3}</td><td rowspan=\"2\"><span style=\"font-size:12pt\">{6}</span></td>"
+                        "<td>{40}</td></tr><tr><td>{2}</td><td>{2}</td></tr>")},
+        {"a cell over two rows of empty cells", 27,
+         QStringLiteral("<tr><td></td><td rowspan=\"2\">%1</td><td></td></tr><tr><td></td><td></td></tr>").arg(tall)},
+        // The same first row, none of its cells over two rows: its titles were printed once already.
+        {"a row of its own", 27,
+         QStringLiteral("<tr><td>{3}</td><td>%1</td><td>{5}</td></tr><tr><td>{2}</td><td>{2}</td><td>{1}</td></tr>")
+             .arg(tall)},
+        // A body with room for the titles and a line under them: they stay on every page.
+        {"a cell over two rows in a fuller body", 20,
+         QStringLiteral("<tr><td>{3}</td><td rowspan=\"2\">%1</td><td>{5}</td></tr><tr><td>{2}</td><td>{2}</td></tr>")
+             .arg(tall)},
+    };
+    reporttest::TemplateDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString header = QStringLiteral("page-header: <b>HEADER</b>");
+        for (int l = 1; l <= c.headerLines; ++l)
+            header += QStringLiteral("<p style=\"margin:0\">HEADER LINE %1</p>").arg(l);
+        const QString shape = QStringLiteral("<p>{1}</p>") + titles + c.rows + last;
+        const QString path = dir.write("Over.rpt", QStringLiteral("title: Over\npaper: A5 landscape\n%1\n---\n%2")
+                                                       .arg(header, withWords(shape.toUtf8().constData())));
+        // Cut into pieces of a few rows as well as laid out whole.
+        for (const std::size_t rows : {std::size_t{3}, report::Report::RowsAtATime}) {
+            SCOPED_TRACE(rows);
+            const auto doc = report::Report::open(path)->Build(rows);
+            const QString pdf = dir.path("over.pdf");
+            ASSERT_TRUE(doc->WritePdf(pdf));
+            EXPECT_EQ(faultsText(wordsNotOnceInTheirCellsOrder(*doc, pdf)), "");
+            EXPECT_EQ(faultsText(wordsOutsideTheBody(*doc, pdf)), "");
+            EXPECT_EQ(faultsText(pagesWithoutBodyWords(*doc, pdf)), "");
+            // The pages drawn, as many as the layouts that draw the body's pieces hold.
+            EXPECT_EQ(static_cast<int>(placedWords(pdf, doc->PageLayout()).size()), doc->PageCount());
+            const report::BodyPages& pieces = doc->Pieces();
+            int from = 0;
+            const auto laid = pieces.PieceOf(pieces.PieceFirstPage(pieces.PieceCount() - 1), from);
+            EXPECT_EQ(from + laid->pageCount(), doc->PageCount());
         }
     }
 }
