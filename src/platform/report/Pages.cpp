@@ -985,7 +985,8 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         }
         b.keepLaid(laid, window);
         const int pages = laid.doc->pageCount();
-        const std::vector<Cut> cuts = b.cleanCuts(*laid.doc, window, carriedRow);
+        // A window that reaches the body's end keeps all its pages: where it could end is not asked.
+        const std::vector<Cut> cuts = ends ? std::vector<Cut>{} : b.cleanCuts(*laid.doc, window, carriedRow);
         if (!ends && cuts.empty()) {
             rows *= 2;
             widened = false;
