@@ -75,9 +75,11 @@ struct BlockLines {
     double firstTop() const { return top + offsets.front(); }
     double lastBottom() const { return top + offsets.back() + heights.back(); }
 };
-BlockLines linesOf(QAbstractTextDocumentLayout& layout, const QTextBlock& b) {
+// Its lines from the top of its rectangle, where that is known already: placing a block in a table's cell
+// looks the cell up, which costs more than the rest.
+BlockLines linesOf(double top, const QTextBlock& b) {
     BlockLines l;
-    l.top = layout.blockBoundingRect(b).top();
+    l.top = top;
     if (const QTextLayout* text = b.layout())
         for (int j = 0; j < text->lineCount(); ++j) {
             const QTextLine line = text->lineAt(j);
@@ -85,6 +87,9 @@ BlockLines linesOf(QAbstractTextDocumentLayout& layout, const QTextBlock& b) {
             l.heights.push_back(line.height());
         }
     return l;
+}
+BlockLines linesOf(QAbstractTextDocumentLayout& layout, const QTextBlock& b) {
+    return linesOf(layout.blockBoundingRect(b).top(), b);
 }
 
 // Whether the layout placed a block's lines as placeLines does: one after the other, a line going to the
@@ -259,8 +264,8 @@ RowPlace rowPlace(const Steps& s, QTextTable& table, QAbstractTextDocumentLayout
         RowPlace::Cell own{0, 0, needed};
         double cellBottom = -inf, cellLines = 0;
         for (QTextBlock b = firstBlock; b.isValid(); b = b.next()) {
-            const BlockLines l = linesOf(layout, b);
             const QRectF rect = layout.blockBoundingRect(b);
+            const BlockLines l = linesOf(rect.top(), b);
             // A block of a table inside the cell: its lines stand beside others', with room of that
             // table's own below them.
             const bool inner = doc.frameAt(b.position()) != &table;
@@ -1752,31 +1757,27 @@ std::optional<Move> emptyingBreak(QTextDocument& doc, std::vector<Move> made) {
     QAbstractTextDocumentLayout& layout = *doc.documentLayout();
     const Steps s{layout::pageStep(doc.pageSize().height())};
     std::sort(made.begin(), made.end(), [](const Move& a, const Move& b) { return a.position < b.position; });
-    // How far down the text before a position reaches, read on from the last position asked (from the top
-    // again only for a position above it, as after a table inside a table).
-    QTextBlock block = doc.begin();
-    double reach = 0;
-    const auto reachBefore = [&](int position) {
-        if (const QTextBlock read = block.isValid() ? block.previous() : doc.lastBlock();
-            read.isValid() && read.position() >= position) {
-            block = doc.begin();
-            reach = 0;
-        }
-        for (; block.isValid() && block.position() < position; block = block.next())
-            reach = std::max(reach, textReach(layout, block));
-        return reach;
+    // Whether the text of a block before a position reaches below a height: read from the position up, where
+    // the first such block, most often on the page just above, ends the look.
+    const auto reachesBelow = [&](int position, double height) {
+        QTextBlock b = doc.findBlock(position);
+        b = !b.isValid() ? doc.lastBlock() : b.position() >= position ? b.previous() : b;
+        for (; b.isValid(); b = b.previous())
+            if (textReach(layout, b) > height)
+                return true;
+        return false;
     };
     for (const Move& m : made) {
         if (m.kind != Move::Kind::BlockOnNextPage && m.kind != Move::Kind::TableOnNextPage)
             continue;
-        reachBefore(m.position);
         const QTextBlock moved = doc.findBlock(m.position);
         if (!moved.isValid())
             continue;
         const double top = layout.blockBoundingRect(moved).top();
         const int page = s.pageOf(top + Tiny);
-        if (page >= 1 && reach <= s.topOf(page - 1) + Tiny && (doc.frameAt(m.position) == doc.rootFrame() ||
-                                                                 m.kind == Move::Kind::TableOnNextPage))
+        if (page >= 1 &&
+            (doc.frameAt(m.position) == doc.rootFrame() || m.kind == Move::Kind::TableOnNextPage) &&
+            !reachesBelow(m.position, s.topOf(page - 1) + Tiny))
             return m;
     }
     for (const Move& m : made) {
@@ -1788,9 +1789,8 @@ std::optional<Move> emptyingBreak(QTextDocument& doc, std::vector<Move> made) {
         const QTextBlock after = doc.findBlock(table->lastPosition() + 1);
         if (!after.isValid() || after.position() <= table->lastPosition())
             continue;
-        const double above = reachBefore(after.position());
         const int page = s.pageOf(layout.blockBoundingRect(after).top() + Tiny);
-        if (page >= 1 && above <= s.topOf(page - 1) + Tiny)
+        if (page >= 1 && !reachesBelow(after.position(), s.topOf(page - 1) + Tiny))
             return m;
     }
     return std::nullopt;

@@ -290,6 +290,62 @@ void narrow(QTextTable& table, double factor, bool top) {
     }
 }
 
+std::atomic<bool> placingByColumn{true};
+
+// How far right a table's lines reach. Placing a block looks its cell up, which costs more than the rest, and
+// a long table has many. Where no table stands inside its cells and borders are not collapsed, the cells of
+// one column and one format have their sides at one place, and a block stands where the layout put it in its
+// cell: one block is placed for each column and format of cell, and the others stand as far from it as the
+// layout put them from it.
+double linesReach(QTextTable& t, QAbstractTextDocumentLayout& layout) {
+    QTextDocument& doc = *t.document();
+    double laid = 0;
+    const auto reach = [&](const QTextLayout& text, double left) {
+        for (int i = 0; i < text.lineCount(); ++i)
+            laid = std::max(laid, left + text.lineAt(i).naturalTextRect().right());
+    };
+    if (!placingByColumn || !t.childFrames().isEmpty() || t.format().borderCollapse()) {
+        for (QTextBlock b = doc.findBlock(t.firstPosition()); b.isValid() && b.position() <= t.lastPosition();
+             b = b.next())
+            if (const QTextLayout* text = b.layout())
+                reach(*text, layout.blockBoundingRect(b).left());
+        return laid;
+    }
+    // The cells in the order of the document (a cell first met at its first row and column), with their
+    // column and format.
+    struct Cell {
+        int first;
+        std::pair<int, int> key;
+    };
+    std::vector<Cell> cells;
+    for (int r = 0; r < t.rows(); ++r)
+        for (int c = 0; c < t.columns(); ++c)
+            if (const QTextTableCell cell = t.cellAt(r, c);
+                cell.isValid() && (cells.empty() || cell.firstPosition() > cells.back().first))
+                cells.push_back({cell.firstPosition(), {c, cell.tableCellFormatIndex()}});
+    // Of each column and format of cell: its cells' side, less where the layout put the block placed there.
+    std::map<std::pair<int, int>, double> sides;
+    std::size_t in = 0; // the cell of the block
+    for (QTextBlock b = doc.findBlock(t.firstPosition()); b.isValid() && b.position() <= t.lastPosition();
+         b = b.next()) {
+        const QTextLayout* text = b.layout();
+        if (!text)
+            continue;
+        while (in + 1 < cells.size() && cells[in + 1].first <= b.position())
+            ++in;
+        const auto side = in < cells.size() && b.isVisible() ? sides.find(cells[in].key) : sides.end();
+        if (side != sides.end()) {
+            reach(*text, side->second + text->position().x());
+            continue;
+        }
+        const double left = layout.blockBoundingRect(b).left();
+        if (in < cells.size() && b.isVisible())
+            sides.emplace(cells[in].key, left - text->position().x());
+        reach(*text, left);
+    }
+    return laid;
+}
+
 // A table whose lines reach past the page (beyond the room kept beside it for its borders) is narrowed to it:
 // its words beyond the page's edge would not be drawn. The document is laid out again once narrowed; a few
 // rounds narrow what the first leaves wide. Narrowed once, a table has what a narrowing scales (its columns'
@@ -312,12 +368,7 @@ void narrowWideTables(QTextDocument& doc) {
             // borders, and a table inside a cell wider than the cell takes its lines past the frame.
             if (t->childFrames().isEmpty() && layout.frameBoundingRect(t).right() <= width + SideRoom)
                 continue; // its lines stand within its frame
-            double laid = 0;
-            for (QTextBlock b = doc.findBlock(t->firstPosition()); b.isValid() && b.position() <= t->lastPosition();
-                 b = b.next())
-                if (const QTextLayout* text = b.layout())
-                    for (int i = 0; i < text->lineCount(); ++i)
-                        laid = std::max(laid, layout.blockBoundingRect(b).left() + text->lineAt(i).naturalTextRect().right());
+            const double laid = linesReach(*t, layout);
             if (laid <= width + SideRoom || (before.count(t) > 0 && laid > 2 * width))
                 continue;
             // Narrowed as a whole, its frame too: a column wider than the page takes its longer lines past
@@ -934,7 +985,8 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         }
         b.keepLaid(laid, window);
         const int pages = laid.doc->pageCount();
-        const std::vector<Cut> cuts = b.cleanCuts(*laid.doc, window, carriedRow);
+        // A window that reaches the body's end keeps all its pages: where it could end is not asked.
+        const std::vector<Cut> cuts = ends ? std::vector<Cut>{} : b.cleanCuts(*laid.doc, window, carriedRow);
         if (!ends && cuts.empty()) {
             rows *= 2;
             widened = false;
@@ -1076,6 +1128,10 @@ std::unique_ptr<QTextDocument> BodyPages::Whole() const {
     keepTogether(*doc);
     noEmptyLastPage(*doc);
     return doc;
+}
+
+void setPlacingByColumn(bool on) {
+    placingByColumn = on;
 }
 
 } // namespace report

@@ -167,6 +167,11 @@ struct RowForesight {
 };
 RowForesight rowForesight();
 
+// Whether the lines of a table that may reach past the page are placed from one block of each column and
+// format of its cells (see narrowWideTables in Pages.cpp): on, unless switched off to compare, when every
+// block is placed by the layout. Its widths, lines and pages are the same either way.
+void setPlacingByColumn(bool on);
+
 // A document of the HTML laid out in pages of the size, once.
 std::unique_ptr<QTextDocument> htmlDocument(const QString& html, const QSizeF& pageSize);
 
