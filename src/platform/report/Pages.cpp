@@ -90,6 +90,11 @@ std::vector<QTextTable*> tablesOf(QTextDocument& doc) {
 
 namespace {
 
+std::atomic<bool> longTablesOnThreads{true};
+// A table whose last rows go to the threads with the rest: its rows reach well past the 256 the
+// threads lay out first to learn its rows (see pagesThrough), which a shorter table spends most of itself on.
+constexpr std::size_t LongTableRows = 512;
+
 // A line that begins or ends just at a page's edge belongs to the page it stands on alone.
 constexpr double Hair = 0.5;
 // The room beside the page that its drawing keeps, for a table's outer borders.
@@ -526,6 +531,10 @@ double blockBottom(QAbstractTextDocumentLayout& layout, const QTextBlock& b) {
 
 } // namespace
 
+void setLongTablesOnThreads(bool on) {
+    longTablesOnThreads = on;
+}
+
 std::unique_ptr<QTextDocument> htmlDocument(const QString& html, const QSizeF& pageSize) {
     auto doc = emptyDocument(pageSize);
     doc->documentLayout()->setPaintDevice(layout::device());
@@ -876,10 +885,15 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         if (piece.table >= 0 && !measured[static_cast<std::size_t>(piece.table)] &&
             !b.tables_[piece.table].widths.empty()) {
             const Table& table = b.tables_[piece.table];
-            const int until = static_cast<int>(table.rows.size()) - static_cast<int>(rowsAtATime);
-            if (carriedRow + 4 * static_cast<int>(rowsAtATime) < until) {
+            const int rowCount = static_cast<int>(table.rows.size()), window = static_cast<int>(rowsAtATime);
+            // A long table's pages are found there from two windows' rows on, up to its last rows: a page of
+            // plain rows costs less laid out on its own than in a window, which is laid out to see its moves
+            // and again with them. The window after them holds the table's end with what follows it.
+            const bool toItsEnd = longTablesOnThreads && table.rows.size() >= LongTableRows;
+            if (toItsEnd ? carriedRow + 2 * window < rowCount : carriedRow + 4 * window < rowCount - window) {
                 measured[static_cast<std::size_t>(piece.table)] = true;
-                const TableRun run = b.pagesThrough(piece.table, carriedRow, until, stop);
+                const TableRun run =
+                    b.pagesThrough(piece.table, carriedRow, toItsEnd ? rowCount : rowCount - window, stop);
                 if (stop && *stop)
                     return nullptr;
                 const int t = piece.table;

@@ -161,6 +161,11 @@ class BodyPages {
 // made before its one layout (see TablePages.cpp): on, unless switched off to compare. Its pages and lines
 // are the same either way.
 void setForeseeingRows(bool on);
+// Whether a long table's last rows are laid out on the threads with the rest of its rows: for a table of 512
+// rows or more the threads take it on to its last rows (see cut). On, unless switched off to compare: the
+// threads then stop a window short of its end. Its pages and the words on them are the same either way, their
+// places up to the layout's rounding (a page laid out from another start).
+void setLongTablesOnThreads(bool on);
 // How many pieces had their move foreseen so and held by their layout, and how many were laid out again.
 struct RowForesight {
     int held = 0, missed = 0;

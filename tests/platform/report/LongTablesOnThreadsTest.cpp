@@ -1,0 +1,261 @@
+// A long table's last rows are laid out on the threads with the rest of its rows: the threads go on to the
+// table's end, and the window after them holds only that end with what follows. Whatever stands around the
+// table, the pages and every word on them, where it stands, must be those of the same body cut with the
+// threads stopping a window short of its end, as they did before.
+#include "PageWords.h"
+#include "PdfText.h"
+
+#include "platform/report/Document.h"
+#include "platform/report/Pages.h"
+#include "platform/report/Report.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+struct Body {
+    QString paper, header, html;
+    std::size_t rowsAtATime = 0;
+};
+
+// Bodies of paragraphs, headings and tables around tables long enough to be measured on the threads: rows
+// of one line and of many, rows of empty cells, rows taller than a page, cells over several rows, headings
+// right over tables, tables right after tables, page headers that leave little room.
+class BodyMaker {
+  public:
+    explicit BodyMaker(unsigned seed) : random_(seed) {}
+
+    Body make() {
+        static const char* papers[] = {"A4",           "A4 landscape", "A5",
+                                       "A5 landscape", "Letter",       "Letter landscape"};
+        Body b;
+        b.paper = papers[pick(0, 5)];
+        const int headerLines = pick(0, 4) == 0 ? pick(8, 20) : pick(0, 3);
+        for (int i = 0; i < headerLines; ++i)
+            b.header += QStringLiteral("Header line %1<br/>").arg(i);
+        static const std::size_t windows[] = {16, 24, 32, 64};
+        b.rowsAtATime = windows[pick(0, 3)];
+        const int longRows = 512; // and more: its rows reach well past what the threads sample
+        const int parts = pick(2, 5);
+        bool longOne = false;
+        for (int i = 0; i < parts || !longOne; ++i) {
+            switch (pick(0, 4)) {
+            case 0:
+                b.html += QStringLiteral("<p>%1</p>\n").arg(words(pick(1, 60)));
+                break;
+            case 1:
+                b.html += QStringLiteral("<h2>%1</h2>\n").arg(words(pick(1, 4)));
+                break;
+            case 2:
+                b.html += table(pick(1, 30));
+                break;
+            default: // long enough for the threads, up to a few windows past that
+                if (longOne)
+                    b.html += table(pick(40, 300));
+                else
+                    b.html += table(longRows + pick(0, 3 * static_cast<int>(b.rowsAtATime)), true);
+                longOne = true;
+            }
+        }
+        return b;
+    }
+
+  private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+    QString words(int count) {
+        QString s;
+        for (int i = 0; i < count; ++i)
+            s += QStringLiteral("w%1 ").arg(++word_, 5, 10, QLatin1Char('0'));
+        return s;
+    }
+
+    QString cell() {
+        const int kind = pick(0, 999);
+        if (kind < 100)
+            return {};
+        if (kind < 100 + tall_)
+            return words(pick(150, 400)); // taller than a page in most columns
+        if (kind < 350)
+            return words(pick(5, 40));
+        return words(pick(1, 3));
+    }
+
+    QString table(int rows, bool plain = false) {
+        const int columns = pick(1, 5);
+        QString html =
+            QStringLiteral("<table width=\"%1%\" border=\"%2\" cellspacing=\"%3\" cellpadding=\"%4\">\n")
+                .arg(pick(0, 1) ? 100 : pick(40, 90))
+                .arg(pick(0, 1))
+                .arg(pick(0, 3))
+                .arg(pick(0, 6));
+        if (pick(0, 2) > 0) {
+            const bool tall = pick(0, 5) == 0; // titles leaving little room under them
+            html += QStringLiteral("<thead><tr>");
+            for (int c = 0; c < columns; ++c)
+                html += QStringLiteral("<th>%1</th>").arg(words(tall ? pick(10, 40) : pick(1, 2)));
+            html += QStringLiteral("</tr></thead>\n");
+        }
+        tall_ = pick(0, 3) == 0 ? (plain ? 2 : 10) : 0;
+        const int spread =
+            plain ? pick(0, 1) : pick(0, 3); // how often a row is of another height than one line
+        const bool over = pick(0, 3) == 0;   // now and then a cell over two rows
+        int covered = 0;                     // rows of the first column a cell above still covers
+        for (int r = 0; r < rows; ++r) {
+            html += QStringLiteral("<tr>");
+            const bool emptyRow = pick(0, 30) == 0;
+            for (int c = 0; c < columns; ++c) {
+                if (c == 0 && covered > 0) {
+                    --covered;
+                    continue;
+                }
+                const QString text = emptyRow ? QString() : pick(0, 3) < spread ? cell() : words(pick(1, 2));
+                if (c == 0 && over && r + 1 < rows && pick(0, 25) == 0) {
+                    html += QStringLiteral("<td rowspan=\"2\">%1</td>").arg(text);
+                    covered = 1;
+                } else {
+                    html += QStringLiteral("<td>%1</td>").arg(text);
+                }
+            }
+            html += QStringLiteral("</tr>\n");
+        }
+        return html + QStringLiteral("</table>\n");
+    }
+
+    std::mt19937 random_;
+    int word_ = 0;
+    int tall_ = 0; // in a thousand cells
+};
+
+QString writeTemplate(reporttest::TemplateDir& dir, const Body& body, const QString& name) {
+    QString header;
+    if (!body.header.isEmpty())
+        header = QStringLiteral("page-header: %1\n").arg(body.header);
+    return dir.write(name,
+                     QStringLiteral("title: Long\npaper: %1\n%2---\n%3").arg(body.paper, header, body.html));
+}
+
+// The pages as a reader finds them: each page's words with their places, read from the PDF.
+struct Drawn {
+    int pages = 0;
+    std::vector<int> firstPages; // of its pieces
+    std::vector<reporttest::PageOfWords> words;
+    bool refused = false;
+};
+
+Drawn drawnOf(const report::Document& doc, const QString& pdf) {
+    Drawn d;
+    d.pages = doc.PageCount();
+    for (int i = 0; i < doc.Pieces().PieceCount(); ++i)
+        d.firstPages.push_back(doc.Pieces().PieceFirstPage(i));
+    EXPECT_TRUE(doc.WritePdf(pdf));
+    d.words = reporttest::placedWords(pdf, doc.PageLayout());
+    return d;
+}
+
+Drawn cutAndDraw(reporttest::TemplateDir& dir, const Body& body, bool onThreads) {
+    report::setLongTablesOnThreads(onThreads);
+    Drawn d;
+    try {
+        const auto doc = report::Report::open(writeTemplate(dir, body, QStringLiteral("Long.rpt")))
+                             ->Build(body.rowsAtATime);
+        d = drawnOf(*doc, dir.path(QStringLiteral("long.pdf")));
+    } catch (...) {
+        d.refused = true;
+    }
+    report::setLongTablesOnThreads(true);
+    return d;
+}
+
+// The same pages, each with the same words, each within `within` pixels of its place. A word a fraction of
+// a pixel higher may be read on another line, so each word is matched to one of the same text near its place.
+void expectSame(const Drawn& got, const Drawn& expected, double within = 1) {
+    ASSERT_EQ(got.refused, expected.refused);
+    EXPECT_EQ(got.pages, expected.pages);
+    ASSERT_EQ(got.words.size(), expected.words.size());
+    for (std::size_t p = 0; p < expected.words.size(); ++p) {
+        const reporttest::PageOfWords& a = got.words[p];
+        const reporttest::PageOfWords& b = expected.words[p];
+        ASSERT_EQ(a.size(), b.size()) << "page " << p + 1;
+        std::vector<bool> matched(a.size(), false);
+        for (const reporttest::PlacedWord& w : b) {
+            const auto near = [&](const reporttest::PlacedWord& x) {
+                return x.text == w.text && std::abs(x.box.top() - w.box.top()) < within &&
+                       std::abs(x.box.left() - w.box.left()) < within;
+            };
+            std::size_t i = 0;
+            while (i < a.size() && (matched[i] || !near(a[i])))
+                ++i;
+            ASSERT_LT(i, a.size()) << "page " << p + 1 << ": " << w.text.toStdString() << " at "
+                                   << w.box.left() << ", " << w.box.top() << " is not drawn there";
+            matched[i] = true;
+        }
+    }
+}
+
+// Bodies made from their seeds, each cut with the long tables' last rows on the threads and as before: the
+// same pages, each with the same words, each within a pixel of its place (a page laid out from another start
+// may stand a fraction of a pixel off). GC_LONG_BODIES sets how many.
+TEST(LongTablesOnThreads, TheSamePagesAndWordsAsWithTheWindowsReachingFurther) {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("GC_LONG_BODIES", &ok);
+    const int count = ok && n > 0 ? n : 6;
+    reporttest::TemplateDir dir;
+    int otherwiseCut = 0;
+    for (int i = 0; i < count; ++i) {
+        const Body body = BodyMaker(5501u + static_cast<unsigned>(i)).make();
+        SCOPED_TRACE(QStringLiteral("body %1 (%2, %3 rows at a time)")
+                         .arg(i)
+                         .arg(body.paper)
+                         .arg(body.rowsAtATime)
+                         .toStdString());
+        const Drawn before = cutAndDraw(dir, body, false);
+        const Drawn now = cutAndDraw(dir, body, true);
+        expectSame(now, before);
+        if (!before.refused) {
+            EXPECT_GE(before.pages, 10);
+            otherwiseCut += now.firstPages != before.firstPages;
+        }
+    }
+    // The long tables were cut otherwise, so the comparison above weighs the threads' last rows.
+    EXPECT_GT(otherwiseCut, 0);
+}
+
+// Two reports of this shape cut at once on two threads: each has its own pages and words, those it has cut
+// alone.
+TEST(LongTablesOnThreads, TwoReportsCutAtOnceKeepTheirOwnPages) {
+    reporttest::TemplateDir dir;
+    const Body bodies[] = {BodyMaker(9101u).make(), BodyMaker(9102u).make()};
+    std::shared_ptr<report::Report> reports[2];
+    Drawn alone[2];
+    for (int i = 0; i < 2; ++i) {
+        reports[i] = report::Report::open(writeTemplate(dir, bodies[i], QStringLiteral("Long%1.rpt").arg(i)));
+        alone[i] = drawnOf(*reports[i]->Build(bodies[i].rowsAtATime),
+                           dir.path(QStringLiteral("alone%1.pdf").arg(i)));
+        ASSERT_GE(alone[i].pages, 10);
+    }
+    std::unique_ptr<report::Document> together[2];
+    std::unique_ptr<QThread> threads[2];
+    QThread* here = QThread::currentThread();
+    for (int i = 0; i < 2; ++i)
+        threads[i].reset(QThread::create([&, i] {
+            together[i] = reports[i]->Build(bodies[i].rowsAtATime);
+            together[i]->MoveToThread(here); // drawn here, as the viewer draws what a thread laid out
+        }));
+    for (auto& t : threads)
+        t->start();
+    for (auto& t : threads)
+        ASSERT_TRUE(t->wait(300000));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(together[i]);
+        expectSame(drawnOf(*together[i], dir.path(QStringLiteral("together%1.pdf").arg(i))), alone[i], 0.001);
+    }
+}
+
+} // namespace
