@@ -4,6 +4,7 @@
 // threads stopping a window short of its end, as they did before.
 #include "PageWords.h"
 #include "PdfText.h"
+#include "RandomBody.h"
 
 #include "platform/report/Document.h"
 #include "platform/report/Pages.h"
@@ -18,26 +19,19 @@
 
 namespace {
 
-struct Body {
-    QString paper, header, html;
-    std::size_t rowsAtATime = 0;
-};
+using Body = reporttest::RandomBody;
 
 // Bodies of paragraphs, headings and tables around tables long enough to be measured on the threads: rows
 // of one line and of many, rows of empty cells, rows taller than a page, cells over several rows, headings
 // right over tables, tables right after tables, page headers that leave little room.
-class BodyMaker {
+class BodyMaker : reporttest::RandomWords {
   public:
-    explicit BodyMaker(unsigned seed) : random_(seed) {}
+    explicit BodyMaker(unsigned seed) : RandomWords(seed) {}
 
     Body make() {
-        static const char* papers[] = {"A4",           "A4 landscape", "A5",
-                                       "A5 landscape", "Letter",       "Letter landscape"};
         Body b;
-        b.paper = papers[pick(0, 5)];
-        const int headerLines = pick(0, 4) == 0 ? pick(8, 20) : pick(0, 3);
-        for (int i = 0; i < headerLines; ++i)
-            b.header += QStringLiteral("Header line %1<br/>").arg(i);
+        b.paper = paper();
+        b.header = header(20);
         static const std::size_t windows[] = {16, 24, 32, 64};
         b.rowsAtATime = windows[pick(0, 3)];
         const int longRows = 512; // and more: its rows reach well past what the threads sample
@@ -66,15 +60,6 @@ class BodyMaker {
     }
 
   private:
-    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
-
-    QString words(int count) {
-        QString s;
-        for (int i = 0; i < count; ++i)
-            s += QStringLiteral("w%1 ").arg(++word_, 5, 10, QLatin1Char('0'));
-        return s;
-    }
-
     QString cell() {
         const int kind = pick(0, 999);
         if (kind < 100)
@@ -127,17 +112,11 @@ class BodyMaker {
         return html + QStringLiteral("</table>\n");
     }
 
-    std::mt19937 random_;
-    int word_ = 0;
     int tall_ = 0; // in a thousand cells
 };
 
 QString writeTemplate(reporttest::TemplateDir& dir, const Body& body, const QString& name) {
-    QString header;
-    if (!body.header.isEmpty())
-        header = QStringLiteral("page-header: %1\n").arg(body.header);
-    return dir.write(name,
-                     QStringLiteral("title: Long\npaper: %1\n%2---\n%3").arg(body.paper, header, body.html));
+    return reporttest::writeBody(dir, body, name, QStringLiteral("Long"));
 }
 
 // The pages as a reader finds them: each page's words with their places, read from the PDF.

@@ -4,6 +4,7 @@
 // block of its tables placed by the layout.
 #include "PageWords.h"
 #include "ParagraphStand.h"
+#include "RandomBody.h"
 
 #include "platform/report/Pages.h"
 
@@ -31,9 +32,9 @@ struct Body {
     std::size_t rowsAtATime = 0;
 };
 
-class BodyMaker {
+class BodyMaker : reporttest::RandomWords {
   public:
-    explicit BodyMaker(unsigned seed) : random_(seed) {}
+    explicit BodyMaker(unsigned seed) : RandomWords(seed, 4) {}
 
     Body make() {
         // The pages at 96 dpi, less margins.
@@ -58,15 +59,7 @@ class BodyMaker {
     }
 
   private:
-    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
     int oneOf(std::initializer_list<int> values) { return values.begin()[pick(0, int(values.size()) - 1)]; }
-
-    QString words(int count) {
-        QString s;
-        for (int i = 0; i < count; ++i)
-            s += QStringLiteral("w%1 ").arg(++word_, 4, 10, QLatin1Char('0'));
-        return s;
-    }
 
     QString cell(int depth) {
         const int kind = pick(0, 99);
@@ -163,8 +156,6 @@ class BodyMaker {
         return html + QStringLiteral("</table>\n");
     }
 
-    std::mt19937 random_;
-    int word_ = 0;
     int width_ = 0;
     bool pictures_ = false, nested_ = false;
 };

@@ -2,6 +2,7 @@
 // layout. Whatever it foresees, the pieces, their pages and the lines each piece is drawn with must be those
 // of the same body cut with the piece kept whole from its layout alone.
 #include "PdfText.h"
+#include "RandomBody.h"
 
 #include "platform/report/Document.h"
 #include "platform/report/Pages.h"
@@ -19,27 +20,19 @@
 
 namespace {
 
+using Body = reporttest::RandomBody;
+
 // A body of tables of plain rows, of every shape that bears on where rows fall: rows of one line and of
 // many, empty cells and empty rows, rows taller than a page, one-row tables, titles repeated or none, rows
 // of fewer cells than the table, and now and then a cell with markup, which is not measured.
-struct Body {
-    QString paper, header, html;
-    std::size_t rowsAtATime = 0;
-};
-
-class BodyMaker {
+class BodyMaker : reporttest::RandomWords {
   public:
-    explicit BodyMaker(unsigned seed) : random_(seed) {}
+    explicit BodyMaker(unsigned seed) : RandomWords(seed) {}
 
     Body make() {
-        static const char* papers[] = {"A4",           "A4 landscape", "A5",
-                                       "A5 landscape", "Letter",       "Letter landscape"};
         Body b;
-        b.paper = papers[pick(0, 5)];
-        // A page header of a few lines to many, down to leaving the body room for a few rows.
-        const int headerLines = pick(0, 4) == 0 ? pick(8, 22) : pick(0, 3);
-        for (int i = 0; i < headerLines; ++i)
-            b.header += QStringLiteral("Header line %1<br/>").arg(i);
+        b.paper = paper();
+        b.header = header(22);
         static const std::size_t windows[] = {3, 5, 7, 11, 13, 17};
         b.rowsAtATime = windows[pick(0, 5)];
         const int tables = pick(1, 3);
@@ -52,15 +45,6 @@ class BodyMaker {
     }
 
   private:
-    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
-
-    QString words(int count) {
-        QString s;
-        for (int i = 0; i < count; ++i)
-            s += QStringLiteral("w%1 ").arg(++word_, 5, 10, QLatin1Char('0'));
-        return s;
-    }
-
     QString cell() {
         const int kind = pick(0, 999);
         if (kind < 120)
@@ -114,8 +98,6 @@ class BodyMaker {
         return html + QStringLiteral("</table>\n");
     }
 
-    std::mt19937 random_;
-    int word_ = 0;
     int markup_ = 0, tall_ = 0; // in a thousand cells
 };
 
@@ -148,11 +130,7 @@ struct Cut {
 };
 
 Cut cutBody(reporttest::TemplateDir& dir, const Body& body, bool foresee) {
-    QString header;
-    if (!body.header.isEmpty())
-        header = QStringLiteral("page-header: %1\n").arg(body.header);
-    const QString path = dir.write(
-        "Rows.rpt", QStringLiteral("title: Rows\npaper: %1\n%2---\n%3").arg(body.paper, header, body.html));
+    const QString path = reporttest::writeBody(dir, body, QStringLiteral("Rows.rpt"), QStringLiteral("Rows"));
     report::setForeseeingRows(foresee);
     Cut cut;
     try {
