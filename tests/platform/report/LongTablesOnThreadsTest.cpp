@@ -73,12 +73,7 @@ class BodyMaker : reporttest::RandomWords {
 
     QString table(int rows, bool plain = false) {
         const int columns = pick(1, 5);
-        QString html =
-            QStringLiteral("<table width=\"%1%\" border=\"%2\" cellspacing=\"%3\" cellpadding=\"%4\">\n")
-                .arg(pick(0, 1) ? 100 : pick(40, 90))
-                .arg(pick(0, 1))
-                .arg(pick(0, 3))
-                .arg(pick(0, 6));
+        QString html = tableTag();
         if (pick(0, 2) > 0) {
             const bool tall = pick(0, 5) == 0; // titles leaving little room under them
             html += QStringLiteral("<thead><tr>");

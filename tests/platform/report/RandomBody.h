@@ -33,6 +33,16 @@ class RandomWords {
         return lines;
     }
 
+    // A table's opening tag: as wide as the page or part of it, a border or none, cell spacing of 0 to 3 and
+    // padding of 0 to 6.
+    QString tableTag() {
+        return QStringLiteral("<table width=\"%1%\" border=\"%2\" cellspacing=\"%3\" cellpadding=\"%4\">\n")
+            .arg(pick(0, 1) ? 100 : pick(40, 90))
+            .arg(pick(0, 1))
+            .arg(pick(0, 3))
+            .arg(pick(0, 6));
+    }
+
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
     QString words(int count) {

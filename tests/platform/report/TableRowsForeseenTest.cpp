@@ -60,12 +60,7 @@ class BodyMaker : reporttest::RandomWords {
 
     QString table(int rows) {
         const int columns = pick(1, 5);
-        QString html =
-            QStringLiteral("<table width=\"%1%\" border=\"%2\" cellspacing=\"%3\" cellpadding=\"%4\">\n")
-                .arg(pick(0, 1) ? 100 : pick(40, 90))
-                .arg(pick(0, 1))
-                .arg(pick(0, 3))
-                .arg(pick(0, 6));
+        QString html = tableTag();
         const int titles = pick(0, 2) == 0 ? 0 : pick(1, 3);
         if (titles > 0) {
             html += QStringLiteral("<thead>");
