@@ -262,10 +262,11 @@ std::unique_ptr<QTextDocument> unlaid(const QString& html, const QSizeF& pageSiz
 using reporttest::layOut;
 using reporttest::Stand;
 using reporttest::standOf;
+
 std::string described(const Stand& s) {
     std::string out = "pages " + std::to_string(s.pages) + ", moved";
     for (int m : s.moved)
-        out += " " + std::to_string(m);
+        out.append(1, ' ').append(std::to_string(m));
     return out;
 }
 // The first paragraph whose lines stand otherwise in the two.
@@ -393,9 +394,10 @@ TEST(ForeseenParagraphs, StandAsTheLayoutKeptWholeWhereTheyHold) {
                 "the layout kept whole\n",
                 t.bodies, t.foreseen, t.held - t.nothingToMove, t.takenBack, t.takenBackNeedlessly,
                 t.nothingToMove, t.declined, t.declinedWhereMoved);
-    if (t.bodies >= 100)
+    if (t.bodies >= 100) {
         EXPECT_GT(t.held - t.nothingToMove, t.bodies / 10)
             << "the bodies made give the foresight too little to foresee";
+    }
 }
 
 namespace {

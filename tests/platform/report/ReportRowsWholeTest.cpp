@@ -296,13 +296,16 @@ TEST(ReportRowsWhole, RowsHoldingTablesStandOnTheSamePagesInShorterWindows) {
         const auto placed = reporttest::placedWords(pdf, doc->PageLayout());
         ASSERT_EQ(static_cast<int>(placed.size()), doc->PageCount());
         for (std::size_t p = 0; p < placed.size(); ++p)
-            for (const auto& w : placed[p])
-                if (own.match(w.text).hasMatch())
+            for (const auto& w : placed[p]) {
+                if (own.match(w.text).hasMatch()) {
                     EXPECT_TRUE(pages[i].emplace(w.text, static_cast<int>(p)).second) << w.text.toStdString() << " twice";
+                }
+            }
         EXPECT_EQ(pages[i].size(), 600u);
         EXPECT_GE(doc->PageCount(), 15);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_TRUE(pages[i] == pages[0]);
+        }
     }
 }
 
