@@ -463,6 +463,139 @@ void fitPictureLines(QTextDocument& doc) {
     }
 }
 
+// Every table of the document in its order, tables inside cells after the table that holds them, with the
+// table that holds each and what it takes around a cell.
+struct TableRoom {
+    QTextTable* table;
+    int holder; // -1 for none
+    double border, spacing, padding;
+    // A cell's line on a page has the page less this: the table's border (and its cells', as wide), cell
+    // spacing and cell padding, above and below.
+    double taken() const { return 2 * (2 * border + spacing + padding); }
+};
+std::vector<TableRoom> tableRooms(QTextDocument& doc) {
+    std::vector<TableRoom> tables;
+    const std::function<void(QTextFrame*, int)> collect = [&](QTextFrame* frame, int holder) {
+        for (QTextFrame* child : frame->childFrames()) {
+            int inner = holder;
+            if (auto* t = qobject_cast<QTextTable*>(child)) {
+                const QTextTableFormat f = t->format();
+                tables.push_back({t, holder, f.border(), f.cellSpacing(), f.cellPadding()});
+                inner = static_cast<int>(tables.size()) - 1;
+            }
+            collect(child, inner);
+        }
+    };
+    collect(doc.rootFrame(), -1);
+    return tables;
+}
+
+// What the tables around a cell take, its own and those that hold it.
+double takenAround(const std::vector<TableRoom>& tables, int t) {
+    double around = 0;
+    for (int h = t; h >= 0; h = tables[static_cast<std::size_t>(h)].holder)
+        around += tables[static_cast<std::size_t>(h)].taken();
+    return around;
+}
+
+// A cell's line that the layout leaves across a page's foot, taller than the room its tables leave a cell's
+// line on a page: the layout takes a line to the next page only where it fits there, so it stays, drawn
+// partly above the next page's body. Looked at on the layout the pages are counted from, once the pass has
+// made its moves, on its first `pages` pages: a move that brings such a line to a page's top, where it has
+// the room, leaves its table as it is. The table of such a line has its cell padding taken down, then its
+// cell spacing, then its border, and then those of the tables that hold it, only as far as its tallest line
+// needs; they are added to `rooms`, to be made before the piece's next layout. Returns whether anything was
+// taken down. A line taller than the page, which no room fits, is left as it is.
+bool roomForCellLines(QTextDocument& doc, int pages, std::vector<BodyPages::CellRoom>& rooms) {
+    const double step = layout::pageStep(doc.pageSize().height());
+    if (step <= 0 || pages <= 0)
+        return false;
+    std::vector<TableRoom> tables = tableRooms(doc);
+    if (tables.empty())
+        return false;
+    // Most documents: no line is as tall as the room of the table that leaves the least.
+    double most = 0, tallestOfAll = 0;
+    for (int t = 0; t < static_cast<int>(tables.size()); ++t)
+        most = std::max(most, takenAround(tables, t));
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (const QTextLayout* text = b.layout(); text && b.isVisible())
+            for (int i = 0; i < text->lineCount(); ++i)
+                tallestOfAll = std::max(tallestOfAll, text->lineAt(i).height());
+    if (tallestOfAll <= step - most)
+        return false;
+    std::map<const QTextFrame*, int> index;
+    for (int t = 0; t < static_cast<int>(tables.size()); ++t)
+        index[tables[static_cast<std::size_t>(t)].table] = t;
+    // Each table's tallest line within the page, its own cells' (a table's inside a cell counts for that
+    // one), and whether the layout leaves a line taller than its room across a foot on the pages looked at.
+    std::vector<double> tallest(tables.size(), 0);
+    std::vector<bool> across(tables.size(), false);
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* text = b.layout();
+        if (!text || !b.isVisible())
+            continue;
+        QTextFrame* frame = doc.frameAt(b.position());
+        while (frame && !qobject_cast<QTextTable*>(frame))
+            frame = frame->parentFrame();
+        const auto it = frame ? index.find(frame) : index.end();
+        if (it == index.end())
+            continue;
+        const auto t = static_cast<std::size_t>(it->second);
+        const double room = step - takenAround(tables, it->second);
+        const double blockTop = doc.documentLayout()->blockBoundingRect(b).top();
+        for (int i = 0; i < text->lineCount(); ++i) {
+            const QTextLine line = text->lineAt(i);
+            const double h = line.height();
+            if (h > step)
+                continue;
+            tallest[t] = std::max(tallest[t], h);
+            if (h > room && !across[t]) {
+                const double top = blockTop + line.y();
+                const double page = std::floor(top / step);
+                across[t] = page < pages && top + h > (page + 1) * step + Hair;
+            }
+        }
+    }
+    bool taken = false;
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        if (!across[t])
+            continue;
+        double need = tallest[t] - (step - takenAround(tables, static_cast<int>(t)));
+        for (int h = static_cast<int>(t); h >= 0 && need > 0; h = tables[static_cast<std::size_t>(h)].holder) {
+            TableRoom& r = tables[static_cast<std::size_t>(h)];
+            // Each stands twice above and twice below a cell, the border four times; taken down by whole
+            // pixels, as the layout places a table's cells.
+            const auto takeDown = [&](double& value, double times) {
+                const double by = std::min(value, std::ceil(need / times - 1e-6));
+                value -= by;
+                need -= by * times;
+                taken = taken || by > 0;
+            };
+            takeDown(r.padding, 2);
+            if (need > 0)
+                takeDown(r.spacing, 2);
+            if (need > 0)
+                takeDown(r.border, 4);
+        }
+    }
+    if (!taken)
+        return false;
+    for (int t = 0; t < static_cast<int>(tables.size()); ++t) {
+        const TableRoom& r = tables[static_cast<std::size_t>(t)];
+        const QTextTableFormat f = r.table->format();
+        if (f.cellPadding() == r.padding && f.cellSpacing() == r.spacing && f.border() == r.border)
+            continue;
+        const auto kept = std::find_if(rooms.begin(), rooms.end(),
+                                       [&](const BodyPages::CellRoom& c) { return c.table == t; });
+        const BodyPages::CellRoom room{t, r.border, r.spacing, r.padding};
+        if (kept == rooms.end())
+            rooms.push_back(room);
+        else
+            *kept = room;
+    }
+    return true;
+}
+
 // Whether the toolkit could measure the document's layout. Tables of title rows inside cells over several
 // rows, with a picture fitted to the page among them, can leave it at a height below nothing: its page count
 // is then no count, and its lines stand nowhere near their pages.
@@ -606,6 +739,19 @@ std::unique_ptr<QTextDocument> BodyPages::build(const Piece& p) const {
                 widths << QTextLength(QTextLength::FixedLength, w);
             f.setColumnWidthConstraints(widths);
             laid[i]->setFormat(f);
+        }
+    }
+    if (!p.rooms.empty()) {
+        const std::vector<TableRoom> all = tableRooms(*doc);
+        for (const CellRoom& r : p.rooms) {
+            if (r.table < 0 || r.table >= static_cast<int>(all.size()))
+                continue;
+            QTextTable& t = *all[static_cast<std::size_t>(r.table)].table;
+            QTextTableFormat f = t.format();
+            f.setBorder(r.border);
+            f.setCellSpacing(r.spacing);
+            f.setCellPadding(r.padding);
+            t.setFormat(f);
         }
     }
     return doc;
@@ -1008,6 +1154,10 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         }
         // Of the window kept whole, only the table it is cut in goes on in the next piece.
         if (!ends && widen(*laid.doc, {cuts.back()}))
+            continue;
+        // A cell's line this layout leaves across a page's foot, with less room than it needs: its tables
+        // take less room round their cells, and the window is laid out again with that made before.
+        if (roomForCellLines(*laid.doc, ends ? pages : cuts.back().page, piece.rooms))
             continue;
         Piece done = window;
         const Cut cut = ends ? Cut{} : cuts.back();

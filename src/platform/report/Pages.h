@@ -59,6 +59,13 @@ class BodyPages {
     // The page (0-based) on which the piece's first page falls.
     int PieceFirstPage(int index) const { return pieces_[static_cast<std::size_t>(index)].firstPage; }
 
+    // What a table of a piece takes around its cells, taken down for a cell's line that has less room on a
+    // page than it needs: the table (counted in the order of the piece's document, tables inside cells
+    // after the table that holds them) and its border, cell spacing and cell padding.
+    struct CellRoom {
+        int table = 0;
+        double border = 0, spacing = 0, padding = 0;
+    };
     // One piece: a run of the body's HTML, and the table it starts inside of. It runs on past its pages
     // into the next piece's first rows, and is laid out with them.
     struct Piece {
@@ -75,6 +82,9 @@ class BodyPages {
         // Whether its layout with those moves holds every move already: the cutting saw the pass over it
         // find nothing more, which it would not find either when the piece is drawn.
         bool clean = false;
+        // The tables given less room around their cells, where the layout with the piece's moves left a
+        // cell's line taller than its room across a page's foot: made before its layout.
+        std::vector<CellRoom> rooms;
     };
     // A table of the body: its opening tag and titles, and the widths its columns take in the whole table
     // (none while it is never cut).

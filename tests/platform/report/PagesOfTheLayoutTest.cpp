@@ -6,22 +6,27 @@
 
 #include "platform/report/Document.h"
 #include "platform/report/Headings.h"
+#include "platform/report/LayoutTools.h"
 #include "platform/report/Pages.h"
 #include "platform/report/Report.h"
 #include "platform/report/ui/ReportView.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextFrame>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -184,6 +189,32 @@ QStringList wordsNotOnceInTheirCellsOrder(const report::Document& doc, const QSt
                 faults << QStringLiteral("%1 above %2").arg(w, words.at(i - 1));
         }
     return faults;
+}
+
+
+// The lines the layouts that draw the body leave across a page's foot: their words, drawn partly on the page
+// below, above its body.
+QStringList linesAcrossAFoot(const report::Document& doc) {
+    QStringList across;
+    const report::BodyPages& pieces = doc.Pieces();
+    for (int i = 0; i < pieces.PieceCount(); ++i) {
+        int from = 0;
+        const auto laid = pieces.PieceOf(pieces.PieceFirstPage(i), from);
+        const double step = report::layout::pageStep(laid->pageSize().height());
+        for (QTextBlock b = laid->begin(); b.isValid(); b = b.next()) {
+            const QTextLayout* text = b.layout();
+            if (!text || !b.isVisible())
+                continue;
+            const double top = laid->documentLayout()->blockBoundingRect(b).top();
+            for (int l = 0; l < text->lineCount(); ++l) {
+                const QTextLine line = text->lineAt(l);
+                const double lineTop = top + line.y();
+                if (lineTop + line.height() > (std::floor(lineTop / step) + 1) * step + 0.01)
+                    across << b.text().mid(line.textStart(), line.textLength()).trimmed();
+            }
+        }
+    }
+    return across;
 }
 
 } // namespace
@@ -626,6 +657,132 @@ TEST(PagesOfTheLayout, ACellOverRowsUnderRepeatedTitlesKeepsItsLinesWithinTheBod
             int from = 0;
             const auto laid = pieces.PieceOf(pieces.PieceFirstPage(pieces.PieceCount() - 1), from);
             EXPECT_EQ(from + laid->pageCount(), doc->PageCount());
+        }
+    }
+}
+
+// A cell's line that has less room on a page than it needs, the page being 34 pixels under a page header and
+// the table taking twice its border (and its cells' border), cell spacing and cell padding above and below a
+// cell on each page: the layout left it across the page's foot, drawn partly above the next page's body. The
+// table's cell padding, then its cell spacing, are taken down as far as the line needs, once the layout with
+// the moves made shows the line across the foot; a line the layout places within a page keeps its tables as
+// they are. A line 1 pixel taller than its room, exactly as tall and 1 pixel shorter; in a row of its own and
+// in a cell over two rows; in a table of no padding and of a large one, and in a table inside a cell. Each
+// word is drawn once, in its cell's order, within the body, on the pages the layouts that draw the body hold.
+TEST(PagesOfTheLayout, ACellsLineTallerThanItsRoomOnAPageHasTheTableTakeLessRound) {
+    // The font size whose line is `height` pixels tall in the body's font (none is of some heights: the
+    // tables' rooms are set for heights there are).
+    const auto fontFor = [](double height) {
+        for (int px = 6; px <= 40; ++px) {
+            const auto doc = report::htmlDocument(
+                QStringLiteral("<p><span style=\"font-size:%1px\">w00000</span></p>").arg(px), QSizeF(600, 1000));
+            doc->pageCount();
+            if (doc->begin().layout()->lineAt(0).height() == height)
+                return px;
+        }
+        return 0;
+    };
+    struct Case {
+        const char* what;
+        int border, spacing, padding;
+        bool over, inner; // the tall cell over two rows; its line in a table inside the cell
+        int more;         // the line's height less its room
+        bool taken;       // the tables take less round it as drawn
+    };
+    const Case cases[] = {
+        {"a row's line 1 px taller than its room", 1, 1, 5, false, false, 1, true},
+        {"a row's line as tall as its room", 1, 1, 5, false, false, 0, false},
+        {"a row's line 1 px shorter than its room", 1, 1, 5, false, false, -1, false},
+        {"a line over two rows 1 px taller than its room", 1, 1, 5, true, false, 1, true},
+        {"a line over two rows as tall as its room", 1, 1, 5, true, false, 0, false},
+        {"a line over two rows 1 px shorter than its room", 1, 1, 5, true, false, -1, false},
+        {"a row's line 1 px taller than its room, no padding", 2, 3, 0, false, false, 1, true},
+        {"a line over two rows 1 px taller than its room, no padding", 2, 3, 0, true, false, 1, true},
+        {"a line over two rows as tall as its room, no padding", 2, 3, 0, true, false, 0, false},
+        // Inside a cell the line has somewhat more room than both tables' full share leaves: 1 px over that
+        // share the layout places it within the page, and both tables stay as they are; 9 px over it (1 px
+        // over the outer table's share alone) it stands across the foot.
+        {"a line in a table inside a cell 1 px over both tables' share", 1, 1, 3, false, true, 1, false},
+        {"a line in a table inside a cell over two rows 1 px over both tables' share", 1, 1, 3, true, true, 1, false},
+        {"a line in a table inside a cell as tall as both tables' share leaves", 1, 1, 3, false, true, 0, false},
+        {"a line in a table inside a cell 9 px over both tables' share", 1, 1, 3, false, true, 9, true},
+        {"a line in a table inside a cell over two rows 9 px over both tables' share", 1, 1, 3, true, true, 9, true},
+    };
+    reporttest::TemplateDir dir;
+    QString header = QStringLiteral("page-header: <b>HEADER</b>");
+    for (int l = 1; l <= 27; ++l)
+        header += QStringLiteral("<p style=\"margin:0\">HEADER LINE %1</p>").arg(l);
+    // The table inside a cell: border 1, spacing 1, padding 1.
+    constexpr int InnerTaken = 2 * (2 * 1 + 1 + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString plain = QStringLiteral("<p>{1}</p>");
+        const auto body = report::Report::open(dir.write(
+            "Probe.rpt", QStringLiteral("title: Tall\npaper: A5 landscape\n%1\n---\n%2").arg(header, plain)));
+        const double step = report::layout::pageStep(body->Build()->Body().pageSize().height());
+        const double room =
+            step - 2 * (2 * c.border + c.spacing + c.padding) - (c.inner ? InnerTaken : 0);
+        const int px = fontFor(std::floor(room) + c.more);
+        ASSERT_GT(px, 0) << "no font for a line of " << std::floor(room) + c.more << " px";
+        QString tall = QStringLiteral("<span style=\"font-size:%1px\">{6}</span>").arg(px);
+        if (c.inner)
+            tall = QStringLiteral("<table border=\"1\" cellspacing=\"1\" cellpadding=\"1\"><tr><td>%1</td></tr></table>")
+                       .arg(tall);
+        const QString rows =
+            c.over ? QStringLiteral("<tr><td>{3}</td><td rowspan=\"2\">%1</td><td>{5}</td></tr>"
+                                    "<tr><td>{2}</td><td>{2}</td></tr>")
+                         .arg(tall)
+                   : QStringLiteral("<tr><td>{3}</td><td>%1</td><td>{5}</td></tr>"
+                                    "<tr><td>{2}</td><td>{2}</td><td>{2}</td></tr>")
+                         .arg(tall);
+        const QString shape = QStringLiteral("<p>{1}</p><table width=\"100%\" border=\"%1\" cellspacing=\"%2\" "
+                                             "cellpadding=\"%3\">")
+                                  .arg(c.border)
+                                  .arg(c.spacing)
+                                  .arg(c.padding) +
+                              rows + QStringLiteral("<tr><td>{2}</td><td>{2}</td><td>{2}</td></tr></table><p>{1}</p>");
+        const QString path = dir.write("Tall.rpt", QStringLiteral("title: Tall\npaper: A5 landscape\n%1\n---\n%2")
+                                                       .arg(header, withWords(shape.toUtf8().constData())));
+        for (const std::size_t rowsAtATime : {std::size_t{1}, report::Report::RowsAtATime}) {
+            SCOPED_TRACE(rowsAtATime);
+            const auto doc = report::Report::open(path)->Build(rowsAtATime);
+            const QString pdf = dir.path("tall.pdf");
+            ASSERT_TRUE(doc->WritePdf(pdf));
+            EXPECT_EQ(faultsText(wordsNotOnceInTheirCellsOrder(*doc, pdf)), "");
+            EXPECT_EQ(faultsText(wordsOutsideTheBody(*doc, pdf)), "");
+            EXPECT_EQ(faultsText(linesAcrossAFoot(*doc)), "");
+            EXPECT_EQ(faultsText(pagesWithoutBodyWords(*doc, pdf)), "");
+            EXPECT_EQ(static_cast<int>(placedWords(pdf, doc->PageLayout()).size()), doc->PageCount());
+            const report::BodyPages& pieces = doc->Pieces();
+            int from = 0;
+            const auto laid = pieces.PieceOf(pieces.PieceFirstPage(pieces.PieceCount() - 1), from);
+            EXPECT_EQ(from + laid->pageCount(), doc->PageCount());
+            // What the tables take round the tall cell as drawn, the least of every piece's: as written where
+            // the line has its room, and less by no more than the line needs (whole pixels) where it has not.
+            double least = std::numeric_limits<double>::max();
+            for (int i = 0; i < pieces.PieceCount(); ++i) {
+                const auto drawn = pieces.PieceOf(pieces.PieceFirstPage(i), from);
+                for (QTextFrame* outer : drawn->rootFrame()->childFrames()) {
+                    const auto* t = qobject_cast<QTextTable*>(outer);
+                    if (!t)
+                        continue;
+                    const auto taken = [](const QTextTableFormat& f) {
+                        return 2 * (2 * f.border() + f.cellSpacing() + f.cellPadding());
+                    };
+                    double around = taken(t->format());
+                    for (QTextFrame* inner : t->childFrames())
+                        if (const auto* in = qobject_cast<QTextTable*>(inner))
+                            around = taken(t->format()) + taken(in->format());
+                    least = std::min(least, around);
+                }
+            }
+            const double written = 2 * (2 * c.border + c.spacing + c.padding) + (c.inner ? InnerTaken : 0);
+            if (!c.taken) {
+                EXPECT_EQ(least, written);
+            } else {
+                EXPECT_LT(least, written);
+                EXPECT_LE(written - least, c.more + 4);
+            }
         }
     }
 }
