@@ -593,6 +593,8 @@ QStringList pieceFaults(const report::Document& doc) {
                           .arg(next)
                           .arg(reached);
     }
+    for (const QString& line : reporttest::linesAcrossAFoot(doc))
+        faults << QStringLiteral("a line across the foot of %1").arg(line);
     return faults;
 }
 
@@ -653,7 +655,8 @@ void printMadeBodies(int first, int count) {
 // tables without rows and over a table whose one row is taller than a page; pictures taller or wider than
 // a page and tables wider than one; rich text of mixed sizes; page headers of none to forty lines; on A4,
 // A5 and Letter, upright and across: the PDF shows every word of the body once, in order, within the
-// body's part of its page, on the pages the layouts that draw the body hold. Only a page header that
+// body's part of its page, on the pages the layouts that draw the body hold, and no line of words stands
+// across a page's foot in those layouts. Only a page header that
 // leaves the body no room refuses the report, saying so.
 TEST(MadeBodies, PrintEveryWordOnceInOrderOnTheirLayoutsPages) {
     printMadeBodies(firstBody(), bodyCount(100));

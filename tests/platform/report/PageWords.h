@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/report/Document.h"
+#include "platform/report/LayoutTools.h"
+#include "platform/report/Pages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -299,6 +301,36 @@ inline QStringList pageFaults(const report::Document& doc, const QString& pdf, c
 inline QStringList pageFaults(const report::Document& doc, const QString& pdf, bool linesUnique = false) {
     const BodyWords words = bodyWords(doc.Body());
     return pageFaults(doc, pdf, words.words, words.titles, linesUnique);
+}
+
+// The lines with words that the layouts drawing the body leave across a page's foot, on the pages each piece
+// draws: drawn partly on the page below, above its body. A line taller than the page stands across a foot
+// wherever it falls and is left out.
+inline QStringList linesAcrossAFoot(const report::Document& doc) {
+    QStringList across;
+    const report::BodyPages& pieces = doc.Pieces();
+    for (int i = 0; i < pieces.PieceCount(); ++i) {
+        const int next = i + 1 < pieces.PieceCount() ? pieces.PieceFirstPage(i + 1) : doc.PageCount();
+        int from = 0;
+        const auto laid = pieces.PieceOf(pieces.PieceFirstPage(i), from);
+        const double step = report::layout::pageStep(laid->pageSize().height());
+        for (QTextBlock b = laid->begin(); b.isValid(); b = b.next()) {
+            const QTextLayout* text = b.layout();
+            if (!text || !b.isVisible())
+                continue;
+            const double top = laid->documentLayout()->blockBoundingRect(b).top();
+            for (int l = 0; l < text->lineCount(); ++l) {
+                const QTextLine line = text->lineAt(l);
+                const double lineTop = top + line.y();
+                const double page = std::floor(lineTop / step);
+                const QString words = b.text().mid(line.textStart(), line.textLength()).trimmed();
+                if (from + page < next && !words.isEmpty() && line.height() <= step &&
+                    lineTop + line.height() > (page + 1) * step + 0.5)
+                    across << QStringLiteral("page %1: %2").arg(from + page + 1).arg(words);
+            }
+        }
+    }
+    return across;
 }
 
 } // namespace reporttest

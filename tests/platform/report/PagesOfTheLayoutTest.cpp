@@ -32,6 +32,7 @@
 #include <tuple>
 
 using reporttest::pageFaults;
+using reporttest::linesAcrossAFoot;
 using reporttest::placedWords;
 
 namespace {
@@ -189,32 +190,6 @@ QStringList wordsNotOnceInTheirCellsOrder(const report::Document& doc, const QSt
                 faults << QStringLiteral("%1 above %2").arg(w, words.at(i - 1));
         }
     return faults;
-}
-
-
-// The lines the layouts that draw the body leave across a page's foot: their words, drawn partly on the page
-// below, above its body.
-QStringList linesAcrossAFoot(const report::Document& doc) {
-    QStringList across;
-    const report::BodyPages& pieces = doc.Pieces();
-    for (int i = 0; i < pieces.PieceCount(); ++i) {
-        int from = 0;
-        const auto laid = pieces.PieceOf(pieces.PieceFirstPage(i), from);
-        const double step = report::layout::pageStep(laid->pageSize().height());
-        for (QTextBlock b = laid->begin(); b.isValid(); b = b.next()) {
-            const QTextLayout* text = b.layout();
-            if (!text || !b.isVisible())
-                continue;
-            const double top = laid->documentLayout()->blockBoundingRect(b).top();
-            for (int l = 0; l < text->lineCount(); ++l) {
-                const QTextLine line = text->lineAt(l);
-                const double lineTop = top + line.y();
-                if (lineTop + line.height() > (std::floor(lineTop / step) + 1) * step + 0.01)
-                    across << b.text().mid(line.textStart(), line.textLength()).trimmed();
-            }
-        }
-    }
-    return across;
 }
 
 } // namespace
