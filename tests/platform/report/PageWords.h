@@ -305,7 +305,8 @@ inline QStringList pageFaults(const report::Document& doc, const QString& pdf, b
 
 // The lines with words that the layouts drawing the body leave across a page's foot, on the pages each piece
 // draws: drawn partly on the page below, above its body. A line taller than the page stands across a foot
-// wherever it falls and is left out.
+// wherever it falls and is left out; one that begins or ends within half a pixel of the foot stands on one
+// page, as the drawing takes it.
 inline QStringList linesAcrossAFoot(const report::Document& doc) {
     QStringList across;
     const report::BodyPages& pieces = doc.Pieces();
@@ -324,8 +325,9 @@ inline QStringList linesAcrossAFoot(const report::Document& doc) {
                 const double lineTop = top + line.y();
                 const double page = std::floor(lineTop / step);
                 const QString words = b.text().mid(line.textStart(), line.textLength()).trimmed();
-                if (from + page < next && !words.isEmpty() && line.height() <= step &&
-                    lineTop + line.height() > (page + 1) * step + 0.5)
+                const double foot = (page + 1) * step;
+                if (from + page < next && !words.isEmpty() && line.height() <= step && lineTop < foot - 0.5 &&
+                    lineTop + line.height() > foot + 0.5)
                     across << QStringLiteral("page %1: %2").arg(from + page + 1).arg(words);
             }
         }
