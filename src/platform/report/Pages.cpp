@@ -91,6 +91,7 @@ std::vector<QTextTable*> tablesOf(QTextDocument& doc) {
 namespace {
 
 std::atomic<bool> longTablesOnThreads{true};
+std::atomic<bool> windowsShortInLongTables{true};
 // A table whose last rows go to the threads with the rest: its rows reach well past the 256 the
 // threads lay out first to learn its rows (see pagesThrough), which a shorter table spends most of itself on.
 constexpr std::size_t LongTableRows = 512;
@@ -668,6 +669,10 @@ void setLongTablesOnThreads(bool on) {
     longTablesOnThreads = on;
 }
 
+void setWindowsShortInLongTables(bool on) {
+    windowsShortInLongTables = on;
+}
+
 std::unique_ptr<QTextDocument> htmlDocument(const QString& html, const QSizeF& pageSize) {
     auto doc = emptyDocument(pageSize);
     doc->documentLayout()->setPaintDevice(layout::device());
@@ -1020,12 +1025,75 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
     };
     std::vector<bool> measured(b.tables_.size(), false);
     bool widened = false; // the window laid out again with its tables' widths fixed
+    bool reaching = false; // the window reaches its whole rows into a long table, ended short there in vain
+    // Before a window first ended short in a long table: where the cut stood (the piece, its first stop and
+    // row, the window's rows, whether it was widened, which tables had their widths fixed, the pieces and
+    // anchors found), the table, and the row the whole window would reach. Kept while the window cut short
+    // waits for the threads to take the table on from its cut.
+    struct BeforeShort {
+        Piece piece;
+        std::size_t first = 0, rows = 0, pieces = 0;
+        int carriedRow = 0;
+        bool widened = false;
+        std::vector<bool> hadWidths;
+        std::map<QString, int> anchors;
+        int table = -1, reachRow = 0;
+        bool kept = false; // the window cut short is a piece
+    };
+    std::optional<BeforeShort> beforeShort;
+    // The cut taken back to where it stood before the window ended short, to go on with the whole window.
+    const auto reachFurther = [&] {
+        const BeforeShort& was = *beforeShort;
+        piece = was.piece;
+        first = was.first;
+        rows = was.rows;
+        carriedRow = was.carriedRow;
+        widened = was.widened;
+        for (std::size_t t = 0; t < was.hadWidths.size(); ++t)
+            if (!was.hadWidths[t] && static_cast<int>(t) != was.table)
+                b.tables_[t].widths.clear();
+        b.pieces_.resize(was.pieces);
+        b.anchors_ = was.anchors;
+        measured[static_cast<std::size_t>(was.table)] = false;
+        beforeShort.reset();
+        reaching = true;
+    };
+    // Whether each row of a table has as many columns as the others and no cell over several rows: every
+    // window of its rows lays it out with the columns its fixed widths are for (-1 not yet known).
+    std::vector<int> evenRows(b.tables_.size(), -1);
+    const auto even = [&](int t) {
+        int& known = evenRows[static_cast<std::size_t>(t)];
+        if (known < 0) {
+            const Table& table = b.tables_[static_cast<std::size_t>(t)];
+            known = !QStringView(html)
+                         .mid(table.headFrom, table.end - table.headFrom)
+                         .contains(QLatin1StringView("rowspan"), Qt::CaseInsensitive);
+            int columns = -1;
+            for (std::size_t r = 0; known && r < table.rows.size(); ++r) {
+                int reach = 0;
+                html::forEachCell(html, table.rows[r],
+                                  r + 1 < table.rows.size() ? table.rows[r + 1] : table.end,
+                                  [&](int column, int span, qsizetype, qsizetype) {
+                                      reach = std::max(reach, column + span);
+                                  });
+                known = columns < 0 || reach == columns;
+                columns = reach;
+            }
+        }
+        return known == 1;
+    };
     b.pagesFound_ = pagesFound;
     while (true) {
         if (stop && *stop)
             return nullptr;
         if (pagesFound)
             *pagesFound = piece.firstPage;
+        // A window cut short in a long table holds where the threads take the table on from its cut up to
+        // past the rows the whole window reaches, and no piece of theirs prints the table's titles once (a
+        // piece decides that by its first row, where the whole window repeats them): the pages are then those
+        // the whole window and the threads after it give, every row that begins a page in the whole window
+        // beginning a piece. Otherwise the cut goes back to the whole window.
+        bool shortHeld = false;
         // A piece that goes on with a long table whose widths are fixed: the table's pages up to its last
         // windows are found on several threads (see pagesThrough), once.
         if (piece.table >= 0 && !measured[static_cast<std::size_t>(piece.table)] &&
@@ -1043,6 +1111,14 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                 if (stop && *stop)
                     return nullptr;
                 const int t = piece.table;
+                if (beforeShort && beforeShort->kept && beforeShort->table == t)
+                    shortHeld =
+                        !run.pieces.empty() && run.pieces.back().next >= beforeShort->reachRow &&
+                        std::none_of(run.pieces.begin(), run.pieces.end(), [](const TableRun::Stretch& s) {
+                            return std::any_of(s.moves.begin(), s.moves.end(), [](const Move& m) {
+                                return m.kind == Move::Kind::TitlesOnce;
+                            });
+                        });
                 const auto rowEnd = [&](int r) {
                     return r + 1 < static_cast<int>(table.rows.size()) ? table.rows[static_cast<std::size_t>(r) + 1]
                                                                         : table.end;
@@ -1073,6 +1149,13 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                 }
             }
         }
+        if (beforeShort && beforeShort->kept) {
+            if (!shortHeld) {
+                reachFurther();
+                continue;
+            }
+            beforeShort.reset();
+        }
         // Rows that hold tables are kept whole a move to a layout (where such a row goes is seen once it is
         // moved), and each layout lays the window's table out again, to its end. A window of 64 rows or more
         // (shorter ones cost little) ends a quarter of the way inside such a table where that table is cut
@@ -1085,6 +1168,42 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
                                         (first + rows < stops.size() && stops[first + rows].table == t));
             if (cut && holdsTables[static_cast<std::size_t>(t)])
                 span = rows / 4;
+        }
+        // A window that would end inside a long table of plain, even rows, whose pages the threads find (see
+        // pagesThrough), ends a quarter of a window's rows into it: the threads lay its pages out a page at a
+        // time, where the window lays its rows out to see their moves and again with them. Its pages before
+        // that table are laid out as the whole window's, and so are the table's (the widths fixed for its
+        // columns set in every window of its rows). It is kept only where its last clean cut is in that
+        // table, as the whole window's is, and the threads then hold it (see above); otherwise the window
+        // reaches its whole rows from where it stood: its moves, and the widths it fixed, as they were.
+        int shortIn = -1; // the long table the window ends short in
+        if (const std::size_t end = first + span; longTablesOnThreads && windowsShortInLongTables &&
+                                                  !reaching && span == rows && end < stops.size()) {
+            const int t = stops[end].table;
+            const std::size_t into = std::max<std::size_t>(rows / 4, 2);
+            if (t >= 0 && t != piece.table && !holdsTables[static_cast<std::size_t>(t)] &&
+                b.tables_[t].rows.size() >= LongTableRows &&
+                b.tables_[t].rows.size() > into + 2 * rowsAtATime && even(t)) {
+                const std::size_t inside = startAt(b.tables_[t].rows[into]) - 1;
+                if (inside > first && inside < end) {
+                    span = inside - first;
+                    shortIn = t;
+                    if (!beforeShort) {
+                        beforeShort.emplace();
+                        beforeShort->piece = piece;
+                        beforeShort->first = first;
+                        beforeShort->rows = rows;
+                        beforeShort->pieces = b.pieces_.size();
+                        beforeShort->carriedRow = carriedRow;
+                        beforeShort->widened = widened;
+                        for (const Table& table : b.tables_)
+                            beforeShort->hadWidths.push_back(!table.widths.empty());
+                        beforeShort->anchors = b.anchors_;
+                        beforeShort->table = t;
+                        beforeShort->reachRow = stops[end].row;
+                    }
+                }
+            }
         }
         const std::size_t last = std::min(first + span, stops.size() - 1);
         const bool ends = last + 1 >= stops.size();
@@ -1116,6 +1235,13 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
             return fixed;
         };
         Laid laid = b.layOutPlain(window);
+        if (shortIn >= 0) {
+            const std::vector<Cut> seen = b.cleanCuts(*laid.doc, window, carriedRow);
+            if (seen.empty() || seen.back().table != shortIn) {
+                reachFurther();
+                continue;
+            }
+        }
         // Widened once, the window is laid out again with the moves foreseen: the tables the moves then
         // bring to a page's foot are cut as they fall, only the one the window is cut in going on in the
         // next piece.
@@ -1147,6 +1273,10 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         const int pages = laid.doc->pageCount();
         // A window that reaches the body's end keeps all its pages: where it could end is not asked.
         const std::vector<Cut> cuts = ends ? std::vector<Cut>{} : b.cleanCuts(*laid.doc, window, carriedRow);
+        if (shortIn >= 0 && (cuts.empty() || cuts.back().table != shortIn)) {
+            reachFurther();
+            continue;
+        }
         if (!ends && cuts.empty()) {
             rows *= 2;
             widened = false;
@@ -1211,6 +1341,11 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         piece.firstPage = done.firstPage + done.pages;
         piece.moves = after;
         widened = false;
+        reaching = false;
+        if (shortIn >= 0)
+            beforeShort->kept = true;
+        else
+            beforeShort.reset();
         carriedRow = cut.row;
         first = startAt(piece.from);
         rows = std::max<std::size_t>(rowsAtATime, 1);

@@ -176,6 +176,11 @@ void setForeseeingRows(bool on);
 // threads then stop a window short of its end. Its pages and the words on them are the same either way, their
 // places up to the layout's rounding (a page laid out from another start).
 void setLongTablesOnThreads(bool on);
+// Whether a window that would end inside such a table (rows of as many columns, no cell over rows, no table
+// in its cells) ends a quarter of a window's rows into it, the threads taking the table on from there (see
+// cut). On, unless switched off to compare: the window then reaches its whole rows. Its pages and the words
+// on them are the same either way, their places up to the layout's rounding.
+void setWindowsShortInLongTables(bool on);
 // How many pieces had their move foreseen so and held by their layout, and how many were laid out again.
 struct RowForesight {
     int held = 0, missed = 0;

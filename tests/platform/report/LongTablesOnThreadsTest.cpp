@@ -23,10 +23,12 @@ using Body = reporttest::RandomBody;
 
 // Bodies of paragraphs, headings and tables around tables long enough to be measured on the threads: rows
 // of one line and of many, rows of empty cells, rows taller than a page, cells over several rows, headings
-// right over tables, tables right after tables, page headers that leave little room.
+// right over tables, tables right after tables, page headers that leave little room. `untitledLong`: the
+// first long table has no titles (made from the same picks).
 class BodyMaker : reporttest::RandomWords {
   public:
-    explicit BodyMaker(unsigned seed) : RandomWords(seed) {}
+    explicit BodyMaker(unsigned seed, bool untitledLong = false)
+        : RandomWords(seed), untitledLong_(untitledLong) {}
 
     Body make() {
         Body b;
@@ -52,7 +54,8 @@ class BodyMaker : reporttest::RandomWords {
                 if (longOne)
                     b.html += table(pick(40, 300));
                 else
-                    b.html += table(longRows + pick(0, 3 * static_cast<int>(b.rowsAtATime)), true);
+                    b.html +=
+                        table(longRows + pick(0, 3 * static_cast<int>(b.rowsAtATime)), true, untitledLong_);
                 longOne = true;
             }
         }
@@ -71,15 +74,16 @@ class BodyMaker : reporttest::RandomWords {
         return words(pick(1, 3));
     }
 
-    QString table(int rows, bool plain = false) {
+    QString table(int rows, bool plain = false, bool untitled = false) {
         const int columns = pick(1, 5);
         QString html = tableTag();
         if (pick(0, 2) > 0) {
             const bool tall = pick(0, 5) == 0; // titles leaving little room under them
-            html += QStringLiteral("<thead><tr>");
+            QString titles = QStringLiteral("<thead><tr>");
             for (int c = 0; c < columns; ++c)
-                html += QStringLiteral("<th>%1</th>").arg(words(tall ? pick(10, 40) : pick(1, 2)));
-            html += QStringLiteral("</tr></thead>\n");
+                titles += QStringLiteral("<th>%1</th>").arg(words(tall ? pick(10, 40) : pick(1, 2)));
+            if (!untitled)
+                html += titles + QStringLiteral("</tr></thead>\n");
         }
         tall_ = pick(0, 3) == 0 ? (plain ? 2 : 10) : 0;
         const int spread =
@@ -108,6 +112,7 @@ class BodyMaker : reporttest::RandomWords {
     }
 
     int tall_ = 0; // in a thousand cells
+    bool untitledLong_ = false;
 };
 
 QString writeTemplate(reporttest::TemplateDir& dir, const Body& body, const QString& name) {
@@ -132,8 +137,9 @@ Drawn drawnOf(const report::Document& doc, const QString& pdf) {
     return d;
 }
 
-Drawn cutAndDraw(reporttest::TemplateDir& dir, const Body& body, bool onThreads) {
+Drawn cutAndDraw(reporttest::TemplateDir& dir, const Body& body, bool onThreads, bool endedShort = true) {
     report::setLongTablesOnThreads(onThreads);
+    report::setWindowsShortInLongTables(endedShort);
     Drawn d;
     try {
         const auto doc = report::Report::open(writeTemplate(dir, body, QStringLiteral("Long.rpt")))
@@ -143,6 +149,7 @@ Drawn cutAndDraw(reporttest::TemplateDir& dir, const Body& body, bool onThreads)
         d.refused = true;
     }
     report::setLongTablesOnThreads(true);
+    report::setWindowsShortInLongTables(true);
     return d;
 }
 
@@ -197,6 +204,35 @@ TEST(LongTablesOnThreads, TheSamePagesAndWordsAsWithTheWindowsReachingFurther) {
         }
     }
     // The long tables were cut otherwise, so the comparison above weighs the threads' last rows.
+    EXPECT_GT(otherwiseCut, 0);
+}
+
+// Bodies around a long table (every other one with no titles), each cut with the window that reaches into it
+// ended a quarter of a window's rows in, the threads taking the table on from there, and with that window
+// reaching its whole rows: the same pages, each with the same words, each within a pixel of its place.
+// GC_LONG_BODIES sets how many.
+TEST(LongTablesOnThreads, TheSamePagesAndWordsWithTheWindowEndedShortInTheTable) {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("GC_LONG_BODIES", &ok);
+    const int count = ok && n > 0 ? n : 6;
+    reporttest::TemplateDir dir;
+    int otherwiseCut = 0;
+    for (int i = 0; i < count; ++i) {
+        Body body = BodyMaker(7301u + static_cast<unsigned>(i), i % 2 == 1).make();
+        // Windows long enough that a quarter of one reaches past a page of the table.
+        static const std::size_t windows[] = {64, 128, 256};
+        body.rowsAtATime = windows[i % 3];
+        SCOPED_TRACE(QStringLiteral("body %1 (%2, %3 rows at a time)")
+                         .arg(i)
+                         .arg(body.paper)
+                         .arg(body.rowsAtATime)
+                         .toStdString());
+        const Drawn reaching = cutAndDraw(dir, body, true, false);
+        const Drawn now = cutAndDraw(dir, body, true, true);
+        expectSame(now, reaching);
+        otherwiseCut += now.firstPages != reaching.firstPages;
+    }
+    // Windows were ended short, so the comparison above weighs them.
     EXPECT_GT(otherwiseCut, 0);
 }
 
