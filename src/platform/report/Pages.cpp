@@ -209,6 +209,13 @@ double widthShare(QTextDocument& doc, int position, double width) {
     return width;
 }
 
+// Whether the document holds a picture: every fragment's format is among the document's formats, so a
+// document without a picture's format has no fragment to look at for one.
+bool holdsPictures(const QTextDocument& doc) {
+    const QList<QTextFormat> formats = doc.allFormats();
+    return std::any_of(formats.begin(), formats.end(), [](const QTextFormat& f) { return f.isImageFormat(); });
+}
+
 // Pictures larger than a page are drawn scaled to it, their proportions kept: a line holds a picture whole,
 // and one taller than a page would take the words on its line past the page's foot. A picture keeps a
 // fifth of the page's height free for the rest of its line and what stands around it. In a table's cell
@@ -218,7 +225,7 @@ void fitPictures(QTextDocument& doc, QSizeF page = {}) {
     if (page.isEmpty())
         page = doc.pageSize();
     const double maxWidth = page.width(), maxHeight = page.height() * 0.8;
-    if (maxWidth <= 0 || maxHeight <= 0)
+    if (maxWidth <= 0 || maxHeight <= 0 || !holdsPictures(doc))
         return;
     struct Picture {
         int position, length;
@@ -298,11 +305,33 @@ void narrow(QTextTable& table, double factor, bool top) {
 
 std::atomic<bool> placingByColumn{true};
 
+// Whether a property of a cell's format bears only on where its text stands down the cell or how it is drawn:
+// its top and bottom paddings and borders, its colours and its font. Across, a cell's text stands after its
+// column's side, its left border and its left padding.
+bool onlyDown(int property) {
+    switch (property) {
+    case QTextFormat::TableCellTopPadding:
+    case QTextFormat::TableCellBottomPadding:
+    case QTextFormat::TableCellTopBorder:
+    case QTextFormat::TableCellBottomBorder:
+    case QTextFormat::TableCellTopBorderStyle:
+    case QTextFormat::TableCellBottomBorderStyle:
+    case QTextFormat::TableCellTopBorderBrush:
+    case QTextFormat::TableCellBottomBorderBrush:
+    case QTextFormat::BackgroundBrush:
+    case QTextFormat::ForegroundBrush:
+        return true;
+    default:
+        return property >= QTextFormat::FirstFontProperty && property <= QTextFormat::LastFontProperty;
+    }
+}
+
 // How far right a table's lines reach. Placing a block looks its cell up, which costs more than the rest, and
 // a long table has many. Where no table stands inside its cells and borders are not collapsed, the cells of
-// one column and one format have their sides at one place, and a block stands where the layout put it in its
-// cell: one block is placed for each column and format of cell, and the others stand as far from it as the
-// layout put them from it.
+// one column whose formats are alike but for what bears only down the cell (see onlyDown: a table's titles
+// and its rows, most often) have their sides at one place, and a block stands where the layout put it in its
+// cell: one block is placed for each column and such format of cell, and the others stand as far from it as
+// the layout put them from it.
 double linesReach(QTextTable& t, QAbstractTextDocumentLayout& layout) {
     QTextDocument& doc = *t.document();
     double laid = 0;
@@ -323,21 +352,49 @@ double linesReach(QTextTable& t, QAbstractTextDocumentLayout& layout) {
         int first;
         std::pair<int, int> key;
     };
+    // Of each format of cell: the first format met that is alike across.
+    std::map<int, int> across;
+    std::vector<std::pair<QMap<int, QVariant>, int>> kinds;
+    const auto acrossOf = [&](const QTextTableCell& cell) {
+        const int index = cell.tableCellFormatIndex();
+        if (const auto known = across.find(index); known != across.end())
+            return known->second;
+        QMap<int, QVariant> properties = cell.format().properties();
+        for (auto it = properties.begin(); it != properties.end();)
+            it = onlyDown(it.key()) ? properties.erase(it) : std::next(it);
+        int alike = index;
+        for (const auto& [other, first] : kinds)
+            if (other == properties) {
+                alike = first;
+                break;
+            }
+        if (alike == index)
+            kinds.emplace_back(std::move(properties), index);
+        across.emplace(index, alike);
+        return alike;
+    };
     std::vector<Cell> cells;
-    for (int r = 0; r < t.rows(); ++r)
-        for (int c = 0; c < t.columns(); ++c)
-            if (const QTextTableCell cell = t.cellAt(r, c);
-                cell.isValid() && (cells.empty() || cell.firstPosition() > cells.back().first))
-                cells.push_back({cell.firstPosition(), {c, cell.tableCellFormatIndex()}});
-    // Of each column and format of cell: its cells' side, less where the layout put the block placed there.
+    const int rows = t.rows(), columns = t.columns();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            if (const QTextTableCell cell = t.cellAt(r, c); cell.isValid()) {
+                const int first = cell.firstPosition();
+                if (cells.empty() || first > cells.back().first)
+                    cells.push_back({first, {c, acrossOf(cell)}});
+            }
+    // Of each column and format of cell alike across: its cells' side, less where the layout put the block
+    // placed there.
     std::map<std::pair<int, int>, double> sides;
     std::size_t in = 0; // the cell of the block
-    for (QTextBlock b = doc.findBlock(t.firstPosition()); b.isValid() && b.position() <= t.lastPosition();
-         b = b.next()) {
+    const int last = t.lastPosition();
+    for (QTextBlock b = doc.findBlock(t.firstPosition()); b.isValid(); b = b.next()) {
+        const int at = b.position();
+        if (at > last)
+            break;
         const QTextLayout* text = b.layout();
         if (!text)
             continue;
-        while (in + 1 < cells.size() && cells[in + 1].first <= b.position())
+        while (in + 1 < cells.size() && cells[in + 1].first <= at)
             ++in;
         const auto side = in < cells.size() && b.isVisible() ? sides.find(cells[in].key) : sides.end();
         if (side != sides.end()) {
@@ -416,7 +473,7 @@ void narrowWideTables(QTextDocument& doc) {
 // where it falls to the next page.
 void fitPictureLines(QTextDocument& doc) {
     const double step = layout::pageStep(doc.pageSize().height());
-    if (step <= 0)
+    if (step <= 0 || !holdsPictures(doc))
         return;
     QAbstractTextDocumentLayout& layout = *doc.documentLayout();
     for (int round = 0; round < 3; ++round) {

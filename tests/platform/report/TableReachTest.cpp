@@ -255,4 +255,60 @@ TEST(TableReach, TheSameWidthsLinesAndPagesAsEveryBlockPlacedByTheLayout) {
     EXPECT_GT(pieces, count);
 }
 
+// Titles and rows styled apart, as the price list styles them and more: what bears only down a cell (its
+// top and bottom paddings and borders, its colours, its font) leaves a column's titles and rows at one side,
+// what bears across (a left padding or border of their own, here of the last column) does not. The first
+// column, of many widths, brings the last column's lines to the page's edge and past it: the same widths,
+// lines and pages as every block placed by the layout.
+TEST(TableReach, TitlesAndRowsStyledApartAsEveryBlockPlacedByTheLayout) {
+    struct Styled {
+        const char* style;
+        bool wordInTitles; // the last column's long word: in its title, or in some rows
+    };
+    const Styled cases[] = {
+        {"th { background-color: #d0e1f7; font-weight: bold; padding: 1px 4px 2px 4px; "
+         "border-top: 1px solid #808080; border-right: 1px solid #808080; } "
+         "td { padding: 2px 4px; border-right: 1px solid #808080; border-bottom: 1px solid #808080; }",
+         true},
+        {"th { padding-top: 30px; border-bottom: 9px solid black; font-size: 20pt; color: #a00000; }", false},
+        {"th.w { padding-left: 2px; } td.w { padding-left: 120px; }", false},
+        {"th.w { padding-left: 120px; } td.w { padding-left: 2px; }", true},
+        {"th.w { border-left: 2px solid #808080; } td.w { border-left: 90px solid #808080; }", false},
+        {"td.w { padding-left: 60px; border-left: 60px solid #808080; }", true},
+    };
+    const QSizeF page(794 - 2 * 40, 1123 - 2 * 40);
+    const QString word(20, QLatin1Char('M'));
+    for (const Styled& c : cases)
+        for (int first = 260; first <= 520; first += 12) {
+            QString html =
+                QStringLiteral(
+                    "<html><head><style>%1</style></head><body>\n"
+                    "<table cellspacing=\"0\" style=\"margin: 4px;\"><thead><tr>"
+                    "<th width=\"%2\">Code</th><th width=\"100\">Item</th><th width=\"100\">Rate</th>"
+                    "<th class=\"w\" width=\"200\">%3</th></tr></thead>\n")
+                    .arg(QLatin1String(c.style))
+                    .arg(first)
+                    .arg(c.wordInTitles ? word : QStringLiteral("Note"));
+            for (int r = 0; r < 60; ++r)
+                html += QStringLiteral("<tr><td>%1</td><td>item %1</td><td align=\"right\">1,250.00</td>"
+                                       "<td class=\"w\">%2</td></tr>\n")
+                            .arg(r)
+                            .arg(!c.wordInTitles && r % 7 == 3 ? word : QStringLiteral("a note"));
+            html += QStringLiteral("</table></body></html>");
+            SCOPED_TRACE(
+                QStringLiteral("%1, first column %2").arg(QLatin1String(c.style)).arg(first).toStdString());
+            const Body body{page, html, 16};
+            const Cut each = cutBody(body, false);
+            const Cut byColumn = cutBody(body, true);
+            ASSERT_FALSE(each.refused);
+            ASSERT_FALSE(byColumn.refused);
+            EXPECT_EQ(byColumn.pages, each.pages);
+            EXPECT_EQ(byColumn.firstPages, each.firstPages);
+            ASSERT_EQ(byColumn.pieces.size(), each.pieces.size());
+            for (std::size_t p = 0; p < each.pieces.size(); ++p)
+                EXPECT_TRUE(byColumn.pieces[p] == each.pieces[p]) << "piece " << p;
+            EXPECT_TRUE(byColumn.whole == each.whole);
+        }
+}
+
 } // namespace
