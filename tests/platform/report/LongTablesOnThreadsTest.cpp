@@ -155,6 +155,13 @@ Drawn cutAndDraw(reporttest::TemplateDir& dir, const Body& body, bool onThreads,
 
 // The same pages, each with the same words, each within `within` pixels of its place. A word a fraction of
 // a pixel higher may be read on another line, so each word is matched to one of the same text near its place.
+// How many random bodies each property test makes: GC_LONG_BODIES, for a long run, or 6.
+int bodiesToMake() {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("GC_LONG_BODIES", &ok);
+    return ok && n > 0 ? n : 6;
+}
+
 void expectSame(const Drawn& got, const Drawn& expected, double within = 1) {
     ASSERT_EQ(got.refused, expected.refused);
     EXPECT_EQ(got.pages, expected.pages);
@@ -183,9 +190,7 @@ void expectSame(const Drawn& got, const Drawn& expected, double within = 1) {
 // same pages, each with the same words, each within a pixel of its place (a page laid out from another start
 // may stand a fraction of a pixel off). GC_LONG_BODIES sets how many.
 TEST(LongTablesOnThreads, TheSamePagesAndWordsAsWithTheWindowsReachingFurther) {
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("GC_LONG_BODIES", &ok);
-    const int count = ok && n > 0 ? n : 6;
+    const int count = bodiesToMake();
     reporttest::TemplateDir dir;
     int otherwiseCut = 0;
     for (int i = 0; i < count; ++i) {
@@ -212,9 +217,7 @@ TEST(LongTablesOnThreads, TheSamePagesAndWordsAsWithTheWindowsReachingFurther) {
 // reaching its whole rows: the same pages, each with the same words, each within a pixel of its place.
 // GC_LONG_BODIES sets how many.
 TEST(LongTablesOnThreads, TheSamePagesAndWordsWithTheWindowEndedShortInTheTable) {
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("GC_LONG_BODIES", &ok);
-    const int count = ok && n > 0 ? n : 6;
+    const int count = bodiesToMake();
     reporttest::TemplateDir dir;
     int otherwiseCut = 0;
     for (int i = 0; i < count; ++i) {

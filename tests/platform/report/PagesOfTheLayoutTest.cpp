@@ -192,6 +192,20 @@ QStringList wordsNotOnceInTheirCellsOrder(const report::Document& doc, const QSt
     return faults;
 }
 
+// What a body's cells print: every word once, in its cell's order, within the body, no line across a page's
+// foot, no page without words, and the pages drawn as many as the layouts that draw the body's pieces hold.
+void expectEachWordOnceOnItsPages(const report::Document& doc, const QString& pdf) {
+    EXPECT_EQ(faultsText(wordsNotOnceInTheirCellsOrder(doc, pdf)), "");
+    EXPECT_EQ(faultsText(wordsOutsideTheBody(doc, pdf)), "");
+    EXPECT_EQ(faultsText(linesAcrossAFoot(doc)), "");
+    EXPECT_EQ(faultsText(pagesWithoutBodyWords(doc, pdf)), "");
+    EXPECT_EQ(static_cast<int>(placedWords(pdf, doc.PageLayout()).size()), doc.PageCount());
+    const report::BodyPages& pieces = doc.Pieces();
+    int from = 0;
+    const auto laid = pieces.PieceOf(pieces.PieceFirstPage(pieces.PieceCount() - 1), from);
+    EXPECT_EQ(from + laid->pageCount(), doc.PageCount());
+}
+
 } // namespace
 
 // The five rows that were refused, on A5: in the viewer every page is there, the last one reached with End,
@@ -623,15 +637,7 @@ TEST(PagesOfTheLayout, ACellOverRowsUnderRepeatedTitlesKeepsItsLinesWithinTheBod
             const auto doc = report::Report::open(path)->Build(rows);
             const QString pdf = dir.path("over.pdf");
             ASSERT_TRUE(doc->WritePdf(pdf));
-            EXPECT_EQ(faultsText(wordsNotOnceInTheirCellsOrder(*doc, pdf)), "");
-            EXPECT_EQ(faultsText(wordsOutsideTheBody(*doc, pdf)), "");
-            EXPECT_EQ(faultsText(pagesWithoutBodyWords(*doc, pdf)), "");
-            // The pages drawn, as many as the layouts that draw the body's pieces hold.
-            EXPECT_EQ(static_cast<int>(placedWords(pdf, doc->PageLayout()).size()), doc->PageCount());
-            const report::BodyPages& pieces = doc->Pieces();
-            int from = 0;
-            const auto laid = pieces.PieceOf(pieces.PieceFirstPage(pieces.PieceCount() - 1), from);
-            EXPECT_EQ(from + laid->pageCount(), doc->PageCount());
+            expectEachWordOnceOnItsPages(*doc, pdf);
         }
     }
 }
@@ -723,17 +729,11 @@ TEST(PagesOfTheLayout, ACellsLineTallerThanItsRoomOnAPageHasTheTableTakeLessRoun
             const auto doc = report::Report::open(path)->Build(rowsAtATime);
             const QString pdf = dir.path("tall.pdf");
             ASSERT_TRUE(doc->WritePdf(pdf));
-            EXPECT_EQ(faultsText(wordsNotOnceInTheirCellsOrder(*doc, pdf)), "");
-            EXPECT_EQ(faultsText(wordsOutsideTheBody(*doc, pdf)), "");
-            EXPECT_EQ(faultsText(linesAcrossAFoot(*doc)), "");
-            EXPECT_EQ(faultsText(pagesWithoutBodyWords(*doc, pdf)), "");
-            EXPECT_EQ(static_cast<int>(placedWords(pdf, doc->PageLayout()).size()), doc->PageCount());
-            const report::BodyPages& pieces = doc->Pieces();
-            int from = 0;
-            const auto laid = pieces.PieceOf(pieces.PieceFirstPage(pieces.PieceCount() - 1), from);
-            EXPECT_EQ(from + laid->pageCount(), doc->PageCount());
+            expectEachWordOnceOnItsPages(*doc, pdf);
             // What the tables take round the tall cell as drawn, the least of every piece's: as written where
             // the line has its room, and less by no more than the line needs (whole pixels) where it has not.
+            const report::BodyPages& pieces = doc->Pieces();
+            int from = 0;
             double least = std::numeric_limits<double>::max();
             for (int i = 0; i < pieces.PieceCount(); ++i) {
                 const auto drawn = pieces.PieceOf(pieces.PieceFirstPage(i), from);

@@ -221,6 +221,17 @@ Cut cutBody(const Body& body, bool byColumn) {
     return cut;
 }
 
+// The same body cut with its lines placed by column and with every block placed by the layout: the same
+// pages, pieces, widths and lines.
+void expectSameCut(const Cut& byColumn, const Cut& each) {
+    EXPECT_EQ(byColumn.pages, each.pages);
+    EXPECT_EQ(byColumn.firstPages, each.firstPages);
+    ASSERT_EQ(byColumn.pieces.size(), each.pieces.size());
+    for (std::size_t p = 0; p < each.pieces.size(); ++p)
+        EXPECT_TRUE(byColumn.pieces[p] == each.pieces[p]) << "piece " << p;
+    EXPECT_TRUE(byColumn.whole == each.whole);
+}
+
 // Bodies made from their seeds, each cut with the tables' lines placed by column and each placed by the
 // layout: the same pages, pieces, widths and lines. GC_REACH_BODIES sets how many (a long run).
 TEST(TableReach, TheSameWidthsLinesAndPagesAsEveryBlockPlacedByTheLayout) {
@@ -239,12 +250,7 @@ TEST(TableReach, TheSameWidthsLinesAndPagesAsEveryBlockPlacedByTheLayout) {
         const Cut each = cutBody(body, false);
         const Cut byColumn = cutBody(body, true);
         ASSERT_EQ(byColumn.refused, each.refused);
-        EXPECT_EQ(byColumn.pages, each.pages);
-        EXPECT_EQ(byColumn.firstPages, each.firstPages);
-        ASSERT_EQ(byColumn.pieces.size(), each.pieces.size());
-        for (std::size_t p = 0; p < each.pieces.size(); ++p)
-            EXPECT_TRUE(byColumn.pieces[p] == each.pieces[p]) << "piece " << p;
-        EXPECT_TRUE(byColumn.whole == each.whole);
+        expectSameCut(byColumn, each);
         reachingPast += each.reachingPast;
         pieces += static_cast<int>(each.pieces.size());
     }
@@ -302,12 +308,7 @@ TEST(TableReach, TitlesAndRowsStyledApartAsEveryBlockPlacedByTheLayout) {
             const Cut byColumn = cutBody(body, true);
             ASSERT_FALSE(each.refused);
             ASSERT_FALSE(byColumn.refused);
-            EXPECT_EQ(byColumn.pages, each.pages);
-            EXPECT_EQ(byColumn.firstPages, each.firstPages);
-            ASSERT_EQ(byColumn.pieces.size(), each.pieces.size());
-            for (std::size_t p = 0; p < each.pieces.size(); ++p)
-                EXPECT_TRUE(byColumn.pieces[p] == each.pieces[p]) << "piece " << p;
-            EXPECT_TRUE(byColumn.whole == each.whole);
+            expectSameCut(byColumn, each);
         }
 }
 
