@@ -444,6 +444,7 @@ class Pass {
             at_.afterFrame = true;
             at_.frameEndMoved = at_.endMoved;
             at_.table = f->frameFormat().position() == QTextFrameFormat::InFlow ? qobject_cast<QTextTable*>(f) : nullptr;
+            at_.tableAbove = at_.table;
             headingAbove_ = false;
             return;
         }
@@ -454,6 +455,8 @@ class Pass {
         at_.breaksBelow = placedAsLines(s_, l);
         at_.afterFrame = at_.afterFrame && b.text().isEmpty();
         at_.table = nullptr;
+        if (!at_.afterFrame)
+            at_.tableAbove = nullptr;
         at_.breakAfter = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
         if (!b.text().isEmpty() || f.headingLevel() > 0)
             headingAbove_ = f.headingLevel() > 0;
@@ -474,6 +477,9 @@ class Pass {
         bool afterFrame = false;
         double frameEndMoved = 0;
         QTextTable* table = nullptr; // the item is this table, in the flow
+        // The same, or blocks of no text right after it: white space between a table and the paragraph
+        // after it gives such a block.
+        QTextTable* tableAbove = nullptr;
         bool moved() const { return std::abs(endMoved - end) > Tiny; }
     };
 
@@ -533,14 +539,18 @@ class Pass {
         // Its first line where the layout left it, across a page's foot.
         const bool leftAcross = !p.asLines && l.any() && std::abs(p.top - l.top) <= Tiny &&
                                 s_.crosses(l.firstTop(), l.firstTop() + l.heights.front() - Tiny);
-        if ((p.across || leftAcross) && !b.text().isEmpty() && at_.table && !at_.breakAfter &&
+        // The table right above, or above blocks of no text that the layout left the line after.
+        QTextTable* above = p.across ? at_.table : leftAcross ? at_.tableAbove : nullptr;
+        if (above && !b.text().isEmpty() && !at_.breakAfter &&
             !(f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) {
             // Right after a table that reaches past the foot the layout is on the next page already, and a
             // page break before the block would take it a page further, leaving that page empty: the table
             // gets room under it as far as the foot instead, and the layout begins the block at the next
-            // page's top. Where it lands is seen once it is made.
-            const Move room{Move::Kind::RoomUnderTable, at_.table->firstPosition(),
-                            s_.footOf(p.top + l.offsets.front()) - p.top};
+            // page's top. The layout moves what follows a table by whole pixels: the room is rounded up, or
+            // the block would stop short of a foot that falls between two pixels. Where it lands is seen
+            // once it is made.
+            const Move room{Move::Kind::RoomUnderTable, above->firstPosition(),
+                            std::ceil(s_.footOf(p.top + l.offsets.front()) - p.top - Tiny)};
             if (wasMade(room))
                 return takeBackAndStop(room);
             if (!wasRefused(room))
@@ -597,6 +607,8 @@ class Pass {
         at_.breaksBelow = p.asLines;
         at_.afterFrame = at_.afterFrame && b.text().isEmpty();
         at_.table = nullptr;
+        if (!at_.afterFrame)
+            at_.tableAbove = nullptr;
         if (!b.text().isEmpty() || f.headingLevel() > 0)
             headingAbove_ = f.headingLevel() > 0;
         return true;
@@ -813,6 +825,7 @@ class Pass {
         at_.breaksBelow = false;
         at_.afterFrame = true;
         at_.table = format.position() == QTextFrameFormat::InFlow ? qobject_cast<QTextTable*>(&f) : nullptr;
+        at_.tableAbove = at_.table;
         headingAbove_ = false;
         // Nor is known how far below a page's top a frame begins after a page break, or where the layout
         // puts a frame that would begin on a later page than the item before ends: the room the layout

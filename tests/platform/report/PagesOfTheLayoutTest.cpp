@@ -820,3 +820,42 @@ TEST(PagesOfTheLayout, AParagraphRightAfterATablePastThePagesFootBeginsTheNextPa
     }
     EXPECT_GE(above, 1);
 }
+
+// A table whose last row, too tall to stand under the row above, starts the next page whole and ends just
+// above that page's foot, then white space and a paragraph of a small top margin: the white space gives an
+// empty paragraph between the table and the paragraph, and the layout left the paragraph's first line
+// across the foot, drawn above the next page's body. The tall row is made a line longer at a time: every word
+// is drawn once, in order, within the body, no line stands across a page's foot, and where the paragraph
+// does not stand with the row on its page it begins the next page.
+TEST(PagesOfTheLayout, AParagraphAfterATableAndWhiteSpaceBeginsTheNextPage) {
+    reporttest::TemplateDir dir;
+    int after = 0; // rows whose paragraph begins the page after the row's
+    for (int lines = 56; lines < 66; ++lines) {
+        SCOPED_TRACE(QStringLiteral("%1 lines").arg(lines).toStdString());
+        QString tall;
+        for (int i = 1; i <= lines; ++i)
+            tall += QStringLiteral("TALL%1<br/>").arg(i);
+        const QString body =
+            QStringLiteral("title: After\npaper: Letter portrait\n---\n"
+                           "<table width=\"100%\" border=\"1\" cellspacing=\"2\" cellpadding=\"2\">\n"
+                           "<thead><tr><th>TITLE</th></tr></thead>\n<tr><td>ROW1<br/>ROW2<br/>ROW3</td></tr>\n"
+                           "<tr><td>%1END</td></tr>\n</table>\n"
+                           "<p style=\"margin-top: 3px; margin-bottom: 8px\">FIRST<br/>SECOND<br/>THIRD</p>")
+                .arg(tall);
+        const QString path = dir.write("After.rpt", body);
+        const auto doc = report::Report::open(path)->Build();
+        const QString pdf = dir.path("after.pdf");
+        ASSERT_TRUE(doc->WritePdf(pdf));
+        EXPECT_EQ(faultsText(pageFaults(*doc, pdf, true)), "");
+        EXPECT_EQ(faultsText(linesAcrossAFoot(*doc)), "");
+        std::map<QString, int> pages;
+        const auto placed = placedWords(pdf, doc->PageLayout());
+        for (std::size_t p = 0; p < placed.size(); ++p)
+            for (const auto& w : placed[p])
+                if (w.text == QStringLiteral("END") || w.text == QStringLiteral("FIRST"))
+                    pages.emplace(w.text, static_cast<int>(p));
+        ASSERT_EQ(pages.size(), 2u);
+        after += pages.at("FIRST") == pages.at("END") + 1;
+    }
+    EXPECT_GE(after, 1);
+}
