@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -239,11 +240,9 @@ TEST(LongTablesOnThreads, TheSamePagesAndWordsWithTheWindowEndedShortInTheTable)
     EXPECT_GT(otherwiseCut, 0);
 }
 
-// Two reports of this shape cut at once on two threads: each has its own pages and words, those it has cut
-// alone.
-TEST(LongTablesOnThreads, TwoReportsCutAtOnceKeepTheirOwnPages) {
+// Two reports cut at once on two threads: each has its own pages and words, those it has cut alone.
+void expectCutAtOnceAsAlone(const Body (&bodies)[2]) {
     reporttest::TemplateDir dir;
-    const Body bodies[] = {BodyMaker(9101u).make(), BodyMaker(9102u).make()};
     std::shared_ptr<report::Report> reports[2];
     Drawn alone[2];
     for (int i = 0; i < 2; ++i) {
@@ -269,6 +268,171 @@ TEST(LongTablesOnThreads, TwoReportsCutAtOnceKeepTheirOwnPages) {
         ASSERT_TRUE(together[i]);
         expectSame(drawnOf(*together[i], dir.path(QStringLiteral("together%1.pdf").arg(i))), alone[i], 0.001);
     }
+}
+
+// Two reports of this shape cut at once.
+TEST(LongTablesOnThreads, TwoReportsCutAtOnceKeepTheirOwnPages) {
+    const Body bodies[] = {BodyMaker(9101u).make(), BodyMaker(9102u).make()};
+    expectCutAtOnceAsAlone(bodies);
+}
+
+// Long tables unlike the random ones: rows of much different heights, rows holding pictures, long tables
+// back to back, one right after a heading at a page's top, under a long page header on A5 across, of 511,
+// 512 and 513 rows, titles of several rows, cells over both columns now and then, a narrow table at the
+// right with borders collapsed, first rows taller than a page.
+class ShapedBody {
+  public:
+    QString words(int count) {
+        QString s;
+        for (int i = 0; i < count; ++i)
+            s += QStringLiteral("w%1 ").arg(++word_, 5, 10, QLatin1Char('0'));
+        return s;
+    }
+    // A table of `rows` rows of `columns` columns, `titles` title rows; `cell(r, c)` the text of a cell.
+    QString table(int rows, int columns, int titles, const std::function<QString(int, int)>& cell,
+                  const QString& tag = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"1\" "
+                                                      "cellpadding=\"2\">")) {
+        QString html = tag + QLatin1Char('\n');
+        if (titles > 0) {
+            html += QStringLiteral("<thead>");
+            for (int t = 0; t < titles; ++t) {
+                html += QStringLiteral("<tr>");
+                for (int c = 0; c < columns; ++c)
+                    html += QStringLiteral("<th>%1</th>").arg(words(t == 0 ? 3 : 1));
+                html += QStringLiteral("</tr>");
+            }
+            html += QStringLiteral("</thead>\n");
+        }
+        for (int r = 0; r < rows; ++r) {
+            html += QStringLiteral("<tr>");
+            for (int c = 0; c < columns; ++c)
+                html += QStringLiteral("<td>%1</td>").arg(cell(r, c));
+            html += QStringLiteral("</tr>\n");
+        }
+        return html + QStringLiteral("</table>\n");
+    }
+
+  private:
+    int word_ = 0;
+};
+
+// Each shaped body cut with the window that reaches into its long table ended short and reaching its whole
+// rows, at windows of 64 and 128 rows: the same pages, each with the same words, each within a pixel of its
+// place; and two of them cut at once on two threads keep their own pages.
+TEST(LongTablesOnThreads, ShapedBodiesTheSameWithTheWindowEndedShort) {
+    struct Case {
+        const char* what;
+        const char* paper;
+        int headerLines;
+        std::function<QString(ShapedBody&)> html;
+    };
+    const auto plain = [](ShapedBody& s) { return [&s](int, int) { return s.words(1); }; };
+    const Case cases[] = {
+        {"rows of much different heights", "A4", 2,
+         [](ShapedBody& s) {
+             return QStringLiteral("<p>%1</p>\n").arg(s.words(30)) + s.table(600, 3, 1, [&s](int r, int c) {
+                 return c == 1 && r % 7 == 3 ? s.words(r % 3 == 0 ? 300 : 40) : s.words(1);
+             });
+         }},
+        {"rows holding pictures", "A4", 2,
+         [](ShapedBody& s) {
+             return QStringLiteral("<p>%1</p>\n").arg(s.words(30)) + s.table(560, 2, 1, [&s](int r, int c) {
+                 return c == 1 && r % 9 == 4 ? QStringLiteral("%1<img src=\"%2\" width=\"%3\" height=\"%4\">")
+                                                   .arg(s.words(1), reporttest::picture())
+                                                   .arg(40 + r % 200)
+                                                   .arg(r % 27 == 4 ? 1400 : 20 + r % 90)
+                                             : s.words(1);
+             });
+         }},
+        {"long tables back to back", "A4", 0,
+         [plain](ShapedBody& s) {
+             return QStringLiteral("<p>%1</p>\n").arg(s.words(10)) + s.table(520, 2, 1, plain(s)) +
+                    s.table(530, 3, 0, plain(s)) + s.table(515, 1, 1, plain(s));
+         }},
+        {"a long table right after a heading at a page's top", "Letter", 1,
+         [plain](ShapedBody& s) {
+             QString html;
+             for (int i = 0; i < 44; ++i)
+                 html += QStringLiteral("<p style=\"margin: 0\">%1</p>\n").arg(s.words(1));
+             return html +
+                    QStringLiteral("<h2 style=\"page-break-before: always\">%1</h2>\n").arg(s.words(2)) +
+                    s.table(530, 4, 1, plain(s));
+         }},
+        {"A5 across under a long page header", "A5 landscape", 20,
+         [plain](ShapedBody& s) {
+             return QStringLiteral("<p>%1</p>\n").arg(s.words(5)) + s.table(540, 3, 1, plain(s));
+         }},
+        {"511 rows", "A4", 0,
+         [plain](ShapedBody& s) {
+             return QStringLiteral("<p>%1</p>\n").arg(s.words(5)) + s.table(511, 2, 1, plain(s));
+         }},
+        {"512 rows", "A4", 0,
+         [plain](ShapedBody& s) {
+             return QStringLiteral("<p>%1</p>\n").arg(s.words(5)) + s.table(512, 2, 1, plain(s));
+         }},
+        {"513 rows", "A4", 0,
+         [plain](ShapedBody& s) {
+             return QStringLiteral("<p>%1</p>\n").arg(s.words(5)) + s.table(513, 2, 1, plain(s));
+         }},
+        {"titles of three rows", "A4", 3,
+         [plain](ShapedBody& s) {
+             return QStringLiteral("<p>%1</p>\n").arg(s.words(5)) + s.table(530, 3, 3, plain(s));
+         }},
+        {"rows of a cell over both columns now and then", "A4", 1,
+         [](ShapedBody& s) {
+             QString html =
+                 QStringLiteral("<p>%1</p>\n").arg(s.words(20)) +
+                 QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"1\">\n");
+             for (int r = 0; r < 560; ++r)
+                 html +=
+                     r % 11 == 5
+                         ? QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>\n")
+                               .arg(s.words(r % 4 == 1 ? 60 : 2))
+                         : QStringLiteral("<tr><td>%1</td><td>%2</td></tr>\n").arg(s.words(1), s.words(1));
+             return html + QStringLiteral("</table>\n");
+         }},
+        {"a narrow table at the right, borders collapsed, rows of empty lines", "Letter landscape", 4,
+         [](ShapedBody& s) {
+             return QStringLiteral("<h3>%1</h3>\n").arg(s.words(3)) +
+                    s.table(
+                        540, 3, 1,
+                        [&s](int r, int c) {
+                            return c == 2 && r % 13 == 7 ? QStringLiteral("<br/><br/><br/>%1").arg(s.words(1))
+                                                         : s.words(1);
+                        },
+                        QStringLiteral("<table width=\"45%\" align=\"right\" border=\"2\" cellspacing=\"0\" "
+                                       "cellpadding=\"9\" style=\"border-collapse: collapse\">"));
+         }},
+        {"first rows taller than a page", "A4", 0,
+         [](ShapedBody& s) {
+             return QStringLiteral("<p>%1</p>\n").arg(s.words(5)) +
+                    s.table(540, 2, 1, [&s](int r, int) { return s.words(r < 3 ? 700 : 1); });
+         }},
+    };
+    const auto bodyOf = [](const Case& c, std::size_t window) {
+        ShapedBody shaped;
+        QString header;
+        for (int l = 0; l < c.headerLines; ++l)
+            header += QStringLiteral("Header line %1<br/>").arg(l);
+        return Body{QLatin1String(c.paper), header, c.html(shaped), window};
+    };
+    reporttest::TemplateDir dir;
+    int otherwiseCut = 0;
+    for (const Case& c : cases)
+        for (const std::size_t window : {std::size_t{64}, std::size_t{128}}) {
+            const Body body = bodyOf(c, window);
+            SCOPED_TRACE(
+                QStringLiteral("%1, %2 rows at a time").arg(QLatin1String(c.what)).arg(window).toStdString());
+            const Drawn reaching = cutAndDraw(dir, body, true, false);
+            const Drawn now = cutAndDraw(dir, body, true, true);
+            expectSame(now, reaching);
+            otherwiseCut += now.firstPages != reaching.firstPages;
+        }
+    // Windows were ended short, so the comparison above weighs them.
+    EXPECT_GT(otherwiseCut, 0);
+    // Two of them cut at once on two threads, each as it is cut alone.
+    const Body two[] = {bodyOf(cases[0], 64), bodyOf(cases[4], 128)};
+    expectCutAtOnceAsAlone(two);
 }
 
 } // namespace
