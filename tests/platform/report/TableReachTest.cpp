@@ -312,4 +312,74 @@ TEST(TableReach, TitlesAndRowsStyledApartAsEveryBlockPlacedByTheLayout) {
         }
 }
 
+// Stylings of a price list's columns that bear across, or that the layout might place otherwise: right
+// paddings and borders of one cell, a title over two columns, pictures in cells, percent and fixed widths, a
+// column of empty cells, titles and rows of other weights, slants and sizes, cells of their own alignment
+// and direction. The first column, of many widths, brings the last column's lines to the page's edge and
+// past it: the same widths, lines and pages as every block placed by the layout.
+TEST(TableReach, PriceListsStyledOtherwiseAsEveryBlockPlacedByTheLayout) {
+    struct Styled {
+        const char* style;
+        const char* titles; // {w}: the first column's width
+        const char* row;    // {r}: the row's number, {pic}: a picture, {word}: a long word in some rows
+    };
+    const Styled cases[] = {
+        {"td.w { padding-right: 90px; }",
+         "<th width=\"{w}\">Code</th><th width=\"100\">Item</th><th class=\"w\" width=\"200\">Note</th>",
+         "<td>{r}</td><td>item {r}</td><td class=\"w\">{word}</td>"},
+        {"th.w { border-right: 40px solid #808080; } td.x { border-right: 70px solid #808080; }",
+         "<th width=\"{w}\">Code</th><th width=\"100\">Item</th><th class=\"w\" width=\"200\">Note</th>",
+         "<td class=\"x\">{r}</td><td>item {r}</td><td class=\"w\">{word}</td>"},
+        {"th { font-weight: bold; }",
+         "<th width=\"{w}\" colspan=\"2\">Code and item</th><th class=\"w\" width=\"200\">Note</th>",
+         "<td>{r}</td><td>item {r}</td><td class=\"w\">{word}</td>"},
+        {"td.w { font-style: italic; font-size: 16pt; } th.w { font-size: 7pt; font-weight: bold; }",
+         "<th width=\"{w}\">Code</th><th width=\"30%\">Item</th><th class=\"w\" width=\"25%\">Note</th>",
+         "<td>{r}</td><td>item {pic}</td><td class=\"w\">{word} {pic}</td>"},
+        {"td.z { padding-left: 0; padding-right: 0; }",
+         "<th width=\"{w}\">Code</th><th class=\"z\" width=\"0\"></th><th class=\"w\" "
+         "width=\"200\">Note</th>",
+         "<td>{r}</td><td class=\"z\"></td><td class=\"w\">{word}</td>"},
+        {"td.w { text-align: right; } th.w { text-align: center; }",
+         "<th width=\"{w}\">Code</th><th width=\"120\">Item</th><th class=\"w\" width=\"180\">Note</th>",
+         "<td>{r}</td><td>item {r}</td><td class=\"w\" dir=\"rtl\">{word}</td>"},
+        {"td.w { padding-left: 30px; } td.v { padding-left: 30px; padding-top: 20px; }",
+         "<th width=\"{w}\">Code</th><th width=\"100\">Item</th><th class=\"w\" width=\"200\">Note</th>",
+         "<td>{r}</td><td>item {r}</td><td class=\"{wv}\">{word}</td>"},
+        {"td.w { vertical-align: bottom; } th.w { vertical-align: top; }",
+         "<th width=\"{w}\">Code</th><th width=\"100\">Item</th><th class=\"w\" width=\"200\">Note</th>",
+         "<td>{r}<br/>{r}</td><td>item {r}</td><td class=\"w\">{word}</td>"},
+    };
+    const QSizeF page(794 - 2 * 40, 1123 - 2 * 40);
+    const QString word(20, QLatin1Char('M'));
+    const QString pic =
+        QStringLiteral("<img src=\"%1\" width=\"60\" height=\"14\">").arg(reporttest::picture());
+    for (const Styled& c : cases)
+        for (int first = 260; first <= 560; first += 40) {
+            QString html =
+                QStringLiteral("<html><head><style>%1</style></head><body>\n"
+                               "<table cellspacing=\"0\" style=\"margin: 4px;\"><thead><tr>%2</tr></thead>\n")
+                    .arg(QLatin1String(c.style), QString::fromLatin1(c.titles).replace(
+                                                     QStringLiteral("{w}"), QString::number(first)));
+            for (int r = 0; r < 60; ++r)
+                html += QStringLiteral("<tr>%1</tr>\n")
+                            .arg(QString::fromLatin1(c.row)
+                                     .replace(QStringLiteral("{r}"), QString::number(r))
+                                     .replace(QStringLiteral("{pic}"), pic)
+                                     .replace(QStringLiteral("{wv}"),
+                                              r % 2 ? QStringLiteral("w") : QStringLiteral("v"))
+                                     .replace(QStringLiteral("{word}"),
+                                              r % 7 == 3 ? word : QStringLiteral("a note")));
+            html += QStringLiteral("</table></body></html>");
+            SCOPED_TRACE(
+                QStringLiteral("%1, first column %2").arg(QLatin1String(c.style)).arg(first).toStdString());
+            const Body body{page, html, 16};
+            const Cut each = cutBody(body, false);
+            const Cut byColumn = cutBody(body, true);
+            ASSERT_FALSE(each.refused);
+            ASSERT_FALSE(byColumn.refused);
+            expectSameCut(byColumn, each);
+        }
+}
+
 } // namespace
