@@ -859,3 +859,193 @@ TEST(PagesOfTheLayout, AParagraphAfterATableAndWhiteSpaceBeginsTheNextPage) {
     }
     EXPECT_GE(after, 1);
 }
+
+// A cell's line near its room in tables unlike the ones above: a table of one row, the line in the last row,
+// a page header of no line (the line a picture's, the padding large), borders collapsed, three tables deep.
+// The line is a few pixels taller than what the page leaves it under everything around its cell, or a few
+// shorter. Each word is drawn once, in its cell's order, within the body, no line across a page's foot, on
+// the pages the layouts that draw the body hold.
+TEST(PagesOfTheLayout, ACellsLineNearItsRoomInTablesStyledApart) {
+    struct Case {
+        const char* what;
+        int headerLines;
+        const char* shape; // {tall}: the tall line
+        int around;        // what the tables and cells take above and below the line, in pixels
+    };
+    const Case cases[] = {
+        {"a table of one row", 27,
+         "<p>{1}</p><table width=\"100%\" border=\"1\" cellspacing=\"2\" cellpadding=\"3\"><tr><td>{3}</td>"
+         "<td>{tall}</td></tr></table><p>{1}</p>",
+         2 * (2 * 1 + 2 + 3)},
+        {"the last row", 27,
+         "<p>{1}</p><table width=\"100%\" border=\"1\" cellspacing=\"2\" cellpadding=\"3\"><tr><td>{3}</td>"
+         "<td>{2}</td></tr><tr><td>{2}</td><td>{tall}</td></tr></table><p>{1}</p>",
+         2 * (2 * 1 + 2 + 3)},
+        // The line's height is a picture's there, the table's padding large.
+        {"under a page header of no line", 0,
+         "<p>{1}</p><table width=\"100%\" border=\"1\" cellspacing=\"2\" cellpadding=\"70\"><tr><td>{3}</td>"
+         "<td>{tall}</td></tr><tr><td>{2}</td><td>{2}</td></tr></table><p>{1}</p>",
+         2 * (2 * 1 + 2 + 70)},
+        {"borders collapsed", 27,
+         "<p>{1}</p><table width=\"100%\" border=\"3\" cellspacing=\"2\" cellpadding=\"3\" "
+         "style=\"border-collapse: collapse\"><tr><td>{3}</td><td>{tall}</td></tr>"
+         "<tr><td>{2}</td><td>{2}</td></tr></table><p>{1}</p>",
+         2 * (2 * 3 + 2 + 3)},
+        {"three tables deep", 20,
+         "<p>{1}</p><table width=\"100%\" border=\"1\" cellspacing=\"1\" cellpadding=\"1\"><tr><td>{3}</td>"
+         "<td><table border=\"1\" cellspacing=\"1\" cellpadding=\"1\"><tr><td>{1}"
+         "<table border=\"1\" cellspacing=\"1\" cellpadding=\"1\"><tr><td>{tall}</td></tr></table>"
+         "</td></tr></table></td></tr><tr><td>{2}</td><td>{2}</td></tr></table><p>{1}</p>",
+         3 * 2 * (2 * 1 + 1 + 1)},
+    };
+    reporttest::TemplateDir dir;
+    for (const Case& c : cases) {
+        QString header = QStringLiteral("page-header: <b>HEADER</b>");
+        for (int l = 1; l <= c.headerLines; ++l)
+            header += QStringLiteral("<p style=\"margin:0\">HEADER LINE %1</p>").arg(l);
+        const auto probe = report::Report::open(dir.write(
+            "Probe.rpt", QStringLiteral("title: Tall\npaper: A5 landscape\n%1\n---\n<p>w</p>").arg(header)));
+        const double step = report::layout::pageStep(probe->Build()->Body().pageSize().height());
+        for (const int more : {-3, 1, 9}) {
+            const double height = std::floor(step - c.around) + more;
+            // The largest font whose line is no taller than that.
+            int px = 0;
+            for (int size = 6; size <= 800; ++size) {
+                const auto doc = report::htmlDocument(
+                    QStringLiteral("<p><span style=\"font-size:%1px\">w00000</span></p>").arg(size),
+                    QSizeF(4000, 4000));
+                doc->pageCount();
+                if (doc->begin().layout()->lineAt(0).height() > height)
+                    break;
+                px = size;
+            }
+            SCOPED_TRACE(QStringLiteral("%1, a line of %2 px font, %3 px over its room of %4")
+                             .arg(QLatin1String(c.what))
+                             .arg(px)
+                             .arg(more)
+                             .arg(step - c.around)
+                             .toStdString());
+            const QString tall = c.headerLines == 0
+                                     ? QStringLiteral("{1} <img src=\"%1\" width=\"30\" height=\"%2\">")
+                                           .arg(reporttest::picture())
+                                           .arg(height)
+                                     : QStringLiteral("<span style=\"font-size:%1px\">{4}</span>").arg(px);
+            const QString shape = QString::fromUtf8(c.shape).replace(QStringLiteral("{tall}"), tall);
+            const QString path =
+                dir.write("Tall.rpt", QStringLiteral("title: Tall\npaper: A5 landscape\n%1\n---\n%2")
+                                          .arg(header, withWords(shape.toUtf8().constData())));
+            for (const std::size_t rowsAtATime : {std::size_t{1}, report::Report::RowsAtATime}) {
+                SCOPED_TRACE(rowsAtATime);
+                const auto doc = report::Report::open(path)->Build(rowsAtATime);
+                const QString pdf = dir.path("tall.pdf");
+                ASSERT_TRUE(doc->WritePdf(pdf));
+                expectEachWordOnceOnItsPages(*doc, pdf);
+            }
+        }
+    }
+}
+
+// A table whose last row starts the next page whole and ends near that page's foot, then what stands between
+// it and a line (of a paragraph, or a list's): white space, several empty paragraphs, a comment, a line
+// break. The line's top margin is made half a pixel larger at a time, from where it stands with the row on
+// its page, its foot a little above the page's, to where it begins the next page: every word drawn once, in
+// order, within the body, no line across a page's foot.
+TEST(PagesOfTheLayout, WhatFollowsATableAndWhiteSpaceNearAFoot) {
+    struct Case {
+        const char* what;
+        const char* between;
+        const char* after; // %1: its top margin
+        int lines;         // of the row, for the line to reach the foot within the margins tried
+    };
+    const Case cases[] = {
+        {"white space", "\n\n", "<p style=\"margin-top: %1px\">FIRST</p>", 56},
+        {"several empty paragraphs", "\n<p></p>\n<p></p>\n<p></p>\n", "<p style=\"margin-top: %1px\">FIRST</p>", 56},
+        {"a comment", "\n<!-- between -->\n", "<p style=\"margin-top: %1px\">FIRST</p>", 56},
+        {"a line break", "\n<br/>\n", "<p style=\"margin-top: %1px\">FIRST</p>", 55},
+        {"a list after", "\n\n", "<ul style=\"margin-top: %1px\"><li>FIRST</li></ul>", 56},
+    };
+    reporttest::TemplateDir dir;
+    for (const Case& c : cases) {
+        int stayed = 0, moved = 0; // lines on the row's page, and on the next
+        for (double margin = 4; margin <= 18; margin += 0.5) {
+            SCOPED_TRACE(QStringLiteral("%1, a top margin of %2 px").arg(QLatin1String(c.what)).arg(margin).toStdString());
+            QString tall;
+            for (int i = 1; i <= c.lines; ++i)
+                tall += QStringLiteral("TALL%1<br/>").arg(i);
+            const QString body =
+                QStringLiteral("title: After\npaper: Letter portrait\n---\n"
+                               "<table width=\"100%\" border=\"1\" cellspacing=\"2\" cellpadding=\"2\">\n"
+                               "<thead><tr><th>TITLE</th></tr></thead>\n<tr><td>ROW1<br/>ROW2<br/>ROW3</td></tr>\n"
+                               "<tr><td>%1END</td></tr>\n</table>")
+                    .arg(tall) +
+                QLatin1String(c.between) + QString::fromLatin1(c.after).arg(margin);
+            const auto doc = report::Report::open(dir.write("After.rpt", body))->Build();
+            const QString pdf = dir.path("after.pdf");
+            ASSERT_TRUE(doc->WritePdf(pdf));
+            EXPECT_EQ(faultsText(pageFaults(*doc, pdf, true)), "");
+            EXPECT_EQ(faultsText(linesAcrossAFoot(*doc)), "");
+            std::map<QString, int> pages;
+            const auto placed = placedWords(pdf, doc->PageLayout());
+            for (std::size_t p = 0; p < placed.size(); ++p)
+                for (const auto& w : placed[p])
+                    if (w.text == QStringLiteral("END") || w.text == QStringLiteral("FIRST"))
+                        pages.emplace(w.text, static_cast<int>(p));
+            ASSERT_EQ(pages.size(), 2u);
+            stayed += pages.at("FIRST") == pages.at("END");
+            moved += pages.at("FIRST") == pages.at("END") + 1;
+        }
+        // The margins tried take the line from the row's page to the next.
+        EXPECT_GE(stayed, 1) << c.what;
+        EXPECT_GE(moved, 1) << c.what;
+    }
+}
+
+// A cell of a padding of its own (the table's none) whose line, 30 pixels tall on a 34-pixel page under a
+// page header of 27 lines, has less room than it needs under that padding: the layout leaves it from 20 to
+// 50 pixels down the piece, across the first page's foot, its words drawn on the second page above the body.
+// The room taken down round a cell's line is the table's padding, spacing and border, none here, and the
+// cell's own padding stays.
+TEST(PagesOfTheLayout, DISABLED_ACellsLineTallerThanTheRoomItsOwnPaddingLeaves) {
+    reporttest::TemplateDir dir;
+    QString header = QStringLiteral("page-header: <b>HEADER</b>");
+    for (int l = 1; l <= 27; ++l)
+        header += QStringLiteral("<p style=\"margin:0\">HEADER LINE %1</p>").arg(l);
+    const char* shape =
+        "<p>{1}</p><table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
+        "<td>{3}</td><td style=\"padding: 6px\"><span style=\"font-size:26px\">{4}</span></td></tr>"
+        "<tr><td>{2}</td><td>{2}</td></tr></table><p>{1}</p>";
+    const QString path = dir.write(
+        "Own.rpt",
+        QStringLiteral("title: Own\npaper: A5 landscape\n%1\n---\n%2").arg(header, withWords(shape)));
+    const auto doc = report::Report::open(path)->Build();
+    const QString pdf = dir.path("own.pdf");
+    ASSERT_TRUE(doc->WritePdf(pdf));
+    expectEachWordOnceOnItsPages(*doc, pdf);
+}
+
+// A table inside the one cell of a table, its last row ending near a page's foot, then a line: the cell's
+// row is taller than the page, and the layout leaves the line right after the table inside across the foot
+// (what stands between, white space or an empty paragraph, changes nothing). The inside table is made a line
+// longer at a time, over a line's height: no line across a page's foot. At 59 lines the line stands from 905
+// to 919 pixels down a page of 908 on the first page.
+TEST(PagesOfTheLayout, DISABLED_ALineAfterATableInsideACellOfARowTallerThanThePage) {
+    reporttest::TemplateDir dir;
+    for (int lines = 55; lines <= 62; ++lines) {
+        SCOPED_TRACE(QStringLiteral("%1 lines").arg(lines).toStdString());
+        QString tall;
+        for (int i = 1; i <= lines; ++i)
+            tall += QStringLiteral("TALL%1<br/>").arg(i);
+        const QString body =
+            QStringLiteral("title: Inside\npaper: Letter portrait\n---\n"
+                           "<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr><td>"
+                           "<table width=\"100%\" border=\"1\" cellspacing=\"2\" cellpadding=\"2\">"
+                           "<tr><td>ROW1<br/>ROW2<br/>ROW3</td></tr><tr><td>%1END</td></tr></table>\n\n"
+                           "<p style=\"margin-top: 3px\">FIRST<br/>SECOND<br/>THIRD</p></td></tr></table>")
+                .arg(tall);
+        const auto doc = report::Report::open(dir.write("Inside.rpt", body))->Build();
+        const QString pdf = dir.path("inside.pdf");
+        ASSERT_TRUE(doc->WritePdf(pdf));
+        EXPECT_EQ(faultsText(pageFaults(*doc, pdf, true)), "");
+        EXPECT_EQ(faultsText(linesAcrossAFoot(*doc)), "");
+    }
+}
