@@ -466,11 +466,65 @@ void narrowWideTables(QTextDocument& doc) {
     }
 }
 
+// Where the layout placed a row: the top of the first block of its highest cell of one row (a cell whose
+// words stand in its middle begins lower); none where no cell begins in it alone.
+std::optional<double> cellsTop(QTextTable& table, QAbstractTextDocumentLayout& layout, int row) {
+    std::optional<double> top;
+    for (int c = 0; c < table.columns(); ++c) {
+        const QTextTableCell cell = table.cellAt(row, c);
+        if (!cell.isValid() || cell.row() != row || cell.column() != c || cell.rowSpan() != 1)
+            continue;
+        const double y = layout.blockBoundingRect(table.document()->findBlock(cell.firstPosition())).top();
+        top = top ? std::min(*top, y) : y;
+    }
+    return top;
+}
+
+// The room a line at the position has on a page of the cells that hold it below their tables' titles, which
+// the layout repeats at the top of each page a table runs onto: the page less those titles, as high as the
+// layout placed them over the table's first row below them, and less what the tables take around a cell (as
+// roomForCellLines counts it). None for a line that no table with such titles holds below them, or whose
+// titles cannot be read from the layout.
+std::optional<double> roomUnderTitles(QTextDocument& doc, int position, double step) {
+    QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    double room = step, titles = 0;
+    for (QTextFrame* f = doc.frameAt(position); f && f != doc.rootFrame(); f = f->parentFrame()) {
+        auto* table = qobject_cast<QTextTable*>(f);
+        if (!table)
+            continue;
+        const QTextTableFormat format = table->format();
+        room -= 2 * (2 * format.border() + format.cellSpacing() + format.cellPadding());
+        const int count = std::min(format.headerRowCount(), table->rows() - 1);
+        if (count <= 0 || table->cellAt(position).row() < count)
+            continue;
+        const std::optional<double> first = cellsTop(*table, layout, 0),
+                                    below = cellsTop(*table, layout, count);
+        if (!first || !below)
+            return std::nullopt;
+        // A first row below the titles that the layout took to the next page stands under the titles repeated
+        // there, as far below that page's top as the table's first row stands below the table's top.
+        const double page = std::floor(*below / step);
+        const double height = page == std::floor(*first / step)
+                                  ? *below - *first
+                                  : *below - page * step - (*first - layout.frameBoundingRect(table).top());
+        if (height <= 0)
+            return std::nullopt;
+        titles += height;
+    }
+    if (titles <= 0)
+        return std::nullopt;
+    return room - titles;
+}
+
 // A picture whose line the layout leaves across a page's foot takes the words of its line past the room
 // the page has there (under a table's repeated titles, in its cell's padding), where they are not drawn:
 // it is scaled down, its proportions kept, until its line ends above the foot, and the document laid out
 // again. A line left so stands at the top of that room already: the layout takes a line that does not fit
-// where it falls to the next page.
+// where it falls to the next page. A line taller than the room its cell has under the titles of its tables
+// would stay where it falls, wherever the cut and the moves bring it, even a few pixels above a foot where
+// scaling its picture to end above the foot leaves nothing of it: its picture is scaled to that room, and the
+// layout takes the line, wherever it falls across a foot, to the next page. Where the titles leave less room
+// than the rest of the line needs, the line is left to the titles printed once (see keepWhole).
 void fitPictureLines(QTextDocument& doc) {
     const double step = layout::pageStep(doc.pageSize().height());
     if (step <= 0 || !holdsPictures(doc))
@@ -493,7 +547,11 @@ void fitPictureLines(QTextDocument& doc) {
                 if (top < 0)
                     top = layout.blockBoundingRect(b).top();
                 const double lineTop = top + line.y();
-                const double over = lineTop + line.height() - (std::floor(lineTop / step) + 1) * step;
+                double over = lineTop + line.height() - (std::floor(lineTop / step) + 1) * step;
+                // Fitted to its room under the titles, the line is one the layout takes to the next page.
+                if (const std::optional<double> room = roomUnderTitles(doc, fragment.position(), step);
+                    room && line.height() > *room + Hair)
+                    over = line.height() - *room;
                 if (over <= Hair)
                     continue;
                 QTextImageFormat f = fragment.charFormat().toImageFormat();

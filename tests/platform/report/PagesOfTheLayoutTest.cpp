@@ -1049,3 +1049,118 @@ TEST(PagesOfTheLayout, DISABLED_ALineAfterATableInsideACellOfARowTallerThanThePa
         EXPECT_EQ(faultsText(linesAcrossAFoot(*doc)), "");
     }
 }
+
+// A picture in a table's cell, in a row under title rows that the layout repeats at the top of each page: a
+// line taller than the room its cell has on a page (the page less the titles) stays where the layout places
+// it, and fitted to the page but not to that room, one that fell a few pixels above a page's foot stood
+// across it, drawn above the next page's body; reduced from a made body. The row above brings the picture's
+// row 2 px above the first page's foot; its line is 1 px shorter than the page less the titles, as tall, 1 px
+// taller, and its picture taller than the whole page; under no title row, one and two. Whole and cut a row at
+// a time: each word is drawn once, in its cell's order, within the body, no line stands across a page's
+// foot, and the picture's line is drawn with its words, side by side on one page.
+TEST(PagesOfTheLayout, APicturesLineUnderRepeatedTitlesFitsTheRoomTheyLeave) {
+    reporttest::TemplateDir dir;
+    QString header = QStringLiteral("page-header: <b>HEADER</b>");
+    for (int l = 1; l <= 20; ++l)
+        header += QStringLiteral("<p style=\"margin:0\">HEADER LINE %1</p>").arg(l);
+    const QString pic = reporttest::picture();
+    const auto plain = report::Report::open(dir.write(
+        "Probe.rpt", QStringLiteral("title: Picture\npaper: A5 landscape\n%1\n---\n<p>{1}</p>").arg(header)));
+    const QSizeF page = plain->Build()->Body().pageSize();
+    const double step = report::layout::pageStep(page.height());
+    // The height of the first line of the HTML in the body's font, laid out once.
+    const auto firstLine = [&](const QString& html) {
+        const auto doc = report::htmlDocument(html, QSizeF(page.width(), 10000));
+        doc->pageCount();
+        return doc->begin().layout()->lineAt(0).height();
+    };
+    // The height of a picture whose line (with the words given) is `height` pixels tall; 0 for none.
+    const auto pictureFor = [&](const QString& line, double height) {
+        for (int px = std::max(1, static_cast<int>(height) - 10); px <= height; ++px)
+            if (firstLine(QString(line).replace(
+                    QStringLiteral("{img}"),
+                    QStringLiteral("<img src=\"%1\" width=\"10\" height=\"%2\">").arg(pic).arg(px))) ==
+                height)
+                return px;
+        return 0;
+    };
+    struct Case {
+        int titles;
+        int more;     // the picture's line's height less the page less the titles
+        bool tallest; // its picture taller than the page instead
+    };
+    const Case cases[] = {{0, -1, false}, {0, 0, false}, {0, 1, false}, {0, 0, true},
+                          {1, -1, false}, {1, 0, false}, {1, 1, false}, {1, 0, true},
+                          {2, -1, false}, {2, 0, false}, {2, 1, false}, {2, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 title rows, %2")
+                         .arg(c.titles)
+                         .arg(c.tallest ? QStringLiteral("taller than the page")
+                                        : QStringLiteral("%1 px over").arg(c.more))
+                         .toStdString());
+        QString titles;
+        for (int r = 0; r < c.titles; ++r)
+            titles += QStringLiteral("<tr><th>{1}<br/>{1}</th><th>{1}</th></tr>");
+        if (!titles.isEmpty())
+            titles = QStringLiteral("<thead>") + titles + QStringLiteral("</thead>");
+        const QString open =
+            QStringLiteral("<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">");
+        // The titles' height as the layout places them above the table's first row.
+        double titled = 0;
+        if (c.titles > 0) {
+            const auto doc = report::htmlDocument(
+                withWords((open + titles + QStringLiteral("<tr><td>{1}</td><td>{1}</td></tr></table>"))
+                              .toUtf8()
+                              .constData()),
+                page);
+            doc->pageCount();
+            QTextTable& t = *report::layout::tablesOf(*doc).front();
+            titled = *report::layout::rowTop(t, *doc->documentLayout(), c.titles) -
+                     *report::layout::rowTop(t, *doc->documentLayout(), 0);
+        }
+        // Two rows of a picture each, as a picture is drawn no taller than four fifths of the page.
+        const double above = step - titled - 2;
+        const int spacer = pictureFor(QStringLiteral("<p>{img}</p>"), std::floor(above / 2));
+        const int spacer2 = pictureFor(QStringLiteral("<p>{img}</p>"), above - std::floor(above / 2));
+        const int tall = c.tallest ? static_cast<int>(3 * step)
+                                   : pictureFor(QStringLiteral("<p>LEFT {img} RIGHT</p>"),
+                                                std::floor(step - titled) + c.more);
+        ASSERT_GT(spacer, 0);
+        ASSERT_GT(spacer2, 0);
+        ASSERT_GT(tall, 0);
+        const QString shape =
+            open + titles +
+            QStringLiteral("<tr><td><img src=\"{pic}\" width=\"10\" height=\"%1\"></td><td>{1}</td></tr>"
+                           "<tr><td><img src=\"{pic}\" width=\"10\" height=\"%2\"></td><td>{1}</td></tr>"
+                           "<tr><td>{1} LEFT <img src=\"{pic}\" width=\"10\" height=\"%3\"> RIGHT "
+                           "{1}</td><td>{2}</td></tr>"
+                           "<tr><td>{2}</td><td>{2}</td></tr></table>")
+                .arg(spacer)
+                .arg(spacer2)
+                .arg(tall);
+        const QString body = withWords(shape.toUtf8().constData()).replace(QStringLiteral("{pic}"), pic);
+        const QString path =
+            dir.write("Picture.rpt",
+                      QStringLiteral("title: Picture\npaper: A5 landscape\n%1\n---\n%2").arg(header, body));
+        for (const std::size_t rows : {std::size_t{1}, report::Report::RowsAtATime}) {
+            SCOPED_TRACE(rows);
+            const auto doc = report::Report::open(path)->Build(rows);
+            const QString pdf = dir.path("picture.pdf");
+            ASSERT_TRUE(doc->WritePdf(pdf));
+            expectEachWordOnceOnItsPages(*doc, pdf);
+            std::map<QString, std::vector<std::pair<int, QRectF>>> beside;
+            const auto placed = placedWords(pdf, doc->PageLayout());
+            for (std::size_t p = 0; p < placed.size(); ++p)
+                for (const auto& w : placed[p])
+                    if (w.text == QStringLiteral("LEFT") || w.text == QStringLiteral("RIGHT"))
+                        beside[w.text].emplace_back(static_cast<int>(p), w.box);
+            ASSERT_EQ(beside["LEFT"].size(), 1u);
+            ASSERT_EQ(beside["RIGHT"].size(), 1u);
+            const auto& [leftPage, left] = beside["LEFT"].front();
+            const auto& [rightPage, right] = beside["RIGHT"].front();
+            EXPECT_EQ(rightPage, leftPage);
+            EXPECT_NEAR(right.bottom(), left.bottom(), 1);
+            EXPECT_LT(left.right(), right.left());
+        }
+    }
+}
