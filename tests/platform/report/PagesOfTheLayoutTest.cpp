@@ -916,10 +916,9 @@ TEST(PagesOfTheLayout, ALineAfterATableInACellOverRowsIsNotLeftAcrossTheFoot) {
             return Line{};
         };
         // From where the line would stand half across the foot, were the table inside the cell kept on the
-        // page, to where its top would stand 2 px below the foot: the layout takes that table's last row on,
-        // leaves the line across, and takes the row on again, the line's top 1 px above the foot and 1 px
-        // below. The table stands as far lower as the margin above it is set from 20 px on, past the margin
-        // of the paragraph above.
+        // page, to where its top would stand 1 to 2 px below the foot: the layout takes that table's last row
+        // on, leaves the line across, and takes the row on again, the line's top 1 px above the foot and 1 px
+        // below. Where the line stands is counted from a margin of 20 px, past the paragraph above's own.
         const Line high = lineAfter(20);
         const int first = 20 + static_cast<int>(std::ceil(-(high.bottom - high.top) / 2 - high.top));
         int across = 0;
