@@ -1196,6 +1196,13 @@ class Pass {
                 // begin above the foot beside it: their lines over the foot are seen with it.
                 for (int q = r + 1; q < count && !topOf(t, q); ++q)
                     seenAtFeet.push_back(q);
+                // A cell that begins on a row above and reaches into this one stands at the foot beside it:
+                // its lines over the foot are seen with the row it begins on.
+                for (int c = 0; c < t.table->columns(); ++c) {
+                    const QTextTableCell cell = t.table->cellAt(r, c);
+                    if (cell.row() < r && cell.column() == c)
+                        seenAtFeet.push_back(cell.row());
+                }
                 const RowPlace& p = rowOf(t, r);
                 if (!p.whole || !s_.crosses(p.textTop, p.textBottom))
                     continue;

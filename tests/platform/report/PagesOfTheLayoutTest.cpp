@@ -1164,3 +1164,78 @@ TEST(PagesOfTheLayout, APicturesLineUnderRepeatedTitlesFitsTheRoomTheyLeave) {
         }
     }
 }
+
+// A cell over two or three rows holding a table and a line after it, the rows beside it short, reduced from a
+// made body: the rows below begin above the page's foot beside the cell, and where the table inside the cell
+// reaches just past the foot the layout leaves the line right after it where it falls, across the foot, most
+// of it drawn above the next page's body. Tables inside the cell of a few heights, each brought down a pixel
+// at a time over the places around the foot: every word is drawn once, in its cell's order, within the body,
+// and no line stands across a foot; and at some places (so the fixture still shows the layout doing so) the
+// line stands across the foot with nothing moved.
+TEST(PagesOfTheLayout, ALineAfterATableInACellOverRowsIsNotLeftAcrossTheFoot) {
+    struct Case {
+        const char* what;
+        int span;
+        const char* inner; // the rows of the table inside the cell
+    };
+    const Case cases[] = {
+        {"over two rows", 2, "<tr><td>{2}</td></tr><tr><td>{3}</td></tr><tr><td></td><td>{1}</td></tr>"},
+        {"over two rows, a taller table", 2,
+         "<tr><td>{2}<br/>{2}<br/>{2}</td><td>{1}</td></tr><tr><td><span style=\"font-size:15pt\">{2}</span></td></tr>"},
+        {"over three rows, a table of one row", 3, "<tr><td>{1}</td><td>{4}</td></tr>"},
+    };
+    reporttest::TemplateDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString rows = QStringLiteral("<tr><td>{2}</td><td rowspan=\"%1\">{1}<table width=\"100%\" border=\"1\" "
+                                      "cellspacing=\"1\" cellpadding=\"5\">%2</table>w09999</td><td>{1}</td></tr>")
+                           .arg(c.span)
+                           .arg(QString::fromUtf8(c.inner));
+        for (int r = 1; r < c.span; ++r)
+            rows += QStringLiteral("<tr><td>{1}</td><td>{1}</td></tr>");
+        const QString table = QStringLiteral("<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"2\">") +
+                              rows + QStringLiteral("<tr><td>{2}</td><td>{2}</td><td>{2}</td></tr></table><p>{1}</p>");
+        // The body with the table `down` pixels lower, and where its layout with nothing moved puts the line
+        // after the table inside the cell, less the foot of the page on which it begins.
+        const auto write = [&](int down) {
+            const QString shape = QStringLiteral("<p>{1}</p><p style=\"margin-top: %1px\">{1}</p>").arg(down) + table;
+            return dir.write("After.rpt", QStringLiteral("title: After\npaper: A5 portrait\n---\n%1")
+                                              .arg(withWords(shape.toUtf8().constData())));
+        };
+        struct Line {
+            double top = 0, bottom = 0;
+        };
+        const auto lineAfter = [&](int down) {
+            report::setKeepingWhole(false);
+            const auto doc = report::Report::open(write(down))->Build();
+            report::setKeepingWhole(true);
+            int from = 0;
+            const auto laid = doc->Pieces().PieceOf(0, from);
+            const double step = report::layout::pageStep(laid->pageSize().height());
+            for (QTextBlock b = laid->begin(); b.isValid(); b = b.next())
+                if (b.text() == QStringLiteral("w09999")) {
+                    const double top = laid->documentLayout()->blockBoundingRect(b).top() + b.layout()->lineAt(0).y();
+                    const double foot = (std::floor(top / step) + 1) * step;
+                    return Line{top - foot, top + b.layout()->lineAt(0).height() - foot};
+                }
+            return Line{};
+        };
+        // From where the line would stand half across the foot, were the table inside the cell kept on the
+        // page, to where its top would stand 1 to 2 px below the foot: the layout takes that table's last row
+        // on, leaves the line across, and takes the row on again, the line's top 1 px above the foot and 1 px
+        // below. Where the line stands is counted from a margin of 20 px, past the paragraph above's own.
+        const Line high = lineAfter(20);
+        const int first = 20 + static_cast<int>(std::ceil(-(high.bottom - high.top) / 2 - high.top));
+        int across = 0;
+        for (int down = first; down <= first + 8; ++down) {
+            SCOPED_TRACE(down);
+            const Line line = lineAfter(down);
+            across += line.top < 0 && line.bottom > 0;
+            const auto doc = report::Report::open(write(down))->Build();
+            const QString pdf = dir.path("after.pdf");
+            ASSERT_TRUE(doc->WritePdf(pdf));
+            expectEachWordOnceOnItsPages(*doc, pdf);
+        }
+        EXPECT_GE(across, 1);
+    }
+}
