@@ -861,12 +861,12 @@ TEST(PagesOfTheLayout, AParagraphAfterATableAndWhiteSpaceBeginsTheNextPage) {
 }
 
 // A table whose first row is taller than a page, and a row under it whose cell holds a word, a table of a
-// picture and a line; reduced from made bodies. Where the line would begin between 7 and 8 px above the
-// page's foot (just within the room the table keeps under a cell's text) the layout placed it right after
-// the table inside the cell without looking at the foot, and left it across the foot, most of it above, cut
-// by the foot where drawn; the row above runs across a foot too, so no room under it takes the row to the
-// next page. The picture's height brings the line to a few places there and 1 px either side, where the
-// layout takes the line alone, or the table inside the cell, to the next page of itself: every word is drawn
+// picture and a line, as in two made bodies. Where the line would begin between 7 and 8 px above the page's
+// foot the layout placed it right after the table inside the cell without looking at the foot, and left it
+// across the foot, most of it above, cut by the foot where drawn; the row above runs across a foot too, so
+// no room under it takes the row to the next page. The picture's height brings the line to a few places
+// above there and 1 px either side, where the layout takes the line alone, or the table inside the cell, to
+// the next page of itself (a pixel is the least a picture moves it by): every word is drawn
 // once, in order, within the body, no line across a foot; where the line stood across the foot with nothing
 // moved, the table inside the cell starts the next page with the line, and elsewhere each word is drawn on
 // the page it has with nothing moved.
@@ -924,8 +924,8 @@ TEST(PagesOfTheLayout, ALineRightAfterATableInsideACellAcrossThePagesFootGoesOnW
             }
         return d;
     };
-    // The row's line well above the foot with a picture 100 px tall: the picture that brings it 7 px lower
-    // than 7 px above the foot, and some fraction.
+    // The line well above the foot with a picture 100 px tall: the picture that brings its top between 7 and
+    // 8 px above the foot.
     const int across = 100 + static_cast<int>(std::floor(-7 - draw(100, false).top));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
