@@ -180,9 +180,9 @@ struct RowPlace {
     double wholeTextTop = 0, wholeTextBottom = 0, wholeBottom = 0; // not cut
     bool cut = false;                                              // some line went on to a later page
     // Of each line of its cells (or of a table inside one) that the layout left across a page's foot, most
-    // of it below (see Steps::overFoot): where the table right above the line in its cell begins, or -1.
-    // Right after a table inside a cell the layout may leave a line so, and would take it on past the next
-    // page if it were given a page break of its own.
+    // of it below (see Steps::overFoot) or right after a table inside the cell: where the table right above
+    // the line in its cell begins, or -1 (see lineOverFoot). Right after a table inside a cell the layout
+    // may leave a line so, and would take it on past the next page if it were given a page break of its own.
     std::vector<int> overFoot;
     double goesOn = Unknown;                                       // where the first line that went on stands
     // Of each cell, not cut: its first and last line's bottoms, less the row's top, and the room they need.
@@ -206,19 +206,29 @@ QTextTable* tableAbove(const QTextBlock& b) {
     return nullptr;
 }
 
-// Of each line of a cell that the layout left across a page's foot, most of it below: where the table
-// right above the line in its cell begins, where that table begins on the line's page, or -1.
+// Of a cell's line that the layout left across a page's foot: where the table right above it in its cell
+// begins, where that table begins on the line's page, or -1, added to `out`. One with most of it below the
+// foot is drawn above the next page's body; right after a table inside the cell the layout places the
+// first line without looking at the foot, and one with most of it above runs over the foot on its page.
+// Only a table that begins on the line's page goes on to the next page with it.
+void lineOverFoot(const Steps& s, QAbstractTextDocumentLayout& layout, const QTextBlock& b, const BlockLines& l,
+                  std::size_t j, std::vector<int>& out) {
+    const double top = l.top + l.offsets[j];
+    const bool below = s.overFoot(top, l.heights[j]);
+    if (!below && !(j == 0 && l.heights[j] <= s.step && s.crosses(top, top + l.heights[j] - Tiny)))
+        return;
+    QTextTable* above = j == 0 ? tableAbove(b) : nullptr;
+    if (above && s.pageOf(layout.frameBoundingRect(above).top()) == s.pageOf(top))
+        out.push_back(above->firstPosition());
+    else if (below)
+        out.push_back(-1);
+}
+
+// Of each line of a block of a cell that the layout left across a page's foot, as lineOverFoot.
 void linesOverFoot(const Steps& s, QAbstractTextDocumentLayout& layout, const QTextBlock& b, std::vector<int>& out) {
     const BlockLines l = linesOf(layout, b);
-    for (std::size_t j = 0; j < l.heights.size(); ++j) {
-        if (!s.overFoot(l.top + l.offsets[j], l.heights[j]))
-            continue;
-        // Only a table that begins on the line's page goes on to the next page with it.
-        QTextTable* above = j == 0 ? tableAbove(b) : nullptr;
-        const bool onePage =
-            above && s.pageOf(layout.frameBoundingRect(above).top()) == s.pageOf(l.top + l.offsets[j]);
-        out.push_back(onePage ? above->firstPosition() : -1);
-    }
+    for (std::size_t j = 0; j < l.heights.size(); ++j)
+        lineOverFoot(s, layout, b, l, j, out);
 }
 
 // A row that shares a cell with another row is not placed, but the lines of its own cells that the layout
@@ -284,13 +294,7 @@ RowPlace rowPlace(const Steps& s, QTextTable& table, QAbstractTextDocumentLayout
                 double expected = 0, height = 0;
                 bool cutHere = false;
                 for (std::size_t j = 0; j < l.heights.size(); ++j) {
-                    if (s.overFoot(l.top + l.offsets[j], l.heights[j])) {
-                        // Only a table that begins on the line's page goes on to the next page with it.
-                        QTextTable* above = j == 0 ? tableAbove(b) : nullptr;
-                        const bool onePage = above && s.pageOf(layout.frameBoundingRect(above).top()) ==
-                                                          s.pageOf(l.top + l.offsets[j]);
-                        p.overFoot.push_back(onePage ? above->firstPosition() : -1);
-                    }
+                    lineOverFoot(s, layout, b, l, j, p.overFoot);
                     const double would = l.top + expected; // where it would stand, not cut
                     const double room = s.footOf(would) - (would + l.heights[j]);
                     if (l.offsets[j] < expected - Tiny) {

@@ -17,8 +17,8 @@ namespace report {
 // starts the next page whole, under the table's repeated titles, and so does a paragraph of the body,
 // unless it is taller than a page and would be cut there too. Right after a table inside a cell the toolkit
 // may leave a line across a page's foot, most of it below, where it would be drawn above the next page's
-// body: its row starts the next page whole all the same, or, where the row stays, that table inside the
-// cell starts the next page with the line.
+// body, or most of it above, where the foot would cut it: its row starts the next page whole all the same,
+// or, where the row stays, that table inside the cell starts the next page with the line.
 //
 // A move is a change of format: the block or table starts the next page, or the row above a row gets room
 // under its text that leaves the row no room on the page, so that the toolkit takes it to the next page

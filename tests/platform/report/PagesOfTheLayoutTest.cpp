@@ -1239,3 +1239,86 @@ TEST(PagesOfTheLayout, ALineAfterATableInACellOverRowsIsNotLeftAcrossTheFoot) {
         EXPECT_GE(across, 1);
     }
 }
+
+// A table whose first row is taller than a page, and a row under it whose cell holds a word, a table of a
+// picture and a line, as in two made bodies. Where the line would begin between 7 and 8 px above the page's
+// foot the layout placed it right after the table inside the cell without looking at the foot, and left it
+// across the foot, most of it above, cut by the foot where drawn; the row above runs across a foot too, so
+// no room under it takes the row to the next page. The picture's height brings the line to a few places
+// above there and 1 px either side, where the layout takes the line alone, or the table inside the cell, to
+// the next page of itself (a pixel is the least a picture moves it by): every word is drawn
+// once, in order, within the body, no line across a foot; where the line stood across the foot with nothing
+// moved, the table inside the cell starts the next page with the line, and elsewhere each word is drawn on
+// the page it has with nothing moved.
+TEST(PagesOfTheLayout, ALineRightAfterATableInsideACellAcrossThePagesFootGoesOnWithThatTable) {
+    struct Case {
+        const char* what;
+        int more;    // the picture's height less the one that leaves the line across
+        bool across; // the line left across the foot with nothing moved
+    };
+    const Case cases[] = {
+        {"the line's bottom 7 px above the foot", -14, false},
+        {"the line 7 px higher, its bottom just above the foot", -7, false},
+        {"the line 1 px higher, which the layout takes to the next page", -1, false},
+        {"the line left across the foot", 0, true},
+        {"the line 1 px lower, whose table the layout takes to the next page", 1, false},
+    };
+    // The first row's cell of 90 lines, w00001 to w00090; then w00091 beside it, and the row's words:
+    QString shape = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"2\" cellpadding=\"3\">\n<tr><td>");
+    for (int i = 0; i < 90; ++i)
+        shape += QStringLiteral("{1}<br/>");
+    shape += QStringLiteral("</td><td>{1}</td></tr>\n<tr><td>{1}<table width=\"100%\" border=\"1\" cellspacing=\"1\" "
+                            "cellpadding=\"2\"><tr><td>{1}<img src=\"{pic}\" width=\"20\" height=\"{height}\"></td></tr>"
+                            "</table>{1}</td><td>{1}</td></tr>\n</table>");
+    const QString before = QStringLiteral("w00092"), inner = QStringLiteral("w00093"), line = QStringLiteral("w00094");
+    const QString words = withWords(shape.toUtf8().constData()).replace(QStringLiteral("{pic}"), reporttest::picture());
+    reporttest::TemplateDir dir;
+    struct Drawn {
+        std::map<QString, int> pages; // each word's page as drawn
+        double top = 0, height = 0;   // the line's, less the foot of its top's page, as laid out
+    };
+    const auto draw = [&](int picture, bool keep) {
+        const QString body = QStringLiteral("title: Foot\npaper: A4 portrait\n---\n") +
+                             QString(words).replace(QStringLiteral("{height}"), QString::number(picture));
+        report::setKeepingWhole(keep);
+        const auto doc = report::Report::open(dir.write("Foot.rpt", body))->Build();
+        Drawn d;
+        const QString pdf = dir.path("foot.pdf");
+        EXPECT_TRUE(doc->WritePdf(pdf));
+        if (keep)
+            expectEachWordOnceOnItsPages(*doc, pdf);
+        const auto placed = placedWords(pdf, doc->PageLayout());
+        for (std::size_t p = 0; p < placed.size(); ++p)
+            for (const auto& w : placed[p])
+                d.pages.emplace(w.text, static_cast<int>(p));
+        int from = 0;
+        const auto laid = doc->Pieces().PieceOf(0, from); // laid out again: as the body was kept or not
+        report::setKeepingWhole(true);
+        const double step = report::layout::pageStep(laid->pageSize().height());
+        for (QTextBlock b = laid->begin(); b.isValid(); b = b.next())
+            if (b.text() == line) {
+                const QTextLine first = b.layout()->lineAt(0);
+                const double top = laid->documentLayout()->blockBoundingRect(b).top() + first.y();
+                d.top = top - (std::floor(top / step) + 1) * step;
+                d.height = first.height();
+            }
+        return d;
+    };
+    // The line well above the foot with a picture 100 px tall: the picture that brings its top between 7 and
+    // 8 px above the foot.
+    const int across = 100 + static_cast<int>(std::floor(-7 - draw(100, false).top));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Drawn none = draw(across + c.more, false);
+        const Drawn kept = draw(across + c.more, true);
+        if (!c.across) {
+            EXPECT_EQ(kept.pages, none.pages);
+            continue;
+        }
+        // The fixture shows the layout leaving the line across the foot, most of it above.
+        EXPECT_LT(none.top + none.height / 2, 0);
+        EXPECT_GT(none.top + none.height, 0);
+        EXPECT_EQ(kept.pages.at(line), kept.pages.at(before) + 1);
+        EXPECT_EQ(kept.pages.at(inner), kept.pages.at(line));
+    }
+}
