@@ -137,9 +137,11 @@ Drawn drawnOf(const report::Document& doc, const QString& pdf) {
     return d;
 }
 
-Drawn cutAndDraw(reporttest::TemplateDir& dir, const Body& body, bool onThreads, bool endedShort = true) {
+Drawn cutAndDraw(reporttest::TemplateDir& dir, const Body& body, bool onThreads, bool endedShort = true,
+                 bool sparing = true) {
     report::setLongTablesOnThreads(onThreads);
     report::setWindowsShortInLongTables(endedShort);
+    report::setSparingTableLayouts(sparing);
     Drawn d;
     try {
         const auto doc = report::Report::open(writeTemplate(dir, body, QStringLiteral("Long.rpt")))
@@ -150,6 +152,7 @@ Drawn cutAndDraw(reporttest::TemplateDir& dir, const Body& body, bool onThreads,
     }
     report::setLongTablesOnThreads(true);
     report::setWindowsShortInLongTables(true);
+    report::setSparingTableLayouts(true);
     return d;
 }
 
@@ -237,6 +240,29 @@ TEST(LongTablesOnThreads, TheSamePagesAndWordsWithTheWindowEndedShortInTheTable)
     }
     // Windows were ended short, so the comparison above weighs them.
     EXPECT_GT(otherwiseCut, 0);
+}
+
+// Bodies around long tables (every other one with no titles, windows of 16 to 256 rows), each cut with the
+// threads laying out fewer pieces of the table (its rows learnt from a short sample, waves that grow while
+// their foresight holds, a piece that showed no page's end not laid out again, a piece that held its move
+// read once) and as before: the same pages, each with the same words, each within a pixel of its place.
+// GC_LONG_BODIES sets how many.
+TEST(LongTablesOnThreads, TheSamePagesAndWordsWithFewerPiecesLaidOut) {
+    const int count = bodiesToMake();
+    reporttest::TemplateDir dir;
+    for (int i = 0; i < count; ++i) {
+        Body body = BodyMaker(8701u + static_cast<unsigned>(i), i % 2 == 1).make();
+        static const std::size_t windows[] = {16, 64, 256};
+        body.rowsAtATime = windows[i % 3];
+        SCOPED_TRACE(QStringLiteral("body %1 (%2, %3 rows at a time)")
+                         .arg(i)
+                         .arg(body.paper)
+                         .arg(body.rowsAtATime)
+                         .toStdString());
+        const Drawn wide = cutAndDraw(dir, body, true, true, false);
+        const Drawn now = cutAndDraw(dir, body, true, true, true);
+        expectSame(now, wide);
+    }
 }
 
 // Two reports of this shape cut at once on two threads: each has its own pages and words, those it has cut
