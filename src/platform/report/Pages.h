@@ -171,6 +171,12 @@ class BodyPages {
 // made before its one layout (see TablePages.cpp): on, unless switched off to compare. Its pages and lines
 // are the same either way.
 void setForeseeingRows(bool on);
+// Whether the threads that find a long table's pages lay out fewer of them (see TablePages.cpp): the table's
+// rows learnt from 64 rows where those show a page's end and two rows on a page (256 otherwise), waves of
+// pieces that start narrow and grow while their foresight holds, a piece that showed no page's end not laid
+// out again, and a piece that held its foreseen move read once. On, unless switched off to compare. Its
+// pages and the words on them are the same either way, their places up to the layout's rounding.
+void setSparingTableLayouts(bool on);
 // Whether a long table's last rows are laid out on the threads with the rest of its rows: for a table of 512
 // rows or more the threads take it on to its last rows (see cut). On, unless switched off to compare: the
 // threads then stop a window short of its end. Its pages and the words on them are the same either way, their

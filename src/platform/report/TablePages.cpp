@@ -186,6 +186,7 @@ void onThreads(QThreadPool& pool, int count, Work&& work) {
 }
 
 std::atomic<bool> foreseeingRows{true};
+std::atomic<bool> sparingLayouts{true};
 
 struct {
     std::atomic<int> held{0}, missed{0};
@@ -195,6 +196,10 @@ struct {
 
 void setForeseeingRows(bool on) {
     foreseeingRows = on;
+}
+
+void setSparingTableLayouts(bool on) {
+    sparingLayouts = on;
 }
 
 RowForesight rowForesight() {
@@ -259,10 +264,24 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
     auto layOutRows = [&](int first, int last) { return layOut(rowsPiece(first, last)); };
 
     // The table laid out from `from` for a while: the look of its columns, and what a row's height is
-    // beside the height of its tallest cell.
-    const int sampleEnd = std::min(until, from + 256);
+    // beside the height of its tallest cell. A layout of 256 rows costs several times four of 64, so 64
+    // are laid out first, and kept where they show a page's end and two rows on one page; otherwise 256.
+    const bool sparing = sparingLayouts;
+    const auto twoOnAPage = [&](const Laid& l) {
+        for (std::size_t i = 1; i < l.tops.size(); ++i)
+            if (pageOf(l.tops[i]) == pageOf(l.tops[i - 1]))
+                return true;
+        return false;
+    };
+    int sampleEnd = std::min(until, from + (sparing ? 64 : 256));
     auto sample = layOutRows(from, sampleEnd - 1);
-    const Laid sampled = laidOut(sample, sampleEnd - from);
+    Laid sampled = laidOut(sample, sampleEnd - from);
+    if (sampleEnd - from == 64 && sampleEnd < until &&
+        (sampled.tops.empty() || pageOf(sampled.tops.back()) == 0 || !twoOnAPage(sampled))) {
+        sampleEnd = std::min(until, from + 256);
+        sample = layOutRows(from, sampleEnd - 1);
+        sampled = laidOut(sample, sampleEnd - from);
+    }
     if (sampled.tops.empty())
         return run;
     QTextTable& laid = *layout::tablesOf(*sample.doc).front();
@@ -509,14 +528,17 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
                 return std::vector<Move>{
                     Move{Move::Kind::RoomUnderRow, t.cellAt(row, 0).firstPosition() - origin, move->room}};
             });
-            if (!k.moves.empty() && held(laidOut(k, last - first + 1), *move)) {
+            Laid withMove = k.moves.empty() ? Laid{} : laidOut(k, last - first + 1);
+            if (!k.moves.empty() && held(withMove, *move)) {
                 Piece moved = p;
                 moved.moves = k.moves;
                 keepLaid(k, moved);
                 if (k.clean) {
                     rowsForeseen.held++;
-                    Laid l = laidOut(k, last - first + 1);
+                    // Kept whole with nothing more moved: its rows stand where they stood.
+                    Laid l = sparing ? std::move(withMove) : laidOut(k, last - first + 1);
                     l.moves = moved.moves;
+                    l.clean = k.clean;
                     return l;
                 }
                 rowsForeseen.missed++;
@@ -558,8 +580,11 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
     // Pages foreseen a wave at a time and confirmed on every thread, each by the layout of its own piece;
     // a wave keeps its pages up to the first not confirmed, and what the layouts showed sharpens the next
     // wave's foresight.
-    const int wave = 8 * pool.maxThreadCount();
+    const int threads = pool.maxThreadCount();
+    int wave = sparing ? std::max(1, threads / 2) : 8 * threads;
     const int pagesBefore = pagesFound_ ? pagesFound_->load() : 0;
+    // A piece whose layout showed no page's end: laid out from the same rows, it shows none again.
+    std::pair<int, int> uncut{-1, -1};
     while (!(stop && *stop)) {
         if (pagesFound_)
             *pagesFound_ = pagesBefore + pagesRun;
@@ -569,6 +594,8 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
             if (p.next < 0)
                 break;
             foreseen.push_back(p.next);
+            if (sparing && foreseen[foreseen.size() - 2] == uncut.first && p.next == uncut.second)
+                break; // the wave ends with it, and is cut before it
         }
         const int count = static_cast<int>(foreseen.size()) - 1;
         if (count == 0)
@@ -576,21 +603,29 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
         std::vector<Laid> checks(static_cast<std::size_t>(count));
         onThreads(pool, count, [&](int i) {
             const int first = foreseen[static_cast<std::size_t>(i)], next = foreseen[static_cast<std::size_t>(i) + 1];
-            checks[static_cast<std::size_t>(i)] = check(first, next);
+            if (!(sparing && first == uncut.first && next == uncut.second))
+                checks[static_cast<std::size_t>(i)] = check(first, next);
         });
         for (int i = 0; i < count; ++i)
             learn(checks[static_cast<std::size_t>(i)], foreseen[static_cast<std::size_t>(i)]);
         int kept = 0;
         for (int i = 0; i < count; ++i) {
             const Pages cut = firstCut(checks[static_cast<std::size_t>(i)], foreseen[static_cast<std::size_t>(i)]);
-            if (cut.next < 0)
+            if (cut.next < 0) {
+                uncut = {foreseen[static_cast<std::size_t>(i)], foreseen[static_cast<std::size_t>(i) + 1]};
                 break;
+            }
             keep(checks[static_cast<std::size_t>(i)], foreseen[static_cast<std::size_t>(i)],
                  foreseen[static_cast<std::size_t>(i) + 1], cut);
             ++kept;
             if (cut.next != foreseen[static_cast<std::size_t>(i) + 1])
                 break; // the pages foreseen after it start elsewhere
         }
+        // Waves that start at half the threads (the first is foreseen from the sample alone) and grow while
+        // their foresight holds, back to the threads after a miss: a wave's pieces after one not foreseen
+        // are laid out for nothing.
+        if (sparing)
+            wave = kept == count ? std::min(2 * threads, 2 * wave) : threads;
         if (kept == 0) {
             // Not one page foreseen: the next pages are found as the layout of a window gives them.
             const int first = reached, last = std::min(until - 1, first + 256);

@@ -138,9 +138,11 @@ Drawn drawnOf(const report::Document& doc, const QString& pdf) {
     return d;
 }
 
-Drawn cutAndDraw(reporttest::TemplateDir& dir, const Body& body, bool onThreads, bool endedShort = true) {
+Drawn cutAndDraw(reporttest::TemplateDir& dir, const Body& body, bool onThreads, bool endedShort = true,
+                 bool sparing = true) {
     report::setLongTablesOnThreads(onThreads);
     report::setWindowsShortInLongTables(endedShort);
+    report::setSparingTableLayouts(sparing);
     Drawn d;
     try {
         const auto doc = report::Report::open(writeTemplate(dir, body, QStringLiteral("Long.rpt")))
@@ -151,6 +153,7 @@ Drawn cutAndDraw(reporttest::TemplateDir& dir, const Body& body, bool onThreads,
     }
     report::setLongTablesOnThreads(true);
     report::setWindowsShortInLongTables(true);
+    report::setSparingTableLayouts(true);
     return d;
 }
 
@@ -240,6 +243,29 @@ TEST(LongTablesOnThreads, TheSamePagesAndWordsWithTheWindowEndedShortInTheTable)
     EXPECT_GT(otherwiseCut, 0);
 }
 
+// Bodies around long tables (every other one with no titles, windows of 16 to 256 rows), each cut with the
+// threads laying out fewer pieces of the table (its rows learnt from a short sample, waves that grow while
+// their foresight holds, a piece that showed no page's end not laid out again, a piece that held its move
+// read once) and as before: the same pages, each with the same words, each within a pixel of its place.
+// GC_LONG_BODIES sets how many.
+TEST(LongTablesOnThreads, TheSamePagesAndWordsWithFewerPiecesLaidOut) {
+    const int count = bodiesToMake();
+    reporttest::TemplateDir dir;
+    for (int i = 0; i < count; ++i) {
+        Body body = BodyMaker(8701u + static_cast<unsigned>(i), i % 2 == 1).make();
+        static const std::size_t windows[] = {16, 64, 256};
+        body.rowsAtATime = windows[i % 3];
+        SCOPED_TRACE(QStringLiteral("body %1 (%2, %3 rows at a time)")
+                         .arg(i)
+                         .arg(body.paper)
+                         .arg(body.rowsAtATime)
+                         .toStdString());
+        const Drawn wide = cutAndDraw(dir, body, true, true, false);
+        const Drawn now = cutAndDraw(dir, body, true, true, true);
+        expectSame(now, wide);
+    }
+}
+
 // Two reports cut at once on two threads: each has its own pages and words, those it has cut alone.
 void expectCutAtOnceAsAlone(const Body (&bodies)[2]) {
     reporttest::TemplateDir dir;
@@ -316,8 +342,9 @@ class ShapedBody {
     int word_ = 0;
 };
 
-// Each shaped body cut with the window that reaches into its long table ended short and reaching its whole
-// rows, at windows of 64 and 128 rows: the same pages, each with the same words, each within a pixel of its
+// Each shaped body cut with the window that reaches into its long table ended short and the threads laying
+// out fewer of its pieces, and with the window reaching its whole rows and every piece laid out, at windows of
+// 64 and 128 rows: the same pages, each with the same words, each within a pixel of its
 // place; and two of them cut at once on two threads keep their own pages.
 TEST(LongTablesOnThreads, ShapedBodiesTheSameWithTheWindowEndedShort) {
     struct Case {
@@ -423,8 +450,9 @@ TEST(LongTablesOnThreads, ShapedBodiesTheSameWithTheWindowEndedShort) {
             const Body body = bodyOf(c, window);
             SCOPED_TRACE(
                 QStringLiteral("%1, %2 rows at a time").arg(QLatin1String(c.what)).arg(window).toStdString());
-            const Drawn reaching = cutAndDraw(dir, body, true, false);
-            const Drawn now = cutAndDraw(dir, body, true, true);
+            // Reaching its whole rows, the threads laying out every piece of the table as they did.
+            const Drawn reaching = cutAndDraw(dir, body, true, false, false);
+            const Drawn now = cutAndDraw(dir, body, true, true, true);
             expectSame(now, reaching);
             otherwiseCut += now.firstPages != reaching.firstPages;
         }
