@@ -215,7 +215,10 @@ void lineOverFoot(const Steps& s, QAbstractTextDocumentLayout& layout, const QTe
                   std::size_t j, std::vector<int>& out) {
     const double top = l.top + l.offsets[j];
     const bool below = s.overFoot(top, l.heights[j]);
-    if (!below && !(j == 0 && l.heights[j] <= s.step && s.crosses(top, top + l.heights[j] - Tiny)))
+    // An empty line after a table (the cell's end) runs over the foot with nothing to cut: moving the table
+    // for it would leave its page with nothing of the body.
+    if (!below && !(j == 0 && l.heights[j] <= s.step && s.crosses(top, top + l.heights[j] - Tiny) &&
+                    !b.text().trimmed().isEmpty()))
         return;
     QTextTable* above = j == 0 ? tableAbove(b) : nullptr;
     if (above && s.pageOf(layout.frameBoundingRect(above).top()) == s.pageOf(top))
