@@ -633,6 +633,19 @@ bool roomForCellLines(QTextDocument& doc, int pages, std::vector<BodyPages::Cell
     double most = 0, tallestOfAll = 0;
     for (int t = 0; t < static_cast<int>(tables.size()); ++t)
         most = std::max(most, takenAround(tables, t));
+    // A cell's own top and bottom padding stands in place of its table's: counted on top of the most.
+    double ownTop = 0, ownBottom = 0;
+    bool owned = false;
+    for (const QTextFormat& f : doc.allFormats())
+        if (f.isTableCellFormat()) {
+            if (f.hasProperty(QTextFormat::TableCellTopPadding))
+                ownTop = std::max(ownTop, f.doubleProperty(QTextFormat::TableCellTopPadding));
+            if (f.hasProperty(QTextFormat::TableCellBottomPadding))
+                ownBottom = std::max(ownBottom, f.doubleProperty(QTextFormat::TableCellBottomPadding));
+            owned = owned || f.hasProperty(QTextFormat::TableCellTopPadding) ||
+                    f.hasProperty(QTextFormat::TableCellBottomPadding);
+        }
+    most += ownTop + ownBottom;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         if (const QTextLayout* text = b.layout(); text && b.isVisible())
             for (int i = 0; i < text->lineCount(); ++i)
@@ -646,6 +659,16 @@ bool roomForCellLines(QTextDocument& doc, int pages, std::vector<BodyPages::Cell
     // one), and whether the layout leaves a line taller than its room across a foot on the pages looked at.
     std::vector<double> tallest(tables.size(), 0);
     std::vector<bool> across(tables.size(), false);
+    // The cells that set their own padding, by table and first position, with their tallest line and
+    // whether one taller than its room stands across a foot: their room is counted with their padding.
+    struct Own {
+        int table;
+        QTextTableCell cell;
+        double top, bottom; // below 0: the table's
+        double tallest = 0;
+        bool across = false;
+    };
+    std::map<std::pair<int, int>, Own> own;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const QTextLayout* text = b.layout();
         if (!text || !b.isVisible())
@@ -657,13 +680,36 @@ bool roomForCellLines(QTextDocument& doc, int pages, std::vector<BodyPages::Cell
         if (it == index.end())
             continue;
         const auto t = static_cast<std::size_t>(it->second);
-        const double room = step - takenAround(tables, it->second);
+        double room = step - takenAround(tables, it->second);
         const double blockTop = doc.documentLayout()->blockBoundingRect(b).top();
+        Own* cell = nullptr;
+        if (owned) {
+            const QTextTableCell c = tables[t].table->cellAt(b.position());
+            const QTextTableCellFormat f = c.format().toTableCellFormat();
+            const bool top = f.hasProperty(QTextFormat::TableCellTopPadding);
+            const bool bottom = f.hasProperty(QTextFormat::TableCellBottomPadding);
+            if (c.isValid() && (top || bottom)) {
+                cell = &own.try_emplace({it->second, c.firstPosition()},
+                                        Own{it->second, c, top ? f.topPadding() : -1, bottom ? f.bottomPadding() : -1})
+                            .first->second;
+                room += 2 * tables[t].padding - (top ? f.topPadding() : tables[t].padding) -
+                        (bottom ? f.bottomPadding() : tables[t].padding);
+            }
+        }
         for (int i = 0; i < text->lineCount(); ++i) {
             const QTextLine line = text->lineAt(i);
             const double h = line.height();
             if (h > step)
                 continue;
+            if (cell) {
+                cell->tallest = std::max(cell->tallest, h);
+                if (h > room && !cell->across) {
+                    const double top = blockTop + line.y();
+                    const double page = std::floor(top / step);
+                    cell->across = page < pages && top + h > (page + 1) * step + Hair;
+                }
+                continue;
+            }
             tallest[t] = std::max(tallest[t], h);
             if (h > room && !across[t]) {
                 const double top = blockTop + line.y();
@@ -673,6 +719,34 @@ bool roomForCellLines(QTextDocument& doc, int pages, std::vector<BodyPages::Cell
         }
     }
     bool taken = false;
+    // A cell of its own padding first takes its top padding down, by whole pixels and only as far as its line
+    // needs, then its table's (on the sides it leaves to the table) and what the tables take as below.
+    for (auto& [key, c] : own) {
+        if (!c.across)
+            continue;
+        // The layout takes such a cell's line to the next page where it fits below the top of the cell
+        // alone: the need is counted from there, at least a pixel, and the next layout shows what is left.
+        const TableRoom& first = tables[static_cast<std::size_t>(c.table)];
+        const double above = 2 * first.border + first.spacing + (c.top < 0 ? first.padding : c.top);
+        double need = std::max(1.0, c.tallest - (step - takenAround(tables, c.table) + first.taken() - above));
+        const auto takeDown = [&](double& value, double times) {
+            if (need <= 0 || value <= 0)
+                return;
+            const double by = std::min(value, std::ceil(need / times - 1e-6));
+            value -= by;
+            need -= by * times;
+            taken = taken || by > 0;
+        };
+        takeDown(c.top, 1);
+        for (int h = c.table; h >= 0 && need > 0; h = tables[static_cast<std::size_t>(h)].holder) {
+            TableRoom& r = tables[static_cast<std::size_t>(h)];
+            const int leftToTable = h != c.table ? 2 : (c.top < 0 ? 1 : 0) + (c.bottom < 0 ? 1 : 0);
+            if (leftToTable > 0)
+                takeDown(r.padding, leftToTable);
+            takeDown(r.spacing, 2);
+            takeDown(r.border, 4);
+        }
+    }
     for (std::size_t t = 0; t < tables.size(); ++t) {
         if (!across[t])
             continue;
@@ -702,8 +776,21 @@ bool roomForCellLines(QTextDocument& doc, int pages, std::vector<BodyPages::Cell
         if (f.cellPadding() == r.padding && f.cellSpacing() == r.spacing && f.border() == r.border)
             continue;
         const auto kept = std::find_if(rooms.begin(), rooms.end(),
-                                       [&](const BodyPages::CellRoom& c) { return c.table == t; });
+                                       [&](const BodyPages::CellRoom& c) { return c.table == t && c.row < 0; });
         const BodyPages::CellRoom room{t, r.border, r.spacing, r.padding};
+        if (kept == rooms.end())
+            rooms.push_back(room);
+        else
+            *kept = room;
+    }
+    for (const auto& [key, c] : own) {
+        const QTextTableCellFormat f = c.cell.format().toTableCellFormat();
+        if ((c.top < 0 || f.topPadding() == c.top) && (c.bottom < 0 || f.bottomPadding() == c.bottom))
+            continue;
+        const BodyPages::CellRoom room{c.table, 0, 0, 0, c.cell.row(), c.cell.column(), c.top, c.bottom};
+        const auto kept = std::find_if(rooms.begin(), rooms.end(), [&](const BodyPages::CellRoom& r) {
+            return r.table == room.table && r.row == room.row && r.column == room.column;
+        });
         if (kept == rooms.end())
             rooms.push_back(room);
         else
@@ -867,6 +954,16 @@ std::unique_ptr<QTextDocument> BodyPages::build(const Piece& p) const {
             if (r.table < 0 || r.table >= static_cast<int>(all.size()))
                 continue;
             QTextTable& t = *all[static_cast<std::size_t>(r.table)].table;
+            if (r.row >= 0) {
+                QTextTableCell cell = t.cellAt(r.row, r.column);
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                if (r.top >= 0)
+                    f.setTopPadding(r.top);
+                if (r.bottom >= 0)
+                    f.setBottomPadding(r.bottom);
+                cell.setFormat(f);
+                continue;
+            }
             QTextTableFormat f = t.format();
             f.setBorder(r.border);
             f.setCellSpacing(r.spacing);

@@ -62,9 +62,13 @@ class BodyPages {
     // What a table of a piece takes around its cells, taken down for a cell's line that has less room on a
     // page than it needs: the table (counted in the order of the piece's document, tables inside cells
     // after the table that holds them) and its border, cell spacing and cell padding.
+    // Where `row` is set, the entry is instead the cell of that row and column that sets its own padding,
+    // with the top and bottom padding it is given (below 0: a side it leaves to the table).
     struct CellRoom {
         int table = 0;
         double border = 0, spacing = 0, padding = 0;
+        int row = -1, column = -1;
+        double top = -1, bottom = -1;
     };
     // One piece: a run of the body's HTML, and the table it starts inside of. It runs on past its pages
     // into the next piece's first rows, and is laid out with them.

@@ -1000,27 +1000,118 @@ TEST(PagesOfTheLayout, WhatFollowsATableAndWhiteSpaceNearAFoot) {
     }
 }
 
-// A cell of a padding of its own (the table's none) whose line, 30 pixels tall on a 34-pixel page under a
-// page header of 27 lines, has less room than it needs under that padding: the layout leaves it from 20 to
-// 50 pixels down the piece, across the first page's foot, its words drawn on the second page above the body.
-// The room taken down round a cell's line is the table's padding, spacing and border, none here, and the
-// cell's own padding stays.
-TEST(PagesOfTheLayout, DISABLED_ACellsLineTallerThanTheRoomItsOwnPaddingLeaves) {
+// A cell that sets its own padding: the toolkit puts it in place of the table's cell padding, and takes the
+// cell's line to the next page where it fits there below the cell's top (the page, 34 pixels under a page
+// header, less the table's border twice, its cell spacing and the cell's top padding); a taller one it leaves
+// across the foot. Lines 1 pixel under, exactly at and 1 pixel over that room and more; a cell of padding 0 in
+// a table of padding 5; padding on top only (the table's below); beside a cell of another padding of its own.
+// Each word is drawn once, in its cell's order, within the body, on the pages the layouts that draw the body
+// hold; where the line stood across the foot, its cell's own padding is taken down first and no further than
+// the line needs (the table's spacing stands above and below); where it fits, the cell, its neighbour and the
+// table keep theirs.
+TEST(PagesOfTheLayout, ACellsLineTallerThanTheRoomItsOwnPaddingLeaves) {
+    const auto fontFor = [](double height) {
+        for (int px = 6; px <= 40; ++px) {
+            const auto doc = report::htmlDocument(
+                QStringLiteral("<p><span style=\"font-size:%1px\">w00000</span></p>").arg(px), QSizeF(600, 1000));
+            doc->pageCount();
+            if (doc->begin().layout()->lineAt(0).height() == height)
+                return px;
+        }
+        return 0;
+    };
+    struct Case {
+        const char* what;
+        int border, spacing, padding; // the table's
+        const char* style;            // the tall cell's
+        int top, bottom, own;         // its padding as laid out, and how much of its top padding is its own
+        int more;                     // the line's height less its room
+        bool taken;                   // its room is made less round it as drawn
+    };
+    const Case cases[] = {
+        {"own padding 6, the line 1 px over", 0, 0, 0, "padding: 6px", 6, 6, 6, 1, true},
+        {"own padding 6, the line at its room", 0, 0, 0, "padding: 6px", 6, 6, 6, 0, false},
+        {"own padding 6, the line 1 px under", 0, 0, 0, "padding: 6px", 6, 6, 6, -1, false},
+        {"own padding 0 in a table of padding 5, the line 1 px over", 1, 1, 5, "padding: 0px", 0, 0, 0, 1, true},
+        {"own padding 0 in a table of padding 5, the line 1 px under", 1, 1, 5, "padding: 0px", 0, 0, 0, -1, false},
+        {"own padding 7 on top only, the line 1 px over", 0, 1, 2, "padding-top: 7px", 7, 2, 7, 1, true},
+        {"own padding 7 on top only, the line at its room", 0, 1, 2, "padding-top: 7px", 7, 2, 7, 0, false},
+        {"own padding 7 on top only, the line 1 px under", 0, 1, 2, "padding-top: 7px", 7, 2, 7, -1, false},
+        {"own padding 7 on top only, the line 6 px over", 0, 1, 2, "padding-top: 7px", 7, 2, 7, 6, true},
+    };
     reporttest::TemplateDir dir;
     QString header = QStringLiteral("page-header: <b>HEADER</b>");
     for (int l = 1; l <= 27; ++l)
         header += QStringLiteral("<p style=\"margin:0\">HEADER LINE %1</p>").arg(l);
-    const char* shape =
-        "<p>{1}</p><table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
-        "<td>{3}</td><td style=\"padding: 6px\"><span style=\"font-size:26px\">{4}</span></td></tr>"
-        "<tr><td>{2}</td><td>{2}</td></tr></table><p>{1}</p>";
-    const QString path = dir.write(
-        "Own.rpt",
-        QStringLiteral("title: Own\npaper: A5 landscape\n%1\n---\n%2").arg(header, withWords(shape)));
-    const auto doc = report::Report::open(path)->Build();
-    const QString pdf = dir.path("own.pdf");
-    ASSERT_TRUE(doc->WritePdf(pdf));
-    expectEachWordOnceOnItsPages(*doc, pdf);
+    const auto probe = report::Report::open(dir.write(
+        "Probe.rpt", QStringLiteral("title: Own\npaper: A5 landscape\n%1\n---\n<p>w00001</p>").arg(header)));
+    const double step = report::layout::pageStep(probe->Build()->Body().pageSize().height());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int around = 2 * (2 * c.border + c.spacing);
+        // The layout takes the line to the next page where it fits below the cell's top.
+        const double room = step - (2 * c.border + c.spacing) - c.top;
+        const int px = fontFor(std::floor(room) + c.more);
+        ASSERT_GT(px, 0) << "no font for a line of " << std::floor(room) + c.more << " px";
+        // w00004 is the tall line; w00005 to w00007 its neighbour's, of padding 3 of its own.
+        const QString shape =
+            QStringLiteral("<p>{1}</p><table width=\"100%\" border=\"%1\" cellspacing=\"%2\" cellpadding=\"%3\"><tr>"
+                           "<td>{2}</td><td style=\"%4\"><span style=\"font-size:%5px\">{1}</span></td>"
+                           "<td style=\"padding: 3px\">{3}</td></tr>"
+                           "<tr><td>{2}</td><td>{2}</td><td>{2}</td></tr></table><p>{1}</p>")
+                .arg(c.border)
+                .arg(c.spacing)
+                .arg(c.padding)
+                .arg(QString::fromLatin1(c.style))
+                .arg(px);
+        const QString path = dir.write("Own.rpt", QStringLiteral("title: Own\npaper: A5 landscape\n%1\n---\n%2")
+                                                      .arg(header, withWords(shape.toUtf8().constData())));
+        for (const std::size_t rowsAtATime : {std::size_t{1}, report::Report::RowsAtATime}) {
+            SCOPED_TRACE(rowsAtATime);
+            const auto doc = report::Report::open(path)->Build(rowsAtATime);
+            const QString pdf = dir.path("own.pdf");
+            ASSERT_TRUE(doc->WritePdf(pdf));
+            expectEachWordOnceOnItsPages(*doc, pdf);
+            // The tall cell's room as drawn, and its neighbour's padding, from the piece that draws each.
+            const report::BodyPages& pieces = doc->Pieces();
+            double tall = -1, tableAround = -1;
+            QTextTableCellFormat neighbour;
+            for (int i = 0; i < pieces.PieceCount(); ++i) {
+                int from = 0;
+                const auto drawn = pieces.PieceOf(pieces.PieceFirstPage(i), from);
+                const auto cellOf = [&](const char* word, QTextTable*& table) {
+                    const QTextCursor at = drawn->find(QString::fromLatin1(word));
+                    table = at.isNull() ? nullptr : at.currentTable();
+                    return table ? table->cellAt(at.position()) : QTextTableCell();
+                };
+                QTextTable* table = nullptr;
+                if (const QTextTableCell cell = cellOf("w00004", table); cell.isValid()) {
+                    const QTextTableFormat f = table->format();
+                    tableAround = 2 * (2 * f.border() + f.cellSpacing());
+                    const auto padding = [&](QTextFormat::Property side) {
+                        const QTextFormat own = cell.format();
+                        return own.hasProperty(side) ? own.doubleProperty(side) : f.cellPadding();
+                    };
+                    tall = tableAround + padding(QTextFormat::TableCellTopPadding) +
+                           padding(QTextFormat::TableCellBottomPadding);
+                }
+                if (const QTextTableCell cell = cellOf("w00005", table); cell.isValid())
+                    neighbour = cell.format().toTableCellFormat();
+            }
+            EXPECT_EQ(neighbour.topPadding(), 3);
+            EXPECT_EQ(neighbour.bottomPadding(), 3);
+            const double written = around + c.top + c.bottom;
+            if (!c.taken) {
+                EXPECT_EQ(tall, written);
+            } else {
+                EXPECT_LT(tall, written);
+                EXPECT_LE(written - tall, c.more + 1);
+            }
+            // Its own padding is taken down first: the table keeps its own where that is enough.
+            if (!c.taken || c.own >= c.more)
+                EXPECT_EQ(tableAround, around);
+        }
+    }
 }
 
 // A table inside the one cell of a table, its last row ending near a page's foot, then a line: the cell's
