@@ -1129,6 +1129,34 @@ class Pass {
         return height > s_.step;
     }
 
+    // The room under a table inside a cell of a row that begins the line of text right after it in the cell
+    // (after blocks of no text) at the next page's top, where the layout left that line across a page's
+    // foot; none where no such line is. The layout moves what follows a table by whole pixels: the room is
+    // rounded up.
+    std::optional<Move> roomUnderInner(QTextTable& table, int r) const {
+        for (QTextFrame* f : table.childFrames()) {
+            auto* inner = qobject_cast<QTextTable*>(f);
+            if (!inner)
+                continue;
+            const QTextTableCell cell = table.cellAt(inner->lastPosition() + 1);
+            if (!cell.isValid() || cell.row() != r)
+                continue;
+            for (QTextBlock b = doc_.findBlock(inner->lastPosition() + 1);
+                 b.isValid() && b.position() <= cell.lastPosition() && doc_.frameAt(b.position()) == &table;
+                 b = b.next()) {
+                const BlockLines l = linesOf(layout_, b);
+                if (b.text().isEmpty() || !l.any())
+                    continue;
+                const double top = l.firstTop();
+                if (l.heights.front() <= s_.step && s_.crosses(top, top + l.heights.front() - Tiny))
+                    return Move{Move::Kind::RoomUnderTable, inner->firstPosition(),
+                                std::ceil(s_.footOf(top) - top - Tiny)};
+                break;
+            }
+        }
+        return std::nullopt;
+    }
+
     // How far below a row the next row begins, on one page.
     double advanceOf(TableSeen& t, int r) {
         if (endsAbove(t, r))
@@ -1272,6 +1300,17 @@ class Pass {
                         return takeBackAndStop(move);
                     if (inner >= 0 && !wasRefused(move))
                         return moveAndStop(move);
+                }
+                // Where that table on the next page did not hold (the row is taller than a page), or the
+                // line stands after blocks of no text, the table gets room under it that begins the line
+                // at the next page's top, as a table of the body does; where the line lands is seen once it
+                // is made.
+                if (const std::optional<Move> room =
+                        rowOf(t, r).overFoot.empty() ? std::nullopt : roomUnderInner(table, r)) {
+                    if (wasMade(*room))
+                        return takeBackAndStop(*room);
+                    if (!wasRefused(*room))
+                        return moveAndStop(*room);
                 }
             }
             if (from == count) {

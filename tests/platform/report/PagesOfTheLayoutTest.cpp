@@ -1115,30 +1115,40 @@ TEST(PagesOfTheLayout, ACellsLineTallerThanTheRoomItsOwnPaddingLeaves) {
 }
 
 // A table inside the one cell of a table, its last row ending near a page's foot, then a line: the cell's
-// row is taller than the page, and the layout leaves the line right after the table inside across the foot
-// (what stands between, white space or an empty paragraph, changes nothing). The inside table is made a line
-// longer at a time, over a line's height: no line across a page's foot. At 59 lines the line stands from 905
-// to 919 pixels down a page of 908 on the first page.
-TEST(PagesOfTheLayout, DISABLED_ALineAfterATableInsideACellOfARowTallerThanThePage) {
+// row is taller than the page, so neither it nor the table inside starts the next page whole, and the layout
+// leaves the line right after the table inside across the foot (what stands between, white space or an empty
+// paragraph, changes nothing). The inside table gets room under it that begins the line at the next page's
+// top: no line across a page's foot, every word once, in order.
+TEST(PagesOfTheLayout, ALineAfterATableInsideACellOfARowTallerThanThePage) {
+    // The inside table's lines and the line's top margin: with 59 lines and 3 px the line stands from 905
+    // to 919 on a page whose foot is at 908; with 58 and 5 px it ends a pixel above the foot, with 59 and
+    // 5 px it begins a pixel above, with 59 and 6 px at the foot.
+    const std::pair<int, int> shapes[] = {{56, 3}, {57, 3}, {58, 3}, {59, 3}, {60, 3}, {61, 3},
+                                          {62, 3}, {58, 5}, {59, 5}, {59, 6}};
+    const char* betweens[] = {"", "\n\n", "\n<p></p>\n"}; // nothing, white space, an empty paragraph
     reporttest::TemplateDir dir;
-    for (int lines = 55; lines <= 62; ++lines) {
-        SCOPED_TRACE(QStringLiteral("%1 lines").arg(lines).toStdString());
-        QString tall;
-        for (int i = 1; i <= lines; ++i)
-            tall += QStringLiteral("TALL%1<br/>").arg(i);
-        const QString body =
-            QStringLiteral("title: Inside\npaper: Letter portrait\n---\n"
-                           "<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr><td>"
-                           "<table width=\"100%\" border=\"1\" cellspacing=\"2\" cellpadding=\"2\">"
-                           "<tr><td>ROW1<br/>ROW2<br/>ROW3</td></tr><tr><td>%1END</td></tr></table>\n\n"
-                           "<p style=\"margin-top: 3px\">FIRST<br/>SECOND<br/>THIRD</p></td></tr></table>")
-                .arg(tall);
-        const auto doc = report::Report::open(dir.write("Inside.rpt", body))->Build();
-        const QString pdf = dir.path("inside.pdf");
-        ASSERT_TRUE(doc->WritePdf(pdf));
-        EXPECT_EQ(faultsText(pageFaults(*doc, pdf, true)), "");
-        EXPECT_EQ(faultsText(linesAcrossAFoot(*doc)), "");
-    }
+    for (const char* between : betweens)
+        for (const auto& [lines, margin] : shapes) {
+            SCOPED_TRACE(QStringLiteral("%1 lines, a margin of %2 px, \"%3\" between")
+                             .arg(lines)
+                             .arg(margin)
+                             .arg(QLatin1String(between))
+                             .toStdString());
+            QByteArray shape = "<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"
+                               "<tr><td>"
+                               "<table width=\"100%\" border=\"1\" cellspacing=\"2\" cellpadding=\"2\">"
+                               "<tr><td>{1}<br/>{1}<br/>{1}</td></tr><tr><td>";
+            for (int i = 1; i <= lines; ++i)
+                shape += "{1}<br/>";
+            shape += QByteArray("{1}</td></tr></table>") + between + "<p style=\"margin-top: " +
+                     QByteArray::number(margin) + "px\">{1}<br/>{1}<br/>{1}</p></td></tr></table>";
+            const QString body =
+                QStringLiteral("title: Inside\npaper: Letter portrait\n---\n") + withWords(shape.constData());
+            const auto doc = report::Report::open(dir.write("Inside.rpt", body))->Build();
+            const QString pdf = dir.path("inside.pdf");
+            ASSERT_TRUE(doc->WritePdf(pdf));
+            expectEachWordOnceOnItsPages(*doc, pdf);
+        }
 }
 
 // A picture in a table's cell, in a row under title rows that the layout repeats at the top of each page: a
