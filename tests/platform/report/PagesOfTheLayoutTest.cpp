@@ -642,6 +642,19 @@ TEST(PagesOfTheLayout, ACellOverRowsUnderRepeatedTitlesKeepsItsLinesWithinTheBod
     }
 }
 
+// The font size whose line is `height` pixels tall in the body's font, or 0 (none is of some heights: the
+// tables' rooms are set for heights there are).
+int fontFor(double height) {
+    for (int px = 6; px <= 40; ++px) {
+        const auto doc = report::htmlDocument(
+            QStringLiteral("<p><span style=\"font-size:%1px\">w00000</span></p>").arg(px), QSizeF(600, 1000));
+        doc->pageCount();
+        if (doc->begin().layout()->lineAt(0).height() == height)
+            return px;
+    }
+    return 0;
+}
+
 // A cell's line that has less room on a page than it needs, the page being 34 pixels under a page header and
 // the table taking twice its border (and its cells' border), cell spacing and cell padding above and below a
 // cell on each page: the layout left it across the page's foot, drawn partly above the next page's body. The
@@ -651,18 +664,6 @@ TEST(PagesOfTheLayout, ACellOverRowsUnderRepeatedTitlesKeepsItsLinesWithinTheBod
 // in a cell over two rows; in a table of no padding and of a large one, and in a table inside a cell. Each
 // word is drawn once, in its cell's order, within the body, on the pages the layouts that draw the body hold.
 TEST(PagesOfTheLayout, ACellsLineTallerThanItsRoomOnAPageHasTheTableTakeLessRound) {
-    // The font size whose line is `height` pixels tall in the body's font (none is of some heights: the
-    // tables' rooms are set for heights there are).
-    const auto fontFor = [](double height) {
-        for (int px = 6; px <= 40; ++px) {
-            const auto doc = report::htmlDocument(
-                QStringLiteral("<p><span style=\"font-size:%1px\">w00000</span></p>").arg(px), QSizeF(600, 1000));
-            doc->pageCount();
-            if (doc->begin().layout()->lineAt(0).height() == height)
-                return px;
-        }
-        return 0;
-    };
     struct Case {
         const char* what;
         int border, spacing, padding;
@@ -1010,16 +1011,6 @@ TEST(PagesOfTheLayout, WhatFollowsATableAndWhiteSpaceNearAFoot) {
 // the line needs (the table's spacing stands above and below); where it fits, the cell, its neighbour and the
 // table keep theirs.
 TEST(PagesOfTheLayout, ACellsLineTallerThanTheRoomItsOwnPaddingLeaves) {
-    const auto fontFor = [](double height) {
-        for (int px = 6; px <= 40; ++px) {
-            const auto doc = report::htmlDocument(
-                QStringLiteral("<p><span style=\"font-size:%1px\">w00000</span></p>").arg(px), QSizeF(600, 1000));
-            doc->pageCount();
-            if (doc->begin().layout()->lineAt(0).height() == height)
-                return px;
-        }
-        return 0;
-    };
     struct Case {
         const char* what;
         int border, spacing, padding; // the table's

@@ -261,6 +261,15 @@ TEST(TableReach, TheSameWidthsLinesAndPagesAsEveryBlockPlacedByTheLayout) {
     EXPECT_GT(pieces, count);
 }
 
+// A price list cut with its lines placed by column and with every block placed by the layout: the same.
+void expectSameByColumnAsBlockByBlock(const Body& body) {
+    const Cut each = cutBody(body, false);
+    const Cut byColumn = cutBody(body, true);
+    ASSERT_FALSE(each.refused);
+    ASSERT_FALSE(byColumn.refused);
+    expectSameCut(byColumn, each);
+}
+
 // Titles and rows styled apart, as the price list styles them and more: what bears only down a cell (its
 // top and bottom paddings and borders, its colours, its font) leaves a column's titles and rows at one side,
 // what bears across (a left padding or border of their own, here of the last column) does not. The first
@@ -303,12 +312,7 @@ TEST(TableReach, TitlesAndRowsStyledApartAsEveryBlockPlacedByTheLayout) {
             html += QStringLiteral("</table></body></html>");
             SCOPED_TRACE(
                 QStringLiteral("%1, first column %2").arg(QLatin1String(c.style)).arg(first).toStdString());
-            const Body body{page, html, 16};
-            const Cut each = cutBody(body, false);
-            const Cut byColumn = cutBody(body, true);
-            ASSERT_FALSE(each.refused);
-            ASSERT_FALSE(byColumn.refused);
-            expectSameCut(byColumn, each);
+            expectSameByColumnAsBlockByBlock(Body{page, html, 16});
         }
 }
 
@@ -373,12 +377,7 @@ TEST(TableReach, PriceListsStyledOtherwiseAsEveryBlockPlacedByTheLayout) {
             html += QStringLiteral("</table></body></html>");
             SCOPED_TRACE(
                 QStringLiteral("%1, first column %2").arg(QLatin1String(c.style)).arg(first).toStdString());
-            const Body body{page, html, 16};
-            const Cut each = cutBody(body, false);
-            const Cut byColumn = cutBody(body, true);
-            ASSERT_FALSE(each.refused);
-            ASSERT_FALSE(byColumn.refused);
-            expectSameCut(byColumn, each);
+            expectSameByColumnAsBlockByBlock(Body{page, html, 16});
         }
 }
 
