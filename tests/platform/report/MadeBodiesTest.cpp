@@ -661,3 +661,12 @@ void printMadeBodies(int first, int count) {
 TEST(MadeBodies, PrintEveryWordOnceInOrderOnTheirLayoutsPages) {
     printMadeBodies(firstBody(), bodyCount(100));
 }
+
+// The made bodies that long runs found at fault once, each for a shape the random bodies of the suite's count
+// do not reach: a line of a cell taller than its room, a line left across a foot after a table (inside a
+// cell, over rows, under white space), a picture's line under repeated titles, a table last in its cell moved
+// alone onto a page of its own.
+TEST(MadeBodies, TheBodiesLongRunsFoundAtFaultPrintSoundly) {
+    for (const int n : {1493, 2432, 3528, 3805, 4288, 4989, 6602, 6639, 7026})
+        printMadeBodies(n, 1);
+}
