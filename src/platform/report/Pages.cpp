@@ -466,6 +466,12 @@ void narrowWideTables(QTextDocument& doc) {
     }
 }
 
+// What a table takes around a cell's line on a page: its border (and its cells', as wide), cell spacing and
+// cell padding, above and below.
+double takenAroundCell(double border, double spacing, double padding) {
+    return 2 * (2 * border + spacing + padding);
+}
+
 // Where the layout placed a row: the top of the first block of its highest cell of one row (a cell whose
 // words stand in its middle begins lower); none where no cell begins in it alone.
 std::optional<double> cellsTop(QTextTable& table, QAbstractTextDocumentLayout& layout, int row) {
@@ -493,7 +499,7 @@ std::optional<double> roomUnderTitles(QTextDocument& doc, int position, double s
         if (!table)
             continue;
         const QTextTableFormat format = table->format();
-        room -= 2 * (2 * format.border() + format.cellSpacing() + format.cellPadding());
+        room -= takenAroundCell(format.border(), format.cellSpacing(), format.cellPadding());
         const int count = std::min(format.headerRowCount(), table->rows() - 1);
         if (count <= 0 || table->cellAt(position).row() < count)
             continue;
@@ -585,9 +591,8 @@ struct TableRoom {
     QTextTable* table;
     int holder; // -1 for none
     double border, spacing, padding;
-    // A cell's line on a page has the page less this: the table's border (and its cells', as wide), cell
-    // spacing and cell padding, above and below.
-    double taken() const { return 2 * (2 * border + spacing + padding); }
+    // A cell's line on a page has the page less this.
+    double taken() const { return takenAroundCell(border, spacing, padding); }
 };
 std::vector<TableRoom> tableRooms(QTextDocument& doc) {
     std::vector<TableRoom> tables;
@@ -701,24 +706,32 @@ bool roomForCellLines(QTextDocument& doc, int pages, std::vector<BodyPages::Cell
             const double h = line.height();
             if (h > step)
                 continue;
+            // A line taller than its room that stands across a foot on the pages looked at.
+            const auto standsAcross = [&] {
+                const double top = blockTop + line.y();
+                const double page = std::floor(top / step);
+                return h > room && page < pages && top + h > (page + 1) * step + Hair;
+            };
             if (cell) {
                 cell->tallest = std::max(cell->tallest, h);
-                if (h > room && !cell->across) {
-                    const double top = blockTop + line.y();
-                    const double page = std::floor(top / step);
-                    cell->across = page < pages && top + h > (page + 1) * step + Hair;
-                }
+                cell->across = cell->across || standsAcross();
                 continue;
             }
             tallest[t] = std::max(tallest[t], h);
-            if (h > room && !across[t]) {
-                const double top = blockTop + line.y();
-                const double page = std::floor(top / step);
-                across[t] = page < pages && top + h > (page + 1) * step + Hair;
-            }
+            across[t] = across[t] || standsAcross();
         }
     }
     bool taken = false;
+    // Takes a value down by whole pixels (as the layout places a table's cells), no further than `need`
+    // counted `times` (a border stands four times round a cell, padding and spacing twice).
+    const auto takeDown = [&taken](double& value, double times, double& need) {
+        if (need <= 0 || value <= 0)
+            return;
+        const double by = std::min(value, std::ceil(need / times - 1e-6));
+        value -= by;
+        need -= by * times;
+        taken = taken || by > 0;
+    };
     // A cell of its own padding first takes its top padding down, by whole pixels and only as far as its line
     // needs, then its table's (on the sides it leaves to the table) and what the tables take as below.
     for (auto& [key, c] : own) {
@@ -729,22 +742,14 @@ bool roomForCellLines(QTextDocument& doc, int pages, std::vector<BodyPages::Cell
         const TableRoom& first = tables[static_cast<std::size_t>(c.table)];
         const double above = 2 * first.border + first.spacing + (c.top < 0 ? first.padding : c.top);
         double need = std::max(1.0, c.tallest - (step - takenAround(tables, c.table) + first.taken() - above));
-        const auto takeDown = [&](double& value, double times) {
-            if (need <= 0 || value <= 0)
-                return;
-            const double by = std::min(value, std::ceil(need / times - 1e-6));
-            value -= by;
-            need -= by * times;
-            taken = taken || by > 0;
-        };
-        takeDown(c.top, 1);
+        takeDown(c.top, 1, need);
         for (int h = c.table; h >= 0 && need > 0; h = tables[static_cast<std::size_t>(h)].holder) {
             TableRoom& r = tables[static_cast<std::size_t>(h)];
             const int leftToTable = h != c.table ? 2 : (c.top < 0 ? 1 : 0) + (c.bottom < 0 ? 1 : 0);
             if (leftToTable > 0)
-                takeDown(r.padding, leftToTable);
-            takeDown(r.spacing, 2);
-            takeDown(r.border, 4);
+                takeDown(r.padding, leftToTable, need);
+            takeDown(r.spacing, 2, need);
+            takeDown(r.border, 4, need);
         }
     }
     for (std::size_t t = 0; t < tables.size(); ++t) {
@@ -753,19 +758,9 @@ bool roomForCellLines(QTextDocument& doc, int pages, std::vector<BodyPages::Cell
         double need = tallest[t] - (step - takenAround(tables, static_cast<int>(t)));
         for (int h = static_cast<int>(t); h >= 0 && need > 0; h = tables[static_cast<std::size_t>(h)].holder) {
             TableRoom& r = tables[static_cast<std::size_t>(h)];
-            // Each stands twice above and twice below a cell, the border four times; taken down by whole
-            // pixels, as the layout places a table's cells.
-            const auto takeDown = [&](double& value, double times) {
-                const double by = std::min(value, std::ceil(need / times - 1e-6));
-                value -= by;
-                need -= by * times;
-                taken = taken || by > 0;
-            };
-            takeDown(r.padding, 2);
-            if (need > 0)
-                takeDown(r.spacing, 2);
-            if (need > 0)
-                takeDown(r.border, 4);
+            takeDown(r.padding, 2, need);
+            takeDown(r.spacing, 2, need);
+            takeDown(r.border, 4, need);
         }
     }
     if (!taken)

@@ -1099,8 +1099,9 @@ TEST(PagesOfTheLayout, ACellsLineTallerThanTheRoomItsOwnPaddingLeaves) {
                 EXPECT_LE(written - tall, c.more + 1);
             }
             // Its own padding is taken down first: the table keeps its own where that is enough.
-            if (!c.taken || c.own >= c.more)
+            if (!c.taken || c.own >= c.more) {
                 EXPECT_EQ(tableAround, around);
+            }
         }
     }
 }
