@@ -1930,7 +1930,7 @@ int itemHolding(QTextDocument& doc, int position) {
     return holding;
 }
 
-std::vector<Move> keepWhole(QTextDocument& doc, std::vector<Move> made) {
+std::vector<Move> keepWhole(QTextDocument& doc, std::vector<Move> made, bool judged) {
     doc.pageCount(); // laid out whole
     if (doc.pageSize().height() <= 0 || !keepingWhole)
         return made;
@@ -1942,7 +1942,7 @@ std::vector<Move> keepWhole(QTextDocument& doc, std::vector<Move> made) {
     for (int round = 0; round < MaxRounds; ++round) {
         Placed placed;
         Pass pass(doc, placed, from, made, refused);
-        const bool done = pass.run();
+        const bool done = (round == 0 && judged) || pass.run();
         if (pass.takenBack) {
             const Move back = *pass.takenBack;
             relaidOut(doc, pass.found, {back});

@@ -47,8 +47,9 @@ void makeMoves(QTextDocument& doc, const std::vector<Move>& moves, int origin = 
 // the document is left with holds every move, and its pages are the ones it draws; where the layout shows a
 // move that did not keep its row or block whole, the move is taken back. The document must have its page
 // size set; it is laid out whole here if it was not yet. Returns every move made on it, in the order of
-// the document.
-std::vector<Move> keepWhole(QTextDocument& doc, std::vector<Move> made = {});
+// the document. `judged`: a pass over this very layout found nothing to move or take back (foreseeMoves,
+// with these moves made), so the first is not run again.
+std::vector<Move> keepWhole(QTextDocument& doc, std::vector<Move> made = {}, bool judged = false);
 
 // The same on a document with no move made yet.
 void keepTogether(QTextDocument& doc);

@@ -78,6 +78,17 @@ double rowBottom(QTextTable& table, QAbstractTextDocumentLayout& layout, int row
     return bottom;
 }
 
+std::vector<double> rowBottoms(QTextTable& table, QAbstractTextDocumentLayout& layout, int from,
+                               const std::vector<double>& tops, double step, bool plain) {
+    std::vector<double> bottoms(tops.size());
+    const auto pageOf = [&](double y) { return std::floor(y / step); };
+    for (std::size_t i = 0; i < tops.size(); ++i)
+        bottoms[i] = plain && i + 1 < tops.size() && pageOf(tops[i + 1]) == pageOf(tops[i])
+                         ? tops[i + 1]
+                         : rowBottom(table, layout, from + static_cast<int>(i));
+    return bottoms;
+}
+
 std::vector<QTextTable*> tablesOf(QTextDocument& doc) {
     std::vector<QTextTable*> tables;
     for (QTextFrame* f : doc.rootFrame()->childFrames())
@@ -1053,12 +1064,12 @@ BodyPages::Laid BodyPages::layOutPlain(const Piece& p, bool checked, const Fores
     return l;
 }
 
-void BodyPages::keepLaid(Laid& l, const Piece& p) const {
+void BodyPages::keepLaid(Laid& l, const Piece& p, bool judged) const {
     if (!p.clean) {
         std::vector<Move> made = l.moves;
         for (Move& m : made)
             m.position += l.origin;
-        const std::vector<Move> all = keepWhole(*l.doc, made);
+        const std::vector<Move> all = keepWhole(*l.doc, made, judged);
         l.clean = sameMoves(all, made);
         l.moves = movesBetween(all, l.origin, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     }

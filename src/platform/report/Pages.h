@@ -118,7 +118,7 @@ class BodyPages {
     // its document before the layout (`foresee`, counted from the origin given), made and kept in its moves.
     using Foresight = std::function<std::vector<Move>(QTextDocument&, int origin)>;
     Laid layOutPlain(const Piece& p, bool checked = true, const Foresight& foresee = nullptr) const;
-    void keepLaid(Laid& l, const Piece& p) const;
+    void keepLaid(Laid& l, const Piece& p, bool judged = false) const;
     // The piece made clean where that can be, from its layout: laid out again with every move that layout
     // made, which it keeps when the new layout holds them all and `same` finds it as the first (the same
     // page where the next piece begins); otherwise the piece stays as it was, to be kept whole again as it

@@ -216,6 +216,13 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
         return r + 1 < static_cast<int>(table.rows.size()) ? table.rows[static_cast<std::size_t>(r) + 1] : table.end;
     };
     auto pageOf = [&](double y) { return static_cast<int>(std::floor(y / pageHeight)); };
+    const bool sparing = sparingLayouts;
+    // No cell over rows and no table in a cell: no row's cells reach below the row.
+    const bool plainRows = [&] {
+        const QStringView rows = QStringView(html_).mid(table.headFrom, table.end - table.headFrom);
+        return !rows.contains(QLatin1StringView("rowspan"), Qt::CaseInsensitive) &&
+               rows.indexOf(QLatin1StringView("<table"), 1, Qt::CaseInsensitive) < 0;
+    }();
 
     // A piece of the table laid out from the top of a page, rows first to last, as it is drawn: where each
     // row begins and where its lines end, the moves made on it before its layout and whether its layout
@@ -241,8 +248,9 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
             if (!top)
                 return Laid{};
             l.tops.push_back(*top);
-            l.bottoms.push_back(layout::rowBottom(laid, docLayout, r));
         }
+        // Every use of a row's bottom weighs it against a page's end.
+        l.bottoms = layout::rowBottoms(laid, docLayout, heads, l.tops, pageHeight, sparing && plainRows);
         l.roomUnder.assign(l.tops.size(), false);
         for (const Move& m : k.moves)
             if (m.kind == Move::Kind::RoomUnderRow)
@@ -266,7 +274,6 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
     // The table laid out from `from` for a while: the look of its columns, and what a row's height is
     // beside the height of its tallest cell. A layout of 256 rows costs several times four of 64, so 64
     // are laid out first, and kept where they show a page's end and two rows on one page; otherwise 256.
-    const bool sparing = sparingLayouts;
     const auto twoOnAPage = [&](const Laid& l) {
         for (std::size_t i = 1; i < l.tops.size(); ++i)
             if (pageOf(l.tops[i]) == pageOf(l.tops[i - 1]))
@@ -554,7 +561,7 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
                                    std::numeric_limits<int>::max())
                     : std::vector<Move>{};
             if (foreseen.empty()) {
-                keepLaid(plain, p);
+                keepLaid(plain, p, plain.moves.empty()); // the pass above found nothing
                 Laid l = laidOut(plain, last - first + 1);
                 l.moves = p.moves;
                 return l;
