@@ -21,9 +21,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace report {
@@ -172,17 +174,25 @@ class CellMeasure {
     QString text_;
 };
 
-// Runs the work on every thread of the pool, each taking the next of `count` items.
+// Runs the work on every thread of the pool, each taking the next of `count` items. Waited for by hand: the
+// pool's own wait ends its threads, and the next call would start new ones, each setting up its fonts again.
 template <class Work>
 void onThreads(QThreadPool& pool, int count, Work&& work) {
     std::atomic<int> next{0};
     const int threads = std::min(count, pool.maxThreadCount());
+    std::mutex m;
+    std::condition_variable done;
+    int running = threads;
     for (int t = 0; t < threads; ++t)
         pool.start([&] {
             for (int i = next++; i < count; i = next++)
                 work(i);
+            const std::lock_guard<std::mutex> hold(m);
+            if (--running == 0)
+                done.notify_one();
         });
-    pool.waitForDone();
+    std::unique_lock<std::mutex> hold(m);
+    done.wait(hold, [&] { return running == 0; });
 }
 
 std::atomic<bool> foreseeingRows{true};
