@@ -157,6 +157,15 @@ Drawn cutAndDraw(reporttest::TemplateDir& dir, const Body& body, bool onThreads,
     return d;
 }
 
+// A body made from its number, as a failure names it.
+std::string bodyTrace(int i, const Body& body) {
+    return QStringLiteral("body %1 (%2, %3 rows at a time)")
+        .arg(i)
+        .arg(body.paper)
+        .arg(body.rowsAtATime)
+        .toStdString();
+}
+
 // The same pages, each with the same words, each within `within` pixels of its place. A word a fraction of
 // a pixel higher may be read on another line, so each word is matched to one of the same text near its place.
 // How many random bodies each property test makes: GC_LONG_BODIES, for a long run, or 6.
@@ -199,11 +208,7 @@ TEST(LongTablesOnThreads, TheSamePagesAndWordsAsWithTheWindowsReachingFurther) {
     int otherwiseCut = 0;
     for (int i = 0; i < count; ++i) {
         const Body body = BodyMaker(5501u + static_cast<unsigned>(i)).make();
-        SCOPED_TRACE(QStringLiteral("body %1 (%2, %3 rows at a time)")
-                         .arg(i)
-                         .arg(body.paper)
-                         .arg(body.rowsAtATime)
-                         .toStdString());
+        SCOPED_TRACE(bodyTrace(i, body));
         const Drawn before = cutAndDraw(dir, body, false);
         const Drawn now = cutAndDraw(dir, body, true);
         expectSame(now, before);
@@ -229,11 +234,7 @@ TEST(LongTablesOnThreads, TheSamePagesAndWordsWithTheWindowEndedShortInTheTable)
         // Windows long enough that a quarter of one reaches past a page of the table.
         static const std::size_t windows[] = {64, 128, 256};
         body.rowsAtATime = windows[i % 3];
-        SCOPED_TRACE(QStringLiteral("body %1 (%2, %3 rows at a time)")
-                         .arg(i)
-                         .arg(body.paper)
-                         .arg(body.rowsAtATime)
-                         .toStdString());
+        SCOPED_TRACE(bodyTrace(i, body));
         const Drawn reaching = cutAndDraw(dir, body, true, false);
         const Drawn now = cutAndDraw(dir, body, true, true);
         expectSame(now, reaching);
@@ -255,11 +256,7 @@ TEST(LongTablesOnThreads, TheSamePagesAndWordsWithFewerPiecesLaidOut) {
         Body body = BodyMaker(8701u + static_cast<unsigned>(i), i % 2 == 1).make();
         static const std::size_t windows[] = {16, 64, 256};
         body.rowsAtATime = windows[i % 3];
-        SCOPED_TRACE(QStringLiteral("body %1 (%2, %3 rows at a time)")
-                         .arg(i)
-                         .arg(body.paper)
-                         .arg(body.rowsAtATime)
-                         .toStdString());
+        SCOPED_TRACE(bodyTrace(i, body));
         const Drawn wide = cutAndDraw(dir, body, true, true, false);
         const Drawn now = cutAndDraw(dir, body, true, true, true);
         expectSame(now, wide);
@@ -354,6 +351,12 @@ TEST(LongTablesOnThreads, ShapedBodiesTheSameWithTheWindowEndedShort) {
         std::function<QString(ShapedBody&)> html;
     };
     const auto plain = [](ShapedBody& s) { return [&s](int, int) { return s.words(1); }; };
+    // A table of `rows` rows of a word in each of two columns, under a paragraph.
+    const auto rowsOfOneLine = [plain](int rows) {
+        return [plain, rows](ShapedBody& s) {
+            return QStringLiteral("<p>%1</p>\n").arg(s.words(5)) + s.table(rows, 2, 1, plain(s));
+        };
+    };
     const Case cases[] = {
         {"rows of much different heights", "A4", 2,
          [](ShapedBody& s) {
@@ -389,18 +392,9 @@ TEST(LongTablesOnThreads, ShapedBodiesTheSameWithTheWindowEndedShort) {
          [plain](ShapedBody& s) {
              return QStringLiteral("<p>%1</p>\n").arg(s.words(5)) + s.table(540, 3, 1, plain(s));
          }},
-        {"511 rows", "A4", 0,
-         [plain](ShapedBody& s) {
-             return QStringLiteral("<p>%1</p>\n").arg(s.words(5)) + s.table(511, 2, 1, plain(s));
-         }},
-        {"512 rows", "A4", 0,
-         [plain](ShapedBody& s) {
-             return QStringLiteral("<p>%1</p>\n").arg(s.words(5)) + s.table(512, 2, 1, plain(s));
-         }},
-        {"513 rows", "A4", 0,
-         [plain](ShapedBody& s) {
-             return QStringLiteral("<p>%1</p>\n").arg(s.words(5)) + s.table(513, 2, 1, plain(s));
-         }},
+        {"511 rows", "A4", 0, rowsOfOneLine(511)},
+        {"512 rows", "A4", 0, rowsOfOneLine(512)},
+        {"513 rows", "A4", 0, rowsOfOneLine(513)},
         {"titles of three rows", "A4", 3,
          [plain](ShapedBody& s) {
              return QStringLiteral("<p>%1</p>\n").arg(s.words(5)) + s.table(530, 3, 3, plain(s));

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -204,6 +205,21 @@ void expectEachWordOnceOnItsPages(const report::Document& doc, const QString& pd
     int from = 0;
     const auto laid = pieces.PieceOf(pieces.PieceFirstPage(pieces.PieceCount() - 1), from);
     EXPECT_EQ(from + laid->pageCount(), doc.PageCount());
+}
+
+// The body of the template at `path` cut a row at a time and a window at a time, each drawn to PDF with
+// every word once on its pages, and then handed to `more`, when given.
+void expectEachWordOnceCutEitherWay(reporttest::TemplateDir& dir, const QString& path,
+                                    const std::function<void(const report::Document&)>& more = {}) {
+    for (const std::size_t rowsAtATime : {std::size_t{1}, report::Report::RowsAtATime}) {
+        SCOPED_TRACE(rowsAtATime);
+        const auto doc = report::Report::open(path)->Build(rowsAtATime);
+        const QString pdf = dir.path("cut.pdf");
+        ASSERT_TRUE(doc->WritePdf(pdf));
+        expectEachWordOnceOnItsPages(*doc, pdf);
+        if (more)
+            more(*doc);
+    }
 }
 
 } // namespace
@@ -725,15 +741,10 @@ TEST(PagesOfTheLayout, ACellsLineTallerThanItsRoomOnAPageHasTheTableTakeLessRoun
                               rows + QStringLiteral("<tr><td>{2}</td><td>{2}</td><td>{2}</td></tr></table><p>{1}</p>");
         const QString path = dir.write("Tall.rpt", QStringLiteral("title: Tall\npaper: A5 landscape\n%1\n---\n%2")
                                                        .arg(header, withWords(shape.toUtf8().constData())));
-        for (const std::size_t rowsAtATime : {std::size_t{1}, report::Report::RowsAtATime}) {
-            SCOPED_TRACE(rowsAtATime);
-            const auto doc = report::Report::open(path)->Build(rowsAtATime);
-            const QString pdf = dir.path("tall.pdf");
-            ASSERT_TRUE(doc->WritePdf(pdf));
-            expectEachWordOnceOnItsPages(*doc, pdf);
+        expectEachWordOnceCutEitherWay(dir, path, [&](const report::Document& doc) {
             // What the tables take round the tall cell as drawn, the least of every piece's: as written where
             // the line has its room, and less by no more than the line needs (whole pixels) where it has not.
-            const report::BodyPages& pieces = doc->Pieces();
+            const report::BodyPages& pieces = doc.Pieces();
             int from = 0;
             double least = std::numeric_limits<double>::max();
             for (int i = 0; i < pieces.PieceCount(); ++i) {
@@ -759,7 +770,7 @@ TEST(PagesOfTheLayout, ACellsLineTallerThanItsRoomOnAPageHasTheTableTakeLessRoun
                 EXPECT_LT(least, written);
                 EXPECT_LE(written - least, c.more + 4);
             }
-        }
+        });
     }
 }
 
@@ -822,6 +833,43 @@ TEST(PagesOfTheLayout, AParagraphRightAfterATablePastThePagesFootBeginsTheNextPa
     EXPECT_GE(above, 1);
 }
 
+namespace {
+
+// A titled table whose last row, of `lines` lines ending in END, is too tall to stand under the row above.
+QString tallRowTable(int lines) {
+    QString tall;
+    for (int i = 1; i <= lines; ++i)
+        tall += QStringLiteral("TALL%1<br/>").arg(i);
+    return QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"2\" cellpadding=\"2\">\n"
+                          "<thead><tr><th>TITLE</th></tr></thead>\n<tr><td>ROW1<br/>ROW2<br/>ROW3</td></tr>\n"
+                          "<tr><td>%1END</td></tr>\n</table>")
+        .arg(tall);
+}
+
+// The body on Letter, drawn to PDF with no page fault and no line across a page's foot: the pages END and
+// FIRST are drawn on (none where either is missing).
+std::map<QString, int> pagesOfEndAndFirst(reporttest::TemplateDir& dir, const QString& body) {
+    const auto doc =
+        report::Report::open(dir.write("After.rpt", QStringLiteral("title: After\npaper: Letter portrait\n---\n") + body))
+            ->Build();
+    const QString pdf = dir.path("after.pdf");
+    std::map<QString, int> pages;
+    if (!doc->WritePdf(pdf)) {
+        ADD_FAILURE() << "the PDF was not written";
+        return pages;
+    }
+    EXPECT_EQ(faultsText(pageFaults(*doc, pdf, true)), "");
+    EXPECT_EQ(faultsText(linesAcrossAFoot(*doc)), "");
+    const auto placed = placedWords(pdf, doc->PageLayout());
+    for (std::size_t p = 0; p < placed.size(); ++p)
+        for (const auto& w : placed[p])
+            if (w.text == QStringLiteral("END") || w.text == QStringLiteral("FIRST"))
+                pages.emplace(w.text, static_cast<int>(p));
+    return pages;
+}
+
+} // namespace
+
 // A table whose last row, too tall to stand under the row above, starts the next page whole and ends just
 // above that page's foot, then white space and a paragraph of a small top margin: the white space gives an
 // empty paragraph between the table and the paragraph, and the layout left the paragraph's first line
@@ -833,28 +881,9 @@ TEST(PagesOfTheLayout, AParagraphAfterATableAndWhiteSpaceBeginsTheNextPage) {
     int after = 0; // rows whose paragraph begins the page after the row's
     for (int lines = 56; lines < 66; ++lines) {
         SCOPED_TRACE(QStringLiteral("%1 lines").arg(lines).toStdString());
-        QString tall;
-        for (int i = 1; i <= lines; ++i)
-            tall += QStringLiteral("TALL%1<br/>").arg(i);
-        const QString body =
-            QStringLiteral("title: After\npaper: Letter portrait\n---\n"
-                           "<table width=\"100%\" border=\"1\" cellspacing=\"2\" cellpadding=\"2\">\n"
-                           "<thead><tr><th>TITLE</th></tr></thead>\n<tr><td>ROW1<br/>ROW2<br/>ROW3</td></tr>\n"
-                           "<tr><td>%1END</td></tr>\n</table>\n"
-                           "<p style=\"margin-top: 3px; margin-bottom: 8px\">FIRST<br/>SECOND<br/>THIRD</p>")
-                .arg(tall);
-        const QString path = dir.write("After.rpt", body);
-        const auto doc = report::Report::open(path)->Build();
-        const QString pdf = dir.path("after.pdf");
-        ASSERT_TRUE(doc->WritePdf(pdf));
-        EXPECT_EQ(faultsText(pageFaults(*doc, pdf, true)), "");
-        EXPECT_EQ(faultsText(linesAcrossAFoot(*doc)), "");
-        std::map<QString, int> pages;
-        const auto placed = placedWords(pdf, doc->PageLayout());
-        for (std::size_t p = 0; p < placed.size(); ++p)
-            for (const auto& w : placed[p])
-                if (w.text == QStringLiteral("END") || w.text == QStringLiteral("FIRST"))
-                    pages.emplace(w.text, static_cast<int>(p));
+        const auto pages = pagesOfEndAndFirst(
+            dir, tallRowTable(lines) +
+                     QStringLiteral("\n<p style=\"margin-top: 3px; margin-bottom: 8px\">FIRST<br/>SECOND<br/>THIRD</p>"));
         ASSERT_EQ(pages.size(), 2u);
         after += pages.at("FIRST") == pages.at("END") + 1;
     }
@@ -935,13 +964,7 @@ TEST(PagesOfTheLayout, ACellsLineNearItsRoomInTablesStyledApart) {
             const QString path =
                 dir.write("Tall.rpt", QStringLiteral("title: Tall\npaper: A5 landscape\n%1\n---\n%2")
                                           .arg(header, withWords(shape.toUtf8().constData())));
-            for (const std::size_t rowsAtATime : {std::size_t{1}, report::Report::RowsAtATime}) {
-                SCOPED_TRACE(rowsAtATime);
-                const auto doc = report::Report::open(path)->Build(rowsAtATime);
-                const QString pdf = dir.path("tall.pdf");
-                ASSERT_TRUE(doc->WritePdf(pdf));
-                expectEachWordOnceOnItsPages(*doc, pdf);
-            }
+            expectEachWordOnceCutEitherWay(dir, path);
         }
     }
 }
@@ -970,27 +993,8 @@ TEST(PagesOfTheLayout, WhatFollowsATableAndWhiteSpaceNearAFoot) {
         int stayed = 0, moved = 0; // lines on the row's page, and on the next
         for (double margin = 4; margin <= 18; margin += 0.5) {
             SCOPED_TRACE(QStringLiteral("%1, a top margin of %2 px").arg(QLatin1String(c.what)).arg(margin).toStdString());
-            QString tall;
-            for (int i = 1; i <= c.lines; ++i)
-                tall += QStringLiteral("TALL%1<br/>").arg(i);
-            const QString body =
-                QStringLiteral("title: After\npaper: Letter portrait\n---\n"
-                               "<table width=\"100%\" border=\"1\" cellspacing=\"2\" cellpadding=\"2\">\n"
-                               "<thead><tr><th>TITLE</th></tr></thead>\n<tr><td>ROW1<br/>ROW2<br/>ROW3</td></tr>\n"
-                               "<tr><td>%1END</td></tr>\n</table>")
-                    .arg(tall) +
-                QLatin1String(c.between) + QString::fromLatin1(c.after).arg(margin);
-            const auto doc = report::Report::open(dir.write("After.rpt", body))->Build();
-            const QString pdf = dir.path("after.pdf");
-            ASSERT_TRUE(doc->WritePdf(pdf));
-            EXPECT_EQ(faultsText(pageFaults(*doc, pdf, true)), "");
-            EXPECT_EQ(faultsText(linesAcrossAFoot(*doc)), "");
-            std::map<QString, int> pages;
-            const auto placed = placedWords(pdf, doc->PageLayout());
-            for (std::size_t p = 0; p < placed.size(); ++p)
-                for (const auto& w : placed[p])
-                    if (w.text == QStringLiteral("END") || w.text == QStringLiteral("FIRST"))
-                        pages.emplace(w.text, static_cast<int>(p));
+            const auto pages = pagesOfEndAndFirst(dir, tallRowTable(c.lines) + QLatin1String(c.between) +
+                                                          QString::fromLatin1(c.after).arg(margin));
             ASSERT_EQ(pages.size(), 2u);
             stayed += pages.at("FIRST") == pages.at("END");
             moved += pages.at("FIRST") == pages.at("END") + 1;
@@ -1057,14 +1061,9 @@ TEST(PagesOfTheLayout, ACellsLineTallerThanTheRoomItsOwnPaddingLeaves) {
                 .arg(px);
         const QString path = dir.write("Own.rpt", QStringLiteral("title: Own\npaper: A5 landscape\n%1\n---\n%2")
                                                       .arg(header, withWords(shape.toUtf8().constData())));
-        for (const std::size_t rowsAtATime : {std::size_t{1}, report::Report::RowsAtATime}) {
-            SCOPED_TRACE(rowsAtATime);
-            const auto doc = report::Report::open(path)->Build(rowsAtATime);
-            const QString pdf = dir.path("own.pdf");
-            ASSERT_TRUE(doc->WritePdf(pdf));
-            expectEachWordOnceOnItsPages(*doc, pdf);
+        expectEachWordOnceCutEitherWay(dir, path, [&](const report::Document& doc) {
             // The tall cell's room as drawn, and its neighbour's padding, from the piece that draws each.
-            const report::BodyPages& pieces = doc->Pieces();
+            const report::BodyPages& pieces = doc.Pieces();
             double tall = -1, tableAround = -1;
             QTextTableCellFormat neighbour;
             for (int i = 0; i < pieces.PieceCount(); ++i) {
@@ -1102,7 +1101,7 @@ TEST(PagesOfTheLayout, ACellsLineTallerThanTheRoomItsOwnPaddingLeaves) {
             if (!c.taken || c.own >= c.more) {
                 EXPECT_EQ(tableAround, around);
             }
-        }
+        });
     }
 }
 
