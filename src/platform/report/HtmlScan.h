@@ -23,6 +23,11 @@ inline qsizetype tagEnd(const QString& html, qsizetype i) {
     return e < 0 ? html.size() : e + 1;
 }
 
+// Whether a table's HTML may hold a cell over several rows: its attribute, in any case, anywhere in it.
+inline bool mayCoverRows(QStringView table) {
+    return table.contains(QLatin1StringView("rowspan"), Qt::CaseInsensitive);
+}
+
 // Calls cell(column, span, from, to) for each cell of the row between from and to, with the cell's
 // text between from and to (its tags included); a table inside a cell is part of its text.
 template <class Cell>

@@ -1283,9 +1283,7 @@ std::shared_ptr<const BodyPages> BodyPages::cut(const QString& html, const QSize
         int& known = evenRows[static_cast<std::size_t>(t)];
         if (known < 0) {
             const Table& table = b.tables_[static_cast<std::size_t>(t)];
-            known = !QStringView(html)
-                         .mid(table.headFrom, table.end - table.headFrom)
-                         .contains(QLatin1StringView("rowspan"), Qt::CaseInsensitive);
+            known = !html::mayCoverRows(QStringView(html).mid(table.headFrom, table.end - table.headFrom));
             int columns = -1;
             for (std::size_t r = 0; known && r < table.rows.size(); ++r) {
                 int reach = 0;

@@ -230,7 +230,7 @@ BodyPages::TableRun BodyPages::pagesThrough(int t, int from, int until, const st
     // No cell over rows and no table in a cell: no row's cells reach below the row.
     const bool plainRows = [&] {
         const QStringView rows = QStringView(html_).mid(table.headFrom, table.end - table.headFrom);
-        return !rows.contains(QLatin1StringView("rowspan"), Qt::CaseInsensitive) &&
+        return !html::mayCoverRows(rows) &&
                rows.indexOf(QLatin1StringView("<table"), 1, Qt::CaseInsensitive) < 0;
     }();
 
