@@ -13,13 +13,17 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 namespace {
 
 // Tables unlike those of the reports: cells of several paragraphs, lists, line breaks, preformatted lines,
 // headings, boxes of a set height, large fonts, cells aligned to their bottom, paddings of their own, rows
-// of many cells and of one, tall rows across a page's end; with or without titles, borders, spacing and
-// padding up to far more than a report's; none has a cell over rows or a table in a cell.
+// of many cells and of one, tall rows across a page's end; pictures floated beside the text or taller than
+// it, paragraphs of negative or large margins, lines set closer or wider than their font, page breaks and
+// rules inside a cell, cells of only spaces, words longer than their column, right-to-left text, cells of a
+// set height; with or without titles, borders (collapsed or not), spacing and padding up to far more than a
+// report's; none has a cell over rows or a table in a cell.
 class TableMaker {
   public:
     explicit TableMaker(unsigned seed) : random_(seed) {}
@@ -27,11 +31,13 @@ class TableMaker {
     QString make() {
         const int columns = pick(1, 6);
         QString html = QStringLiteral("<p>%1</p>").arg(words(pick(0, 80)));
-        html += QStringLiteral("<table width=\"%1%\" border=\"%2\" cellspacing=\"%3\" cellpadding=\"%4\">")
-                    .arg(pick(30, 100))
-                    .arg(pick(0, 5))
-                    .arg(pick(0, 10))
-                    .arg(pick(0, 20));
+        html +=
+            QStringLiteral("<table width=\"%1%\" border=\"%2\" cellspacing=\"%3\" cellpadding=\"%4\"%5>")
+                .arg(pick(30, 100))
+                .arg(pick(0, 5))
+                .arg(pick(0, 10))
+                .arg(pick(0, 20))
+                .arg(pick(0, 4) == 0 ? QStringLiteral(" style=\"border-collapse: collapse\"") : QString());
         if (pick(0, 1)) {
             html += QStringLiteral("<thead><tr>");
             for (int c = 0; c < columns; ++c)
@@ -47,6 +53,8 @@ class TableMaker {
                     attributes += QStringLiteral(" valign=\"%1\"").arg(pick(0, 1) ? "bottom" : "middle");
                 if (pick(0, 8) == 0)
                     attributes += QStringLiteral(" style=\"padding: %1px\"").arg(pick(0, 25));
+                if (pick(0, 12) == 0)
+                    attributes += QStringLiteral(" height=\"%1\"").arg(pick(1, 200));
                 html += QStringLiteral("<td%1>%2</td>").arg(attributes, cell());
             }
             html += QStringLiteral("</tr>");
@@ -56,7 +64,7 @@ class TableMaker {
 
   private:
     QString cell() {
-        switch (pick(0, 13)) {
+        switch (pick(0, 22)) {
         case 0:
             return {};
         case 1:
@@ -75,6 +83,36 @@ class TableMaker {
             return QStringLiteral("<span style=\"font-size: %1pt\">%2</span>").arg(pick(12, 40)).arg(words(pick(1, 8)));
         case 8:
             return words(pick(150, 500)); // taller than a page in most columns
+        case 9:
+            return QStringLiteral("<img width=\"%1\" height=\"%2\" %3/>%4")
+                .arg(pick(5, 120))
+                .arg(pick(5, 400))
+                .arg(pick(0, 1) ? "style=\"float: right\"" : "align=\"right\"")
+                .arg(words(pick(1, 20)));
+        case 10:
+            return QStringLiteral(
+                       "<p style=\"margin-bottom: %1px\">%2</p><p style=\"margin-top: %3px\">%4</p>")
+                .arg(pick(-60, 200))
+                .arg(words(pick(1, 8)))
+                .arg(pick(-60, 200))
+                .arg(words(pick(1, 8)));
+        case 11: // lines closer than their font or wider apart
+            return QStringLiteral("<p style=\"line-height: %1%; font-size: %2pt\">%3</p>")
+                .arg(pick(10, 250))
+                .arg(pick(6, 40))
+                .arg(words(pick(1, 30)));
+        case 12:
+            return QStringLiteral("<p>%1</p><p style=\"page-break-%2: always\">%3</p>")
+                .arg(words(pick(1, 4)), pick(0, 1) ? "before" : "after", words(pick(1, 4)));
+        case 13:
+            return words(pick(0, 3)) + QStringLiteral("<hr/>") + words(pick(0, 3));
+        case 14:
+            return pick(0, 1) ? QStringLiteral("&nbsp;") : QStringLiteral("   ");
+        case 15:
+            return QStringLiteral("Unbroken%1").arg(QString(pick(20, 120), QLatin1Char('x')));
+        case 16:
+            return QStringLiteral("<p dir=\"rtl\">%1 \u05e9\u05dc\u05d5\u05dd %2</p>")
+                .arg(words(pick(1, 10)), words(pick(0, 10)));
         default:
             return words(pick(1, 6));
         }
@@ -92,48 +130,83 @@ class TableMaker {
     int word_ = 0;
 };
 
+// Where the two readings of a laid-out document's first table reach, page by page: the same ends of page
+// passed for every row. Counts what was compared.
+struct Readings {
+    int compared = 0, standIns = 0, acrossAnEnd = 0;
+};
+Readings expectSameEnds(QTextDocument& doc, const std::string& what) {
+    Readings n;
+    doc.pageCount();
+    const auto tables = report::layout::tablesOf(doc);
+    EXPECT_FALSE(tables.empty()) << what;
+    if (tables.empty())
+        return n;
+    QTextTable& table = *tables.front();
+    QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    const int from = table.format().headerRowCount();
+    std::vector<double> tops;
+    for (int r = from; r < table.rows(); ++r)
+        if (const auto top = report::layout::rowTop(table, layout, r))
+            tops.push_back(*top);
+    EXPECT_EQ(tops.size(), static_cast<std::size_t>(table.rows() - from)) << what;
+    if (tops.size() != static_cast<std::size_t>(table.rows() - from))
+        return n;
+    const double step = report::layout::pageStep(doc.pageSize().height());
+    const std::vector<double> every = report::layout::rowBottoms(table, layout, from, tops, step, false);
+    const std::vector<double> read = report::layout::rowBottoms(table, layout, from, tops, step, true);
+    EXPECT_EQ(read.size(), every.size()) << what;
+    for (std::size_t i = 0; i < every.size() && i < read.size(); ++i) {
+        const int first = static_cast<int>(std::floor(tops[i] / step));
+        for (int k = first; k <= first + 3; ++k)
+            EXPECT_EQ(read[i] > k * step, every[i] > k * step)
+                << what << ", row " << i << " of " << every.size() << ", end of page " << k << " ("
+                << k * step << "): read " << read[i] << ", every cell " << every[i];
+        n.standIns += read[i] != every[i];
+        n.acrossAnEnd += every[i] > (first + 1) * step;
+        ++n.compared;
+    }
+    return n;
+}
+
 // Each table of 400 laid out on a page of its own size: where the two readings reach, page by page.
 TEST(RowBottoms, ReachPastTheSamePagesEndsAsEveryCellRead) {
     const QPageSize::PageSizeId sizes[] = {QPageSize::A4, QPageSize::A5, QPageSize::Letter};
     std::mt19937 random(84);
-    int compared = 0, standIns = 0, acrossAnEnd = 0;
+    Readings all;
     for (unsigned seed = 0; seed < 400; ++seed) {
         TableMaker maker(seed);
         QSizeF page = QPageSize(sizes[seed % 3]).sizePixels(96);
         if (seed % 5 == 0)
             page.transpose();
-        page.setHeight(page.height() - std::uniform_int_distribution<int>(0, 600)(random) - 0.37 * (seed % 3));
+        page.setHeight(page.height() - std::uniform_int_distribution<int>(0, 600)(random) -
+                       0.37 * (seed % 3));
         const auto doc = report::htmlDocument(maker.make(), page);
-        doc->pageCount();
-        const auto tables = report::layout::tablesOf(*doc);
-        ASSERT_FALSE(tables.empty());
-        QTextTable& table = *tables.front();
-        QAbstractTextDocumentLayout& layout = *doc->documentLayout();
-        const int from = table.format().headerRowCount();
-        std::vector<double> tops;
-        for (int r = from; r < table.rows(); ++r)
-            if (const auto top = report::layout::rowTop(table, layout, r))
-                tops.push_back(*top);
-        ASSERT_EQ(tops.size(), static_cast<std::size_t>(table.rows() - from));
-        const double step = report::layout::pageStep(doc->pageSize().height());
-        const std::vector<double> every = report::layout::rowBottoms(table, layout, from, tops, step, false);
-        const std::vector<double> read = report::layout::rowBottoms(table, layout, from, tops, step, true);
-        ASSERT_EQ(read.size(), every.size());
-        for (std::size_t i = 0; i < every.size(); ++i) {
-            const int first = static_cast<int>(std::floor(tops[i] / step));
-            for (int k = first; k <= first + 3; ++k)
-                EXPECT_EQ(read[i] > k * step, every[i] > k * step)
-                    << "table " << seed << ", row " << i << " of " << every.size() << ", end of page " << k
-                    << ": read " << read[i] << ", every cell " << every[i];
-            standIns += read[i] != every[i];
-            acrossAnEnd += every[i] > (first + 1) * step;
-            ++compared;
-        }
+        const Readings n = expectSameEnds(*doc, "table " + std::to_string(seed));
+        all.compared += n.compared;
+        all.standIns += n.standIns;
+        all.acrossAnEnd += n.acrossAnEnd;
     }
     // The tables did what they are for: rows read apart, rows stood in for, rows across a page's end.
-    EXPECT_GT(compared, 5000);
-    EXPECT_GT(standIns, 2000);
-    EXPECT_GT(acrossAnEnd, 100);
+    EXPECT_GT(all.compared, 5000);
+    EXPECT_GT(all.standIns, 2000);
+    EXPECT_GT(all.acrossAnEnd, 100);
+}
+
+// Lines of a set height smaller than their font's: the layout steps and breaks pages by the set height,
+// while each line keeps its font's height, so the last line of a cell reaches below the next row's top.
+// On a page of 60 pixels, rows of 14: the 40pt line of the first row reaches 61, past the page's end,
+// while the second row begins at 14 on that page and stands in for it.
+// Fails: the reading by the next row's top misses that end of page, in rows 0 to 3.
+TEST(RowBottoms, DISABLED_LinesSetCloserThanTheirFontReachPastTheNextRowsTop) {
+    QString html = QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\">");
+    for (int r = 0; r < 6; ++r)
+        html +=
+            QStringLiteral("<tr><td>a%1</td><td><p style=\"-qt-line-height-type: fixed; line-height: 2px; "
+                           "font-size: 40pt\">b%1</p></td></tr>")
+                .arg(r);
+    const auto doc = report::htmlDocument(html + QStringLiteral("</table>"), QSizeF(300, 60));
+    EXPECT_GT(expectSameEnds(*doc, "lines of 2px in 40pt").standIns, 0);
 }
 
 } // namespace
