@@ -302,7 +302,9 @@ TEST(LongTablesOnThreads, TwoReportsCutAtOnceKeepTheirOwnPages) {
 // Long tables unlike the random ones: rows of much different heights, rows holding pictures, long tables
 // back to back, one right after a heading at a page's top, under a long page header on A5 across, of 511,
 // 512 and 513 rows, titles of several rows, cells over both columns now and then, a narrow table at the
-// right with borders collapsed, first rows taller than a page.
+// right with borders collapsed, first rows taller than a page, lines set closer than their font's height
+// (a row's last line reaching below the next row's top), cells of floated pictures, rules, spaces, words
+// longer than their column, right-to-left text and odd margins.
 class ShapedBody {
   public:
     QString words(int count) {
@@ -423,6 +425,50 @@ TEST(LongTablesOnThreads, ShapedBodiesTheSameWithTheWindowEndedShort) {
                         },
                         QStringLiteral("<table width=\"45%\" align=\"right\" border=\"2\" cellspacing=\"0\" "
                                        "cellpadding=\"9\" style=\"border-collapse: collapse\">"));
+         }},
+        {"lines of a large font set closer than its height, reaching below the next row's top",
+         "A5 landscape", 3,
+         [](ShapedBody& s) {
+             return QStringLiteral("<p>%1</p>\n").arg(s.words(2)) + s.table(560, 3, 1, [&s](int r, int c) {
+                 return c == 1 && r % 3 != 0
+                            ? QStringLiteral("<p style=\"-qt-line-height-type: fixed; line-height: 1px; "
+                                             "font-size: 30pt\">%1</p>")
+                                  .arg(s.words(r % 3 + 1))
+                            : s.words(r % 5 == 0 ? 11 : 1);
+             });
+         }},
+        {"floated pictures, rules, spaces, long words, right-to-left text and odd margins in cells",
+         "A5 landscape", 6,
+         [](ShapedBody& s) {
+             return QStringLiteral("<p>%1</p>\n").arg(s.words(5)) +
+                    s.table(
+                        530, 3, 1,
+                        [&s](int r, int c) {
+                            switch ((r * 3 + c) % 23) {
+                            case 1:
+                                return QStringLiteral("<img src=\"%1\" width=\"30\" height=\"%2\" %3>%4")
+                                    .arg(reporttest::picture())
+                                    .arg(20 + r % 120)
+                                    .arg(r % 2 ? "style=\"float: right\"" : "align=\"right\"")
+                                    .arg(s.words(2));
+                            case 4:
+                                return s.words(1) + QStringLiteral("<hr/>") + s.words(1);
+                            case 11:
+                                return r % 2 ? QStringLiteral("&nbsp;") : QStringLiteral("   ");
+                            case 15:
+                                return s.words(1) + QString(60 + r % 40, QLatin1Char('x'));
+                            case 19:
+                                return QStringLiteral("<p dir=\"rtl\">%1</p>").arg(s.words(3));
+                            case 21:
+                                return QStringLiteral("<p style=\"margin-bottom: -30px\">%1</p><p "
+                                                      "style=\"margin-top: 200px\">%2</p>")
+                                    .arg(s.words(1), s.words(1));
+                            default:
+                                return s.words(1);
+                            }
+                        },
+                        QStringLiteral(
+                            "<table width=\"60%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"));
          }},
         {"first rows taller than a page", "A4", 0,
          [](ShapedBody& s) {
