@@ -80,6 +80,13 @@ double rowBottom(QTextTable& table, QAbstractTextDocumentLayout& layout, int row
 
 std::vector<double> rowBottoms(QTextTable& table, QAbstractTextDocumentLayout& layout, int from,
                                const std::vector<double>& tops, double step, bool plain) {
+    // A line of a set height keeps its font's own and may reach below the row the layout steps by.
+    if (plain)
+        for (const QTextFormat& f : table.document()->allFormats())
+            if (f.isBlockFormat() && f.toBlockFormat().lineHeightType() != QTextBlockFormat::SingleHeight) {
+                plain = false;
+                break;
+            }
     std::vector<double> bottoms(tops.size());
     const auto pageOf = [&](double y) { return std::floor(y / step); };
     for (std::size_t i = 0; i < tops.size(); ++i)

@@ -29,6 +29,8 @@ class TableMaker {
     explicit TableMaker(unsigned seed) : random_(seed) {}
 
     QString make() {
+        // Lines set to a height of their own turn the stand-in off for the whole document: a table in four.
+        setLines_ = pick(0, 3) == 0;
         const int columns = pick(1, 6);
         QString html = QStringLiteral("<p>%1</p>").arg(words(pick(0, 80)));
         html +=
@@ -97,6 +99,8 @@ class TableMaker {
                 .arg(pick(-60, 200))
                 .arg(words(pick(1, 8)));
         case 11: // lines closer than their font or wider apart
+            if (!setLines_)
+                return words(pick(1, 6));
             return QStringLiteral("<p style=\"line-height: %1%; font-size: %2pt\">%3</p>")
                 .arg(pick(10, 250))
                 .arg(pick(6, 40))
@@ -128,6 +132,7 @@ class TableMaker {
 
     std::mt19937 random_;
     int word_ = 0;
+    bool setLines_ = false;
 };
 
 // Where the two readings of a laid-out document's first table reach, page by page: the same ends of page
@@ -196,9 +201,8 @@ TEST(RowBottoms, ReachPastTheSamePagesEndsAsEveryCellRead) {
 // Lines of a set height smaller than their font's: the layout steps and breaks pages by the set height,
 // while each line keeps its font's height, so the last line of a cell reaches below the next row's top.
 // On a page of 60 pixels, rows of 14: the 40pt line of the first row reaches 61, past the page's end,
-// while the second row begins at 14 on that page and stands in for it.
-// Fails: the reading by the next row's top misses that end of page, in rows 0 to 3.
-TEST(RowBottoms, DISABLED_LinesSetCloserThanTheirFontReachPastTheNextRowsTop) {
+// while the second row begins at 14 on that page. No row's top stands in for its bottom there.
+TEST(RowBottoms, LinesSetCloserThanTheirFontReachPastTheNextRowsTop) {
     QString html = QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\">");
     for (int r = 0; r < 6; ++r)
         html +=
@@ -206,7 +210,9 @@ TEST(RowBottoms, DISABLED_LinesSetCloserThanTheirFontReachPastTheNextRowsTop) {
                            "font-size: 40pt\">b%1</p></td></tr>")
                 .arg(r);
     const auto doc = report::htmlDocument(html + QStringLiteral("</table>"), QSizeF(300, 60));
-    EXPECT_GT(expectSameEnds(*doc, "lines of 2px in 40pt").standIns, 0);
+    const Readings n = expectSameEnds(*doc, "lines of 2px in 40pt");
+    EXPECT_EQ(n.compared, 6);
+    EXPECT_EQ(n.standIns, 0);
 }
 
 } // namespace
