@@ -28,7 +28,8 @@ double rowBottom(QTextTable& table, QAbstractTextDocumentLayout& layout, int row
 // read to the cells' last lines where a row is the last, or the next row begins on a later page (pages of
 // `step`). A row whose next row begins on its own page ends no lower than that row's top, which stands for
 // it: in a table with no cell over rows and no table in a cell (`plain`), in a document of no line set to a
-// height of its own, no cell of a row reaches below the row. Any other table has every row read.
+// height of its own, its rows laid out in their order, no cell of a row reaches below the row. Any other
+// table has every row read.
 std::vector<double> rowBottoms(QTextTable& table, QAbstractTextDocumentLayout& layout, int from,
                                const std::vector<double>& tops, double step, bool plain);
 // The height of a page as the layout steps from page to page: in its own units of 1/64 pixel, the

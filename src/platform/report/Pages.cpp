@@ -80,7 +80,10 @@ double rowBottom(QTextTable& table, QAbstractTextDocumentLayout& layout, int row
 
 std::vector<double> rowBottoms(QTextTable& table, QAbstractTextDocumentLayout& layout, int from,
                                const std::vector<double>& tops, double step, bool plain) {
-    // A line of a set height keeps its font's own and may reach below the row the layout steps by.
+    // A line of a set height keeps its font's own and may reach below the row the layout steps by; rows laid
+    // out above the rows before them (titles that leave a page less room than a row) say nothing of where
+    // those end.
+    plain = plain && std::is_sorted(tops.begin(), tops.end());
     if (plain)
         for (const QTextFormat& f : table.document()->allFormats())
             if (f.isBlockFormat() && f.toBlockFormat().lineHeightType() != QTextBlockFormat::SingleHeight) {

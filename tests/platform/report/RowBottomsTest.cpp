@@ -198,21 +198,45 @@ TEST(RowBottoms, ReachPastTheSamePagesEndsAsEveryCellRead) {
     EXPECT_GT(all.acrossAnEnd, 100);
 }
 
-// Lines of a set height smaller than their font's: the layout steps and breaks pages by the set height,
-// while each line keeps its font's height, so the last line of a cell reaches below the next row's top.
-// On a page of 60 pixels, rows of 14: the 40pt line of the first row reaches 61, past the page's end,
-// while the second row begins at 14 on that page. No row's top stands in for its bottom there.
-TEST(RowBottoms, LinesSetCloserThanTheirFontReachPastTheNextRowsTop) {
-    QString html = QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\">");
+// Tables whose layout puts a cell's last line below the next row's top, on a page of their own size. Lines of
+// a set height smaller than their font's: the layout steps and breaks pages by the set height, while each
+// line keeps its font's height, so on a page of 60 pixels the 40pt line of the first row (rows of 14) reaches
+// 61, past the page's end, while the second row begins at 14. Titles taller than what a page of 104 pixels
+// leaves: the layout puts the second row's first cell at 57, above the first row's at 87, whose last cell
+// reaches 715. No row's top stands in for its bottom in either.
+TEST(RowBottoms, CellsReachingBelowTheNextRowsTopAreReadToTheirEnds) {
+    struct Case {
+        const char* what;
+        QString html;
+        QSizeF page;
+    };
+    QString closeLines = QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\">");
     for (int r = 0; r < 6; ++r)
-        html +=
+        closeLines +=
             QStringLiteral("<tr><td>a%1</td><td><p style=\"-qt-line-height-type: fixed; line-height: 2px; "
                            "font-size: 40pt\">b%1</p></td></tr>")
                 .arg(r);
-    const auto doc = report::htmlDocument(html + QStringLiteral("</table>"), QSizeF(300, 60));
-    const Readings n = expectSameEnds(*doc, "lines of 2px in 40pt");
-    EXPECT_EQ(n.compared, 6);
-    EXPECT_EQ(n.standIns, 0);
+    const Case cases[] = {
+        {"lines of 2px in 40pt", closeLines + QStringLiteral("</table>"), QSizeF(300, 60)},
+        {"titles leaving less room than a row",
+         QStringLiteral(
+             "<table width=\"39%\" border=\"4\" cellspacing=\"2\" cellpadding=\"3\"><thead><tr>"
+             "<th>w74 w75 w76 w77 w78 w79 w80 w81 w82</th><th>w83 w84 w85 w86</th><th>w87 w88 w89 "
+             "w90</th><th>w91 w92 w93 w94 w95 w96 w97 w98 w99 w100 w101</th><th>w102 w103 w104 w105 "
+             "w106 w107 w108 w109</th></tr></thead>"
+             "<tr><td></td><td>Unbrokenxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx</td><td></td>"
+             "<td></td><td><p>w147 w148 w149 w150 w151 w152 w153 w154 w155 w156 w157 w158 w159 w160 "
+             "w161 w162</p><p>w141 w142 w143 w144 w145 w146</p></td></tr>"
+             "<tr><td></td><td><pre>w257 w258 w259\nw255 w256</pre></td><td></td><td></td><td></td>"
+             "</tr></table>"),
+         QSizeF(793, 104.63)},
+    };
+    for (const Case& c : cases) {
+        const auto doc = report::htmlDocument(c.html, c.page);
+        const Readings n = expectSameEnds(*doc, c.what);
+        EXPECT_GT(n.compared, 1) << c.what;
+        EXPECT_EQ(n.standIns, 0) << c.what;
+    }
 }
 
 } // namespace
