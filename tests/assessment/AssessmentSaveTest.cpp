@@ -130,6 +130,33 @@ TEST_F(AssessmentSave, AFailureInTheLastRowLeavesNothingWrittenAndNoNumberUsed) 
     EXPECT_TRUE(lines().empty());
 }
 
+// The rows of one medicine are held to its stock together: 60 and 60 of 100 on hand are refused at the second
+// row with what is left for it, nothing drawn or written; 60 and 40 are assessed.
+TEST_F(AssessmentSave, RowsOfOneItemAreHeldToItsStockTogether) {
+    conn->execute("INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems, LocationID) "
+                  "VALUES ('PH', 'PHARMACY', 'N', '20'); "
+                  "INSERT INTO Inventory..tbinvent (ItemID, LocationID, OnHand) VALUES ('2001', '20', 100)");
+    const AssessmentRow xray{"XR", "X1", "CHEST PA", "250.00", "1", "250.00", ""};
+    const auto tablets = [](const char* quantity) {
+        return AssessmentRow{"PH", "2001", "BIOGESIC 500MG TAB", "5.50", quantity, "330.00", ""};
+    };
+    const auto refused = assessment::SaveAssessment(*conn, Patient, {tablets("60"), xray, tablets("60")}, "E1", "");
+    ASSERT_TRUE(refused.ShortOfStock);
+    EXPECT_EQ(refused.ShortOfStock->Row, 2u);
+    EXPECT_EQ(refused.ShortOfStock->Message,
+              "Available stockOnhand for this item is : (40) \r\n Please enter quantity not greater than the stock "
+              "onhand");
+    EXPECT_TRUE(refused.Number.isEmpty());
+    EXPECT_EQ(counter(), "532");
+    EXPECT_TRUE(lines().empty());
+    EXPECT_TRUE(audit().empty());
+
+    const auto saved = assessment::SaveAssessment(*conn, Patient, {tablets("60"), xray, tablets("40")}, "E1", "");
+    EXPECT_FALSE(saved.ShortOfStock);
+    EXPECT_EQ(saved.Number, "GC532");
+    EXPECT_EQ(lines().size(), 3u);
+}
+
 TEST_F(AssessmentSave, TwoWorkstationsSavingAtOnceNeverShareANumber) {
     QTemporaryDir dir;
     const QString file = dir.filePath("hospital.sqlite");

@@ -43,9 +43,21 @@ bool frmAssessmentEntry::SaveAssessment(QString& number) {
         ui::MsgBox(*refusal, ui::vbExclamation, QStringLiteral("Assessment"));
         return false;
     }
-    // A row beyond its item's stock (the stock may have fallen since it was typed) is refused as its
-    // quantity's Enter refuses it, and the cursor goes to that quantity.
-    if (const auto shortOfStock = assessment::CheckStock(c, entry)) {
+    if (!RequestingDoctorNamed()) {
+        ui::MsgBox(assessment::NoRequestingDoctor, ui::vbExclamation, QStringLiteral("Assessment"));
+        return false;
+    }
+    assessment::SavedAssessment saved;
+    {
+        ui::WaitCursor wait;
+        ui::DoEvents();
+        charging::LoadHospitalSwitches(c, Module1);
+        saved = assessment::SaveAssessment(c, header(), entry, Module1.CurrentUser->employeecode(),
+                                           Module1.PackageCode);
+    }
+    // A row beyond its item's stock (the stock may have fallen since it was typed, or other rows of the item
+    // take it) is refused as its quantity's Enter refuses it, and the cursor goes to that quantity.
+    if (const auto& shortOfStock = saved.ShortOfStock) {
         ui::MsgBox(shortOfStock->Message, ui::vbInformation);
         txtEntry->setCurrentCell(grdTable->FixedRows() + static_cast<int>(shortOfStock->Row), colQuantity);
         EnterCell();
