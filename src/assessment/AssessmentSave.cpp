@@ -37,7 +37,7 @@ std::optional<QString> CheckAssessment(db::Connection& c, const AssessmentHeader
                                        const std::vector<AssessmentRow>& rows) {
     if (header.PatientName.trimmed() == QLatin1String(","))
         return QStringLiteral("Please enter the patient's lastname.");
-    if (header.DoctorID != QLatin1String("0") && !charging::DoctorExists(c, header.DoctorID))
+    if (!charging::RequestingDoctorAccepted(c, header.DoctorID))
         return NoRequestingDoctor;
     for (const AssessmentRow& row : rows)
         if (row.complete() && charging::CellAmount(row.Amount).isZero())

@@ -36,9 +36,9 @@ struct AssessmentRow {
 inline const QString NoRequestingDoctor = QStringLiteral("Please enter patient's requesting doctor");
 
 // The message that stops the save, or nothing when the entry may be saved: a patient without last and
-// first name, a requesting doctor who is not in the doctors' file (the code "0" passes), a complete row
-// whose amount is 0 (the first such row), a complete row of a department the hospital does not have.
-// Reads only.
+// first name, a requesting doctor who is not in the doctors' file (the code "0" passes; blanks around the
+// code are no part of it, as for its Enter), a complete row whose amount is 0 (the first such row), a
+// complete row of a department the hospital does not have. Reads only.
 std::optional<QString> CheckAssessment(db::Connection& c, const AssessmentHeader& header,
                                        const std::vector<AssessmentRow>& rows);
 

@@ -41,7 +41,11 @@ TEST_F(AssessmentSave, ChecksStopTheSaveBeforeAnyNumberIsDrawn) {
         {"", "D1", {xray}, std::nullopt},
         {"DELA CRUZ, JUAN", "", {xray}, "Please enter patient's requesting doctor"},
         {"DELA CRUZ, JUAN", "D9", {xray}, "Please enter patient's requesting doctor"},
-        {"DELA CRUZ, JUAN", " D1", {xray}, "Please enter patient's requesting doctor"},
+        // The code is taken as its Enter takes it, without the blanks around it.
+        {"DELA CRUZ, JUAN", " D1", {xray}, std::nullopt},
+        {"DELA CRUZ, JUAN", "D1 ", {xray}, std::nullopt},
+        {"DELA CRUZ, JUAN", " 0 ", {xray}, std::nullopt},
+        {"DELA CRUZ, JUAN", " ", {xray}, "Please enter patient's requesting doctor"},
         {"DELA CRUZ, JUAN", "0", {xray}, std::nullopt},
         {"DELA CRUZ, JUAN", "D1", {xray, unpriced, alsoUnpriced}, "Please enter the quantity for the exam SKULL AP."},
         {"DELA CRUZ, JUAN", "D1", {noDepartment, xray}, std::nullopt},

@@ -39,6 +39,9 @@ bool frmAssessmentEntry::SaveAssessment(QString& number) {
     if (chkStat->isChecked())
         statPass();
     const auto entry = rows();
+    // The doctor's code is taken as its Enter takes it, without the blanks around it, and saved so.
+    if (txtDoctorID->text() != txtDoctorID->text().trimmed())
+        txtDoctorID->setText(txtDoctorID->text().trimmed());
     if (const auto refusal = assessment::CheckAssessment(c, header(), entry)) {
         ui::MsgBox(*refusal, ui::vbExclamation, QStringLiteral("Assessment"));
         return false;
@@ -63,15 +66,6 @@ bool frmAssessmentEntry::SaveAssessment(QString& number) {
         EnterCell();
         return false;
     }
-    if (!RequestingDoctorNamed()) {
-        ui::MsgBox(assessment::NoRequestingDoctor, ui::vbExclamation, QStringLiteral("Assessment"));
-        return false;
-    }
-    ui::WaitCursor wait;
-    ui::DoEvents();
-    charging::LoadHospitalSwitches(c, Module1);
-    const assessment::SavedAssessment saved =
-        assessment::SaveAssessment(c, header(), entry, Module1.CurrentUser->employeecode(), Module1.PackageCode);
     if (!saved.SlipPatientClass.isEmpty())
         Module1.SlipPatientClass = saved.SlipPatientClass;
     AssessmentNumber = saved.Number;
