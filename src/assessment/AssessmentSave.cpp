@@ -37,7 +37,7 @@ std::optional<QString> CheckAssessment(db::Connection& c, const AssessmentHeader
                                        const std::vector<AssessmentRow>& rows) {
     if (header.PatientName.trimmed() == QLatin1String(","))
         return QStringLiteral("Please enter the patient's lastname.");
-    if (header.DoctorID != QLatin1String("0") && !charging::DoctorExists(c, header.DoctorID))
+    if (!charging::RequestingDoctorAccepted(c, header.DoctorID))
         return NoRequestingDoctor;
     for (const AssessmentRow& row : rows)
         if (row.complete() && charging::CellAmount(row.Amount).isZero())
@@ -56,15 +56,17 @@ QString StockMessage(double onHand) {
 }
 
 std::optional<StockRefusal> CheckStock(db::Connection& c, const std::vector<AssessmentRow>& rows) {
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const AssessmentRow& row = rows[i];
-        if (!row.complete())
-            continue;
+    std::vector<charging::StockTake> takes;
+    takes.reserve(rows.size());
+    for (const AssessmentRow& row : rows) {
         QString location;
-        if (const auto onHand = charging::StockExceeded(c, row.Department, row.Code,
-                                                        charging::CellNumber(row.Quantity), location))
-            return StockRefusal{i, StockMessage(*onHand)};
+        if (row.complete() && charging::LoadRevenueLocation(c, row.Department, location))
+            takes.push_back({row.Code, location, charging::CellNumber(row.Quantity)});
+        else
+            takes.push_back({});
     }
+    if (const auto shortfall = charging::StockShortfallOf(c, takes))
+        return StockRefusal{shortfall->row, StockMessage(shortfall->available)};
     return std::nullopt;
 }
 
@@ -73,6 +75,10 @@ SavedAssessment SaveAssessment(db::Connection& c, const AssessmentHeader& header
                                const QString& packageCode) {
     SavedAssessment saved;
     db::Transaction t(c);
+    // Held to the stock as it stands under the save's write lock, every row of an item together.
+    saved.ShortOfStock = CheckStock(c, rows);
+    if (saved.ShortOfStock)
+        return saved; // nothing drawn or written
     const bool tax = taxNumbering(c);
     if (tax) {
         if (!charging::LoadChargeSlipFormat(c, ModuleCode, patientClass(header.IdNum), saved.Number))

@@ -128,7 +128,7 @@ QString ChargeSave::patientClassOf(const QString& idNum) {
     return fmt::IsNumeric(idNum.trimmed()) ? QStringLiteral("I") : QStringLiteral("O");
 }
 
-SaveRefusal ChargeSave::check(const ChargeSaveInput& in, QString& refusedRow, int& refusedIndex) const {
+SaveRefusal ChargeSave::check(const ChargeSaveInput& in, QString& refusedRow) const {
     // A handed-over row changed to another department or code charges no request: it is put back or
     // deleted before anything is saved, and its request stays pending.
     for (const ChargeEntryRow& row : in.rows)
@@ -165,30 +165,38 @@ SaveRefusal ChargeSave::check(const ChargeSaveInput& in, QString& refusedRow, in
             refusedRow = row[Department].trimmed();
             return SaveRefusal::UnknownDepartment;
         }
-    // A row is never charged beyond its item's stock, whatever the stock was when its quantity was typed.
-    for (size_t i = 0; i < in.rows.size(); ++i) {
-        const ChargeEntryRow& row = in.rows[i];
-        QString location;
-        if (!row.complete())
-            continue;
-        if (const std::optional<double> onHand =
-                StockExceeded(c_, row[Department], row[Code], CellNumber(row[Quantity]), location)) {
-            refusedRow = onHandText(*onHand);
-            refusedIndex = static_cast<int>(i);
-            return SaveRefusal::BeyondStock;
-        }
-    }
     return SaveRefusal::None;
+}
+
+SaveRefusal ChargeSave::checkStock(const ChargeSaveInput& in, QString& refusedRow, int& refusedIndex) const {
+    // Each complete row takes from the location its stock-card line is written to (writeRow).
+    std::vector<StockTake> takes;
+    takes.reserve(in.rows.size());
+    for (const ChargeEntryRow& row : in.rows)
+        takes.push_back(row.complete() ? StockTake{row[Code], GetRevenueLocationID(c_, row[Department].trimmed()),
+                                                   CellNumber(row[Quantity])}
+                                       : StockTake{});
+    const std::optional<StockShortfall> shortfall = StockShortfallOf(c_, takes);
+    if (!shortfall)
+        return SaveRefusal::None;
+    refusedRow = onHandText(shortfall->available);
+    refusedIndex = static_cast<int>(shortfall->row);
+    return SaveRefusal::BeyondStock;
 }
 
 ChargeSaveResult ChargeSave::run(const ChargeSaveInput& in) {
     ChargeSaveResult result;
     // Every check comes before anything is drawn or written.
-    result.refused = check(in, result.refusedRow, result.refusedIndex);
+    result.refused = check(in, result.refusedRow);
     if (result.refused != SaveRefusal::None)
         return result;
 
     db::Transaction transaction(c_);
+    // A row is never charged beyond its item's stock, whatever the stock was when its quantity was typed:
+    // held under the save's write lock, against the stock as it stands now, every row of an item together.
+    result.refused = checkStock(in, result.refusedRow, result.refusedIndex);
+    if (result.refused != SaveRefusal::None)
+        return result; // nothing drawn or written yet
     SaveValues values;
     values.hospNum = in.hospNum;
     values.idNum = in.idNum;

@@ -104,13 +104,14 @@ enum class SaveRefusal {
     NoLongerPending,  // a handed-over request was charged or revoked since: nothing is saved
     RowChanged,       // a handed-over row's department or code is no longer its request's: nothing is saved
     UnknownDepartment, // a row to be written names a department the hospital does not have
-    BeyondStock        // a row's quantity goes beyond its item's stock (StockExceeded)
+    BeyondStock        // a row takes its item beyond the stock, with the rows of the item before it
 };
 
 struct ChargeSaveResult {
     SaveRefusal refused = SaveRefusal::None;
     QString refusedRow;       // the row a refusal names (its description, or its department; for
-                              // BeyondStock the quantity on hand, in its shortest decimal form)
+                              // BeyondStock what the stock has left for the row, in its shortest
+                              // decimal form)
     int refusedIndex = -1;    // BeyondStock: the row's index among the input's rows
     QString slip;             // the number written and printed
     bool rrSave = false;      // the slip is a recovery-room number
@@ -133,7 +134,7 @@ class ChargeSave {
 
     ChargeSaveResult run(const ChargeSaveInput& in);
 
-    // The message a refusal shows; `row` names the row it is about (BeyondStock: the quantity on hand).
+    // The message a refusal shows; `row` names the row it is about (BeyondStock: what is left for it).
     static QString message(SaveRefusal refusal, const QString& row = {});
     // The quantity on hand as the stock message shows it: its shortest decimal form (12, 2.5).
     static QString onHandText(double onHand);
@@ -143,7 +144,9 @@ class ChargeSave {
     static QString patientClassOf(const QString& idNum);
 
   private:
-    SaveRefusal check(const ChargeSaveInput& in, QString& refusedRow, int& refusedIndex) const;
+    SaveRefusal check(const ChargeSaveInput& in, QString& refusedRow) const;
+    // The rows held to their items' stock together (StockShortfallOf), inside the save's transaction.
+    SaveRefusal checkStock(const ChargeSaveInput& in, QString& refusedRow, int& refusedIndex) const;
     // The row's stock-card, laboratory or department writes, then its master record.
     void writeRow(SaveWriters& w, const ChargeSaveInput& in, const ChargeEntryRow& row);
 

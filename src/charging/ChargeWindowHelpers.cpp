@@ -3,6 +3,9 @@
 #include "charging/ChargePricing.h"
 #include "charging/PricingHelpers.h"
 
+#include <QHash>
+#include <QPair>
+
 namespace charging {
 
 QString GetBarcodePrefix(db::Connection& c, const QString& labSectionID) {
@@ -40,6 +43,28 @@ std::optional<double> StockExceeded(db::Connection& c, const QString& department
     const double onHand = GetStockOnHand(c, itemCode, LocationID);
     if (quantity > onHand)
         return onHand;
+    return std::nullopt;
+}
+
+std::optional<StockShortfall> StockShortfallOf(db::Connection& c, const std::vector<StockTake>& rows) {
+    struct Item {
+        double onHand = 0;
+        double taken = 0;
+    };
+    QHash<QPair<QString, QString>, Item> items; // by location and code, as the stock holds them
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const StockTake& row = rows[i];
+        if (row.location.isEmpty() || IsWardTypedItem(row.itemCode))
+            continue;
+        const QPair<QString, QString> key{row.location.toUpper(), row.itemCode.toUpper()};
+        auto it = items.find(key);
+        if (it == items.end())
+            it = items.insert(key, Item{GetStockOnHand(c, row.itemCode, row.location), 0});
+        // Quantities are decimals: a sum such as 0.1 + 0.2 is held to 0.3 on hand.
+        if (it->taken + row.quantity > it->onHand + 1e-9)
+            return StockShortfall{i, it->onHand - it->taken};
+        it->taken += row.quantity;
+    }
     return std::nullopt;
 }
 

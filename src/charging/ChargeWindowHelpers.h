@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The small operations of the charge window (and of the receivable window, which has the same ones).
 namespace charging {
@@ -30,5 +31,26 @@ double GetStockOnHand(db::Connection& c, const QString& itemCode, const QString&
 // ward ("00") has no stock card and is not held to one.
 std::optional<double> StockExceeded(db::Connection& c, const QString& department, const QString& itemCode,
                                     double quantity, QString& LocationID);
+
+// One row of a save as it takes its item from stock: the item's code, the location the save writes the row's
+// stock-card line to (empty for a row that takes nothing from stock) and the quantity.
+struct StockTake {
+    QString itemCode;
+    QString location;
+    double quantity = 0;
+};
+
+// The first row that takes its item beyond the stock, and what the location had left for it after the rows
+// of the same item before it.
+struct StockShortfall {
+    std::size_t row = 0;
+    double available = 0;
+};
+
+// The rows of one save held to their items' stock together, in their order: every row of an item at a location
+// counts against what the location has on hand now. Run inside the save's transaction, after its write lock is
+// taken and before its first stock-card line, so that no other save gives from the same stock in between. An
+// item typed by hand at the ward ("00") has no stock card and is not held to one.
+std::optional<StockShortfall> StockShortfallOf(db::Connection& c, const std::vector<StockTake>& rows);
 
 } // namespace charging

@@ -20,6 +20,11 @@ bool DoctorExists(db::Connection& c, const QString& doctorID) {
     return !c.open("SELECT DoctorID FROM Build_File..tbCoDoctor WHERE DoctorID = ?", {doctorID}).Eof();
 }
 
+bool RequestingDoctorAccepted(db::Connection& c, const QString& doctorID) {
+    const QString code = doctorID.trimmed();
+    return code == QLatin1String("0") || DoctorExists(c, code);
+}
+
 bool CanAddItems(db::Connection& c, const QString& accountNum) {
     return !c.exec("Build_File..spBuild_CanAddItems", {accountNum}).Eof();
 }

@@ -22,6 +22,10 @@ QString GetLabSectionID(db::Connection& c, const QString& labExamID);
 // True when the doctor code (as given, not trimmed) is in the doctors' file.
 bool DoctorExists(db::Connection& c, const QString& doctorID);
 
+// The requesting doctor's code at Save, taken as its Enter takes it: without the blanks around it. True for
+// "0" (a doctor not on file, whose name is typed) and for a code the doctors' file has.
+bool RequestingDoctorAccepted(db::Connection& c, const QString& doctorID);
+
 // True when the company account has item rates of its own.
 bool CanAddItems(db::Connection& c, const QString& accountNum);
 

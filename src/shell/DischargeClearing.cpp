@@ -76,6 +76,7 @@ ClearingView loadPatient(db::Connection& connection, const QString& revenueCode,
     v.Remarks = rs.Fields("remarks").toString();
     const db::Value userId = rs.Fields("UserID");
     v.ClearedBy = userId.isNull() ? "(" + employeeCode + ") " + employeeName : userId.toString();
+    v.ClearingUser = userId.isNull() ? QString() : userId.toString().trimmed();
     const db::Value clearDate = rs.Fields("ClearDate");
     v.cleared = !clearDate.isNull();
     v.ClearDate = v.cleared ? generalDate(clearDate) : QStringLiteral("For clearing");
@@ -88,7 +89,7 @@ QString auditRemark(const ClearingView& patient) {
     return "Clear Patient for Discharge : " + patient.LastName + ", " + patient.FirstName;
 }
 
-void clearPatient(db::Connection& connection, const QString& revenueCode, const ClearingView& patient,
+bool clearPatient(db::Connection& connection, const QString& revenueCode, const ClearingView& patient,
                   const QString& employeeCode, const QString& remarks) {
     if (!patient.found || patient.cleared)
         throw std::logic_error("no notice to clear"); // the window disables Save in these states
@@ -97,10 +98,21 @@ void clearPatient(db::Connection& connection, const QString& revenueCode, const 
     // The clearing and its audit line stand or fall together: a failing line must not leave the patient
     // cleared while the window still offers Save.
     db::Transaction t(connection);
-    connection.exec("Clinical_Area..spGeneric_ClearPatientForDischarge",
-                    {revenueCode, patient.IdNum, employeeCode, stored});
+    const db::Recordset cleared = connection.exec("Clinical_Area..spGeneric_ClearPatientForDischarge",
+                                                  {revenueCode, patient.IdNum, employeeCode, stored});
+    // The procedure records a patient's clearing once: one that recorded nothing found him cleared.
+    if (cleared.Eof() || cleared.Fields("RowsCleared").toInt() < 1)
+        return false;
     clsGlobal::SaveAuditTrail_UserLogFile(connection, QStringLiteral("GC"), employeeCode, auditRemark(patient));
     t.commit();
+    return true;
+}
+
+QString clearedMeanwhileMessage(const ClearingView& stored) {
+    return stored.ClearingUser.isEmpty()
+               ? QStringLiteral("This patient was cleared for discharge meanwhile; your clearing was not saved.")
+               : "This patient was cleared for discharge meanwhile by " + stored.ClearingUser +
+                     "; your clearing was not saved.";
 }
 
 } // namespace DischargeClearing

@@ -42,6 +42,7 @@ struct ClearingView {
     QString HospNum, IdNum, AdmDate, RoomID, Doctor;
     QString NoticeDate, OrderDate, DischargeNurse, Remarks;
     QString ClearedBy, ClearDate, ClearRemarks;
+    QString ClearingUser; // the user the clearing names (UserID), empty when it names none
 };
 
 // Reads the notice of the admission. For a patient not yet cleared "Cleared by:" names the signed-in
@@ -53,10 +54,15 @@ ClearingView loadPatient(db::Connection& connection, const QString& revenueCode,
 QString auditRemark(const ClearingView& patient);
 
 // Clears the loaded patient for discharge with the user's remarks (an apostrophe is stored as a
-// back-quote) and writes the audit line naming the patient as loaded, in one transaction. Refuses a
-// view without a notice row: there is no admission to clear. Errors go to the caller; nothing is
-// written then.
-void clearPatient(db::Connection& connection, const QString& revenueCode, const ClearingView& patient,
+// back-quote) and writes the audit line naming the patient as loaded, in one transaction. True when
+// this save recorded the clearing; false when the patient was cleared meanwhile (at another
+// workstation): the clearing procedure recorded nothing, so no audit line is written and nothing
+// changes. Refuses a view without a notice row: there is no admission to clear. Errors go to the
+// caller; nothing is written then.
+bool clearPatient(db::Connection& connection, const QString& revenueCode, const ClearingView& patient,
                   const QString& employeeCode, const QString& remarks);
+
+// What the user is told when the patient was cleared meanwhile: by whom, when the clearing names a user.
+QString clearedMeanwhileMessage(const ClearingView& stored);
 
 } // namespace DischargeClearing

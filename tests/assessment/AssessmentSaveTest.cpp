@@ -41,7 +41,11 @@ TEST_F(AssessmentSave, ChecksStopTheSaveBeforeAnyNumberIsDrawn) {
         {"", "D1", {xray}, std::nullopt},
         {"DELA CRUZ, JUAN", "", {xray}, "Please enter patient's requesting doctor"},
         {"DELA CRUZ, JUAN", "D9", {xray}, "Please enter patient's requesting doctor"},
-        {"DELA CRUZ, JUAN", " D1", {xray}, "Please enter patient's requesting doctor"},
+        // The code is taken as its Enter takes it, without the blanks around it.
+        {"DELA CRUZ, JUAN", " D1", {xray}, std::nullopt},
+        {"DELA CRUZ, JUAN", "D1 ", {xray}, std::nullopt},
+        {"DELA CRUZ, JUAN", " 0 ", {xray}, std::nullopt},
+        {"DELA CRUZ, JUAN", " ", {xray}, "Please enter patient's requesting doctor"},
         {"DELA CRUZ, JUAN", "0", {xray}, std::nullopt},
         {"DELA CRUZ, JUAN", "D1", {xray, unpriced, alsoUnpriced}, "Please enter the quantity for the exam SKULL AP."},
         {"DELA CRUZ, JUAN", "D1", {noDepartment, xray}, std::nullopt},
@@ -128,6 +132,33 @@ TEST_F(AssessmentSave, AFailureInTheLastRowLeavesNothingWrittenAndNoNumberUsed) 
     conn->execute("DROP TRIGGER refuse_l1; DELETE FROM Billing..tbAssessmentNum");
     EXPECT_THROW(assessment::SaveAssessment(*conn, Patient, rows, "E1", ""), db::Error);
     EXPECT_TRUE(lines().empty());
+}
+
+// The rows of one medicine are held to its stock together: 60 and 60 of 100 on hand are refused at the second
+// row with what is left for it, nothing drawn or written; 60 and 40 are assessed.
+TEST_F(AssessmentSave, RowsOfOneItemAreHeldToItsStockTogether) {
+    conn->execute("INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems, LocationID) "
+                  "VALUES ('PH', 'PHARMACY', 'N', '20'); "
+                  "INSERT INTO Inventory..tbinvent (ItemID, LocationID, OnHand) VALUES ('2001', '20', 100)");
+    const AssessmentRow xray{"XR", "X1", "CHEST PA", "250.00", "1", "250.00", ""};
+    const auto tablets = [](const char* quantity) {
+        return AssessmentRow{"PH", "2001", "BIOGESIC 500MG TAB", "5.50", quantity, "330.00", ""};
+    };
+    const auto refused = assessment::SaveAssessment(*conn, Patient, {tablets("60"), xray, tablets("60")}, "E1", "");
+    ASSERT_TRUE(refused.ShortOfStock);
+    EXPECT_EQ(refused.ShortOfStock->Row, 2u);
+    EXPECT_EQ(refused.ShortOfStock->Message,
+              "Available stockOnhand for this item is : (40) \r\n Please enter quantity not greater than the stock "
+              "onhand");
+    EXPECT_TRUE(refused.Number.isEmpty());
+    EXPECT_EQ(counter(), "532");
+    EXPECT_TRUE(lines().empty());
+    EXPECT_TRUE(audit().empty());
+
+    const auto saved = assessment::SaveAssessment(*conn, Patient, {tablets("60"), xray, tablets("40")}, "E1", "");
+    EXPECT_FALSE(saved.ShortOfStock);
+    EXPECT_EQ(saved.Number, "GC532");
+    EXPECT_EQ(lines().size(), 3u);
 }
 
 TEST_F(AssessmentSave, TwoWorkstationsSavingAtOnceNeverShareANumber) {

@@ -350,38 +350,61 @@ TEST_F(CashCM, TwoLinesOfOneItemAreEachCreditedOnceAndReprintTheirOwnMemo) {
     EXPECT_EQ(counter(), "59");
 }
 
-// Advices that other programs write without naming their line are counted within the receipt's lines of
-// their item, never matched by order: while they are fewer than the lines, every line is open but only as
-// many more credits as lines are left are taken; once as many, every line shows the newest of them.
-TEST_F(CashCM, AdvicesWrittenWithoutTheirLineAreCountedWithinTheirItem) {
+// Advices that other programs write without naming their line answer for a line of their item whose quantity
+// and amount they carry, never matched by order. The receipt holds CHEST PA twice, 2 for 600 and 1 for 250:
+// an older advice of 1 for 250 credits the 250 line alone, which cannot be credited again, while the 600 line
+// stays open. Among lines equal in all of those the advices are counted: while they are fewer than the lines,
+// every line is open but only as many more credits as lines are left are taken; once as many, every line
+// shows the newest of them.
+TEST_F(CashCM, AdvicesWrittenWithoutTheirLineAnswerForTheLinesWhoseQuantityAndAmountTheyCarry) {
     secondChestPA();
-    const auto legacy = [this](const QString& number) {
-        conn->exec("Billing..spCash_SaveCMAdvise",
-                   {"XR", number, "OR-77", "DELA CRUZ, JUAN S", "X1", 250.0, 1.0, 250.0, "S1"});
+    const auto legacy = [this](const QString& number, double quantity, double amount) {
+        conn->exec("Billing..spCash_SaveCMAdvise", {"XR", number, "OR-77", "DELA CRUZ, JUAN S", "X1",
+                                                    amount / quantity, quantity, amount, "S1"});
+    };
+    const auto save = [this](const std::vector<CashCreditMemo::Item>& items) {
+        return CashCreditMemo::SaveAdvices(*conn, items, "OR-77", "DELA CRUZ, JUAN S", "S1");
     };
     EXPECT_EQ(listed("1"), (Rows{{"0", ""}}));
 
-    legacy("OP40");
+    legacy("OP40", 1, 250);
+    EXPECT_EQ(listed("5"), (Rows{{"2", "OP40"}}));
+    EXPECT_EQ(listed("1"), (Rows{{"0", ""}}));
+    EXPECT_EQ(save({chestPA("5")}).Refused, QStringList{"CHEST PA"});
+    EXPECT_EQ(counter(), "57");
+    EXPECT_EQ(save({chestPA("1")}).Number, "OP57");
+    EXPECT_EQ(listed("1"), (Rows{{"2", "OP57"}}));
+    EXPECT_EQ(listed("5"), (Rows{{"2", "OP40"}}));
+
+    // Each older advice stands for its own line: 2 for 600 and 1 for 250, written in either order.
+    for (const bool larger : {true, false}) {
+        conn->execute("DELETE FROM Billing..tbCMAdvise WHERE ItemID = 'X1'");
+        legacy("OP41", larger ? 2 : 1, larger ? 600 : 250);
+        legacy("OP42", larger ? 1 : 2, larger ? 250 : 600);
+        EXPECT_EQ(listed("1"), (Rows{{"2", larger ? "OP41" : "OP42"}}));
+        EXPECT_EQ(listed("5"), (Rows{{"2", larger ? "OP42" : "OP41"}}));
+    }
+    // An advice of a quantity and amount no line carries answers for none of them.
+    conn->execute("DELETE FROM Billing..tbCMAdvise WHERE ItemID = 'X1'");
+    legacy("OP43", 1, 300);
     EXPECT_EQ(listed("1"), (Rows{{"0", ""}}));
     EXPECT_EQ(listed("5"), (Rows{{"0", ""}}));
-    // One credit is left of the two lines: both at once are refused, whole.
-    const CashCreditMemo::SaveResult both =
-        CashCreditMemo::SaveAdvices(*conn, {chestPA("1"), chestPA("5")}, "OR-77", "DELA CRUZ, JUAN S", "S1");
-    EXPECT_EQ(both.Refused, QStringList{"CHEST PA"});
-    EXPECT_EQ(counter(), "57");
-    EXPECT_EQ(CashCreditMemo::SaveAdvices(*conn, {chestPA("5")}, "OR-77", "DELA CRUZ, JUAN S", "S1").Number,
-              "OP57");
-    EXPECT_EQ(listed("5"), (Rows{{"2", "OP57"}}));
-    EXPECT_EQ(listed("1"), (Rows{{"2", "OP40"}}));
-    EXPECT_FALSE(
-        CashCreditMemo::SaveAdvices(*conn, {chestPA("1")}, "OR-77", "DELA CRUZ, JUAN S", "S1").saved());
 
-    // Two such advices for the two lines: both credited, shown with the newest.
+    // A third CHEST PA, 1 for 250 as well: one older advice of 1 for 250 leaves one credit due of the two equal
+    // lines, so both at once are refused, whole; the 600 line is no part of their count.
     conn->execute("DELETE FROM Billing..tbCMAdvise WHERE ItemID = 'X1'");
-    legacy("OP40");
-    legacy("OP41");
-    EXPECT_EQ(listed("1"), (Rows{{"2", "OP41"}}));
-    EXPECT_EQ(listed("5"), (Rows{{"2", "OP41"}}));
+    secondChestPA();
+    const QString third = query(*conn, "SELECT MAX(TransNum) FROM Billing..tbCashAssessment").at(0).at(0);
+    legacy("OP44", 1, 250);
+    for (const QString& line : {QString("1"), QString("5"), third})
+        EXPECT_EQ(listed(line), (Rows{{"0", ""}})) << line.toStdString();
+    EXPECT_EQ(save({chestPA("5"), chestPA(third)}).Refused, QStringList{"CHEST PA"});
+    EXPECT_EQ(save({chestPA(third)}).Number, "OP58");
+    EXPECT_EQ(listed(third), (Rows{{"2", "OP58"}}));
+    EXPECT_EQ(listed("5"), (Rows{{"2", "OP44"}}));
+    EXPECT_EQ(listed("1"), (Rows{{"0", ""}}));
+    EXPECT_FALSE(save({chestPA("5")}).saved());
+    EXPECT_EQ(save({chestPA("1")}).Number, "OP59");
 }
 
 TEST_F(CashCM, ReprintPrintsTheCurrentItemsOwnCreditMemo) {

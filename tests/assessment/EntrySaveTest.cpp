@@ -239,6 +239,9 @@ TEST_F(EntrySave, TheDoctorSavedIsTheOneItsCodeNames) {
         {"d050", {}, {{"D050", "DR. REYES, JOSE P"}, {"D050", "DR. REYES, JOSE P"}}},
         {"D042", {}, {{"D042", "SANTOS, MARIA"}, {"D042", "SANTOS, MARIA"}}},
         {"D999", {"Please enter patient's requesting doctor"}, {}},
+        // Blanks around the code are no part of it, as for its Enter.
+        {" D042 ", {}, {{"D042", "SANTOS, MARIA"}, {"D042", "SANTOS, MARIA"}}},
+        {" 0", {}, {{"0", "SANTOS, MARIA"}, {"0", "SANTOS, MARIA"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -441,16 +443,24 @@ TEST_F(ChargeSaving, AFailureAnywhereLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(save(in).slip, "G57C");
 }
 
+namespace {
+
+// The hospital as a file in the folder, for workstations that each open it.
+QString hospitalFile(const QTemporaryDir& dir) {
+    const QString file = dir.filePath("hospital.sqlite");
+    auto c = db::Connection::open(file);
+    db::loadStandIn(*c);
+    for (const QString& s : QString(Hospital).split(';'))
+        if (!s.trimmed().isEmpty())
+            c->execute(s, db::Params{});
+    return file;
+}
+
+} // namespace
+
 TEST(ChargeSavingTogether, TwoWorkstationsNeverDrawTheSameNumber) {
     QTemporaryDir dir;
-    const QString file = dir.filePath("hospital.sqlite");
-    {
-        auto c = db::Connection::open(file);
-        db::loadStandIn(*c);
-        for (const QString& s : QString(Hospital).split(';'))
-            if (!s.trimmed().isEmpty())
-                c->execute(s, db::Params{});
-    }
+    const QString file = hospitalFile(dir);
     std::vector<QString> drawn[2];
     auto workstation = [&](int n) {
         std::shared_ptr<db::Connection> c = db::Connection::open(file);
@@ -478,4 +488,89 @@ TEST(ChargeSavingTogether, TwoWorkstationsNeverDrawTheSameNumber) {
     EXPECT_EQ(all.size(), 400u);
     EXPECT_EQ(all.count("G57C"), 1u);
     EXPECT_EQ(all.count("G456C"), 1u);
+}
+
+// A save that has written its stock-card line but not yet committed holds the stock: a second workstation
+// saving the same medicine meanwhile waits for it and is then held to what it left: refused, writing nothing,
+// when it committed; served from the stock as it was when it rolled back.
+TEST(ChargeSavingTogether, StockTakenByASaveNotYetCommittedIsNotGivenAgain) {
+    for (const bool commits : {true, false}) {
+        SCOPED_TRACE(commits ? "the first save commits" : "the first save rolls back");
+        QTemporaryDir dir;
+        const QString file = hospitalFile(dir);
+        const ChargeEntryRow sixty = row("PH", "PH0001", "PARACETAMOL", "4.55", "60", "273.00");
+        std::mutex m;
+        std::condition_variable changed;
+        bool written = false, release = false;
+        charging::ChargeSaveResult first, second;
+        const auto workstation = [&](const QString& employee, charging::ChargeSaveResult& result, bool holds) {
+            std::shared_ptr<db::Connection> c = db::Connection::open(file);
+            Varnex_User::clsCurrentUser session;
+            session.UseSession(c, employee);
+            Tolmera::clsDrug drug(session);
+            drug.InitConnect(c->ConnectionString());
+            ChargeSaveInput in;
+            in.hospNum = "H100";
+            in.idNum = "5001";
+            in.patientType = "I";
+            in.employee = employee;
+            in.doctor = "D042";
+            in.serverDate = QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15));
+            in.rows = {sixty, ChargeEntryRow{}};
+            bool held = false;
+            // The first row's audit line comes after its stock-card line: there the first save stays open.
+            in.audit = [&](const QString&) {
+                if (!holds || held)
+                    return;
+                held = true;
+                std::unique_lock<std::mutex> lock(m);
+                written = true;
+                changed.notify_all();
+                changed.wait(lock, [&] { return release; });
+                if (!commits)
+                    throw db::Error(0, "test", "the workstation failed before its commit");
+            };
+            try {
+                result = ChargeSave(*c, drug.Drug).run(in);
+            } catch (const db::Error& e) {
+                EXPECT_TRUE(holds && !commits) << e.Description.toStdString();
+            }
+            std::lock_guard<std::mutex> lock(m);
+            written = true; // also when the save never got as far
+            changed.notify_all();
+        };
+        std::thread a(workstation, "E101", std::ref(first), true);
+        {
+            std::unique_lock<std::mutex> lock(m);
+            changed.wait(lock, [&] { return written; });
+        }
+        std::thread b(workstation, "E102", std::ref(second), false);
+        // Time for the second save to reach the stock while the first one is open.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        {
+            std::lock_guard<std::mutex> lock(m);
+            release = true;
+        }
+        changed.notify_all();
+        a.join();
+        b.join();
+
+        auto c = db::Connection::open(file);
+        const auto one = [&c](const QString& sql) { return c->open(sql, {}).Fields(0).toString(); };
+        EXPECT_EQ(one("SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = 'PH0001'"), "40");
+        EXPECT_EQ(one("SELECT COUNT(*) FROM Inventory..tbInvStockCard"), "1");
+        if (commits) {
+            EXPECT_EQ(first.slip, "G57C");
+            EXPECT_EQ(second.refused, SaveRefusal::BeyondStock);
+            EXPECT_EQ(ChargeSave::message(second.refused, second.refusedRow),
+                      "Available stockOnhand for this item is : (40) \n Please enter quantity not greater than the "
+                      "stock onhand");
+            EXPECT_EQ(second.refusedIndex, 0);
+            EXPECT_EQ(one("SELECT UserID FROM Inventory..tbInvStockCard"), "E101");
+            EXPECT_EQ(one("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"), "58");
+        } else {
+            EXPECT_EQ(second.slip, "G57C");
+            EXPECT_EQ(one("SELECT UserID FROM Inventory..tbInvStockCard"), "E102");
+        }
+    }
 }

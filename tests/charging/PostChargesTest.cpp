@@ -690,12 +690,17 @@ TEST_F(PostChargesSave, RefusalsDrawNothing) {
     EXPECT_EQ(dialogs.prompts(), QStringList{"Please enter patient's requesting doctor"});
     EXPECT_EQ(dialogs.last().icon, ui::vbExclamation);
     EXPECT_EQ(dialogs.last().title, "Assessment");
-    dialogs.clear();
-    w.txtDoctorID->setText("0"); // a doctor typed by name
-    testsupport::click(w.cmdSave);
-    EXPECT_EQ(dialogs.prompts(), QStringList{"Can't Save a Blank Charge!! Enter a Charge first....."});
-    EXPECT_EQ(dialogs.last().icon, ui::vbExclamation);
-    EXPECT_EQ(dialogs.last().title, "");
+    // A doctor typed by name, or a code with blanks around it: taken as their Enter takes them.
+    for (const QString doctor : {QString("0"), QString(" 0 "), QString(" D042")}) {
+        SCOPED_TRACE(doctor.toStdString());
+        dialogs.clear();
+        w.txtDoctorID->setText(doctor);
+        testsupport::click(w.cmdSave);
+        EXPECT_EQ(dialogs.prompts(), QStringList{"Can't Save a Blank Charge!! Enter a Charge first....."});
+        EXPECT_EQ(dialogs.last().icon, ui::vbExclamation);
+        EXPECT_EQ(dialogs.last().title, "");
+        EXPECT_EQ(w.txtDoctorID->text(), doctor.trimmed());
+    }
     EXPECT_TRUE(frmPostCharges::loaded());
     EXPECT_TRUE(w.cmdSave->isEnabled());
     EXPECT_EQ(one("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"), "57");

@@ -1,6 +1,7 @@
 // Workstations (eight, or as many as GC_RACE_WORKSTATIONS says), each a process of its own on one
 // database file, saving the same rows at the same moment: what they leave must be what the winners alone
 // would have left.
+#include "charging/ChargeSave.h"
 #include "charging/PostedCharges.h"
 #include "core/CoreFixture.h"
 #include "results/ResultRecords.h"
@@ -736,4 +737,48 @@ TEST(WorkstationsRacing, EachPaidLineIsCreditedOnceAndTheOthersWriteNothing) {
                   (Rows{{QString::number(57 + winners)}}));
         EXPECT_EQ(testsupport::query(*db, "PRAGMA integrity_check"), (Rows{{"ok"}}));
     }
+}
+
+// Two and sixteen workstations each give the same supply from its 100 on hand, all beyond it together:
+// held under each save's write lock against the stock then, only as many win as the stock serves, the stock
+// never goes below zero, and every other one is refused with the stock message and what is left, writing
+// nothing: the database holds exactly what the winners alone leave.
+TEST(WorkstationsRacing, AnItemIsNeverGivenBeyondItsStock) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString hospital = coretest::hospitalFile(QDir(dir.path()), Fixture);
+    int k = 0;
+    for (const int n : {2, 16})
+        for (const int quantity : {60, 30, 100, 101}) {
+            const int winners = std::min(n, 100 / quantity);
+            const QString left = QString::number(100 - winners * quantity);
+            SCOPED_TRACE(QStringLiteral("%1 workstations taking %2 each").arg(n).arg(quantity).toStdString());
+            ++k;
+            const QString racing = copyOf(hospital, QStringLiteral("give%1.sqlite").arg(k));
+            const QString alone = copyOf(hospital, QStringLiteral("givealone%1.sqlite").arg(k));
+            const QStringList giving{"give", "E100", "H100", "5001", "I", "CS", "20005", QString::number(quantity)};
+
+            const std::vector<Outcome> outcomes = race(racing, std::vector<QStringList>(n, giving));
+            const QStringList numbers = won(outcomes);
+            EXPECT_EQ(numbers.size(), winners);
+            for (const Outcome& o : outcomes) {
+                EXPECT_TRUE(o.ended) << o.line.toStdString();
+                if (!o.line.startsWith(QLatin1String("won ")))
+                    EXPECT_EQ(o.line, "refused " + charging::ChargeSave::message(charging::SaveRefusal::BeyondStock,
+                                                                                 left));
+            }
+
+            for (int w = 0; w < winners; ++w) {
+                const std::vector<Outcome> one = race(alone, {giving});
+                ASSERT_TRUE(one[0].ended && one[0].line.startsWith(QLatin1String("won "))) << one[0].line.toStdString();
+            }
+            EXPECT_EQ(differences(everything(racing), everything(alone)), QStringList{});
+
+            std::unique_ptr<db::Connection> c = db::Connection::open(racing);
+            EXPECT_EQ(testsupport::query(*c, "SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = '20005'"),
+                      (Rows{{left}}));
+            EXPECT_EQ(testsupport::query(*c, "SELECT COUNT(*), coalesce(SUM(Quantity), 0) FROM "
+                                             "Inventory..tbInvStockCard WHERE ItemID = '20005'"),
+                      (Rows{{QString::number(winners), QString::number(winners * quantity)}}));
+        }
 }

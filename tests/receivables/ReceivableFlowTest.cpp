@@ -243,6 +243,20 @@ TEST_F(ReceivableFlow, ARefusedDepartmentOrDoctorsCodeIsNeverCharged) {
 }
 
 // A doctor's fee whose amount was never typed is refused as an item without quantity is, not left out.
+// A requesting doctor's code typed with blanks around it is taken at Save as its Enter takes it, and saved
+// without them.
+TEST_F(ReceivableFlow, ADoctorsCodeWithBlanksAroundItIsTakenAsItsEnterTakesIt) {
+    frmReceivableEntry& w = rcvtest::openEntry("H1001", "300001", "I");
+    w.txtDoctorID->setText(" D01 ");
+    w.txtEntry->place();
+    typeIn(w, "LB\r1001\r1\r");
+    dialogs.onModal([](QWidget*) {});
+    testsupport::click(w.cmdSave);
+    EXPECT_EQ(dialogs.prompts(), QStringList{});
+    EXPECT_EQ(testsupport::query(*conn, "SELECT ItemID, DoctorID FROM Clinical_Area..tbGenericMaster"),
+              (testsupport::Rows{{"1001", "D01"}}));
+}
+
 TEST_F(ReceivableFlow, ADoctorsFeeWithoutItsAmountIsRefused) {
     frmReceivableEntry& w = rcvtest::openEntry("H1001", "300001", "I");
     testsupport::type(w.txtDoctorID, "d01\r");

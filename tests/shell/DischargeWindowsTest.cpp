@@ -3,6 +3,7 @@
 #include "shell/ui/frmDischargeNotice.h"
 #include "platform/ui/ListView.h"
 #include "support/Drive.h"
+#include "support/Rows.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QTimer>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace coretest;
+using testsupport::query;
+using testsupport::Rows;
 using testsupport::ScriptedDialogs;
 
 namespace {
@@ -179,6 +182,51 @@ TEST_F(DischargeWindowsTest, ClearingAPatientStoresTheRemarksAndWritesTheAuditLi
     EXPECT_EQ(rs.Fields("ClearRemarks").toString(), "mother`s bill settled");
     EXPECT_FALSE(rs.Fields("ClearDate").isNull());
     EXPECT_EQ(auditLines(), "GC|E100|Clear Patient for Discharge : O'BRIEN, MARY");
+}
+
+// Two workstations open the clearing of one patient and the other one saves first: this save records nothing,
+// writes no audit line and says so, naming who cleared him when the clearing names anyone, and the window
+// shows the clearing as it is stored.
+TEST_F(DischargeWindowsTest, APatientClearedMeanwhileIsShownAsClearedNotClearedAgain) {
+    const struct {
+        const char* by; // the other workstation's user
+        QString message;
+        const char* shownBy;
+    } cases[] = {
+        {"E0007", "This patient was cleared for discharge meanwhile by E0007; your clearing was not saved.", "E0007"},
+        {nullptr, "This patient was cleared for discharge meanwhile; your clearing was not saved.", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shownBy);
+        connection = hospital(NoticesSql);
+        signInAs(connection);
+        Module1.RevenueCode = "LB";
+        frmClearPatient& w = clearing("5002");
+        ASSERT_TRUE(w.cmdSave->isEnabled());
+        w.txtClearRemarks->setPlainText("bill settled here");
+        connection->exec("Clinical_Area..spGeneric_ClearPatientForDischarge",
+                         {"LB", "5002", c.by ? db::Value(QString(c.by)) : db::Value(), "cleared at the ward"});
+        const Rows stored = query(*connection, "SELECT coalesce(UserID, ''), ClearRemarks, ClearDate FROM "
+                                               "STATION..tbNurseDepartmentClearance WHERE IDNum = '5002'");
+
+        ScriptedDialogs dialogs;
+        testsupport::click(w.cmdSave);
+        EXPECT_EQ(dialogs.prompts(), QStringList{c.message});
+        EXPECT_EQ(dialogs.last().icon, ui::vbInformation);
+        EXPECT_EQ(query(*connection, "SELECT coalesce(UserID, ''), ClearRemarks, ClearDate FROM "
+                                     "STATION..tbNurseDepartmentClearance WHERE IDNum = '5002'"),
+                  stored);
+        EXPECT_EQ(auditLines(), "");
+        ASSERT_TRUE(frmClearPatient::loaded());
+        EXPECT_EQ(w.txtClearRemarks->toPlainText(), "cleared at the ward");
+        EXPECT_TRUE(w.txtClearRemarks->isReadOnly());
+        EXPECT_NE(w.txtClearDate->text(), "For clearing");
+        if (*c.shownBy)
+            EXPECT_EQ(w.txtClearedBy->text(), c.shownBy);
+        EXPECT_FALSE(w.cmdSave->isEnabled());
+        EXPECT_EQ(w.cmdIgnore->text(), "&Close");
+        frmClearPatient::Unload();
+    }
 }
 
 // The clearing and its audit line are one: when either fails the patient stays uncleared, the error is

@@ -1182,6 +1182,41 @@ TEST_F(PendingRequests, AWardTypedItemsQuantityIsNotCheckedAgainstAStock) {
     EXPECT_EQ(query("SELECT ItemID, Quantity, Amount FROM Clinical_Area..tbGenericMaster"), (Rows{{"00", "2", "33.34"}}));
 }
 
+// Two ward requests of one supply, 60 and 60 of the 100 on hand, handed over together: Save counts them
+// together and refuses on the second with what is left for it, writing nothing; with that row at 40 both
+// are charged and the stock is used up.
+TEST_F(PendingRequests, RequestsOfOneItemHandedOverTogetherAreHeldToItsStockTogether) {
+    file({"600", "5001", "H100", "CS", "20005", "60", "3105", "2026-12-14 08:00:00", "", "NS1", "I", "D042",
+          "IV CANNULA G20"});
+    file({"601", "5001", "H100", "CS", "20005", "60", "3105", "2026-12-14 08:10:00", "", "NS1", "I", "D042",
+          "IV CANNULA G20"});
+    frmPostCharges& post = process("600");
+    ASSERT_EQ(charges(post), (std::vector<QStringList>{{"CS", "20005", "51.75", "60", "3105.00"},
+                                                       {"CS", "20005", "51.75", "60", "3105.00"}}));
+    testsupport::click(post.cmdSave);
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Available stockOnhand for this item is : (40) \n"
+                                             " Please enter quantity not greater than the stock onhand"});
+    EXPECT_TRUE(frmPostCharges::loaded());
+    EXPECT_EQ(post.grdTable->Row(), 2);
+    EXPECT_EQ(post.grdTable->Col(), 5);
+    EXPECT_EQ(query("SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = '20005'"), (Rows{{"100"}}));
+    EXPECT_EQ(query("SELECT COUNT(*) FROM Inventory..tbInvStockCard"), (Rows{{"0"}}));
+    EXPECT_EQ(query("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"), (Rows{{"57"}}));
+    EXPECT_EQ(status("600"), "/");
+    EXPECT_EQ(status("601"), "/");
+
+    dialogs.clear();
+    post.txtEntry->setText(QString());
+    testsupport::type(post.txtEntry, "40\r");
+    saveAndPrintSlip(post);
+    EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+    EXPECT_EQ(query("SELECT Quantity FROM Inventory..tbInvStockCard WHERE RefNum = 'G57C' ORDER BY LineID"),
+              (Rows{{"60"}, {"40"}}));
+    EXPECT_EQ(query("SELECT OnHand FROM Inventory..tbinvent WHERE ItemID = '20005'"), (Rows{{"0"}}));
+    EXPECT_EQ(status("600"), "X/G57C");
+    EXPECT_EQ(status("601"), "X/G57C");
+}
+
 namespace {
 
 // The hospital as a file that a second workstation opens too.

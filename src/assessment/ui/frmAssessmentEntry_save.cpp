@@ -39,27 +39,33 @@ bool frmAssessmentEntry::SaveAssessment(QString& number) {
     if (chkStat->isChecked())
         statPass();
     const auto entry = rows();
+    // The doctor's code is taken as its Enter takes it, without the blanks around it, and saved so.
+    if (txtDoctorID->text() != txtDoctorID->text().trimmed())
+        txtDoctorID->setText(txtDoctorID->text().trimmed());
     if (const auto refusal = assessment::CheckAssessment(c, header(), entry)) {
         ui::MsgBox(*refusal, ui::vbExclamation, QStringLiteral("Assessment"));
-        return false;
-    }
-    // A row beyond its item's stock (the stock may have fallen since it was typed) is refused as its
-    // quantity's Enter refuses it, and the cursor goes to that quantity.
-    if (const auto shortOfStock = assessment::CheckStock(c, entry)) {
-        ui::MsgBox(shortOfStock->Message, ui::vbInformation);
-        txtEntry->setCurrentCell(grdTable->FixedRows() + static_cast<int>(shortOfStock->Row), colQuantity);
-        EnterCell();
         return false;
     }
     if (!RequestingDoctorNamed()) {
         ui::MsgBox(assessment::NoRequestingDoctor, ui::vbExclamation, QStringLiteral("Assessment"));
         return false;
     }
-    ui::WaitCursor wait;
-    ui::DoEvents();
-    charging::LoadHospitalSwitches(c, Module1);
-    const assessment::SavedAssessment saved =
-        assessment::SaveAssessment(c, header(), entry, Module1.CurrentUser->employeecode(), Module1.PackageCode);
+    assessment::SavedAssessment saved;
+    {
+        ui::WaitCursor wait;
+        ui::DoEvents();
+        charging::LoadHospitalSwitches(c, Module1);
+        saved = assessment::SaveAssessment(c, header(), entry, Module1.CurrentUser->employeecode(),
+                                           Module1.PackageCode);
+    }
+    // A row beyond its item's stock (the stock may have fallen since it was typed, or other rows of the item
+    // take it) is refused as its quantity's Enter refuses it, and the cursor goes to that quantity.
+    if (const auto& shortOfStock = saved.ShortOfStock) {
+        ui::MsgBox(shortOfStock->Message, ui::vbInformation);
+        txtEntry->setCurrentCell(grdTable->FixedRows() + static_cast<int>(shortOfStock->Row), colQuantity);
+        EnterCell();
+        return false;
+    }
     if (!saved.SlipPatientClass.isEmpty())
         Module1.SlipPatientClass = saved.SlipPatientClass;
     AssessmentNumber = saved.Number;

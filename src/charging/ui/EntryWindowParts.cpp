@@ -1,6 +1,7 @@
 #include "charging/ui/EntryWindowParts.h"
 
 #include "charging/ChargePricing.h"
+#include "charging/ChargingLookups.h"
 #include "core/Module1.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/text/Format.h"
@@ -132,6 +133,14 @@ void DoctorIdKeyPress(int& KeyAscii, const QLineEdit* doctorId, QWidget* doctorN
         doctorName->setFocus();
     else
         search();
+}
+
+bool RequestingDoctorAtSave(QLineEdit* doctorId) {
+    if (!RequestingDoctorAccepted(Module1.connection(), doctorId->text()))
+        return false;
+    if (doctorId->text() != doctorId->text().trimmed())
+        doctorId->setText(doctorId->text().trimmed());
+    return true;
 }
 
 bool SearchRequestingDoctor(QLineEdit* doctorId, QLineEdit* doctorName) {

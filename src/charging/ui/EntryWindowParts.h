@@ -62,6 +62,10 @@ bool RefusedNegative(ui::CellEditor* editor, const QString& text, const QString&
 void DoctorIdKeyPress(int& KeyAscii, const QLineEdit* doctorId, QWidget* doctorName,
                       const std::function<void()>& search);
 
+// The requesting doctor's check of Save/Print (RequestingDoctorAccepted): an accepted code stays in its box
+// without the blanks around it, so that the code saved is the one checked. False when it names no doctor.
+bool RequestingDoctorAtSave(QLineEdit* doctorId);
+
 // Looks the typed code up in the doctors' pick list and writes the chosen doctor's name
 // ("DR. last, first middle") and code into the boxes; false when none was chosen.
 bool SearchRequestingDoctor(QLineEdit* doctorId, QLineEdit* doctorName);

@@ -28,9 +28,8 @@ void frmPostCharges::cmdSave_Click() {
     // A value still in the editor is part of what is saved, or put back, before anything is checked.
     if (!txtEntry->commitPending())
         return;
-    const QString doctor = txtDoctorID->text();
     bool saved = false;
-    if (doctor != QLatin1String("0") && !charging::DoctorExists(Module1.connection(), doctor)) {
+    if (!charging::RequestingDoctorAtSave(txtDoctorID)) {
         ui::MsgBox("Please enter patient's requesting doctor", ui::vbExclamation, "Assessment");
     } else {
         QApplication::setOverrideCursor(Qt::WaitCursor);

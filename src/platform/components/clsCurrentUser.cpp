@@ -67,7 +67,8 @@ clsCurrentUser::SignInResult clsCurrentUser::SignIn(const QString& userId, const
     const QString id = userId.trimmed();
 
     db::Recordset user = c.open(
-        "SELECT EmployeeID, PasswordHash, FailedLogins, LastFailedLogin, GETDATE() AS Now "
+        "SELECT EmployeeID, PasswordHash, FailedLogins, LastFailedLogin, GETDATE() AS Now, "
+        "CASE WHEN coalesce(Status, 'A') = 'A' THEN 1 ELSE 0 END AS Active "
         "FROM Password..tbPasswordMaster WHERE EmployeeID = ?",
         {id});
     if (!user.Eof()) {
@@ -105,6 +106,10 @@ clsCurrentUser::SignInResult clsCurrentUser::SignIn(const QString& userId, const
     const QString employeeCode = user.Fields("EmployeeID").toString().trimmed();
     c.execute("UPDATE Password..tbPasswordMaster SET FailedLogins = 0, LastFailedLogin = NULL WHERE EmployeeID = ?",
               db::Params{employeeCode});
+
+    // A deactivated account signs in no more, as the access-code check of transactions refuses it; it is told
+    // only to whoever knows its password.
+    if (!user.Fields("Active").toBool()) return SignInResult::Inactive;
 
     db::Recordset access =
         c.open("SELECT EmployeeID FROM Password..tbPasswordModuleAccess WHERE EmployeeID = ? AND ModuleID = ?",

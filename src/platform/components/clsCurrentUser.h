@@ -31,6 +31,7 @@ public:
         Accepted,
         Refused,      // unknown user ID or wrong password
         NoAccess,     // a valid user without access to the department module
+        Inactive,     // the right password of an account that is no longer active (status other than "A")
         TooSoon,      // asked again before the wait after repeated refusals has passed
     };
 
@@ -52,7 +53,8 @@ public:
     void UseDatabase(std::shared_ptr<db::Connection> connection);
 
     // Checks the user ID and password against the stored credentials; on success the component is
-    // connected. After three refusals in a row each further attempt must wait a little longer.
+    // connected. Only an active account signs in. After three refusals in a row each further attempt must
+    // wait a little longer.
     SignInResult SignIn(const QString& userId, const QString& password);
     // Seconds until the next attempt is taken (0 when it may be made now).
     int SecondsToWait() const;

@@ -31,6 +31,9 @@ inline constexpr StandInRelease StandInReleases[] = {
     // An item's totals on its slip kept for the cancel, and the reversals indexed by the line they name: an
     // earlier program reads and writes the lines as before, and the triggers keep the totals of what it writes.
     {8, "491b4f0d95f24a6db29c012f8d5d146ece3c181d", 7},
+    // A clearing for discharge answers whether it recorded anything, and an advice that names no line answers
+    // for a line whose quantity and amount it carries: an earlier program calls both as before.
+    {9, "07522a10dd856494b33548e2df9ef5600bf6a417", 7},
 };
 
 } // namespace db

@@ -83,9 +83,7 @@ void frmReceivableEntry::cmdSave_Click() {
     // A value still in the editor is part of what is saved, or put back, before anything is checked.
     if (!txtEntry->commitPending())
         return;
-    db::Connection& conn = Module1.connection();
-    const QString doctor = txtDoctorID->text();
-    if (doctor != QLatin1String("0") && !charging::DoctorExists(conn, doctor)) {
+    if (!charging::RequestingDoctorAtSave(txtDoctorID)) {
         ui::MsgBox(QStringLiteral("Please enter patient's requesting doctor"), ui::vbExclamation,
                    QStringLiteral("Assessment"));
     } else {

@@ -113,20 +113,29 @@ void frmClearPatient::cmdSave_Click() {
     if (!cmdSave->isEnabled())
         return;
     QString failure;
+    bool cleared = false;
     {
         ui::WaitCursor wait;
         try {
             // The audit line names the patient as loaded (the name box can be typed over); it is written
             // with the clearing, so a failure leaves neither.
-            DischargeClearing::clearPatient(Module1.CurrentUser->sqlconnection(), Module1.RevenueCode,
-                                            patient_, Module1.CurrentUser->employeecode(),
-                                            txtClearRemarks->toPlainText());
+            cleared = DischargeClearing::clearPatient(Module1.CurrentUser->sqlconnection(), Module1.RevenueCode,
+                                                      patient_, Module1.CurrentUser->employeecode(),
+                                                      txtClearRemarks->toPlainText());
         } catch (const std::exception& e) {
             failure = ui::errorText(e);
         }
     }
     if (!failure.isEmpty()) {
         ui::MsgBox(failure); // the window stays open: try again or ignore
+        return;
+    }
+    if (!cleared) {
+        // Cleared meanwhile at another workstation: that clearing is shown as it is stored, read-only.
+        const QString idNum = patient_.IdNum;
+        setIdNum(idNum);
+        cmdIgnore->setFocus();
+        ui::MsgBox(DischargeClearing::clearedMeanwhileMessage(patient_), ui::vbInformation);
         return;
     }
     ui::MsgBox("Patient has been cleared for discharge.", ui::vbInformation);

@@ -69,6 +69,14 @@ TEST(SignIn, RefusalsAndAccess) {
          Result::Refused},
         {"no access to the module", "UPDATE Password..tbPasswordModuleAccess SET ModuleID = 'LB'", "E100",
          UserPassword, Result::NoAccess},
+        // Only an active account signs in, as only an active one signs a transaction with its access code;
+        // that it is not active is told only to whoever gives its password.
+        {"deactivated", "UPDATE Password..tbPasswordMaster SET Status = 'I'", "E100", UserPassword,
+         Result::Inactive},
+        {"no status at all", "UPDATE Password..tbPasswordMaster SET Status = ''", "E100", UserPassword,
+         Result::Inactive},
+        {"deactivated, wrong password", "UPDATE Password..tbPasswordMaster SET Status = 'I'", "E100", "guess",
+         Result::Refused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,15 +124,38 @@ TEST(SignIn, ThreeWrongPasswordsInARowMakeTheNextAttemptWait) {
     EXPECT_EQ(failedLogins(*c, "E100"), 0);
 }
 
+// The sign-in window over the component, on the hospital, its messages recorded.
+struct SignInWindow {
+    explicit SignInWindow(std::shared_ptr<db::Connection> c) {
+        user.PasswordDeptCode = "GC";
+        user.UseDatabase(std::move(c));
+        window.User = &user;
+    }
+    Varnex_User::clsCurrentUser user;
+    frmSignIn window;
+    testsupport::ScriptedDialogs dialogs;
+};
+
+// A deactivated account is refused in the sign-in's own words, and the window stays for another user.
+TEST(SignIn, ADeactivatedAccountIsToldSo) {
+    auto c = hospital();
+    c->execute("UPDATE Password..tbPasswordMaster SET Status = 'I' WHERE EmployeeID = 'E100'", db::Params{});
+    SignInWindow s(c);
+    s.window.txtUserID->setText("E100");
+    s.window.txtPassword->setText(UserPassword);
+    testsupport::click(s.window.cmdOK);
+    EXPECT_EQ(s.dialogs.prompts(), QStringList{"This user is not active and cannot sign in."});
+    EXPECT_EQ(s.dialogs.last().title, "Sign In");
+    EXPECT_EQ(s.dialogs.last().icon, ui::vbExclamation);
+    EXPECT_FALSE(s.user.Connected());
+    EXPECT_TRUE(s.window.txtPassword->text().isEmpty());
+}
+
 // The refusal that starts the wait says both things in one box, and OK waits.
 TEST(SignIn, TheThirdWrongPasswordShowsOneBox) {
-    auto c = hospital();
-    Varnex_User::clsCurrentUser user;
-    user.PasswordDeptCode = "GC";
-    user.UseDatabase(c);
-    frmSignIn window;
-    window.User = &user;
-    testsupport::ScriptedDialogs dialogs;
+    SignInWindow s(hospital());
+    frmSignIn& window = s.window;
+    testsupport::ScriptedDialogs& dialogs = s.dialogs;
     for (int attempt = 1; attempt <= 3; ++attempt) {
         SCOPED_TRACE(attempt);
         dialogs.clear();

@@ -10,6 +10,9 @@
 // Usage:
 //   workstation FILE charge EMPLOYEE HOSPNUM IDNUM PATIENTTYPE DOCTOR
 //       charges the patient's handed-over ward requests, as Post Charges saves them after the hand-over
+//   workstation FILE give EMPLOYEE HOSPNUM IDNUM PATIENTTYPE DEPARTMENT ITEM QUANTITY
+//       charges QUANTITY of a medicine or supply from its department's stock, typed as one row of Post Charges
+//       at the item's price (won: the slip)
 //   workstation FILE result EMPLOYEE REFNUM HOSPNUM IDNUM REVENUE ITEM AMOUNT READER [LINE]
 //       results the paid cash slip's line LINE (its transaction number), or without LINE the slip's first
 //       line of the examination not yet resulted, as the template result window saves it
@@ -70,28 +73,56 @@ struct Refused {
     QString message;
 };
 
-Save chargeHandedOverRequests(const QStringList& a) {
-    const QString file = a[0], employee = a[2], hospNum = a[3], idNum = a[4], patientType = a[5],
-                  doctor = a[6];
-    auto session = std::make_shared<Varnex_User::clsCurrentUser>();
-    std::shared_ptr<db::Connection> c = openHospital(file, *session, employee);
-    // The stock component on the program's connection, as start-up connects it.
-    auto drug = std::make_shared<Tolmera::clsDrug>(*session);
-    if (!drug->InitConnect(c->ConnectionString()))
-        throw std::runtime_error("the stock component did not connect");
-
+// Post Charges of one workstation: its connection, the stock component on it, as start-up connects it, and a
+// save of the patient's rows (filled by the caller) with its audit lines.
+struct PostCharges {
+    std::shared_ptr<Varnex_User::clsCurrentUser> session = std::make_shared<Varnex_User::clsCurrentUser>();
+    std::shared_ptr<db::Connection> c;
+    std::shared_ptr<Tolmera::clsDrug> drug;
     charging::ChargeSaveInput in;
-    in.hospNum = hospNum;
-    in.idNum = idNum;
-    in.patientType = patientType;
-    in.doctor = doctor;
-    in.employee = employee;
-    in.nurseRequestMode = true;
-    if (const std::optional<PatientInfo> info = charging::GetPatientInfo(*c, patientType, hospNum, idNum)) {
-        in.room = info->Room;
-        in.lastName = info->LastName;
-        in.firstName = info->FirstName;
+
+    PostCharges(const QString& file, const QString& employee, const QString& hospNum, const QString& idNum,
+                const QString& patientType, const QString& doctor) {
+        c = openHospital(file, *session, employee);
+        drug = std::make_shared<Tolmera::clsDrug>(*session);
+        if (!drug->InitConnect(c->ConnectionString()))
+            throw std::runtime_error("the stock component did not connect");
+        in.hospNum = hospNum;
+        in.idNum = idNum;
+        in.patientType = patientType;
+        in.doctor = doctor;
+        in.employee = employee;
+        if (const std::optional<PatientInfo> info = charging::GetPatientInfo(*c, patientType, hospNum, idNum)) {
+            in.room = info->Room;
+            in.lastName = info->LastName;
+            in.firstName = info->FirstName;
+        }
+        in.audit = [c = c, employee](const QString& remark) {
+            clsGlobal::SaveAuditTrail_UserLogFile(*c, QStringLiteral("GC"), employee, remark);
+        };
     }
+
+    // Save/Print as the button runs it: the server's date read, the rows saved.
+    Save save() const {
+        return [c = c, session = session, drug = drug, in = in]() mutable {
+            in.serverDate =
+                c->open(QStringLiteral("SELECT GETDATE() AS Tdate FROM Patient_Data..tbHospitalInfo"), {})
+                    .Fields(0)
+                    .toDateTime();
+            const charging::ChargeSaveResult r = charging::ChargeSave(*c, drug->Drug).run(in);
+            if (r.refused != charging::SaveRefusal::None)
+                throw Refused{charging::ChargeSave::message(r.refused, r.refusedRow)};
+            return r.slip;
+        };
+    }
+};
+
+Save chargeHandedOverRequests(const QStringList& a) {
+    PostCharges post(a[0], a[2], a[3], a[4], a[5], a[6]);
+    charging::ChargeSaveInput& in = post.in;
+    const std::shared_ptr<db::Connection>& c = post.c;
+    const QString idNum = a[4], employee = a[2];
+    in.nurseRequestMode = true;
     // The requests as the pending list hands them over: the rows the procedure returns, at the amounts
     // requested (no company rates for this patient), Stat off as Save leaves an unticked slip.
     const db::Recordset rs =
@@ -106,20 +137,28 @@ Save chargeHandedOverRequests(const QStringList& a) {
     }
     if (in.rows.empty())
         throw std::runtime_error("no handed-over request to charge");
-    in.audit = [c, employee](const QString& remark) {
-        clsGlobal::SaveAuditTrail_UserLogFile(*c, QStringLiteral("GC"), employee, remark);
-    };
+    return post.save();
+}
 
-    return [c, session, drug, in]() mutable {
-        in.serverDate =
-            c->open(QStringLiteral("SELECT GETDATE() AS Tdate FROM Patient_Data..tbHospitalInfo"), {})
-                .Fields(0)
-                .toDateTime();
-        const charging::ChargeSaveResult r = charging::ChargeSave(*c, drug->Drug).run(in);
-        if (r.refused != charging::SaveRefusal::None)
-            throw Refused{charging::ChargeSave::message(r.refused, r.refusedRow)};
-        return r.slip;
-    };
+Save giveFromStock(const QStringList& a) {
+    const QString department = a[6], item = a[7], quantity = a[8];
+    PostCharges post(a[0], a[2], a[3], a[4], a[5], QStringLiteral("0"));
+    // The row as the grid shows it once the item and its quantity are entered.
+    const db::Recordset master = post.c->open(
+        QStringLiteral("SELECT DrugName, SellingPriceIn FROM Inventory..tbInvMaster WHERE ItemID = ?"), {item});
+    if (master.Eof())
+        throw std::runtime_error("no such item");
+    const Money price = master.Fields(1).toMoney();
+    charging::ChargeEntryRow row;
+    row[1] = department;
+    row[2] = item;
+    row[3] = master.Fields(0).toString();
+    row[4] = price.toPlain();
+    row[5] = quantity;
+    row[6] = Money::fromDouble(price.toDouble() * quantity.toDouble()).toPlain();
+    row[11] = QStringLiteral("N");
+    post.in.rows = {row, charging::ChargeEntryRow{}};
+    return post.save();
 }
 
 Save resultCashLine(const QStringList& a) {
@@ -248,6 +287,7 @@ int main(int argc, char** argv) {
     QStringList a = QCoreApplication::arguments();
     a.removeFirst();
     const bool charge = a.size() == 7 && a[1] == QLatin1String("charge");
+    const bool give = a.size() == 9 && a[1] == QLatin1String("give");
     const bool result = (a.size() == 10 || a.size() == 11) && a[1] == QLatin1String("result");
     const bool cancel = a.size() >= 8 && a.size() <= 10 && a[1] == QLatin1String("cancel");
     const bool credit = (a.size() == 7 || a.size() == 8) && a[1] == QLatin1String("credit");
@@ -263,8 +303,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!charge && !result && !cancel && !credit) {
+    if (!charge && !give && !result && !cancel && !credit) {
         std::cerr << "usage: workstation FILE charge EMPLOYEE HOSPNUM IDNUM PATIENTTYPE DOCTOR\n"
+                     "       workstation FILE give EMPLOYEE HOSPNUM IDNUM PATIENTTYPE DEPARTMENT ITEM QUANTITY\n"
                      "       workstation FILE result EMPLOYEE REFNUM HOSPNUM IDNUM REVENUE ITEM AMOUNT "
                      "READER [LINE]\n"
                      "       workstation FILE cancel EMPLOYEE HOSPNUM IDNUM REVENUE ITEM SLIP [LINE [late]]\n"
@@ -274,6 +315,7 @@ int main(int argc, char** argv) {
     }
     try {
         const Save save = charge   ? chargeHandedOverRequests(a)
+                          : give   ? giveFromStock(a)
                           : result ? resultCashLine(a)
                           : credit ? creditPaidLine(a)
                                    : cancelPostedLine(a);

@@ -101,6 +101,9 @@ void frmSignIn::cmdOK_Click() {
         ui::MsgBox("This user has no access to the department module " + User->PasswordDeptCode + ".",
                    ui::vbExclamation, Title);
         break;
+    case Result::Inactive:
+        ui::MsgBox(QStringLiteral("This user is not active and cannot sign in."), ui::vbExclamation, Title);
+        break;
     case Result::TooSoon:
         if (!wait.isEmpty()) ui::MsgBox(wait, ui::vbExclamation, Title);
         break;
