@@ -233,6 +233,10 @@ Deafness* deafness() {
 
 } // namespace
 
+void watchInput() {
+    deafness();
+}
+
 QWidget* windowOf(QWidget* control) {
     for (QWidget* w = control; w; w = w->parentWidget())
         if (qobject_cast<FormBase*>(w) || w->isWindow())

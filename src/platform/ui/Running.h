@@ -54,4 +54,8 @@ class EventsRun {
 // The window a control belongs to: its form, or the top-level window (a message box, a pop-up) it is in.
 QWidget* windowOf(QWidget* control);
 
+// Starts watching the clicks and keys the windows get (once, with the first window): the handlers that run
+// later know from them when a click or key came.
+void watchInput();
+
 } // namespace ui

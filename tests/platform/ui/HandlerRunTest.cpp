@@ -5,9 +5,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
@@ -141,6 +143,43 @@ TEST_F(HandlerRun, ASaveThatLetsEventsRunIsNotEnteredAgain) {
             EXPECT_EQ(frmBusy::Saved, (QStringList{"A1", window->txtCode->text()}));
         }
     }
+}
+
+// A click the window system stamped while the save ran, but delivered only after it (the save let nothing
+// run), is let go with it; a key typed ahead meanwhile arrives, and a click stamped after the save is the
+// user's next one.
+TEST_F(HandlerRun, AClickStampedWhileTheSaveRanIsLetGoAfterIt) {
+    frmBusy& w = frmBusy::get();
+    w.Waits = frmBusy::Nothing;
+    w.DuringSave = [] { QThread::msleep(20); };
+    frmBusy::Saved.clear();
+    const auto fromTheWindowSystem = [](QWidget* target, QInputEvent&& e, ulong stamp) {
+        e.setTimestamp(stamp);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QCoreApplication::instance()->notify(target, &e);
+    };
+    const auto clickAt = [&](QWidget* button, ulong stamp) {
+        const QPointF at = QRectF(button->rect()).center();
+        const QPointF screen = button->mapToGlobal(at);
+        fromTheWindowSystem(button,
+                            QMouseEvent(QEvent::MouseButtonPress, at, screen, Qt::LeftButton, Qt::LeftButton,
+                                        Qt::NoModifier),
+                            stamp);
+        fromTheWindowSystem(button,
+                            QMouseEvent(QEvent::MouseButtonRelease, at, screen, Qt::LeftButton, Qt::NoButton,
+                                        Qt::NoModifier),
+                            stamp);
+    };
+    // The window system's clock, in milliseconds, running with the program's.
+    const ulong now = static_cast<ulong>(QDateTime::currentMSecsSinceEpoch() % 0x40000000);
+    clickAt(w.cmdSave, now);
+    ASSERT_EQ(frmBusy::Saved, QStringList{"A1"});
+    clickAt(w.cmdSave, now + 1); // the double click's second, 1 ms after the first
+    fromTheWindowSystem(w.txtCode, QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "X"), now + 2);
+    EXPECT_EQ(frmBusy::Saved, QStringList{"A1"});
+    EXPECT_EQ(w.txtCode->text(), "A1X");
+    clickAt(w.cmdSavePrint, static_cast<ulong>(QDateTime::currentMSecsSinceEpoch() % 0x40000000) + 1);
+    EXPECT_EQ(frmBusy::Saved, (QStringList{"A1", "A1X"}));
 }
 
 // While the save runs, the window manager does not close its window; what the save's own code does to it
