@@ -354,6 +354,22 @@ TEST_F(GenericSettingsWindow, SaveSendsTheSixteenValuesAndTheNextStatChargeTakes
     EXPECT_EQ(charging::StatAmount(Money::parse("200"), 1, basis.ratePercent), "290.00");
 }
 
+// A second click on Save, coming while the settings are saved, is one click too many: they are stored once,
+// with one message, and the window closes as after one save.
+TEST_F(GenericSettingsWindow, ASecondClickWhileTheSaveRunsStoresNothingMore) {
+    frmGenericSettings& w = open(settingsRow(1, 0, 0, 1));
+    w.txtStatRate->clear();
+    testsupport::type(w.txtStatRate, "45");
+    ScriptedDialogs dialogs;
+    recording_->calls.clear();
+    testsupport::queueClick(w.cmdSave);
+    testsupport::click(w.cmdSave);
+    testsupport::runEvents();
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Data was successfully save."});
+    EXPECT_EQ(recording_->procedures().count(SaveProcedure), 1);
+    EXPECT_FALSE(frmGenericSettings::loaded());
+}
+
 TEST_F(GenericSettingsWindow, ASaveUntouchedSendsTheStoredWindowAndTheRatesOfFlagsThatAreOff) {
     struct Case {
         const char* what;

@@ -437,6 +437,22 @@ TEST_F(UserSettingsWindow, SaveStoresEveryRowAndClosesTheWindow) {
                                         {"E200", "XR", "X-RAY", "Y", "1"}}));
 }
 
+// A second click on Save, coming while the rights are saved, is one click too many: they are stored once,
+// with one message, and the window closes as after one save.
+TEST_F(UserSettingsWindow, ASecondClickWhileTheSaveRunsStoresNothingMore) {
+    frmUserSettings& w = open();
+    chooseSantos();
+    clickCell(w.grdMenu, 3, 0);
+    ScriptedDialogs dialogs;
+    recording_->calls.clear();
+    testsupport::queueClick(w.cmdSave);
+    testsupport::click(w.cmdSave);
+    testsupport::runEvents();
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Settings were successfully saved."});
+    EXPECT_EQ(recording_->procedures().count("Clinical_Area..spGeneric_SaveUserRights"), 8);
+    EXPECT_FALSE(frmUserSettings::loaded());
+}
+
 TEST_F(UserSettingsWindow, CloseAndEscGoWithoutSaving) {
     const std::pair<const char*, std::function<void(frmUserSettings&)>> cases[] = {
         {"Close", [](frmUserSettings& w) { testsupport::click(w.cmdClose); }},

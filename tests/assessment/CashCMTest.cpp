@@ -8,7 +8,10 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Color.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 
 namespace {
 
@@ -175,6 +178,27 @@ TEST_F(CashCM, SaveRecordsEveryChosenItemUnderOneNumberAndPrintsTheSlip) {
     for (const char* text : {"CASH CREDIT MEMO", "OP57", "OR-77", "DELA CRUZ, JUAN S", "CHEST PA", "SKULL AP",
                              "300.00", "1,000.00", "NAVARRO, ANGELICA P"})
         EXPECT_TRUE(slipText.contains(text)) << text << "\n" << slipText.toStdString();
+}
+
+// A second click on Save/Print, coming while the credit memo is saved, is one click too many: the items
+// are credited once, and no refusal of an empty choice follows.
+TEST_F(CashCM, ASecondClickOnSavePrintSavesNothingMore) {
+    open([&](frmCashCM& w) {
+        testsupport::clickCell(w.mshFlexCashCM, rowOf(w, "X1"), 4);
+        signAs("S1", "s3cret");
+        dialogs.onModal([](QWidget*) {}); // the slip
+        QLabel* savePrint = w.lblExit[1];
+        testsupport::queueClick(savePrint);
+        const QPointF at = QRectF(savePrint->rect()).center();
+        QMouseEvent release(QEvent::MouseButtonRelease, at, savePrint->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(savePrint, &release); // the first click
+        testsupport::runEvents();
+    });
+    EXPECT_EQ(advices(),
+              (Rows{{"OP57", "OR-77", "DELA CRUZ, JUAN S", "XR", "X1", "300", "2", "600", "S1", "2"}}));
+    EXPECT_EQ(counter(), "58");
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Item(s) Successfully Saved!"});
 }
 
 TEST_F(CashCM, NothingIsWrittenWithoutASelectionOrWhenTheAccessCodeIsRefusedAndTheUserGivesUp) {

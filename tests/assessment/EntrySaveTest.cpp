@@ -133,6 +133,36 @@ TEST_F(EntrySave, AFailingSlipAfterTheSaveClosesTheWindowSoTheRowsAreSavedOnce) 
     EXPECT_EQ(lines(), (Rows{{"GC532", "XR", "X1", "2", "500", "", ""}}));
 }
 
+// A second click on Save or Save/Print, waiting while the save lets events run, is one click too many:
+// the assessment is written once, under one number, and the window closes as after one save.
+TEST_F(EntrySave, ASecondClickWhileTheSaveRunsSavesNothingMore) {
+    struct Case {
+        bool print;       // the first click on Save/Print, else on Save
+        bool secondPrint; // the second on Save/Print, else on Save
+    } cases[] = {{false, false}, {false, true}, {true, true}, {true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.print ? "Save/Print" : "Save") + " then " +
+                     (c.secondPrint ? "Save/Print" : "Save"));
+        conn->execute("DELETE FROM Billing..tbCashAssessment", db::Params{});
+        conn->execute("UPDATE Billing..tbAssessmentNum SET AssessmentNum = 532", db::Params{});
+        dialogs.clear();
+        frmAssessmentEntry& w = open();
+        type(w, "XR\rX1\r2\r");
+        dialogs.onModal([](QWidget* d) {
+            if (auto* number = qobject_cast<frmChargeSlipNo*>(d))
+                testsupport::click(number->cmdOK);
+        });
+        testsupport::queueClick(c.secondPrint ? w.cmdSavePrint : w.cmdSave);
+        testsupport::click(c.print ? w.cmdSavePrint : w.cmdSave);
+        testsupport::runEvents();
+        testsupport::flushDeletes();
+        EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join("|").toStdString();
+        EXPECT_FALSE(frmAssessmentEntry::loaded());
+        EXPECT_EQ(lines(), (Rows{{"GC532", "XR", "X1", "2", "500", "", ""}}));
+        EXPECT_EQ(query("SELECT AssessmentNum FROM Billing..tbAssessmentNum"), (Rows{{"533"}}));
+    }
+}
+
 // A quantity changed and left without Enter, by an arrow, a click on another cell or Save itself, is
 // priced before the assessment is written.
 TEST_F(EntrySave, AQuantityLeftWithoutEnterIsPricedBeforeTheSave) {

@@ -684,6 +684,30 @@ TEST_F(PostChargesSave, SavesPreviewsTheSlipAndCloses) {
     EXPECT_EQ(one("SELECT Remarks FROM Clinical_Area..tbGenericChargeRemarks WHERE ChargeSlip = 'G57C'"), "FASTING");
 }
 
+// A second click on Save/Print, waiting while the save lets events run or coming while the slip is shown,
+// is one click too many: the charges are saved once, under one slip, with no refusal after it, and the
+// window closes as after one save.
+TEST_F(PostChargesSave, ASecondClickWhileTheSaveRunsSavesNothingMore) {
+    for (const bool whileSlipShown : {false, true}) {
+        SCOPED_TRACE(whileSlipShown ? "while the slip is shown" : "waiting while the save lets events run");
+        dialogs.clear();
+        frmPostCharges& w = typed();
+        const QString slip = whileSlipShown ? "G58C" : "G57C";
+        testsupport::clickWithASecondQueued(w.cmdSave, dialogs, whileSlipShown);
+        testsupport::flushDeletes();
+        EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+        EXPECT_FALSE(frmPostCharges::loaded());
+        EXPECT_EQ(Module1.PrintChargeSlipNo, slip);
+        EXPECT_EQ(one("SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"),
+                  whileSlipShown ? "59" : "58");
+        EXPECT_EQ(one("SELECT group_concat(RefNum || ':' || ItemID, ' ') FROM Clinical_Area..tbGenericMaster "
+                      "WHERE RefNum = '" +
+                      slip + "'"),
+                  slip + ":1001 " + slip + ":D042");
+        EXPECT_EQ(one("SELECT COUNT(*) FROM Clinical_Area..tbGenericMaster"), whileSlipShown ? "4" : "2");
+    }
+}
+
 TEST_F(PostChargesSave, RefusalsDrawNothing) {
     frmPostCharges& w = open();
     testsupport::click(w.cmdSave); // no doctor

@@ -151,6 +151,32 @@ TEST_F(ReceivableFlow, ACodeTypedOverAfterTheQuantityIsPricedAtOnce) {
               (testsupport::Rows{{"1002", "3", "450"}}));
 }
 
+// A second click on Save/Print, waiting while the save lets events run or coming while the slip is shown,
+// is one click too many: the late charges are posted once, under one slip, with no refusal after it, and
+// the window closes as after one save.
+TEST_F(ReceivableFlow, ASecondClickWhileTheSaveRunsPostsNothingMore) {
+    for (const bool whileSlipShown : {false, true}) {
+        SCOPED_TRACE(whileSlipShown ? "while the slip is shown" : "waiting while the save lets events run");
+        dialogs.clear();
+        frmReceivableEntry& w = rcvtest::openEntry("H1001", "300001", "I");
+        testsupport::type(w.txtDoctorID, "d01\r");
+        w.txtEntry->place();
+        typeIn(w, "LB\r1001\r1\r");
+        testsupport::clickWithASecondQueued(w.cmdSave, dialogs, whileSlipShown);
+        testsupport::flushDeletes();
+        EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+        EXPECT_FALSE(frmReceivableEntry::loaded());
+        const QString slip = whileSlipShown ? "G1533C" : "G1532C";
+        EXPECT_EQ(Module1.PrintChargeSlipNo, slip);
+        EXPECT_EQ(testsupport::query(*conn, "SELECT ChargeSlip FROM Clinical_Area..tbGenericChargeslip"),
+                  (testsupport::Rows{{whileSlipShown ? "1534" : "1533"}}));
+        EXPECT_EQ(
+            testsupport::query(*conn, "SELECT ItemID FROM Clinical_Area..tbGenericMaster WHERE RefNum = '" +
+                                          slip + "'"),
+            (testsupport::Rows{{"1001"}}));
+    }
+}
+
 // A value left in the editor that its Enter step refuses stops Save/Print, clicked or pressed with its
 // access key: the step's message, no number drawn, nothing written, the row as the refusal left it.
 TEST_F(ReceivableFlow, AValueItsCellRefusesStopsTheSave) {

@@ -74,6 +74,22 @@ TEST_F(Save, EveryOrderGoesToTheLogBookInOneSave) {
     EXPECT_TRUE(PendingCheck().run(*conn, "E300").pending);
 }
 
+// A second click on Save, coming while the orders are saved, is one click too many: they are sent once,
+// and no refusal of an empty list follows.
+TEST_F(Save, ASecondClickWhileTheSaveRunsSendsNothingMore) {
+    frmFinal& f = orderThree();
+    doctor("D1");
+    validation("E200");
+    testsupport::queueClick(f.cmdSave);
+    click(f.cmdSave);
+    testsupport::runEvents();
+    EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+    EXPECT_EQ(rows("SELECT RequestNum, itemid FROM STATION..TbNurseLogbook WHERE idnum = '1001' ORDER BY "
+                   "RequestNum"),
+              "500|102\n501|201\n502|301");
+    EXPECT_TRUE(f.cmdSave->isEnabled());
+}
+
 TEST_F(Save, AnOutPatientsRequestsAreOfTypeO) {
     for (const char* id : {"2001B", "2001b"}) {
         SCOPED_TRACE(id);

@@ -353,6 +353,34 @@ TEST_F(FindingsWindows, ANewResultIsSavedAgainstItsChargeOrCashAssessment) {
     }
 }
 
+// A second click on Save, coming while the result is saved, is one click too many: it is saved once, with
+// one message.
+TEST_F(FindingsWindows, ASecondClickWhileTheSaveRunsSavesNothingMore) {
+    const struct Case {
+        Kind kind;
+        Row row;
+        QString detail; // the window's detail procedure
+    } cases[] = {
+        {Kind::EMG, EMGCharge, "Clinical_Area..spGeneric_SaveEMGResult"},
+        {Kind::EEG, EEGCharge, "Clinical_Area..spGeneric_SaveEEGResult"},
+        {Kind::Standard, StandardCharge, "Clinical_Area..spGeneric_SaveStandardResult"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(nameOf(k.kind));
+        dialogs.clear();
+        std::optional<Window> w = open(k.kind, k.row);
+        ASSERT_TRUE(w);
+        enter(*w, "d01", 2);
+        testsupport::RecordingConnection& r = record();
+        testsupport::queueClick(w->design->cmdSave);
+        testsupport::click(w->design->cmdSave);
+        testsupport::runEvents();
+        EXPECT_EQ(dialogs.prompts(), (QStringList{"Result Successfully saved."}));
+        EXPECT_EQ(r.procedures(), (QStringList{k.detail, "Clinical_Area..spGeneric_UpdateMaster"}));
+        closeResultWindows();
+    }
+}
+
 TEST_F(FindingsWindows, AWrittenResultIsRewrittenUnderItsNumberAsItReadsBack) {
     const struct Case {
         Kind kind;

@@ -355,6 +355,25 @@ TEST_F(ResultWindows, ANewResultIsEnteredByKeyboardAndSaved) {
     EXPECT_EQ(list.mfgrdPatient->Rows(), 3);
 }
 
+// A second click on Save, coming while the result is saved, is one click too many: it is saved once, with
+// one message, and the window closes as after one save.
+TEST_F(ResultWindows, ASecondClickWhileTheSaveRunsSavesNothingMore) {
+    frmEarCareResult& w = open("Entry", "G10C");
+    pickStaff(w, "d01", 2);
+    w.optRight2->click();
+    const Rows before = oaeRows();
+    testsupport::queueClick(w.cmdSave);
+    testsupport::click(w.cmdSave);
+    testsupport::runEvents();
+    EXPECT_EQ(dialogs.prompts(), (QStringList{"Result Successfully saved."}));
+    testsupport::flushDeletes();
+    EXPECT_FALSE(frmEarCareResult::loaded());
+    EXPECT_EQ(oaeRows().size(), before.size() + 1);
+    EXPECT_EQ(
+        query(*c, "SELECT ResultID, RecordStatus FROM Clinical_Area..tbGenericMaster WHERE RefNum = 'G10C'"),
+        (Rows{{"8", "W"}}));
+}
+
 TEST_F(ResultWindows, MissingReaderOrAudiometristIsAskedForWithNothingWritten) {
     frmEarCareResult& w = open("Entry", "G10C");
     const Rows master = masterRows(), oae = oaeRows();

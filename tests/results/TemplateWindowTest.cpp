@@ -402,6 +402,24 @@ TEST_F(TemplateWindow, SavesANewOrWrittenResultInOrder) {
     }
 }
 
+// A second click on Save, coming while the result is saved, is one click too many: it is saved once, with
+// one message, and the window closes as after one save.
+TEST_F(TemplateWindow, ASecondClickWhileTheSaveRunsSavesNothingMore) {
+    frmResultEntryTemplate* w = open(NeuroCharge);
+    ASSERT_TRUE(w);
+    w->txtReaderId->clear();
+    testsupport::type(w->txtReaderId, "D01\r");
+    testsupport::RecordingConnection& r = record();
+    testsupport::queueClick(w->cmdSave);
+    testsupport::click(w->cmdSave);
+    testsupport::runEvents();
+    EXPECT_EQ(dialogs.prompts(), (QStringList{"Result Successfully saved."}));
+    EXPECT_EQ(r.procedures(), (QStringList{SaveProc, UpdateMaster, AuditProc}));
+    testsupport::flushDeletes();
+    EXPECT_FALSE(frmResultEntryTemplate::loaded());
+    close();
+}
+
 TEST_F(TemplateWindow, ARefusedAmountOrAFailedStatementWritesNothing) {
     const Rows before = snapshot();
     frmResultEntryTemplate* w = open(NeuroCash);

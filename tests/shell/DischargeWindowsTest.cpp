@@ -229,6 +229,19 @@ TEST_F(DischargeWindowsTest, APatientClearedMeanwhileIsShownAsClearedNotClearedA
     }
 }
 
+// A second click on Save, coming while the clearing is saved, is one click too many: the patient is cleared
+// once, with one message and one audit line.
+TEST_F(DischargeWindowsTest, ASecondClickWhileTheClearingRunsClearsNothingMore) {
+    frmClearPatient& w = clearing("5002");
+    ScriptedDialogs dialogs;
+    testsupport::queueClick(w.cmdSave);
+    testsupport::click(w.cmdSave);
+    testsupport::runEvents();
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Patient has been cleared for discharge."});
+    EXPECT_FALSE(frmClearPatient::loaded());
+    EXPECT_EQ(auditLines(), "GC|E100|Clear Patient for Discharge : O'BRIEN, MARY");
+}
+
 // The clearing and its audit line are one: when either fails the patient stays uncleared, the error is
 // shown and the window stays open with Save, to try again.
 TEST_F(DischargeWindowsTest, AFailingClearingOrAuditLineClearsNothing) {

@@ -1,5 +1,7 @@
 #include "Drive.h"
 
+#include "ScriptedDialogs.h"
+
 #include "platform/settings/Settings.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/FlexGrid.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -139,6 +142,30 @@ void click(QAbstractButton* button) {
         return;
     }
     button->click();
+}
+
+void queueClick(QWidget* control) {
+    const QPointF at = QRectF(control->rect()).center();
+    const QPointF screen = control->mapToGlobal(at);
+    QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonPress, at, screen, Qt::LeftButton,
+                                                         Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonRelease, at, screen,
+                                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+void runEvents() {
+    QCoreApplication::processEvents();
+}
+
+void clickWithASecondQueued(QAbstractButton* button, ScriptedDialogs& dialogs, bool whileModal) {
+    if (!whileModal)
+        queueClick(button);
+    dialogs.onModal([button, whileModal](QWidget*) {
+        if (whileModal)
+            queueClick(button);
+    });
+    click(button);
+    runEvents();
 }
 
 void clickCell(ui::FlexGrid* grid, int row, int col) {

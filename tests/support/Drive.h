@@ -19,6 +19,8 @@ class FlexGrid;
 
 namespace testsupport {
 
+class ScriptedDialogs;
+
 // Types the text into the control key by key, through its key handlers (so key filters and Enter
 // handling apply). "\r" presses Enter, "\b" Backspace.
 void type(QWidget* w, const QString& text);
@@ -44,6 +46,16 @@ QStringList typedNotWhole(QLineEdit* box, const std::function<void()>& place,
 QStringList typedNotWholeInCell(ui::CellEditor* editor, int row, int col);
 // Clicks a button as a user would; clicking a disabled button fails the test.
 void click(QAbstractButton* button);
+// Queues a click on the control, a mouse press and release posted to it: the event loop delivers it the
+// next time it runs, as it delivers the second click of a double click that came while the program was
+// busy with the first.
+void queueClick(QWidget* control);
+// Lets the event loop run once: what was queued is delivered.
+void runEvents();
+// Clicks the button with a second click on it queued: at once, so that it waits while the first click's
+// handler lets events run, or, `whileModal`, from inside the modal window the handler shows (the next one
+// `dialogs` is given). Then lets the event loop run once.
+void clickWithASecondQueued(QAbstractButton* button, ScriptedDialogs& dialogs, bool whileModal);
 
 // The grid as a user sees it and clicks it.
 void clickCell(ui::FlexGrid* grid, int row, int col);

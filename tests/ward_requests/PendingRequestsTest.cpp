@@ -607,6 +607,22 @@ TEST_F(PendingRequests, ProcessingHandsThePatientsRequestsToPostCharges) {
     }
 }
 
+// A second click on Process, coming while the requests are handed over, is one click too many: Post
+// Charges opens with them once, and no refusal follows.
+TEST_F(PendingRequests, ASecondClickOnProcessHandsOverOnce) {
+    file(kBlood);
+    frmNursingRequest& w = select("100");
+    testsupport::queueClick(w.cmdProcess);
+    testsupport::click(w.cmdProcess);
+    testsupport::runEvents();
+    EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+    testsupport::flushDeletes();
+    EXPECT_FALSE(frmNursingRequest::loaded());
+    ASSERT_TRUE(frmPostCharges::loaded());
+    EXPECT_EQ(charges(frmPostCharges::get()),
+              (std::vector<QStringList>{{"LB", "1001", "260.00", "1", "260.00"}}));
+}
+
 TEST_F(PendingRequests, AUserWithoutThePostChargeRightIsNotHandedTheRequests) {
     file(kBlood);
     struct Case {

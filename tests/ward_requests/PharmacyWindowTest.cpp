@@ -583,6 +583,20 @@ TEST_F(PharmacyWindow, SaveRequestsEveryCompleteRowAndCloses) {
                     {"Request Medicine : DELA CRUZ, JUAN S.( 12AB ); "}}));
 }
 
+// A second click on Save, coming while the save runs, is one click too many: the rows are requested once.
+TEST_F(PharmacyWindow, ASecondClickOnSaveRequestsNothingMore) {
+    open(wrtest::inPatient(), [&](frmPHEntry& w) {
+        type(w.txtEntry, "100\rtid\r2\rafter meals\r");
+        testsupport::queueClick(w.cmdMedOption[0]);
+        click(w.cmdMedOption[0]);
+    });
+    testsupport::runEvents();
+    EXPECT_FALSE(frmPHEntry::loaded());
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(logBook(),
+              (Rows{{"1001", "100", "PARACETAMOL 500MG TAB", "TID", "2", "25", "AFTER MEALS", "0", "D1"}}));
+}
+
 // Letters of the code page typed in lower case are requested in capitals, as a to z are.
 TEST_F(PharmacyWindow, AccentedLettersTypedInTheRemarksAreStoredInCapitals) {
     open(wrtest::inPatient(), [&](frmPHEntry& w) {

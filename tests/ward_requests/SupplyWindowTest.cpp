@@ -507,6 +507,21 @@ TEST_F(SupplyWindow, SaveRequestsEveryCompleteRowConfirmsAndCloses) {
               (Rows{{"E100", "GC", "SAVE PHARMACY REQUEST 2001B"}}));
 }
 
+// A second click on Save, coming while the save runs, is one click too many: the rows are requested and
+// confirmed once.
+TEST_F(SupplyWindow, ASecondClickOnSaveRequestsNothingMore) {
+    open(wrtest::outPatient(), [&](frmCSEntry& w) {
+        type(w.txtEntry, "501\r3\rsterile\r");
+        testsupport::queueClick(w.cmdMedOption[0]);
+        click(w.cmdMedOption[0]);
+    });
+    testsupport::runEvents();
+    EXPECT_FALSE(frmCSEntry::loaded());
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Transaction successfully saved ."});
+    EXPECT_EQ(logBook(), (Rows{{"2001B", "O", "501", "GAUZE PAD 4X4", "", "3", "22.5", "STERILE", "0", "CS",
+                                "GC", "D2"}}));
+}
+
 // Save with no complete row writes the user-activity line and closes, without claiming a saved request.
 TEST_F(SupplyWindow, SaveWithoutCompleteRows) {
     open(wrtest::inPatient(), [&](frmCSEntry& w) { click(w.cmdMedOption[0]); });

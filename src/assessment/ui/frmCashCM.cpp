@@ -362,7 +362,7 @@ bool frmCashCM::eventFilter(QObject* watched, QEvent* event) {
             Form_MouseMove();
         else if (event->type() == QEvent::MouseButtonRelease &&
                  static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            ui::guarded([this, i] { lblExit_Click(i); })();
+            ui::guarded(this, [this, i] { lblExit_Click(i); })();
         return ui::Form<frmCashCM>::eventFilter(watched, event);
     }
     if (watched == mshFlexCashCM->viewport() && event->type() == QEvent::MouseMove)

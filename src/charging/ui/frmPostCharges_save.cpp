@@ -12,6 +12,7 @@
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Wait.h"
 #include "core/clsGlobal.h"
 #include "core/ui/modFunctions_ui.h"
 #include "platform/components/clsCurrentUser.h"
@@ -33,7 +34,7 @@ void frmPostCharges::cmdSave_Click() {
         ui::MsgBox("Please enter patient's requesting doctor", ui::vbExclamation, "Assessment");
     } else {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        QApplication::processEvents();
+        ui::DoEvents();
         try {
             saved = SaveCharges();
         } catch (const std::exception& e) {

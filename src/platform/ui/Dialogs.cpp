@@ -212,15 +212,19 @@ void showCurrentError() {
     }
 }
 
+// A dialog waits for its answer with the events running.
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
+    EventsRun events;
     return dialogService().msgBox(prompt, buttons, title);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    EventsRun events;
     return dialogService().inputBox(prompt, title, defaultText);
 }
 
 int showModal(QWidget* window, QWidget* owner) {
+    EventsRun events;
     return dialogService().showModal(window, owner);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Running.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -9,6 +11,9 @@
 #include <type_traits>
 #include <utility>
 
+class QAction;
+class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace ui {
@@ -100,15 +105,17 @@ namespace detail {
 
 // An event handler whose errors stop only its own action. The call operator takes the arguments that
 // the handler takes, so that a signal may carry more than the handler wants (clicked(bool) to a handler
-// without arguments).
+// without arguments). It runs as a handler of the context's window (HandlerRun: one click, one action).
 template <class Handler>
 class Guarded {
   public:
-    explicit Guarded(Handler handler) : handler_(std::move(handler)) {}
+    explicit Guarded(Handler handler, const QObject* context = nullptr, bool command = false)
+        : handler_(std::move(handler)), context_(context), command_(command) {}
 
     template <class... Args>
     auto operator()(Args&&... args)
         -> decltype(void(std::invoke(std::declval<Handler&>(), std::forward<Args>(args)...))) {
+        HandlerRun run(context_, command_);
         try {
             std::invoke(handler_, std::forward<Args>(args)...);
         } catch (...) {
@@ -118,7 +125,14 @@ class Guarded {
 
   private:
     Handler handler_;
+    const QObject* context_;
+    bool command_;
 };
+
+// A command: a command button's click or a menu item.
+template <class Sender>
+constexpr bool isCommand = std::is_base_of_v<QPushButton, Sender> || std::is_base_of_v<QToolButton, Sender> ||
+                           std::is_base_of_v<QAction, Sender>;
 
 } // namespace detail
 
@@ -128,12 +142,19 @@ template <class Action>
 auto guarded(Action action) {
     return detail::Guarded<Action>(std::move(action));
 }
+// The same for a handler of a window that ui::on does not connect (a key hook, a click an event filter
+// sees): `context` is the window, or anything inside it, that the handler belongs to.
+template <class Action>
+auto guarded(const QObject* context, Action action) {
+    return detail::Guarded<Action>(std::move(action), context);
+}
 
 // The one way a window connects an event handler: a signal of the sender to the handler, guarded, so
 // that an error the handler does not handle itself is shown the program's way and the program goes on.
 // The handler is a member function of the receiver (&frmX::cmdSave_Click) or any callable; the
 // connection ends with the receiver. A handler that the window gives its own failure handling does that
-// itself first; the guard is the net below it.
+// itself first; the guard is the net below it. The handler runs as one of the receiver's window: while it
+// lets events run, a second click on that window does not run a second action inside it (HandlerRun).
 //   ui::on(cmdSave, &QPushButton::clicked, this, &frmClearPatient::cmdSave_Click);
 //   ui::on(lvwRequest, &ui::ListView::KeyPress, this, [this](int& KeyAscii) { ... });
 template <class Sender, class Signal, class Receiver, class Handler>
@@ -143,9 +164,13 @@ QMetaObject::Connection on(Sender* sender, Signal signal, Receiver* receiver, Ha
             -> decltype(void(std::invoke(handler, receiver, std::forward<decltype(args)>(args)...))) {
             std::invoke(handler, receiver, std::forward<decltype(args)>(args)...);
         };
-        return QObject::connect(sender, signal, receiver, detail::Guarded<decltype(call)>(std::move(call)));
+        return QObject::connect(
+            sender, signal, receiver,
+            detail::Guarded<decltype(call)>(std::move(call), receiver, detail::isCommand<Sender>));
     } else {
-        return QObject::connect(sender, signal, receiver, detail::Guarded<Handler>(std::move(handler)));
+        return QObject::connect(
+            sender, signal, receiver,
+            detail::Guarded<Handler>(std::move(handler), receiver, detail::isCommand<Sender>));
     }
 }
 

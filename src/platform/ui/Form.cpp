@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include "platform/ui/Keys.h"
+#include "platform/ui/Running.h"
 #include "platform/ui/Twips.h"
 
 #include <QAbstractSpinBox>
@@ -78,6 +79,7 @@ FormBase::FormBase(QWidget* parent) : QWidget(parent) {
     setFont(makeFont(QStringLiteral("MS Sans Serif"), 8.25));
     registry().push_back(this);
     installAccessKeys();
+    watchInput();
 }
 
 FormBase::~FormBase() {

@@ -606,12 +606,12 @@ int keyAsciiOf(const QKeyEvent* e) {
 
 void onKeyPress(QWidget* w, KeyPressHandler handler) {
     if (w && handler)
-        hooks(w).press.push_back(guarded(std::move(handler))); // a failing handler stops only itself
+        hooks(w).press.push_back(guarded(w, std::move(handler))); // a failing handler stops only itself
 }
 
 void onKeyDown(QWidget* w, KeyDownHandler handler) {
     if (w && handler)
-        hooks(w).down.push_back(guarded(std::move(handler)));
+        hooks(w).down.push_back(guarded(w, std::move(handler)));
 }
 
 void setKeyPreview(QWidget* window, bool on) {

@@ -1,5 +1,7 @@
 #include "platform/ui/Wait.h"
 
+#include "platform/ui/Running.h"
+
 #include <QApplication>
 #include <QCursor>
 
@@ -31,6 +33,7 @@ void setMousePointer(int pointer) {
 }
 
 void DoEvents() {
+    EventsRun events;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

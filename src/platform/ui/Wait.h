@@ -15,7 +15,8 @@ class WaitCursor {
 enum : int { vbDefault = 0, vbArrowHourglass = 13, vbHourglass = 11 };
 void setMousePointer(int pointer);
 
-// Lets pending window events run (drawing, timers, input), then returns.
+// Lets pending window events run (drawing, timers, input), then returns. The window whose handler lets
+// them run takes no click or key meanwhile (HandlerRun).
 void DoEvents();
 
 } // namespace ui

@@ -36,7 +36,7 @@ class LabelClick : public QObject {
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
-            ui::guarded([this] { (main_->*open_)(); })();
+            ui::guarded(main_, [this] { (main_->*open_)(); })();
         return false;
     }
 

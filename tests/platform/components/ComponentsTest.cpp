@@ -151,6 +151,27 @@ TEST(SignIn, ADeactivatedAccountIsToldSo) {
     EXPECT_TRUE(s.window.txtPassword->text().isEmpty());
 }
 
+// A second click on OK, coming while the password is checked, is one click too many: the user is signed in,
+// with no refusal after it.
+TEST(SignIn, ASecondClickOnOkSignsInOnce) {
+    auto c = hospital();
+    Varnex_User::clsCurrentUser user;
+    user.PasswordDeptCode = "GC";
+    user.UseDatabase(c);
+    frmSignIn window;
+    window.User = &user;
+    testsupport::ScriptedDialogs dialogs;
+    window.txtUserID->setText("E100");
+    window.txtPassword->setText(UserPassword);
+    testsupport::queueClick(window.cmdOK);
+    testsupport::click(window.cmdOK);
+    testsupport::runEvents();
+    EXPECT_TRUE(dialogs.prompts().isEmpty()) << dialogs.prompts().join('|').toStdString();
+    EXPECT_TRUE(user.Connected());
+    EXPECT_EQ(user.employeecode(), "E100");
+    EXPECT_EQ(failedLogins(*c, "E100"), 0);
+}
+
 // The refusal that starts the wait says both things in one box, and OK waits.
 TEST(SignIn, TheThirdWrongPasswordShowsOneBox) {
     SignInWindow s(hospital());
