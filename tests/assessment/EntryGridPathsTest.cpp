@@ -22,6 +22,7 @@ class AssessmentDriver : public testsupport::EntryWindowDriver {
   public:
     AssessmentDriver() {
         items = {{"XR", "X1"}, {"XR", "X2"}, {"XR", "X3", true}, {"LB", "L1"}, {"LB", "L2"}, {"LB", "L3", true}};
+        doctor = "D042";
     }
     void open(bool) override {
         frmAssessmentEntry& w = frmAssessmentEntry::get();
@@ -80,4 +81,9 @@ class AssessmentPaths : public EntryWindow {
 TEST_F(AssessmentPaths, WhatTheGridShowsIsWhatTheSaveAssesses) {
     AssessmentDriver driver;
     testsupport::RunEntryGridPaths(driver, dialogs, Module1.connection(), 1, testsupport::GridPathCount(1000), false);
+}
+
+TEST_F(AssessmentPaths, ALockedCellStaysAsItsRowLeavesItOnEveryPathIntoIt) {
+    AssessmentDriver driver;
+    testsupport::RunLockedCellPaths(driver, dialogs, Module1.connection());
 }

@@ -27,6 +27,7 @@ class ReceivableDriver : public testsupport::EntryWindowDriver {
     ReceivableDriver() {
         items = {{"LB", "1001"}, {"LB", "1002"}, {"LB", "1003", true},
                  {"XR", "2001"}, {"XR", "2002"}, {"XR", "2003", true}};
+        doctor = "D01";
     }
     void open(bool) override {
         frmReceivableEntry& w = rcvtest::openEntry("H1001", "300001", "I");
@@ -79,4 +80,9 @@ class ReceivablePaths : public ::testing::Test {
 TEST_F(ReceivablePaths, WhatTheGridShowsIsWhatSavePosts) {
     ReceivableDriver driver;
     testsupport::RunEntryGridPaths(driver, dialogs, Module1.connection(), 1, testsupport::GridPathCount(1000), false);
+}
+
+TEST_F(ReceivablePaths, ALockedCellStaysAsItsRowLeavesItOnEveryPathIntoIt) {
+    ReceivableDriver driver;
+    testsupport::RunLockedCellPaths(driver, dialogs, Module1.connection());
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <set>
 
@@ -301,6 +302,118 @@ Snapshot snapshot(const EntryWindowDriver& d) {
     return s;
 }
 
+// The lines a save stores are the rows the grid showed, in order.
+void expectStoredAsShown(const EntryWindowDriver& d, const std::vector<StoredLine>& lines,
+                         const std::vector<QStringList>& rows) {
+    ASSERT_EQ(lines.size(), rows.size());
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const QStringList& cells = rows[k];
+        const StoredLine& line = lines[k];
+        EXPECT_EQ(line.department, cells[d.colDepartment]);
+        EXPECT_EQ(line.code, cells[d.colCode]);
+        if (d.storesDescription())
+            EXPECT_EQ(line.description, cells[d.colDescription]);
+        EXPECT_EQ(line.quantity.toString("0.####"), amountOf(cells[d.colQuantity]).toString("0.####"));
+        EXPECT_EQ(line.amount.toString("0.00"), amountOf(cells[d.colAmount]).toString("0.00"));
+    }
+}
+
+// The rows of a path onto a locked cell: two items of a fixed rate, one whose price is typed, a doctor's fee.
+enum class RowKind { Fixed, OtherFixed, PriceTyped, Doctor };
+
+// A clerk's hands on an entry window.
+class Hands {
+  public:
+    explicit Hands(EntryWindowDriver& d) : d_(d) {
+        for (const PathItem& item : d.items) {
+            if (item.priceTyped && !priceTyped_)
+                priceTyped_ = &item;
+            else if (!item.priceTyped && !fixed_)
+                fixed_ = &item;
+            else if (!item.priceTyped && !otherFixed_)
+                otherFixed_ = &item;
+        }
+    }
+    ui::FlexGrid* grid() const { return d_.grid(); }
+    QString cellAt(int row, int col) const { return grid()->TextMatrix(row, col); }
+    // Where typed keys go: the editor while it shows, else the grid.
+    QWidget* keys() const { return d_.editor()->isVisible() ? static_cast<QWidget*>(d_.editor()) : grid(); }
+
+    // Clicks the cell and types the text over what it holds, then Enter.
+    void enterInto(int row, int col, const QString& text) {
+        clickCell(grid(), row, col);
+        ASSERT_TRUE(grid()->Row() == row && grid()->Col() == col && d_.editor()->isVisible())
+            << "the cell " << row << ", " << col << " does not take the editor";
+        d_.editor()->setText(QString());
+        type(d_.editor(), text + QStringLiteral("\r"));
+    }
+
+    // Types a row of the kind on the grid's last row, once that row is empty (Enter through the last row's
+    // cells adds one).
+    void addRow(RowKind kind) {
+        int last = grid()->Rows() - 1;
+        if (!cellAt(last, d_.colDepartment).isEmpty()) {
+            const int rows = grid()->Rows();
+            const bool doctor = cellAt(last, d_.colDepartment) == QLatin1String("MD");
+            clickCell(grid(), last, doctor ? d_.colAmount : d_.colQuantity);
+            for (int i = 0; i < 6 && grid()->Rows() == rows; ++i)
+                pressEnter(d_.editor());
+            ASSERT_GT(grid()->Rows(), rows) << "no row was added";
+            last = grid()->Rows() - 1;
+        }
+        if (kind == RowKind::Doctor) {
+            enterInto(last, d_.colDepartment, QStringLiteral("MD"));
+            enterInto(last, d_.colCode, d_.doctor);
+            enterInto(last, d_.colAmount, QStringLiteral("500"));
+            return;
+        }
+        const PathItem* item = kind == RowKind::Fixed        ? fixed_
+                               : kind == RowKind::OtherFixed ? otherFixed_
+                                                             : priceTyped_;
+        ASSERT_NE(item, nullptr);
+        enterInto(last, d_.colDepartment, item->department);
+        enterInto(last, d_.colCode, item->code);
+        enterInto(last, d_.colQuantity, QStringLiteral("2"));
+        if (item->priceTyped)
+            enterInto(last, d_.colPrice, QStringLiteral("100"));
+    }
+    // Starts a row of the kind on the grid's last row: its department and code entered, nothing more.
+    void startRow(RowKind kind) {
+        const PathItem* item = kind == RowKind::Fixed ? fixed_ : otherFixed_;
+        const int rows = grid()->Rows();
+        clickCell(grid(), rows - 1, d_.colQuantity);
+        for (int i = 0; i < 6 && grid()->Rows() == rows; ++i)
+            pressEnter(d_.editor());
+        enterInto(grid()->Rows() - 1, d_.colDepartment, item->department);
+        clickCell(grid(), grid()->Rows() - 1, d_.colCode);
+        d_.editor()->setText(QString());
+        type(d_.editor(), item->code + QStringLiteral("\r"));
+    }
+    // The data row that holds the kind's item (or the doctor's fee); 0 when none does.
+    int rowOf(RowKind kind) const {
+        const PathItem* item = kind == RowKind::Fixed        ? fixed_
+                               : kind == RowKind::OtherFixed ? otherFixed_
+                                                             : priceTyped_;
+        for (int r = 1; r < grid()->Rows(); ++r)
+            if (kind == RowKind::Doctor
+                    ? cellAt(r, d_.colDepartment) == QLatin1String("MD")
+                    : cellAt(r, d_.colDepartment) == item->department && cellAt(r, d_.colCode) == item->code)
+                return r;
+        return 0;
+    }
+    bool itemPriceTyped(const QString& code) const { return priceTyped_ && priceTyped_->code == code; }
+    void deleteRow(ScriptedDialogs& dialogs) {
+        dialogs.answer(ui::vbYes);
+        click(d_.deleteButton());
+    }
+
+  private:
+    EntryWindowDriver& d_;
+    const PathItem* fixed_ = nullptr;
+    const PathItem* otherFixed_ = nullptr;
+    const PathItem* priceTyped_ = nullptr;
+};
+
 } // namespace
 
 bool EntryWindowDriver::written(const QStringList& cells) const {
@@ -389,17 +502,7 @@ void RunEntryGridPaths(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Conne
             }
         } else {
             ++saved;
-            ASSERT_EQ(lines.size(), before.rows.size());
-            for (size_t k = 0; k < lines.size(); ++k) {
-                const QStringList& cells = before.rows[k];
-                const StoredLine& line = lines[k];
-                EXPECT_EQ(line.department, cells[d.colDepartment]);
-                EXPECT_EQ(line.code, cells[d.colCode]);
-                if (d.storesDescription())
-                    EXPECT_EQ(line.description, cells[d.colDescription]);
-                EXPECT_EQ(line.quantity.toString("0.####"), amountOf(cells[d.colQuantity]).toString("0.####"));
-                EXPECT_EQ(line.amount.toString("0.00"), amountOf(cells[d.colAmount]).toString("0.00"));
-            }
+            expectStoredAsShown(d, lines, before.rows);
         }
         d.close();
         dialogs.clear();
@@ -408,6 +511,131 @@ void RunEntryGridPaths(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Conne
     }
     // Paths that the save refuses prove nothing of what it writes: most of them must save.
     EXPECT_GE(saved * 2, paths) << saved << " of " << paths << " paths saved";
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+void RunLockedCellPaths(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Connection& c) {
+    using K = RowKind;
+    struct LockedPath {
+        const char* name;
+        std::vector<RowKind> rows;
+        std::function<void(Hands&)> reach; // reaches the locked cell; a number is typed and entered after it
+    };
+    const int price = d.colPrice, amount = d.colAmount;
+    const auto up = [](Hands& h) { pressKey(h.keys(), Qt::Key_Up); };
+    const auto down = [](Hands& h) { pressKey(h.keys(), Qt::Key_Down); };
+    // The doctor's code entered again: the editor waits on the fee's amount.
+    const auto onDoctorsFee = [&d](Hands& h) {
+        clickCell(h.grid(), h.rowOf(K::Doctor), d.colCode);
+        pressEnter(d.editor());
+        ASSERT_EQ(h.grid()->Col(), d.colAmount);
+    };
+    const auto deleteDoctor = [&](Hands& h) {
+        onDoctorsFee(h);
+        h.deleteRow(dialogs);
+    };
+    const std::vector<LockedPath> paths = {
+        {"Up onto a fixed-rate price",
+         {K::Fixed, K::PriceTyped},
+         [&](Hands& h) {
+             clickCell(h.grid(), 2, price);
+             up(h);
+         }},
+        {"Down onto a fixed-rate price",
+         {K::PriceTyped, K::Fixed},
+         [&](Hands& h) {
+             clickCell(h.grid(), 1, price);
+             down(h);
+         }},
+        {"a click on a fixed-rate price",
+         {K::Fixed, K::PriceTyped},
+         [&](Hands& h) {
+             clickCell(h.grid(), 2, price);
+             clickCell(h.grid(), 1, price);
+         }},
+        {"Enter moving on from the code onto a fixed-rate price",
+         {K::PriceTyped},
+         [&](Hands& h) { h.startRow(K::Fixed); }},
+        {"Up onto an examination's amount",
+         {K::Fixed, K::Doctor},
+         [&](Hands& h) {
+             onDoctorsFee(h);
+             up(h);
+         }},
+        {"Down onto an examination's amount",
+         {K::Doctor, K::Fixed},
+         [&](Hands& h) {
+             onDoctorsFee(h);
+             down(h);
+         }},
+        {"a click on an examination's amount",
+         {K::Fixed, K::Doctor},
+         [&](Hands& h) {
+             onDoctorsFee(h);
+             clickCell(h.grid(), 1, amount);
+         }},
+        {"the doctor's row deleted under the editor", {K::Fixed, K::Doctor, K::OtherFixed}, deleteDoctor},
+        {"the doctor's row deleted, then the grid takes the focus back by Tab",
+         {K::Fixed, K::Doctor, K::OtherFixed},
+         [&](Hands& h) {
+             deleteDoctor(h);
+             d.deleteButton()->setFocus();
+             h.grid()->setFocus(Qt::TabFocusReason);
+         }},
+        {"the doctor's row deleted, then End and Home on the grid",
+         {K::Fixed, K::Doctor, K::OtherFixed},
+         [&](Hands& h) {
+             deleteDoctor(h);
+             pressKey(h.keys(), Qt::Key_End);
+             pressKey(h.keys(), Qt::Key_Home);
+             pressKey(h.keys(), Qt::Key_End);
+         }},
+    };
+    for (const LockedPath& path : paths) {
+        SCOPED_TRACE(path.name);
+        d.open(false);
+        Hands h(d);
+        for (RowKind kind : path.rows) {
+            h.addRow(kind);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        // Each item's rate as the row showed it once typed.
+        std::vector<std::pair<QString, QString>> rates;
+        for (int r = 1; r < h.grid()->Rows(); ++r)
+            rates.emplace_back(h.cellAt(r, d.colCode), h.cellAt(r, d.colPrice));
+        path.reach(h);
+        type(h.keys(), QStringLiteral("9\r"));
+
+        for (int r = 1; r < h.grid()->Rows(); ++r) {
+            const QStringList cells = gridRow(h.grid(), r);
+            if (cells[d.colCode].isEmpty() || cells[d.colDepartment] == QLatin1String("MD"))
+                continue;
+            for (const auto& [code, rate] : rates)
+                if (code == cells[d.colCode] && !h.itemPriceTyped(code))
+                    EXPECT_EQ(cells[d.colPrice], rate)
+                        << "row " << r << ": " << cells.join('|').toStdString();
+            if (!cells[d.colQuantity].isEmpty())
+                EXPECT_EQ(amountOf(cells[d.colAmount]).toString("0.00"),
+                          (amountOf(cells[d.colPrice]) * charging::CellNumber(cells[d.colQuantity]))
+                              .rounded(2)
+                              .toString("0.00"))
+                    << "row " << r << ": " << cells.join('|').toStdString();
+        }
+        const Snapshot shown = snapshot(d);
+        c.BeginTrans();
+        d.clickSave();
+        const std::vector<StoredLine> lines = d.storedLines(c);
+        c.RollbackTrans();
+        EXPECT_FALSE(lines.empty()) << dialogs.prompts().join('|').toStdString();
+        if (!lines.empty())
+            expectStoredAsShown(d, lines, shown.rows);
+        d.close();
+        dialogs.clear();
+    }
 }
 
 } // namespace testsupport

@@ -73,6 +73,8 @@ class EntryWindowDriver {
     std::vector<PathItem> items;
     // The most rows a path types by hand.
     int maxTypedRows = 4;
+    // A doctor whose fee a doctors' fee row ("MD") charges.
+    QString doctor;
 };
 
 // The lines a charge save wrote (charges and late charges): each master row with its bill line's description,
@@ -92,6 +94,15 @@ std::vector<StoredLine> ChargedLines(db::Connection& c);
 // hospital.
 void RunEntryGridPaths(EntryWindowDriver& driver, ScriptedDialogs& dialogs, db::Connection& c, unsigned firstSeed,
                        int paths, bool handedOverToo);
+
+// Every way the editor may reach a cell that its own row's rules keep from typing (a fixed-rate price, an
+// examination's amount) while another row left that column open: Up and Down from that other row, a click,
+// Enter moving on from a code, the row under the editor deleted, the grid taking the focus back by Tab, and
+// End and Home on the grid. After each, a number typed there and entered leaves every row priced by its own
+// rule (an item at its rate times its quantity, a doctor's fee at its typed amount), and the save stores the
+// rows as the grid shows them. The driver's items give two items of a fixed rate and one whose price is
+// typed; its doctor a doctor's fee.
+void RunLockedCellPaths(EntryWindowDriver& driver, ScriptedDialogs& dialogs, db::Connection& c);
 
 // The number of paths a run takes: `fallback`, or the GC_GRID_PATHS environment setting for longer runs.
 int GridPathCount(int fallback);

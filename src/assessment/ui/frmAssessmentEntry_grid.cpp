@@ -21,15 +21,6 @@
 
 namespace {
 
-// Revenues whose rows are priced from a list, so their amount is not typed.
-bool listedRevenue(const QString& code) {
-    static const char* listed[] = {"LB", "XR", "CT", "US", "HS", "AU", "PA", "NU", "PT", "DA", "DZ", "MN", "UR"};
-    for (const char* l : listed)
-        if (code == QLatin1String(l))
-            return true;
-    return false;
-}
-
 QString twoDecimals(const QString& cellText) {
     return charging::CellAmount(cellText).toString(QStringLiteral("0.00"));
 }
@@ -92,8 +83,8 @@ void frmAssessmentEntry::txtEntry_Enter(int& KeyAscii) {
                 setCell(colInventory, rv.SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
                 setCell(colLocation, rv.LocationID());
             }
-            const bool amountTyped = rv.WithItems() != QLatin1String("Y") && !rv.SearchInventory() &&
-                                     rv.RevenueID() != QLatin1String("MD") && !listedRevenue(cell(colDepartment));
+            const bool amountTyped =
+                charging::AmountTypedByHand(cell(colDepartment), rv.WithItems(), rv.SearchInventory());
             if (amountTyped)
                 setLocked(colAmount, false);
             txtEntry->setCurrentCell(grdTable->Row(), amountTyped ? colAmount : colCode);
@@ -226,23 +217,6 @@ bool frmAssessmentEntry::commitAmount() {
     setCell(colAmount, twoDecimals(cell(colAmount)));
     SumGrossAmount();
     return true;
-}
-
-void frmAssessmentEntry::txtEntry_GotFocus() {
-    db::Connection& c = Module1.connection();
-    const int col = grdTable->Col();
-    if (col == colPrice) {
-        if (charging::IsNonFixedRateItem(c, cell(colDepartment), cell(colCode))) {
-            setLocked(colPrice, false);
-            return;
-        }
-        setLocked(colPrice, true);
-        if (cell(colPriceFlag) == QLatin1String("N") && moveToNextCell())
-            EnterCell();
-    } else if (col == colAmount) {
-        if (cell(colWithItems) == QLatin1String("Y") && moveToNextCell())
-            EnterCell();
-    }
 }
 
 void frmAssessmentEntry::LookupCode(const QString& code, bool professionalFee) {

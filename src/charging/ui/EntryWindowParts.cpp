@@ -1,6 +1,7 @@
 #include "charging/ui/EntryWindowParts.h"
 
 #include "charging/ChargePricing.h"
+#include "charging/EntryRowAmount.h"
 #include "core/Module1.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/text/Format.h"
@@ -119,6 +120,31 @@ bool ConfirmAndCancel(db::Connection& conn, Tolmera::clsDrugItem& drug, const Ca
 
 void ShowSavedThenFailed(const QString& saved, const std::exception& e) {
     ui::MsgBox(saved + QStringLiteral(", but then this error occurred:\n") + ui::errorText(e), ui::vbCritical);
+}
+
+void ApplyRowRules(ui::CellEditor* editor, int row, int col) {
+    enum : int {
+        Department = 1,
+        Code = 2,
+        Price = 4,
+        Quantity = 5,
+        Amount = 6,
+        ItemList = 7,
+        PriceFlag = 8,
+        Inventory = 9,
+        Stat = 11
+    };
+    const ui::FlexGrid* grid = editor->grid();
+    const auto at = [grid, row](int c) { return grid->TextMatrix(row, c); };
+    const bool askPrice = col < 0 || col == Price;
+    const OpenCells open = RowOpenCells(
+        Module1.connection(), {at(Department), at(Code), at(ItemList), at(PriceFlag), at(Inventory)},
+        Module1.ClientName == QLatin1String("TRESK"), askPrice);
+    if (askPrice)
+        editor->setLocked(Price, !open.price);
+    editor->setLocked(Quantity, !open.quantity);
+    editor->setLocked(Amount, !open.amount);
+    editor->setLocked(Stat, !open.stat);
 }
 
 void DoctorIdKeyPress(int& KeyAscii, const QLineEdit* doctorId, QWidget* doctorName,

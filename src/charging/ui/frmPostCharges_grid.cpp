@@ -18,19 +18,9 @@
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsDrug.h"
 
-namespace {
-
-// Departments whose items are looked up by code even without an item list of their own.
-bool looksUpItems(const QString& department) {
-    static const QStringList codes = {"LB", "XR", "CT", "US", "HS", "AU", "PA", "NU", "PT", "DA", "DZ", "MN", "UR"};
-    return department == QLatin1String("MD") || codes.contains(department);
-}
-
-} // namespace
-
 void frmPostCharges::connectEvents() {
     ui::on(grdTable, &ui::FlexGrid::Click, this, &frmPostCharges::grdTable_Click);
-    txtEntry->onGotFocus = [this] { txtEntry_GotFocus(); };
+    txtEntry->cellRules = [this](int row, int col) { charging::ApplyRowRules(txtEntry, row, col); };
     txtEntry->onEnter = [this](int& KeyAscii) { txtEntry_KeyPress(KeyAscii); };
     txtEntry->onLeaveCell = [this] { return txtEntry_LeaveCell(); };
     txtEntry->onRowLimit = [this] {
@@ -61,7 +51,8 @@ bool frmPostCharges::hasFixedRate(int row) const {
 }
 
 bool frmPostCharges::typedAmountDepartment(const QString& department, bool withItems, bool searchInventory) const {
-    return !withItems && !searchInventory && !looksUpItems(department);
+    return charging::AmountTypedByHand(department, withItems ? QStringLiteral("Y") : QString(),
+                                       searchInventory);
 }
 
 // ---- Placing the editor ------------------------------------------------------------------------------
@@ -83,29 +74,9 @@ void frmPostCharges::leaveAndMoveOn() {
     placeEditor();
 }
 
+// A click places the editor on the clicked cell, by the cell's own row's rules.
 void frmPostCharges::grdTable_Click() {
-    const int row = grdTable->Row(), col = grdTable->Col();
-    if (col == colDepartment || col == colCode)
-        setColumnLocked(colPrice, true);
-    else
-        setColumnLocked(colPrice, hasFixedRate(row));
     placeEditor();
-}
-
-void frmPostCharges::txtEntry_GotFocus() {
-    const int row = grdTable->Row(), col = grdTable->Col();
-    if (col == colPrice) {
-        if (!hasFixedRate(row)) {
-            setColumnLocked(colPrice, false);
-            return;
-        }
-        setColumnLocked(colPrice, true);
-        if (cell(row, colPriceFlag) == QLatin1String("N"))
-            leaveAndMoveOn();
-    } else if (col == colAmount) {
-        if (cell(row, colItemList) == QLatin1String("Y"))
-            leaveAndMoveOn();
-    }
 }
 
 void frmPostCharges::MoveToNextCell() {

@@ -27,7 +27,7 @@ void frmReceivableEntry::wireEntryGrid() {
     txtEntry->setRowLimit(kLastEntryRow);
     txtEntry->onEnter = [this](int&) { txtEntry_Enter(); };
     txtEntry->onLeaveCell = [this] { return txtEntry_LeaveCell(); };
-    txtEntry->onGotFocus = [this] { txtEntry_GotFocus(); };
+    txtEntry->cellRules = [this](int row, int col) { charging::ApplyRowRules(txtEntry, row, col); };
     txtEntry->onRowLimit = [this] {
         ui::MsgBox(QStringLiteral("Data entry is limited to 8 items only."), ui::vbInformation, QString());
         cmdSave->setFocus();
@@ -120,36 +120,9 @@ void frmReceivableEntry::moveOn() {
     txtEntry->place();
 }
 
+// A click places the editor on the clicked cell, by the cell's own row's rules.
 void frmReceivableEntry::grdTable_Click() {
-    db::Connection& conn = Module1.connection();
-    const int row = grdTable->Row(), col = grdTable->Col();
-    if (col == colDepartment || col == colCode)
-        txtEntry->setLocked(colPrice, true);
-    else
-        txtEntry->setLocked(colPrice, !charging::IsNonFixedRateItem(conn, cell(row, colDepartment), cell(row, colCode)));
     txtEntry->place();
-}
-
-void frmReceivableEntry::txtEntry_GotFocus() {
-    const int row = grdTable->Row(), col = grdTable->Col();
-    if (col == colPrice) {
-        if (charging::IsNonFixedRateItem(Module1.connection(), cell(row, colDepartment), cell(row, colCode))) {
-            txtEntry->setLocked(colPrice, false);
-            return;
-        }
-        txtEntry->setLocked(colPrice, true);
-        if (cell(row, colPriceTyped) == QLatin1String("N")) {
-            grdTable_LeaveCell();
-            MoveToNextCell();
-            txtEntry->place();
-        }
-    } else if (col == colAmount) {
-        if (cell(row, colItemList) == QLatin1String("Y")) {
-            grdTable_LeaveCell();
-            MoveToNextCell();
-            txtEntry->place();
-        }
-    }
 }
 
 // --- Enter, by column ----------------------------------------------------------------------------------
