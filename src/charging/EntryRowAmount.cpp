@@ -30,7 +30,7 @@ std::optional<PricedAmount> PriceRowAmount(const AmountCells& row, const StatPri
         return PricedAmount{Money::parse(row.amount).toString(pattern), std::nullopt};
     }
     const double quantity = CellNumber(row.quantity);
-    const Money base = requested.value_or(CellAmount(row.price) * quantity);
+    const Money base = requested.value_or(PriceTimes(row.price, quantity));
     if (!pricing.ticked)
         return PricedAmount{base.toString(pattern), QStringLiteral("N")};
     const StatBasis basis = StatBasisFor(pricing.ratePeriodCode(), pricing.rates);

@@ -39,6 +39,7 @@ class AssessmentDriver : public testsupport::EntryWindowDriver {
     ui::CellEditor* editor() const override { return w().txtEntry; }
     QAbstractButton* deleteButton() const override { return w().cmdDelete; }
     QLineEdit* totalBox() const override { return w().txtGross; }
+    QAbstractButton* packagesButton() const override { return w().cmdPackage; }
     bool isOpen() const override { return frmAssessmentEntry::loaded(); }
     bool storesDescription() const override { return false; }
     // Every row with a department is an assessment line.
@@ -86,4 +87,9 @@ TEST_F(AssessmentPaths, WhatTheGridShowsIsWhatTheSaveAssesses) {
 TEST_F(AssessmentPaths, ALockedCellStaysAsItsRowLeavesItOnEveryPathIntoIt) {
     AssessmentDriver driver;
     testsupport::RunLockedCellPaths(driver, dialogs, Module1.connection());
+}
+
+TEST_F(AssessmentPaths, APackagesRowsKeepTheirAmountsWhenAnotherRowIsPriced) {
+    AssessmentDriver driver;
+    testsupport::RunPackageRowsKeepTheirAmounts(driver, dialogs, Module1.connection());
 }

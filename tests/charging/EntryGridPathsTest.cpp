@@ -78,6 +78,7 @@ class PostChargesDriver : public testsupport::EntryWindowDriver {
     ui::CellEditor* editor() const override { return w().txtEntry; }
     QAbstractButton* deleteButton() const override { return w().cmdDelete; }
     QLineEdit* totalBox() const override { return w().txtGross; }
+    QAbstractButton* packagesButton() const override { return w().cmdPackages; }
     bool isOpen() const override { return frmPostCharges::loaded(); }
     std::optional<Money> requestedAmount(int row) const override { return w().entryRow(row).requestedAmount(); }
     // The slip's template is not found: the save is told so, as after its commit.
@@ -123,4 +124,9 @@ TEST_F(PostChargesPaths, WhatTheGridShowsIsWhatSaveCharges) {
 TEST_F(PostChargesPaths, ALockedCellStaysAsItsRowLeavesItOnEveryPathIntoIt) {
     PostChargesDriver driver;
     testsupport::RunLockedCellPaths(driver, dialogs, Module1.connection());
+}
+
+TEST_F(PostChargesPaths, APackagesRowsKeepTheirAmountsWhenAnotherRowIsPriced) {
+    PostChargesDriver driver;
+    testsupport::RunPackageRowsKeepTheirAmounts(driver, dialogs, Module1.connection());
 }

@@ -43,6 +43,7 @@ class ReceivableDriver : public testsupport::EntryWindowDriver {
     ui::CellEditor* editor() const override { return w().txtEntry; }
     QAbstractButton* deleteButton() const override { return w().cmdDelete; }
     QLineEdit* totalBox() const override { return w().txtGross; }
+    QAbstractButton* packagesButton() const override { return w().cmdPackages; }
     bool isOpen() const override { return frmReceivableEntry::loaded(); }
     // The slip's template is not found: the save is told so, as after its commit.
     void clickSave() override { testsupport::click(w().cmdSave); }
@@ -85,4 +86,9 @@ TEST_F(ReceivablePaths, WhatTheGridShowsIsWhatSavePosts) {
 TEST_F(ReceivablePaths, ALockedCellStaysAsItsRowLeavesItOnEveryPathIntoIt) {
     ReceivableDriver driver;
     testsupport::RunLockedCellPaths(driver, dialogs, Module1.connection());
+}
+
+TEST_F(ReceivablePaths, APackagesRowsKeepTheirAmountsWhenAnotherRowIsPriced) {
+    ReceivableDriver driver;
+    testsupport::RunPackageRowsKeepTheirAmounts(driver, dialogs, Module1.connection());
 }

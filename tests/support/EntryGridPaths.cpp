@@ -4,12 +4,14 @@
 #include "ScriptedDialogs.h"
 
 #include "charging/ChargePricing.h"
+#include "charging/ui/frmOPDPackage.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -636,6 +638,84 @@ void RunLockedCellPaths(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Conn
         d.close();
         dialogs.clear();
     }
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+namespace {
+
+// Saves in a transaction that is rolled back: the lines stored.
+std::vector<StoredLine> savedLines(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Connection& c) {
+    c.BeginTrans();
+    d.clickSave();
+    std::vector<StoredLine> lines = d.storedLines(c);
+    c.RollbackTrans();
+    return lines;
+}
+
+} // namespace
+
+void RunPackageRowsKeepTheirAmounts(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Connection& c) {
+    Hands h(d);
+    // A package of an item of a fixed rate and one whose price is typed, and another item typed after them.
+    const PathItem* first = nullptr;
+    const PathItem* second = nullptr;
+    const PathItem* other = nullptr;
+    for (const PathItem& item : d.items) {
+        if (item.priceTyped && !second)
+            second = &item;
+        else if (!item.priceTyped && !first)
+            first = &item;
+        else if (!item.priceTyped && !other)
+            other = &item;
+    }
+    ASSERT_TRUE(first && second && other);
+    c.execute("INSERT INTO Build_File..tbCoADmPackage (PackageID, Package, Gross, PackageType) "
+              "VALUES ('P97', 'CHECK-UP', 1100, 18)",
+              db::Params{});
+    c.execute(
+        "INSERT INTO Build_File..tbCoADmPackageItem (PackageID, ItemID, RevenueID, Description, Quantity, "
+        "Amount, Mark) VALUES ('P97', ?, ?, 'FIRST', 700, 100, '1'), ('P97', ?, ?, 'SECOND', 300, 1000, '1')",
+        {first->code, first->department, second->code, second->department});
+    d.open(false);
+    dialogs.onModal([](QWidget* window) {
+        auto* packages = qobject_cast<frmOPDPackage*>(window);
+        ASSERT_NE(packages, nullptr);
+        for (int r = 1; r < packages->mshflexPackage->Rows(); ++r)
+            if (packages->mshflexPackage->TextMatrix(r, 1) == QLatin1String("P97"))
+                clickCell(packages->mshflexPackage, r, 2);
+        click(packages->cmdOption[1]);
+    });
+    click(d.packagesButton());
+    ASSERT_EQ(h.cellAt(1, d.colCode), first->code);
+    ASSERT_EQ(h.cellAt(2, d.colCode), second->code);
+
+    // The typed price entered again as it stands changes nothing.
+    clickCell(d.grid(), 2, d.colPrice);
+    ASSERT_TRUE(d.editor()->isVisible() && d.grid()->Col() == d.colPrice);
+    pressEnter(d.editor());
+    EXPECT_EQ(h.cellAt(2, d.colAmount), "1000");
+
+    // Another row priced: every row's amount is brought up to date.
+    const int last = d.grid()->Rows();
+    d.grid()->setRows(last + 1);
+    h.enterInto(last, d.colDepartment, other->department);
+    h.enterInto(last, d.colCode, other->code);
+    h.enterInto(last, d.colQuantity, QStringLiteral("2"));
+    EXPECT_EQ((QStringList{h.cellAt(1, d.colQuantity), h.cellAt(1, d.colAmount), h.cellAt(2, d.colQuantity),
+                           h.cellAt(2, d.colAmount)}),
+              (QStringList{"700", "100.00", "300", "1000.00"}));
+
+    const Snapshot shown = snapshot(d);
+    const std::vector<StoredLine> lines = savedLines(d, dialogs, c);
+    ASSERT_EQ(lines.size(), 3u) << dialogs.prompts().join('|').toStdString();
+    EXPECT_EQ(lines[0].amount.toString("0.00"), "100.00");
+    EXPECT_EQ(lines[1].amount.toString("0.00"), "1000.00");
+    expectStoredAsShown(d, lines, shown.rows);
+    d.close();
+    dialogs.clear();
 }
 
 } // namespace testsupport

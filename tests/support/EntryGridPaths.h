@@ -75,6 +75,8 @@ class EntryWindowDriver {
     int maxTypedRows = 4;
     // A doctor whose fee a doctors' fee row ("MD") charges.
     QString doctor;
+    // The button that opens the package dialog.
+    virtual QAbstractButton* packagesButton() const { return nullptr; }
 };
 
 // The lines a charge save wrote (charges and late charges): each master row with its bill line's description,
@@ -103,6 +105,10 @@ void RunEntryGridPaths(EntryWindowDriver& driver, ScriptedDialogs& dialogs, db::
 // rows as the grid shows them. The driver's items give two items of a fixed rate and one whose price is
 // typed; its doctor a doctor's fee.
 void RunLockedCellPaths(EntryWindowDriver& driver, ScriptedDialogs& dialogs, db::Connection& c);
+
+// A package's rows whose amounts do not divide by their quantities (700 for 100.00, 300 for 1,000.00):
+// each keeps the package's amount when another row is priced, and the save stores it so.
+void RunPackageRowsKeepTheirAmounts(EntryWindowDriver& driver, ScriptedDialogs& dialogs, db::Connection& c);
 
 // The number of paths a run takes: `fallback`, or the GC_GRID_PATHS environment setting for longer runs.
 int GridPathCount(int fallback);

@@ -157,6 +157,10 @@ bool frmAssessmentEntry::txtEntry_LeaveCell() {
 }
 
 bool frmAssessmentEntry::commitPrice() {
+    // Entered again as it stands, a price changes nothing: a package's price, which holds more decimals
+    // than an amount, is not cut to cents under its amount.
+    if (cell(colPrice) == txtEntry->arrivalText())
+        return true;
     if (charging::RefusedNegative(txtEntry, cell(colPrice), QStringLiteral("Can't charge a Negative Price!")))
         return false;
     setCell(colPrice, twoDecimals(cell(colPrice)));

@@ -221,6 +221,10 @@ void frmPostCharges::restoreRequest(int row, const charging::HandedOverRequest& 
 
 bool frmPostCharges::enterPrice() {
     const int row = grdTable->Row();
+    // Entered again as it stands, a price changes nothing: a package's price, which holds more decimals
+    // than an amount, is not cut to cents under its amount.
+    if (cell(row, colPrice) == txtEntry->arrivalText())
+        return true;
     if (charging::RefusedNegative(txtEntry, cell(row, colPrice), "Can't charge a Negative Price!"))
         return false;
     setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString("0.00"));

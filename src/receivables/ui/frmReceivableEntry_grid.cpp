@@ -224,6 +224,10 @@ bool frmReceivableEntry::txtEntry_LeaveCell() {
 
 bool frmReceivableEntry::commitPrice() {
     const int row = grdTable->Row();
+    // Entered again as it stands, a price changes nothing: a package's price, which holds more decimals
+    // than an amount, is not cut to cents under its amount.
+    if (cell(row, colPrice) == txtEntry->arrivalText())
+        return true;
     if (charging::RefusedNegative(txtEntry, cell(row, colPrice), QStringLiteral("Can't charge a Negative Price!")))
         return false;
     setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString(QStringLiteral("0.00")));
