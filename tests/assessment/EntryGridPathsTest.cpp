@@ -93,3 +93,8 @@ TEST_F(AssessmentPaths, APackagesRowsKeepTheirAmountsWhenAnotherRowIsPriced) {
     AssessmentDriver driver;
     testsupport::RunPackageRowsKeepTheirAmounts(driver, dialogs, Module1.connection());
 }
+
+TEST_F(AssessmentPaths, AQuantityIsTheNumberTheRowIsPricedWith) {
+    AssessmentDriver driver;
+    testsupport::RunQuantityRefusals(driver, dialogs, Module1.connection());
+}

@@ -79,6 +79,9 @@ class PostChargesDriver : public testsupport::EntryWindowDriver {
     QAbstractButton* deleteButton() const override { return w().cmdDelete; }
     QLineEdit* totalBox() const override { return w().txtGross; }
     QAbstractButton* packagesButton() const override { return w().cmdPackages; }
+    std::optional<QStringList> laboratoryQuantities(db::Connection& c) const override {
+        return testsupport::LaboratoryQuantities(c);
+    }
     bool isOpen() const override { return frmPostCharges::loaded(); }
     std::optional<Money> requestedAmount(int row) const override { return w().entryRow(row).requestedAmount(); }
     // The slip's template is not found: the save is told so, as after its commit.
@@ -129,4 +132,9 @@ TEST_F(PostChargesPaths, ALockedCellStaysAsItsRowLeavesItOnEveryPathIntoIt) {
 TEST_F(PostChargesPaths, APackagesRowsKeepTheirAmountsWhenAnotherRowIsPriced) {
     PostChargesDriver driver;
     testsupport::RunPackageRowsKeepTheirAmounts(driver, dialogs, Module1.connection());
+}
+
+TEST_F(PostChargesPaths, AQuantityIsTheNumberTheRowIsPricedWithInEveryTable) {
+    PostChargesDriver driver;
+    testsupport::RunQuantityRefusals(driver, dialogs, Module1.connection());
 }

@@ -44,6 +44,9 @@ class ReceivableDriver : public testsupport::EntryWindowDriver {
     QAbstractButton* deleteButton() const override { return w().cmdDelete; }
     QLineEdit* totalBox() const override { return w().txtGross; }
     QAbstractButton* packagesButton() const override { return w().cmdPackages; }
+    std::optional<QStringList> laboratoryQuantities(db::Connection& c) const override {
+        return testsupport::LaboratoryQuantities(c);
+    }
     bool isOpen() const override { return frmReceivableEntry::loaded(); }
     // The slip's template is not found: the save is told so, as after its commit.
     void clickSave() override { testsupport::click(w().cmdSave); }
@@ -91,4 +94,9 @@ TEST_F(ReceivablePaths, ALockedCellStaysAsItsRowLeavesItOnEveryPathIntoIt) {
 TEST_F(ReceivablePaths, APackagesRowsKeepTheirAmountsWhenAnotherRowIsPriced) {
     ReceivableDriver driver;
     testsupport::RunPackageRowsKeepTheirAmounts(driver, dialogs, Module1.connection());
+}
+
+TEST_F(ReceivablePaths, AQuantityIsTheNumberTheRowIsPricedWithInEveryTable) {
+    ReceivableDriver driver;
+    testsupport::RunQuantityRefusals(driver, dialogs, Module1.connection());
 }

@@ -11,8 +11,10 @@
 #include "platform/ui/FlexGrid.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -443,6 +445,14 @@ std::vector<StoredLine> ChargedLines(db::Connection& c) {
     return lines;
 }
 
+QStringList LaboratoryQuantities(db::Connection& c) {
+    QStringList quantities;
+    const db::Recordset rs = c.open("SELECT Quantity FROM Laboratory..tbLabMaster ORDER BY rowid", {});
+    for (const std::vector<db::Value>& r : rs.rows())
+        quantities << Money::fromDouble(r[0].toDouble()).toPlain();
+    return quantities;
+}
+
 void RunEntryGridPaths(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Connection& c, unsigned firstSeed,
                        int paths, bool handedOverToo) {
     int saved = 0;
@@ -646,11 +656,14 @@ namespace testsupport {
 
 namespace {
 
-// Saves in a transaction that is rolled back: the lines stored.
-std::vector<StoredLine> savedLines(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Connection& c) {
+// Saves in a transaction that is rolled back: the lines stored, and the laboratory's quantities if asked.
+std::vector<StoredLine> savedLines(EntryWindowDriver& d, db::Connection& c,
+                                   std::optional<QStringList>* laboratory = nullptr) {
     c.BeginTrans();
     d.clickSave();
     std::vector<StoredLine> lines = d.storedLines(c);
+    if (laboratory)
+        *laboratory = d.laboratoryQuantities(c);
     c.RollbackTrans();
     return lines;
 }
@@ -709,11 +722,125 @@ void RunPackageRowsKeepTheirAmounts(EntryWindowDriver& d, ScriptedDialogs& dialo
               (QStringList{"700", "100.00", "300", "1000.00"}));
 
     const Snapshot shown = snapshot(d);
-    const std::vector<StoredLine> lines = savedLines(d, dialogs, c);
+    const std::vector<StoredLine> lines = savedLines(d, c);
     ASSERT_EQ(lines.size(), 3u) << dialogs.prompts().join('|').toStdString();
     EXPECT_EQ(lines[0].amount.toString("0.00"), "100.00");
     EXPECT_EQ(lines[1].amount.toString("0.00"), "1000.00");
     expectStoredAsShown(d, lines, shown.rows);
+    d.close();
+    dialogs.clear();
+}
+
+void RunQuantityRefusals(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Connection& c) {
+    const QString tooLarge = QStringLiteral("99999999999999999999");
+    struct Case {
+        const char* name;
+        RowKind row;                     // typed first: an item of quantity 2, or a doctor's fee of 500
+        std::function<void(Hands&)> act; // on that row
+        QStringList said;                // the messages, in order
+    };
+    const auto paste = [&d](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        d.editor()->selectAll();
+        d.editor()->paste();
+    };
+    const auto leave = [&d](Hands& h, int col, const QString& text) {
+        clickCell(h.grid(), 1, col);
+        d.editor()->setText(QString());
+        type(d.editor(), text);
+    };
+    const int quantity = d.colQuantity, amount = d.colAmount;
+    const std::vector<Case> cases = {
+        {"text pasted, Enter",
+         RowKind::Fixed,
+         [&](Hands& h) {
+             clickCell(h.grid(), 1, quantity);
+             paste(QStringLiteral("2abc"));
+             pressEnter(d.editor());
+         },
+         {"Quantity should be a number!"}},
+        {"text pasted, left at Save",
+         RowKind::Fixed,
+         [&](Hands& h) {
+             clickCell(h.grid(), 1, quantity);
+             paste(QStringLiteral("3abc"));
+         },
+         {"Quantity should be a number!"}},
+        {"a number pasted with an exponent, Enter",
+         RowKind::Fixed,
+         [&](Hands& h) {
+             clickCell(h.grid(), 1, quantity);
+             paste(QStringLiteral("1e3"));
+             pressEnter(d.editor());
+         },
+         {"Quantity should be a number!"}},
+        {"a quantity too large to price, Enter",
+         RowKind::Fixed,
+         [&](Hands& h) { h.enterInto(1, quantity, tooLarge); },
+         {"Overflow"}},
+        {"a quantity too large to price, left at Save",
+         RowKind::Fixed,
+         [&](Hands& h) { leave(h, quantity, tooLarge); },
+         {"Overflow"}},
+        {"a doctor's fee too large, Enter",
+         RowKind::Doctor,
+         [&](Hands& h) { h.enterInto(1, amount, tooLarge); },
+         {"Overflow"}},
+        {"a doctor's fee too large, left at Save",
+         RowKind::Doctor,
+         [&](Hands& h) { leave(h, amount, tooLarge); },
+         {"Overflow"}},
+    };
+    const PathItem* typed = nullptr;
+    for (const PathItem& item : d.items)
+        if (item.priceTyped && !typed)
+            typed = &item;
+    ASSERT_TRUE(typed);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        d.open(false);
+        Hands h(d);
+        h.addRow(k.row);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const Snapshot before = snapshot(d);
+        dialogs.clear();
+        k.act(h);
+        if (d.editor()->isModified()) {
+            // Save commits what the editor holds first: refused, the save stops there and writes nothing.
+            const std::vector<StoredLine> none = savedLines(d, c);
+            EXPECT_TRUE(none.empty());
+        }
+        EXPECT_EQ(dialogs.prompts(), k.said);
+        EXPECT_EQ(snapshot(d).rows, before.rows) << "the row is as it was";
+        EXPECT_EQ(d.editor()->text(), h.cellAt(1, d.grid()->Col()));
+        dialogs.clear();
+        // A Save after the refusal saves the row as it stands.
+        const std::vector<StoredLine> lines = savedLines(d, c);
+        EXPECT_EQ(lines.size(), 1u) << dialogs.prompts().join('|').toStdString();
+        if (lines.size() == 1)
+            expectStoredAsShown(d, lines, before.rows);
+        d.close();
+        dialogs.clear();
+    }
+
+    // A price entered with the quantity empty prices the row for one: the quantity shows it, and every table
+    // the save writes stores it.
+    SCOPED_TRACE("a price entered with the quantity empty");
+    d.open(false);
+    Hands h(d);
+    h.enterInto(1, d.colDepartment, typed->department);
+    h.enterInto(1, d.colCode, typed->code);
+    h.enterInto(1, d.colPrice, QStringLiteral("150"));
+    EXPECT_EQ((QStringList{h.cellAt(1, d.colPrice), h.cellAt(1, d.colQuantity), h.cellAt(1, d.colAmount)}),
+              (QStringList{"150.00", "1", "150.00"}));
+    const Snapshot shown = snapshot(d);
+    std::optional<QStringList> laboratory;
+    const std::vector<StoredLine> lines = savedLines(d, c, &laboratory);
+    ASSERT_EQ(lines.size(), 1u) << dialogs.prompts().join('|').toStdString();
+    expectStoredAsShown(d, lines, shown.rows);
+    if (laboratory)
+        EXPECT_EQ(*laboratory, QStringList{"1"});
     d.close();
     dialogs.clear();
 }

@@ -77,11 +77,17 @@ class EntryWindowDriver {
     QString doctor;
     // The button that opens the package dialog.
     virtual QAbstractButton* packagesButton() const { return nullptr; }
+    // The quantities the save wrote to the laboratory's own table, in order; nothing for a window that
+    // writes none.
+    virtual std::optional<QStringList> laboratoryQuantities(db::Connection&) const { return std::nullopt; }
 };
 
 // The lines a charge save wrote (charges and late charges): each master row with its bill line's description,
 // in the order written.
 std::vector<StoredLine> ChargedLines(db::Connection& c);
+
+// The quantities of the laboratory's own lines a charge save wrote (charges and late charges), in order.
+QStringList LaboratoryQuantities(db::Connection& c);
 
 // Runs `paths` key paths on the window, each from its own seed (firstSeed, firstSeed + 1, ...): rows typed
 // (or handed over, when handedOverToo and the path's seed says so), then Enter through a row's cells, a
@@ -109,6 +115,12 @@ void RunLockedCellPaths(EntryWindowDriver& driver, ScriptedDialogs& dialogs, db:
 // A package's rows whose amounts do not divide by their quantities (700 for 100.00, 300 for 1,000.00):
 // each keeps the package's amount when another row is priced, and the save stores it so.
 void RunPackageRowsKeepTheirAmounts(EntryWindowDriver& driver, ScriptedDialogs& dialogs, db::Connection& c);
+
+// A quantity the row cannot be priced with: text pasted past the digit filter, a number too large to price,
+// entered or left in the editor at Save, is refused and put back (Save stops on it and writes nothing, and a
+// Save after it saves the rows as they stand); a price entered while the quantity is empty prices the row for
+// one, which the quantity then shows; every table the save writes stores the quantity the row shows.
+void RunQuantityRefusals(EntryWindowDriver& driver, ScriptedDialogs& dialogs, db::Connection& c);
 
 // The number of paths a run takes: `fallback`, or the GC_GRID_PATHS environment setting for longer runs.
 int GridPathCount(int fallback);

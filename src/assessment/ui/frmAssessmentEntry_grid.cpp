@@ -163,9 +163,13 @@ bool frmAssessmentEntry::commitPrice() {
         return true;
     if (charging::RefusedNegative(txtEntry, cell(colPrice), QStringLiteral("Can't charge a Negative Price!")))
         return false;
-    setCell(colPrice, twoDecimals(cell(colPrice)));
-    PriceRow(charging::EmptyQuantity::One);
-    return true;
+    return charging::PricedOrPutBack(txtEntry, [this] {
+        setCell(colPrice, twoDecimals(cell(colPrice)));
+        PriceRow(charging::EmptyQuantity::One);
+        // Priced without a quantity, the row is priced for one, which its quantity then shows.
+        if (cell(colQuantity).isEmpty())
+            setCell(colQuantity, QStringLiteral("1"));
+    });
 }
 
 bool frmAssessmentEntry::commitQuantity() {
@@ -187,15 +191,19 @@ bool frmAssessmentEntry::commitQuantity() {
         EnterCell();
         return false;
     }
-    if (charging::RefusedNegative(txtEntry, txtEntry->text(), QStringLiteral("Can't charge a Negative Quantity!")))
+    if (charging::RefusedNegative(txtEntry, txtEntry->text(),
+                                  QStringLiteral("Can't charge a Negative Quantity!")) ||
+        charging::RefusedQuantity(txtEntry, txtEntry->text()))
         return false;
     if (!QuantityWithinStock(txtEntry->text())) {
         txtEntry->setText(QStringLiteral("1")); // the editor shows what the cell now holds
         return false;
     }
-    ApplyStatRates();
-    SumGrossAmount();
-    return true;
+    return charging::PricedOrPutBack(txtEntry, [this] {
+        charging::CellAmount(txtEntry->text()); // a quantity beyond what an amount holds prices nothing
+        ApplyStatRates();
+        SumGrossAmount();
+    });
 }
 
 bool frmAssessmentEntry::QuantityWithinStock(const QString& quantity) {
@@ -218,9 +226,10 @@ bool frmAssessmentEntry::QuantityWithinStock(const QString& quantity) {
 bool frmAssessmentEntry::commitAmount() {
     if (charging::RefusedNegative(txtEntry, cell(colAmount), QStringLiteral("Can't charge a Negative Amount!")))
         return false;
-    setCell(colAmount, twoDecimals(cell(colAmount)));
-    SumGrossAmount();
-    return true;
+    return charging::PricedOrPutBack(txtEntry, [this] {
+        setCell(colAmount, twoDecimals(cell(colAmount)));
+        SumGrossAmount();
+    });
 }
 
 void frmAssessmentEntry::LookupCode(const QString& code, bool professionalFee) {

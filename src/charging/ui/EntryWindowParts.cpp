@@ -12,6 +12,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -145,6 +146,35 @@ void ApplyRowRules(ui::CellEditor* editor, int row, int col) {
     editor->setLocked(Quantity, !open.quantity);
     editor->setLocked(Amount, !open.amount);
     editor->setLocked(Stat, !open.stat);
+}
+
+bool RefusedQuantity(ui::CellEditor* editor, const QString& text) {
+    static const QRegularExpression plainNumber(QStringLiteral(R"(^(\d+\.?\d*|\.\d+)$)"));
+    if (plainNumber.match(text).hasMatch())
+        return false;
+    ui::MsgBox(QStringLiteral("Quantity should be a number!"), ui::vbExclamation);
+    editor->putBack();
+    return true;
+}
+
+bool PricedOrPutBack(ui::CellEditor* editor, const std::function<void()>& step) {
+    ui::FlexGrid* grid = editor->grid();
+    const int row = grid->Row();
+    QStringList cells;
+    for (int c = 0; c < grid->Cols(); ++c)
+        cells << grid->TextMatrix(row, c);
+    try {
+        step();
+        return true;
+    } catch (const db::Error& e) {
+        if (e.Number != Money::OverflowError || row >= grid->Rows())
+            throw;
+        for (int c = 0; c < grid->Cols(); ++c)
+            grid->setTextMatrix(row, c, cells[c]);
+        ui::showError(e);
+        editor->putBack();
+        return false;
+    }
 }
 
 void DoctorIdKeyPress(int& KeyAscii, const QLineEdit* doctorId, QWidget* doctorName,

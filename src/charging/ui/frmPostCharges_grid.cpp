@@ -227,10 +227,14 @@ bool frmPostCharges::enterPrice() {
         return true;
     if (charging::RefusedNegative(txtEntry, cell(row, colPrice), "Can't charge a Negative Price!"))
         return false;
-    setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString("0.00"));
-    // A handed-over row whose price is left as it came keeps the amount requested.
-    PriceRow(row, charging::EmptyQuantity::One);
-    return true;
+    return charging::PricedOrPutBack(txtEntry, [this, row] {
+        setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString("0.00"));
+        // A handed-over row whose price is left as it came keeps the amount requested.
+        PriceRow(row, charging::EmptyQuantity::One);
+        // Priced without a quantity, the row is priced for one, which its quantity then shows.
+        if (cell(row, colQuantity).isEmpty())
+            setCell(row, colQuantity, QStringLiteral("1"));
+    });
 }
 
 bool frmPostCharges::enterQuantity() {
@@ -257,7 +261,8 @@ bool frmPostCharges::enterQuantity() {
         placeEditor();
         return false;
     }
-    if (charging::RefusedNegative(txtEntry, txtEntry->text(), "Can't charge a Negative Quantity!"))
+    if (charging::RefusedNegative(txtEntry, txtEntry->text(), "Can't charge a Negative Quantity!") ||
+        charging::RefusedQuantity(txtEntry, txtEntry->text()))
         return false;
 
     if (!QuantityWithinStock(row, txtEntry->text())) {
@@ -279,9 +284,11 @@ bool frmPostCharges::enterQuantity() {
         }
     }
 
-    ApplyStatRates();
-    GetTotalCharges();
-    return true;
+    return charging::PricedOrPutBack(txtEntry, [this] {
+        charging::CellAmount(txtEntry->text()); // a quantity beyond what an amount holds prices nothing
+        ApplyStatRates();
+        GetTotalCharges();
+    });
 }
 
 bool frmPostCharges::QuantityWithinStock(int row, const QString& quantity) {
@@ -307,9 +314,10 @@ bool frmPostCharges::enterAmount() {
     const int row = grdTable->Row();
     if (charging::RefusedNegative(txtEntry, cell(row, colAmount), "Can't charge a Negative Amount!"))
         return false;
-    setCell(row, colAmount, charging::CellAmount(cell(row, colAmount)).toString("0.00"));
-    SumGrossAmount();
-    return true;
+    return charging::PricedOrPutBack(txtEntry, [this, row] {
+        setCell(row, colAmount, charging::CellAmount(cell(row, colAmount)).toString("0.00"));
+        SumGrossAmount();
+    });
 }
 
 void frmPostCharges::enterStat() {

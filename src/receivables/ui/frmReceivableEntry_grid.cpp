@@ -230,9 +230,13 @@ bool frmReceivableEntry::commitPrice() {
         return true;
     if (charging::RefusedNegative(txtEntry, cell(row, colPrice), QStringLiteral("Can't charge a Negative Price!")))
         return false;
-    setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString(QStringLiteral("0.00")));
-    PriceRow(row, charging::EmptyQuantity::One);
-    return true;
+    return charging::PricedOrPutBack(txtEntry, [this, row] {
+        setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString(QStringLiteral("0.00")));
+        PriceRow(row, charging::EmptyQuantity::One);
+        // Priced without a quantity, the row is priced for one, which its quantity then shows.
+        if (cell(row, colQuantity).isEmpty())
+            setCell(row, colQuantity, QStringLiteral("1"));
+    });
 }
 
 bool frmReceivableEntry::commitQuantity() {
@@ -253,20 +257,25 @@ bool frmReceivableEntry::commitQuantity() {
         txtEntry->place();
         return false;
     }
-    if (charging::RefusedNegative(txtEntry, txtEntry->text(), QStringLiteral("Can't charge a Negative Quantity!")))
+    if (charging::RefusedNegative(txtEntry, txtEntry->text(),
+                                  QStringLiteral("Can't charge a Negative Quantity!")) ||
+        charging::RefusedQuantity(txtEntry, txtEntry->text()))
         return false;
-    ApplyStatRates();
-    GetTotalCharges();
-    return true;
+    return charging::PricedOrPutBack(txtEntry, [this] {
+        charging::CellAmount(txtEntry->text()); // a quantity beyond what an amount holds prices nothing
+        ApplyStatRates();
+        GetTotalCharges();
+    });
 }
 
 bool frmReceivableEntry::commitAmount() {
     const int row = grdTable->Row();
     if (charging::RefusedNegative(txtEntry, cell(row, colAmount), QStringLiteral("Can't charge a Negative Amount!")))
         return false;
-    setCell(row, colAmount, charging::CellAmount(cell(row, colAmount)).toString(QStringLiteral("0.00")));
-    SumGrossAmount();
-    return true;
+    return charging::PricedOrPutBack(txtEntry, [this, row] {
+        setCell(row, colAmount, charging::CellAmount(cell(row, colAmount)).toString(QStringLiteral("0.00")));
+        SumGrossAmount();
+    });
 }
 
 bool frmReceivableEntry::QuantityEntered(int) const {
