@@ -95,8 +95,12 @@ Money CellAmount(const QString& text) {
     return Money::fromDouble(fmt::Val(text));
 }
 
+Money PriceTimes(const QString& price, double quantity) {
+    return Money::fromDouble(CellNumber(price) * quantity);
+}
+
 QString RowAmount(const QString& price, const QString& quantity) {
-    return (CellAmount(price) * CellNumber(quantity)).toString(QStringLiteral("0.00"));
+    return PriceTimes(price, CellNumber(quantity)).toString(QStringLiteral("0.00"));
 }
 
 QString StatAmount(Money price, double quantity, double ratePercent) {

@@ -60,6 +60,11 @@ bool IsWardTypedItem(const QString& codeCell);
 Money CellAmount(const QString& text);
 double CellNumber(const QString& text);
 
+// A price cell times a quantity: the price as the cell holds it (a package's item holds more decimals
+// than an amount's four), multiplied before anything is rounded, so that an amount is never derived again
+// from a rounded part of it; rounded once, to an amount's four decimals.
+Money PriceTimes(const QString& price, double quantity);
+
 // A row's amount, price times quantity, as the grid shows it ("0.00").
 QString RowAmount(const QString& price, const QString& quantity);
 

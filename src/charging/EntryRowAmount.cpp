@@ -1,5 +1,6 @@
 #include "charging/EntryRowAmount.h"
 
+#include "charging/ChargingLookups.h"
 #include "charging/RatePremiums.h"
 #include "platform/text/Format.h"
 
@@ -29,7 +30,7 @@ std::optional<PricedAmount> PriceRowAmount(const AmountCells& row, const StatPri
         return PricedAmount{Money::parse(row.amount).toString(pattern), std::nullopt};
     }
     const double quantity = CellNumber(row.quantity);
-    const Money base = requested.value_or(CellAmount(row.price) * quantity);
+    const Money base = requested.value_or(PriceTimes(row.price, quantity));
     if (!pricing.ticked)
         return PricedAmount{base.toString(pattern), QStringLiteral("N")};
     const StatBasis basis = StatBasisFor(pricing.ratePeriodCode(), pricing.rates);
@@ -51,6 +52,29 @@ std::optional<QString> StepAmount(AmountCells row, const StatPricing& pricing, s
     if (!priced)
         return std::nullopt;
     return priced->amount;
+}
+
+bool AmountTypedByHand(const QString& department, const QString& withItems, bool searchInventory) {
+    if (withItems == QLatin1String("Y") || searchInventory || department == QLatin1String("MD"))
+        return false;
+    static const QStringList lookedUp = {"LB", "XR", "CT", "US", "HS", "AU", "PA",
+                                         "NU", "PT", "DA", "DZ", "MN", "UR"};
+    return !lookedUp.contains(department);
+}
+
+OpenCells RowOpenCells(db::Connection& c, const RuleCells& row, bool treskClient, bool askPrice) {
+    OpenCells open;
+    const bool doctorsFee = row.department == QLatin1String("MD");
+    const bool item = !row.code.isEmpty();
+    open.price = askPrice && item && !doctorsFee &&
+                 (row.priceFlag == QLatin1String("Y") || IsNonFixedRateItem(c, row.department, row.code));
+    open.quantity = !doctorsFee;
+    open.amount =
+        doctorsFee ? item
+                   : !item && !row.department.isEmpty() &&
+                         AmountTypedByHand(row.department, row.itemList, row.inventory == QLatin1String("Y"));
+    open.stat = treskClient && item && row.department == QLatin1String("LB");
+    return open;
 }
 
 bool ItemWithoutAmount(const AmountCells& row) {

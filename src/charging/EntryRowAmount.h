@@ -62,6 +62,34 @@ enum class EmptyQuantity { NoAmount, One };
 std::optional<QString> StepAmount(AmountCells row, const StatPricing& pricing, std::optional<Money> requested,
                                   EmptyQuantity emptyQuantity);
 
+// Whether a department's amount is typed by hand straight after the department: a department without an
+// item list, not from inventory, not doctors' fees ("MD"), and none of the departments whose items are
+// looked up by code (codes compared exactly).
+bool AmountTypedByHand(const QString& department, const QString& withItems, bool searchInventory);
+
+// The cells of an entry row that its cells' rules read.
+struct RuleCells {
+    QString department; // column 1
+    QString code;       // column 2
+    QString itemList;   // column 7: "Y" when the department lists its items
+    QString priceFlag;  // column 8: "Y" when the rate found was zero, so that the price is typed
+    QString inventory;  // column 9: "Y" when the department's items come from inventory
+};
+
+// Which of an entry row's cells take the editor by the row's own values, in the charge, cash-assessment
+// and receivable windows alike: the price of an item without a fixed rate, or whose rate was zero; the
+// quantity of any row but a doctor's fee, which is charged once; the amount of a doctor's fee whose doctor
+// was found, or of a department whose amount is typed while the row holds no item; the stat mark of the
+// TRESK hospital's laboratory items. Every other amount is its row's price times its quantity. The price
+// reads the rate file: it is judged only when asked for (askPrice), and is closed otherwise.
+struct OpenCells {
+    bool price = false;
+    bool quantity = false;
+    bool amount = false;
+    bool stat = false;
+};
+OpenCells RowOpenCells(db::Connection& c, const RuleCells& row, bool treskClient, bool askPrice = true);
+
 // A row that holds an item but no amount: an item (department, code and price) with neither quantity
 // nor amount, whose quantity was never typed, or a doctor's fee ("MD" and the doctor's code) whose amount
 // was never typed. The saves refuse it rather than leave it out unsaid.

@@ -100,12 +100,6 @@ bool IsUniqueItem(const EntryRows& rows, const QString& department, const QStrin
     return !ExamAlreadyEntered(rows, row, department, code);
 }
 
-bool AmountTypedByHand(const QString& department, const QString& withItems, bool searchInventory) {
-    if (withItems == QLatin1String("Y") || searchInventory || department == QLatin1String("MD"))
-        return false;
-    return !oneOf(department, {"LB", "XR", "CT", "US", "HS", "AU", "PA", "NU", "PT", "DA", "DZ", "MN", "UR"});
-}
-
 bool IsDrugDepartment(const QString& department) {
     return oneOf(department, {"DA", "RS", "DZ", "EM", "MN", "LC", "LM", "UR"});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charging/EntryRowAmount.h"
 #include "platform/text/Money.h"
 
 #include <QString>
@@ -59,9 +60,8 @@ bool ExamAlreadyEntered(const EntryRows& rows, int row, const QString& departmen
 // No other row (1 to the last, not `row`) has exactly this department and code.
 bool IsUniqueItem(const EntryRows& rows, const QString& department, const QString& code, int row);
 
-// Whether a department's amount is typed by hand after the department commit: a department without an
-// item list, not from inventory, not doctors' fees, and none of the departments priced by a look-up.
-bool AmountTypedByHand(const QString& department, const QString& withItems, bool searchInventory);
+// Whether a department's amount is typed by hand after the department commit (the charge window's rule).
+using charging::AmountTypedByHand;
 
 // Whether the department's code is looked up among medicines and supplies in the item look-up.
 bool IsDrugDepartment(const QString& department);

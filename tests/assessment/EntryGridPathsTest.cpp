@@ -22,6 +22,7 @@ class AssessmentDriver : public testsupport::EntryWindowDriver {
   public:
     AssessmentDriver() {
         items = {{"XR", "X1"}, {"XR", "X2"}, {"XR", "X3", true}, {"LB", "L1"}, {"LB", "L2"}, {"LB", "L3", true}};
+        doctor = "D042";
     }
     void open(bool) override {
         frmAssessmentEntry& w = frmAssessmentEntry::get();
@@ -38,6 +39,7 @@ class AssessmentDriver : public testsupport::EntryWindowDriver {
     ui::CellEditor* editor() const override { return w().txtEntry; }
     QAbstractButton* deleteButton() const override { return w().cmdDelete; }
     QLineEdit* totalBox() const override { return w().txtGross; }
+    QAbstractButton* packagesButton() const override { return w().cmdPackage; }
     bool isOpen() const override { return frmAssessmentEntry::loaded(); }
     bool storesDescription() const override { return false; }
     // Every row with a department is an assessment line.
@@ -80,4 +82,19 @@ class AssessmentPaths : public EntryWindow {
 TEST_F(AssessmentPaths, WhatTheGridShowsIsWhatTheSaveAssesses) {
     AssessmentDriver driver;
     testsupport::RunEntryGridPaths(driver, dialogs, Module1.connection(), 1, testsupport::GridPathCount(1000), false);
+}
+
+TEST_F(AssessmentPaths, ALockedCellStaysAsItsRowLeavesItOnEveryPathIntoIt) {
+    AssessmentDriver driver;
+    testsupport::RunLockedCellPaths(driver, dialogs, Module1.connection());
+}
+
+TEST_F(AssessmentPaths, APackagesRowsKeepTheirAmountsWhenAnotherRowIsPriced) {
+    AssessmentDriver driver;
+    testsupport::RunPackageRowsKeepTheirAmounts(driver, dialogs, Module1.connection());
+}
+
+TEST_F(AssessmentPaths, AQuantityIsTheNumberTheRowIsPricedWith) {
+    AssessmentDriver driver;
+    testsupport::RunQuantityRefusals(driver, dialogs, Module1.connection());
 }

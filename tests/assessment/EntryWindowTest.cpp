@@ -241,9 +241,11 @@ TEST_F(EntryWindow, PriceOfANonFixedItemIsTypedAndAHospitalsLaboratoryRowStopsAt
     conn->execute("INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, FixRate, RateA) "
                   "VALUES ('XR', 'X5', 'FLUOROSCOPY', 'N', 900), ('XR', 'X6', 'MYELOGRAM', 'N', 2000)");
     frmAssessmentEntry& w = open();
-    // The quantity step opens Price for the rows that follow when the item's rate is not fixed.
-    type(w, "XR\rX5\r1\r");
-    EXPECT_FALSE(w.LockedColumns(4));
+    // The price of an item whose rate is not fixed is typed: the editor goes to it from the code, on every
+    // such row (Enter keeps the rate found).
+    type(w, "XR\rX5\r");
+    EXPECT_EQ(w.grdTable->Col(), 4);
+    type(w, "\r1\r");
     type(w, "XR\rX6\r");
     EXPECT_EQ(w.grdTable->Col(), 4);
     w.txtEntry->setText("");

@@ -29,7 +29,8 @@ INSERT INTO Build_File..TbCoRoom (RoomID, RoomClassID) VALUES ('301', 'B');
 INSERT INTO Patient_Data..tbPatient (IdNum, HospNum, RoomID, AccountNum, AdmDate)
   VALUES ('5001', 'H100', '301', 'H100', '2026-12-01 08:00:00');
 INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory) VALUES
-  ('LB', 'LABORATORY', 'Y', 0), ('XR', 'X-RAY', 'Y', 0), ('OR', 'OPERATING ROOM', 'Y', 0);
+  ('LB', 'LABORATORY', 'Y', 0), ('XR', 'X-RAY', 'Y', 0), ('OR', 'OPERATING ROOM', 'Y', 0),
+  ('MD', 'DOCTORS FEE', 'N', 0);
 INSERT INTO Clinical_Area..tbGenericAccess (UserID, RevenueID, RevenueName, RevTransSetting, Status) VALUES
   ('E100', 'LB', 'LABORATORY', 'Y', 1), ('E100', 'XR', 'X-RAY', 'Y', 1), ('E100', 'OR', 'OPERATING ROOM', 'Y', 1);
 INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, Status, FixRate, RateA, RateB) VALUES
@@ -56,6 +57,7 @@ class PostChargesDriver : public testsupport::EntryWindowDriver {
     PostChargesDriver() {
         items = {{"LB", "1001"}, {"LB", "1002"}, {"LB", "1003", true}, {"XR", "X1"},
                  {"XR", "X2"},   {"XR", "X3", true}, {"OR", "5001"}, {"OR", "5002"}};
+        doctor = "D042";
     }
     void open(bool handedOver) override {
         if (handedOver) {
@@ -76,6 +78,10 @@ class PostChargesDriver : public testsupport::EntryWindowDriver {
     ui::CellEditor* editor() const override { return w().txtEntry; }
     QAbstractButton* deleteButton() const override { return w().cmdDelete; }
     QLineEdit* totalBox() const override { return w().txtGross; }
+    QAbstractButton* packagesButton() const override { return w().cmdPackages; }
+    std::optional<QStringList> laboratoryQuantities(db::Connection& c) const override {
+        return testsupport::LaboratoryQuantities(c);
+    }
     bool isOpen() const override { return frmPostCharges::loaded(); }
     std::optional<Money> requestedAmount(int row) const override { return w().entryRow(row).requestedAmount(); }
     // The slip's template is not found: the save is told so, as after its commit.
@@ -116,4 +122,19 @@ class PostChargesPaths : public ::testing::Test {
 TEST_F(PostChargesPaths, WhatTheGridShowsIsWhatSaveCharges) {
     PostChargesDriver driver;
     testsupport::RunEntryGridPaths(driver, dialogs, Module1.connection(), 1, testsupport::GridPathCount(1000), true);
+}
+
+TEST_F(PostChargesPaths, ALockedCellStaysAsItsRowLeavesItOnEveryPathIntoIt) {
+    PostChargesDriver driver;
+    testsupport::RunLockedCellPaths(driver, dialogs, Module1.connection());
+}
+
+TEST_F(PostChargesPaths, APackagesRowsKeepTheirAmountsWhenAnotherRowIsPriced) {
+    PostChargesDriver driver;
+    testsupport::RunPackageRowsKeepTheirAmounts(driver, dialogs, Module1.connection());
+}
+
+TEST_F(PostChargesPaths, AQuantityIsTheNumberTheRowIsPricedWithInEveryTable) {
+    PostChargesDriver driver;
+    testsupport::RunQuantityRefusals(driver, dialogs, Module1.connection());
 }

@@ -305,7 +305,8 @@ TEST_F(PostCharges, ItemsArePricedByDepartmentAndRoomClass) {
                                cell(w.grdTable, 1, 8)}),
                   c.row)
             << c.name;
-        EXPECT_EQ(w.grdTable->Col(), 5) << c.name;
+        // A zero rate is typed: the editor waits on the price, the row's own rule.
+        EXPECT_EQ(w.grdTable->Col(), c.row[3] == "Y" ? 4 : 5) << c.name;
         EXPECT_TRUE(dialogs.prompts().isEmpty()) << c.name;
         frmPostCharges::Unload();
         testsupport::flushDeletes();
@@ -429,9 +430,9 @@ TEST_F(PostCharges, NegativeValuesAreRefusedAtEntry) {
     EXPECT_EQ(dialogs.last().icon, ui::vbExclamation);
     EXPECT_EQ(cell(w.grdTable, 2, 6), "");
     EXPECT_EQ(w.grdTable->Col(), 6);
-    // A price typed over the rate file's.
+    // A price typed over the rate file's, for an item whose price the rate file leaves to be typed.
     dialogs.clear();
-    w.setColumnLocked(4, false);
+    conn->execute("UPDATE Billing..tbBillExamListing SET FixRate = 'N' WHERE ItemID = '1001'", db::Params{});
     w.txtEntry->setCurrentCell(1, 4);
     type(w, "-5\r");
     EXPECT_EQ(dialogs.prompts(), QStringList{"Can't charge a Negative Price!"});
@@ -908,12 +909,14 @@ TEST_F(PostChargesSave, AValueItsCellRefusesStopsTheSave) {
          {"MS", "", "MISCELLANEOUS", "", "", ""}},
         {"a negative doctor's fee", "LB\r1001\r1\r\rMD\rD042\r", 2, 6, "-500", {"Can't charge a Negative Amount!"},
          {"MD", "D042", "(PF) DR. SANTOS, MARIA", "", "1", ""}},
-        {"a negative price", "LB\r1001\r1\r\r", 1, 4, "-5", {"Can't charge a Negative Price!"},
-         {"LB", "1001", "COMPLETE BLOOD COUNT", "260.00", "1", "260.00"}},
+        {"a negative price", "LB\r1001\r1\r\rLB\r1003\r150\r1\r\r", 2, 4, "-5", {"Can't charge a Negative Price!"},
+         {"LB", "1003", "BLOOD TYPING", "150.00", "1", "150.00"}},
         {"a medicine off the formulary list, declined", "LB\r1001\r1\r\rPH\r2001\r", 2, 5, "2",
          {"BIOGESIC 500MG TAB is not under PNF List. Do you want to Proceed?"}, {"PH", "", "", "", "", ""}, true},
     };
     conn->execute(R"(
+        INSERT INTO Billing..tbBillExamListing (RevenueID, ItemID, Description, Status, FixRate, RateB)
+          VALUES ('LB', '1003', 'BLOOD TYPING', 'A', 'N', 0);
         INSERT INTO Hemodialysis..tbHemoClassification (ItemID) VALUES ('2001');
         INSERT OR IGNORE INTO Patient_Data..tbPatient2 (IdNum, PHICMember) VALUES ('5001', 1);
         UPDATE Patient_Data..tbPatient2 SET PHICMember = 1 WHERE IdNum = '5001';)", db::Params{});
@@ -925,12 +928,7 @@ TEST_F(PostChargesSave, AValueItsCellRefusesStopsTheSave) {
             if (c.medicine)
                 dialogs.onModal([](QWidget*) {}); // the dosage list, left without a choice
             type(w, c.rows);
-            if (c.col == 4) { // the price of an item without a fixed rate is typed
-                w.setColumnLocked(4, false);
-                w.txtEntry->setCurrentCell(c.row, c.col);
-            } else {
-                testsupport::clickCell(w.grdTable, c.row, c.col);
-            }
+            testsupport::clickCell(w.grdTable, c.row, c.col);
             ASSERT_EQ(w.grdTable->Col(), c.col);
             w.txtEntry->selectAll();
             type(w, c.left);

@@ -27,6 +27,7 @@ class ReceivableDriver : public testsupport::EntryWindowDriver {
     ReceivableDriver() {
         items = {{"LB", "1001"}, {"LB", "1002"}, {"LB", "1003", true},
                  {"XR", "2001"}, {"XR", "2002"}, {"XR", "2003", true}};
+        doctor = "D01";
     }
     void open(bool) override {
         frmReceivableEntry& w = rcvtest::openEntry("H1001", "300001", "I");
@@ -42,6 +43,10 @@ class ReceivableDriver : public testsupport::EntryWindowDriver {
     ui::CellEditor* editor() const override { return w().txtEntry; }
     QAbstractButton* deleteButton() const override { return w().cmdDelete; }
     QLineEdit* totalBox() const override { return w().txtGross; }
+    QAbstractButton* packagesButton() const override { return w().cmdPackages; }
+    std::optional<QStringList> laboratoryQuantities(db::Connection& c) const override {
+        return testsupport::LaboratoryQuantities(c);
+    }
     bool isOpen() const override { return frmReceivableEntry::loaded(); }
     // The slip's template is not found: the save is told so, as after its commit.
     void clickSave() override { testsupport::click(w().cmdSave); }
@@ -79,4 +84,19 @@ class ReceivablePaths : public ::testing::Test {
 TEST_F(ReceivablePaths, WhatTheGridShowsIsWhatSavePosts) {
     ReceivableDriver driver;
     testsupport::RunEntryGridPaths(driver, dialogs, Module1.connection(), 1, testsupport::GridPathCount(1000), false);
+}
+
+TEST_F(ReceivablePaths, ALockedCellStaysAsItsRowLeavesItOnEveryPathIntoIt) {
+    ReceivableDriver driver;
+    testsupport::RunLockedCellPaths(driver, dialogs, Module1.connection());
+}
+
+TEST_F(ReceivablePaths, APackagesRowsKeepTheirAmountsWhenAnotherRowIsPriced) {
+    ReceivableDriver driver;
+    testsupport::RunPackageRowsKeepTheirAmounts(driver, dialogs, Module1.connection());
+}
+
+TEST_F(ReceivablePaths, AQuantityIsTheNumberTheRowIsPricedWithInEveryTable) {
+    ReceivableDriver driver;
+    testsupport::RunQuantityRefusals(driver, dialogs, Module1.connection());
 }

@@ -87,9 +87,10 @@ TEST_F(ReceivableEntryGrid, CodeCommitByKindOfRow) {
         // A medicine department: the out-patient price as the component gives it, the location in 7.
         {"DA\rpar\r", {"DA", "PAR500", "PARACETAMOL 500MG TAB", "2.5", "", "", "20", "N"}, {1, 5}, {}},
         {"DA\rXYZ\r", {"DA", "", "DRUGS AND MEDICINES", "", "", "", "Y", "N"}, {1, 2}, {"Code Not Exists!"}},
-        // A supply department searching the inventory: the in-patient price, a zero price typed.
+        // A supply department searching the inventory: the in-patient price, a zero price typed (the
+        // editor waits on it).
         {"PH\rPAR500\r", {"PH", "PAR500", "PARACETAMOL 500MG TAB", "3.75", "", "", "Y", "N"}, {1, 5}, {}},
-        {"PH\rAMX250\r", {"PH", "AMX250", "AMOXICILLIN 250MG CAP", "0.00", "", "", "Y", "Y"}, {1, 5}, {}},
+        {"PH\rAMX250\r", {"PH", "AMX250", "AMOXICILLIN 250MG CAP", "0.00", "", "", "Y", "Y"}, {1, 4}, {}},
         {"PH\rZZZ\r", {"PH", "", "PHARMACY", "", "", "", "Y", "N"}, {1, 2}, {"Invalid Code"}},
     };
     for (const Case& c : cases) {
@@ -258,8 +259,9 @@ TEST_F(ReceivableEntryGrid, ASupplyListWithoutACurrentRecordIsTriedOnceMore) {
         QString code;
         std::pair<int, int> cursor;
     } cases[] = {
-        // Tried again on an empty code: the whole list, whose first item is taken here.
-        {1, {}, "AMX250", {1, 5}},
+        // Tried again on an empty code: the whole list, whose first item is taken here (its zero price
+        // is typed next).
+        {1, {}, "AMX250", {1, 4}},
         // Failing again, it ends as any other error: one message.
         {2, {"Unknown error occurred."}, "PAR", {1, 2}},
     };

@@ -484,6 +484,27 @@ TEST_F(ResultWindows, SavePrintShowsTheResultReport) {
     EXPECT_EQ(query(*c, "SELECT GCResultID FROM Billing..tbCashAssessment WHERE RefNum = 'GC500'"), (Rows{{"8"}}));
 }
 
+// A comment typed on two lines prints on two lines, as typed.
+TEST_F(ResultWindows, ACommentTypedOnTwoLinesPrintsOnTwo) {
+    frmEarCareResult& w = open("Entry", "GC500");
+    pickStaff(w, "D01", 1);
+    testsupport::type(w.txtComment, "LEFT EAR FOR RESCREENING\rRETURN IN TWO WEEKS");
+    QTemporaryDir dir;
+    QStringList lines;
+    dialogs.onModal([&](QWidget*) {
+        const QString pdf = dir.filePath("oae.pdf");
+        Module1.CurrentReport->Build()->WritePdf(pdf);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (line.contains("LEFT EAR FOR") || line.contains("TWO WEEKS"))
+                lines << line.simplified();
+    });
+    testsupport::click(w.cmdSavePrint);
+    EXPECT_EQ(lines, (QStringList{"LEFT EAR FOR RESCREENING", "RETURN IN TWO WEEKS"}));
+}
+
 TEST_F(ResultWindows, SelectingAnotherRowReloadsTheWindowAskingFirstForUnsavedTyping) {
     frmEarCareResult& first = open("Entry", "G10C");
     testsupport::type(first.txtReaderId, "D01\r");

@@ -4,16 +4,21 @@
 #include "ScriptedDialogs.h"
 
 #include "charging/ChargePricing.h"
+#include "charging/ui/frmOPDPackage.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <set>
 
@@ -301,6 +306,118 @@ Snapshot snapshot(const EntryWindowDriver& d) {
     return s;
 }
 
+// The lines a save stores are the rows the grid showed, in order.
+void expectStoredAsShown(const EntryWindowDriver& d, const std::vector<StoredLine>& lines,
+                         const std::vector<QStringList>& rows) {
+    ASSERT_EQ(lines.size(), rows.size());
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const QStringList& cells = rows[k];
+        const StoredLine& line = lines[k];
+        EXPECT_EQ(line.department, cells[d.colDepartment]);
+        EXPECT_EQ(line.code, cells[d.colCode]);
+        if (d.storesDescription())
+            EXPECT_EQ(line.description, cells[d.colDescription]);
+        EXPECT_EQ(line.quantity.toString("0.####"), amountOf(cells[d.colQuantity]).toString("0.####"));
+        EXPECT_EQ(line.amount.toString("0.00"), amountOf(cells[d.colAmount]).toString("0.00"));
+    }
+}
+
+// The rows of a path onto a locked cell: two items of a fixed rate, one whose price is typed, a doctor's fee.
+enum class RowKind { Fixed, OtherFixed, PriceTyped, Doctor };
+
+// A clerk's hands on an entry window.
+class Hands {
+  public:
+    explicit Hands(EntryWindowDriver& d) : d_(d) {
+        for (const PathItem& item : d.items) {
+            if (item.priceTyped && !priceTyped_)
+                priceTyped_ = &item;
+            else if (!item.priceTyped && !fixed_)
+                fixed_ = &item;
+            else if (!item.priceTyped && !otherFixed_)
+                otherFixed_ = &item;
+        }
+    }
+    ui::FlexGrid* grid() const { return d_.grid(); }
+    QString cellAt(int row, int col) const { return grid()->TextMatrix(row, col); }
+    // Where typed keys go: the editor while it shows, else the grid.
+    QWidget* keys() const { return d_.editor()->isVisible() ? static_cast<QWidget*>(d_.editor()) : grid(); }
+
+    // Clicks the cell and types the text over what it holds, then Enter.
+    void enterInto(int row, int col, const QString& text) {
+        clickCell(grid(), row, col);
+        ASSERT_TRUE(grid()->Row() == row && grid()->Col() == col && d_.editor()->isVisible())
+            << "the cell " << row << ", " << col << " does not take the editor";
+        d_.editor()->setText(QString());
+        type(d_.editor(), text + QStringLiteral("\r"));
+    }
+
+    // Types a row of the kind on the grid's last row, once that row is empty (Enter through the last row's
+    // cells adds one).
+    void addRow(RowKind kind) {
+        int last = grid()->Rows() - 1;
+        if (!cellAt(last, d_.colDepartment).isEmpty()) {
+            const int rows = grid()->Rows();
+            const bool doctor = cellAt(last, d_.colDepartment) == QLatin1String("MD");
+            clickCell(grid(), last, doctor ? d_.colAmount : d_.colQuantity);
+            for (int i = 0; i < 6 && grid()->Rows() == rows; ++i)
+                pressEnter(d_.editor());
+            ASSERT_GT(grid()->Rows(), rows) << "no row was added";
+            last = grid()->Rows() - 1;
+        }
+        if (kind == RowKind::Doctor) {
+            enterInto(last, d_.colDepartment, QStringLiteral("MD"));
+            enterInto(last, d_.colCode, d_.doctor);
+            enterInto(last, d_.colAmount, QStringLiteral("500"));
+            return;
+        }
+        const PathItem* item = kind == RowKind::Fixed        ? fixed_
+                               : kind == RowKind::OtherFixed ? otherFixed_
+                                                             : priceTyped_;
+        ASSERT_NE(item, nullptr);
+        enterInto(last, d_.colDepartment, item->department);
+        enterInto(last, d_.colCode, item->code);
+        enterInto(last, d_.colQuantity, QStringLiteral("2"));
+        if (item->priceTyped)
+            enterInto(last, d_.colPrice, QStringLiteral("100"));
+    }
+    // Starts a row of the kind on the grid's last row: its department and code entered, nothing more.
+    void startRow(RowKind kind) {
+        const PathItem* item = kind == RowKind::Fixed ? fixed_ : otherFixed_;
+        const int rows = grid()->Rows();
+        clickCell(grid(), rows - 1, d_.colQuantity);
+        for (int i = 0; i < 6 && grid()->Rows() == rows; ++i)
+            pressEnter(d_.editor());
+        enterInto(grid()->Rows() - 1, d_.colDepartment, item->department);
+        clickCell(grid(), grid()->Rows() - 1, d_.colCode);
+        d_.editor()->setText(QString());
+        type(d_.editor(), item->code + QStringLiteral("\r"));
+    }
+    // The data row that holds the kind's item (or the doctor's fee); 0 when none does.
+    int rowOf(RowKind kind) const {
+        const PathItem* item = kind == RowKind::Fixed        ? fixed_
+                               : kind == RowKind::OtherFixed ? otherFixed_
+                                                             : priceTyped_;
+        for (int r = 1; r < grid()->Rows(); ++r)
+            if (kind == RowKind::Doctor
+                    ? cellAt(r, d_.colDepartment) == QLatin1String("MD")
+                    : cellAt(r, d_.colDepartment) == item->department && cellAt(r, d_.colCode) == item->code)
+                return r;
+        return 0;
+    }
+    bool itemPriceTyped(const QString& code) const { return priceTyped_ && priceTyped_->code == code; }
+    void deleteRow(ScriptedDialogs& dialogs) {
+        dialogs.answer(ui::vbYes);
+        click(d_.deleteButton());
+    }
+
+  private:
+    EntryWindowDriver& d_;
+    const PathItem* fixed_ = nullptr;
+    const PathItem* otherFixed_ = nullptr;
+    const PathItem* priceTyped_ = nullptr;
+};
+
 } // namespace
 
 bool EntryWindowDriver::written(const QStringList& cells) const {
@@ -326,6 +443,14 @@ std::vector<StoredLine> ChargedLines(db::Connection& c) {
         lines.push_back({r[0].toString(), r[1].toString(), r[2].toString(), Money::fromDouble(r[3].toDouble()),
                          Money::fromDouble(r[4].toDouble())});
     return lines;
+}
+
+QStringList LaboratoryQuantities(db::Connection& c) {
+    QStringList quantities;
+    const db::Recordset rs = c.open("SELECT Quantity FROM Laboratory..tbLabMaster ORDER BY rowid", {});
+    for (const std::vector<db::Value>& r : rs.rows())
+        quantities << Money::fromDouble(r[0].toDouble()).toPlain();
+    return quantities;
 }
 
 void RunEntryGridPaths(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Connection& c, unsigned firstSeed,
@@ -389,17 +514,7 @@ void RunEntryGridPaths(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Conne
             }
         } else {
             ++saved;
-            ASSERT_EQ(lines.size(), before.rows.size());
-            for (size_t k = 0; k < lines.size(); ++k) {
-                const QStringList& cells = before.rows[k];
-                const StoredLine& line = lines[k];
-                EXPECT_EQ(line.department, cells[d.colDepartment]);
-                EXPECT_EQ(line.code, cells[d.colCode]);
-                if (d.storesDescription())
-                    EXPECT_EQ(line.description, cells[d.colDescription]);
-                EXPECT_EQ(line.quantity.toString("0.####"), amountOf(cells[d.colQuantity]).toString("0.####"));
-                EXPECT_EQ(line.amount.toString("0.00"), amountOf(cells[d.colAmount]).toString("0.00"));
-            }
+            expectStoredAsShown(d, lines, before.rows);
         }
         d.close();
         dialogs.clear();
@@ -408,6 +523,326 @@ void RunEntryGridPaths(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Conne
     }
     // Paths that the save refuses prove nothing of what it writes: most of them must save.
     EXPECT_GE(saved * 2, paths) << saved << " of " << paths << " paths saved";
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+void RunLockedCellPaths(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Connection& c) {
+    using K = RowKind;
+    struct LockedPath {
+        const char* name;
+        std::vector<RowKind> rows;
+        std::function<void(Hands&)> reach; // reaches the locked cell; a number is typed and entered after it
+    };
+    const int price = d.colPrice, amount = d.colAmount;
+    const auto up = [](Hands& h) { pressKey(h.keys(), Qt::Key_Up); };
+    const auto down = [](Hands& h) { pressKey(h.keys(), Qt::Key_Down); };
+    // The doctor's code entered again: the editor waits on the fee's amount.
+    const auto onDoctorsFee = [&d](Hands& h) {
+        clickCell(h.grid(), h.rowOf(K::Doctor), d.colCode);
+        pressEnter(d.editor());
+        ASSERT_EQ(h.grid()->Col(), d.colAmount);
+    };
+    const auto deleteDoctor = [&](Hands& h) {
+        onDoctorsFee(h);
+        h.deleteRow(dialogs);
+    };
+    const std::vector<LockedPath> paths = {
+        {"Up onto a fixed-rate price",
+         {K::Fixed, K::PriceTyped},
+         [&](Hands& h) {
+             clickCell(h.grid(), 2, price);
+             up(h);
+         }},
+        {"Down onto a fixed-rate price",
+         {K::PriceTyped, K::Fixed},
+         [&](Hands& h) {
+             clickCell(h.grid(), 1, price);
+             down(h);
+         }},
+        {"a click on a fixed-rate price",
+         {K::Fixed, K::PriceTyped},
+         [&](Hands& h) {
+             clickCell(h.grid(), 2, price);
+             clickCell(h.grid(), 1, price);
+         }},
+        {"Enter moving on from the code onto a fixed-rate price",
+         {K::PriceTyped},
+         [&](Hands& h) { h.startRow(K::Fixed); }},
+        {"Up onto an examination's amount",
+         {K::Fixed, K::Doctor},
+         [&](Hands& h) {
+             onDoctorsFee(h);
+             up(h);
+         }},
+        {"Down onto an examination's amount",
+         {K::Doctor, K::Fixed},
+         [&](Hands& h) {
+             onDoctorsFee(h);
+             down(h);
+         }},
+        {"a click on an examination's amount",
+         {K::Fixed, K::Doctor},
+         [&](Hands& h) {
+             onDoctorsFee(h);
+             clickCell(h.grid(), 1, amount);
+         }},
+        {"the doctor's row deleted under the editor", {K::Fixed, K::Doctor, K::OtherFixed}, deleteDoctor},
+        {"the doctor's row deleted, then the grid takes the focus back by Tab",
+         {K::Fixed, K::Doctor, K::OtherFixed},
+         [&](Hands& h) {
+             deleteDoctor(h);
+             d.deleteButton()->setFocus();
+             h.grid()->setFocus(Qt::TabFocusReason);
+         }},
+        {"the doctor's row deleted, then End and Home on the grid",
+         {K::Fixed, K::Doctor, K::OtherFixed},
+         [&](Hands& h) {
+             deleteDoctor(h);
+             pressKey(h.keys(), Qt::Key_End);
+             pressKey(h.keys(), Qt::Key_Home);
+             pressKey(h.keys(), Qt::Key_End);
+         }},
+    };
+    for (const LockedPath& path : paths) {
+        SCOPED_TRACE(path.name);
+        d.open(false);
+        Hands h(d);
+        for (RowKind kind : path.rows) {
+            h.addRow(kind);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        // Each item's rate as the row showed it once typed.
+        std::vector<std::pair<QString, QString>> rates;
+        for (int r = 1; r < h.grid()->Rows(); ++r)
+            rates.emplace_back(h.cellAt(r, d.colCode), h.cellAt(r, d.colPrice));
+        path.reach(h);
+        type(h.keys(), QStringLiteral("9\r"));
+
+        for (int r = 1; r < h.grid()->Rows(); ++r) {
+            const QStringList cells = gridRow(h.grid(), r);
+            if (cells[d.colCode].isEmpty() || cells[d.colDepartment] == QLatin1String("MD"))
+                continue;
+            for (const auto& [code, rate] : rates)
+                if (code == cells[d.colCode] && !h.itemPriceTyped(code))
+                    EXPECT_EQ(cells[d.colPrice], rate)
+                        << "row " << r << ": " << cells.join('|').toStdString();
+            if (!cells[d.colQuantity].isEmpty())
+                EXPECT_EQ(amountOf(cells[d.colAmount]).toString("0.00"),
+                          (amountOf(cells[d.colPrice]) * charging::CellNumber(cells[d.colQuantity]))
+                              .rounded(2)
+                              .toString("0.00"))
+                    << "row " << r << ": " << cells.join('|').toStdString();
+        }
+        const Snapshot shown = snapshot(d);
+        c.BeginTrans();
+        d.clickSave();
+        const std::vector<StoredLine> lines = d.storedLines(c);
+        c.RollbackTrans();
+        EXPECT_FALSE(lines.empty()) << dialogs.prompts().join('|').toStdString();
+        if (!lines.empty())
+            expectStoredAsShown(d, lines, shown.rows);
+        d.close();
+        dialogs.clear();
+    }
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+namespace {
+
+// Saves in a transaction that is rolled back: the lines stored, and the laboratory's quantities if asked.
+std::vector<StoredLine> savedLines(EntryWindowDriver& d, db::Connection& c,
+                                   std::optional<QStringList>* laboratory = nullptr) {
+    c.BeginTrans();
+    d.clickSave();
+    std::vector<StoredLine> lines = d.storedLines(c);
+    if (laboratory)
+        *laboratory = d.laboratoryQuantities(c);
+    c.RollbackTrans();
+    return lines;
+}
+
+} // namespace
+
+void RunPackageRowsKeepTheirAmounts(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Connection& c) {
+    Hands h(d);
+    // A package of an item of a fixed rate and one whose price is typed, and another item typed after them.
+    const PathItem* first = nullptr;
+    const PathItem* second = nullptr;
+    const PathItem* other = nullptr;
+    for (const PathItem& item : d.items) {
+        if (item.priceTyped && !second)
+            second = &item;
+        else if (!item.priceTyped && !first)
+            first = &item;
+        else if (!item.priceTyped && !other)
+            other = &item;
+    }
+    ASSERT_TRUE(first && second && other);
+    c.execute("INSERT INTO Build_File..tbCoADmPackage (PackageID, Package, Gross, PackageType) "
+              "VALUES ('P97', 'CHECK-UP', 1100, 18)",
+              db::Params{});
+    c.execute(
+        "INSERT INTO Build_File..tbCoADmPackageItem (PackageID, ItemID, RevenueID, Description, Quantity, "
+        "Amount, Mark) VALUES ('P97', ?, ?, 'FIRST', 700, 100, '1'), ('P97', ?, ?, 'SECOND', 300, 1000, '1')",
+        {first->code, first->department, second->code, second->department});
+    d.open(false);
+    dialogs.onModal([](QWidget* window) {
+        auto* packages = qobject_cast<frmOPDPackage*>(window);
+        ASSERT_NE(packages, nullptr);
+        for (int r = 1; r < packages->mshflexPackage->Rows(); ++r)
+            if (packages->mshflexPackage->TextMatrix(r, 1) == QLatin1String("P97"))
+                clickCell(packages->mshflexPackage, r, 2);
+        click(packages->cmdOption[1]);
+    });
+    click(d.packagesButton());
+    ASSERT_EQ(h.cellAt(1, d.colCode), first->code);
+    ASSERT_EQ(h.cellAt(2, d.colCode), second->code);
+
+    // The typed price entered again as it stands changes nothing.
+    clickCell(d.grid(), 2, d.colPrice);
+    ASSERT_TRUE(d.editor()->isVisible() && d.grid()->Col() == d.colPrice);
+    pressEnter(d.editor());
+    EXPECT_EQ(h.cellAt(2, d.colAmount), "1000");
+
+    // Another row priced: every row's amount is brought up to date.
+    const int last = d.grid()->Rows();
+    d.grid()->setRows(last + 1);
+    h.enterInto(last, d.colDepartment, other->department);
+    h.enterInto(last, d.colCode, other->code);
+    h.enterInto(last, d.colQuantity, QStringLiteral("2"));
+    EXPECT_EQ((QStringList{h.cellAt(1, d.colQuantity), h.cellAt(1, d.colAmount), h.cellAt(2, d.colQuantity),
+                           h.cellAt(2, d.colAmount)}),
+              (QStringList{"700", "100.00", "300", "1000.00"}));
+
+    const Snapshot shown = snapshot(d);
+    const std::vector<StoredLine> lines = savedLines(d, c);
+    ASSERT_EQ(lines.size(), 3u) << dialogs.prompts().join('|').toStdString();
+    EXPECT_EQ(lines[0].amount.toString("0.00"), "100.00");
+    EXPECT_EQ(lines[1].amount.toString("0.00"), "1000.00");
+    expectStoredAsShown(d, lines, shown.rows);
+    d.close();
+    dialogs.clear();
+}
+
+void RunQuantityRefusals(EntryWindowDriver& d, ScriptedDialogs& dialogs, db::Connection& c) {
+    const QString tooLarge = QStringLiteral("99999999999999999999");
+    struct Case {
+        const char* name;
+        RowKind row;                     // typed first: an item of quantity 2, or a doctor's fee of 500
+        std::function<void(Hands&)> act; // on that row
+        QStringList said;                // the messages, in order
+    };
+    const auto paste = [&d](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        d.editor()->selectAll();
+        d.editor()->paste();
+    };
+    const auto leave = [&d](Hands& h, int col, const QString& text) {
+        clickCell(h.grid(), 1, col);
+        d.editor()->setText(QString());
+        type(d.editor(), text);
+    };
+    const int quantity = d.colQuantity, amount = d.colAmount;
+    const std::vector<Case> cases = {
+        {"text pasted, Enter",
+         RowKind::Fixed,
+         [&](Hands& h) {
+             clickCell(h.grid(), 1, quantity);
+             paste(QStringLiteral("2abc"));
+             pressEnter(d.editor());
+         },
+         {"Quantity should be a number!"}},
+        {"text pasted, left at Save",
+         RowKind::Fixed,
+         [&](Hands& h) {
+             clickCell(h.grid(), 1, quantity);
+             paste(QStringLiteral("3abc"));
+         },
+         {"Quantity should be a number!"}},
+        {"a number pasted with an exponent, Enter",
+         RowKind::Fixed,
+         [&](Hands& h) {
+             clickCell(h.grid(), 1, quantity);
+             paste(QStringLiteral("1e3"));
+             pressEnter(d.editor());
+         },
+         {"Quantity should be a number!"}},
+        {"a quantity too large to price, Enter",
+         RowKind::Fixed,
+         [&](Hands& h) { h.enterInto(1, quantity, tooLarge); },
+         {"Overflow"}},
+        {"a quantity too large to price, left at Save",
+         RowKind::Fixed,
+         [&](Hands& h) { leave(h, quantity, tooLarge); },
+         {"Overflow"}},
+        {"a doctor's fee too large, Enter",
+         RowKind::Doctor,
+         [&](Hands& h) { h.enterInto(1, amount, tooLarge); },
+         {"Overflow"}},
+        {"a doctor's fee too large, left at Save",
+         RowKind::Doctor,
+         [&](Hands& h) { leave(h, amount, tooLarge); },
+         {"Overflow"}},
+    };
+    const PathItem* typed = nullptr;
+    for (const PathItem& item : d.items)
+        if (item.priceTyped && !typed)
+            typed = &item;
+    ASSERT_TRUE(typed);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        d.open(false);
+        Hands h(d);
+        h.addRow(k.row);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const Snapshot before = snapshot(d);
+        dialogs.clear();
+        k.act(h);
+        if (d.editor()->isModified()) {
+            // Save commits what the editor holds first: refused, the save stops there and writes nothing.
+            const std::vector<StoredLine> none = savedLines(d, c);
+            EXPECT_TRUE(none.empty());
+        }
+        EXPECT_EQ(dialogs.prompts(), k.said);
+        EXPECT_EQ(snapshot(d).rows, before.rows) << "the row is as it was";
+        EXPECT_EQ(d.editor()->text(), h.cellAt(1, d.grid()->Col()));
+        dialogs.clear();
+        // A Save after the refusal saves the row as it stands.
+        const std::vector<StoredLine> lines = savedLines(d, c);
+        EXPECT_EQ(lines.size(), 1u) << dialogs.prompts().join('|').toStdString();
+        if (lines.size() == 1)
+            expectStoredAsShown(d, lines, before.rows);
+        d.close();
+        dialogs.clear();
+    }
+
+    // A price entered with the quantity empty prices the row for one: the quantity shows it, and every table
+    // the save writes stores it.
+    SCOPED_TRACE("a price entered with the quantity empty");
+    d.open(false);
+    Hands h(d);
+    h.enterInto(1, d.colDepartment, typed->department);
+    h.enterInto(1, d.colCode, typed->code);
+    h.enterInto(1, d.colPrice, QStringLiteral("150"));
+    EXPECT_EQ((QStringList{h.cellAt(1, d.colPrice), h.cellAt(1, d.colQuantity), h.cellAt(1, d.colAmount)}),
+              (QStringList{"150.00", "1", "150.00"}));
+    const Snapshot shown = snapshot(d);
+    std::optional<QStringList> laboratory;
+    const std::vector<StoredLine> lines = savedLines(d, c, &laboratory);
+    ASSERT_EQ(lines.size(), 1u) << dialogs.prompts().join('|').toStdString();
+    expectStoredAsShown(d, lines, shown.rows);
+    if (laboratory)
+        EXPECT_EQ(*laboratory, QStringList{"1"});
+    d.close();
+    dialogs.clear();
 }
 
 } // namespace testsupport

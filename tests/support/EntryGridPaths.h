@@ -73,11 +73,21 @@ class EntryWindowDriver {
     std::vector<PathItem> items;
     // The most rows a path types by hand.
     int maxTypedRows = 4;
+    // A doctor whose fee a doctors' fee row ("MD") charges.
+    QString doctor;
+    // The button that opens the package dialog.
+    virtual QAbstractButton* packagesButton() const { return nullptr; }
+    // The quantities the save wrote to the laboratory's own table, in order; nothing for a window that
+    // writes none.
+    virtual std::optional<QStringList> laboratoryQuantities(db::Connection&) const { return std::nullopt; }
 };
 
 // The lines a charge save wrote (charges and late charges): each master row with its bill line's description,
 // in the order written.
 std::vector<StoredLine> ChargedLines(db::Connection& c);
+
+// The quantities of the laboratory's own lines a charge save wrote (charges and late charges), in order.
+QStringList LaboratoryQuantities(db::Connection& c);
 
 // Runs `paths` key paths on the window, each from its own seed (firstSeed, firstSeed + 1, ...): rows typed
 // (or handed over, when handedOverToo and the path's seed says so), then Enter through a row's cells, a
@@ -92,6 +102,25 @@ std::vector<StoredLine> ChargedLines(db::Connection& c);
 // hospital.
 void RunEntryGridPaths(EntryWindowDriver& driver, ScriptedDialogs& dialogs, db::Connection& c, unsigned firstSeed,
                        int paths, bool handedOverToo);
+
+// Every way the editor may reach a cell that its own row's rules keep from typing (a fixed-rate price, an
+// examination's amount) while another row left that column open: Up and Down from that other row, a click,
+// Enter moving on from a code, the row under the editor deleted, the grid taking the focus back by Tab, and
+// End and Home on the grid. After each, a number typed there and entered leaves every row priced by its own
+// rule (an item at its rate times its quantity, a doctor's fee at its typed amount), and the save stores the
+// rows as the grid shows them. The driver's items give two items of a fixed rate and one whose price is
+// typed; its doctor a doctor's fee.
+void RunLockedCellPaths(EntryWindowDriver& driver, ScriptedDialogs& dialogs, db::Connection& c);
+
+// A package's rows whose amounts do not divide by their quantities (700 for 100.00, 300 for 1,000.00):
+// each keeps the package's amount when another row is priced, and the save stores it so.
+void RunPackageRowsKeepTheirAmounts(EntryWindowDriver& driver, ScriptedDialogs& dialogs, db::Connection& c);
+
+// A quantity the row cannot be priced with: text pasted past the digit filter, a number too large to price,
+// entered or left in the editor at Save, is refused and put back (Save stops on it and writes nothing, and a
+// Save after it saves the rows as they stand); a price entered while the quantity is empty prices the row for
+// one, which the quantity then shows; every table the save writes stores the quantity the row shows.
+void RunQuantityRefusals(EntryWindowDriver& driver, ScriptedDialogs& dialogs, db::Connection& c);
 
 // The number of paths a run takes: `fallback`, or the GC_GRID_PATHS environment setting for longer runs.
 int GridPathCount(int fallback);

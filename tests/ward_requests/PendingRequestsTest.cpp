@@ -519,6 +519,31 @@ TEST_F(PendingRequests, PrintsTheRequestFormWithItsNineValues) {
     EXPECT_TRUE(text.contains(Module1.CurrentUser->Employeename()));
 }
 
+// Remarks typed on two lines in the remarks dialog (stored with a carriage return and a line feed) print
+// on two lines of the form.
+TEST_F(PendingRequests, RemarksTypedOnTwoLinesPrintOnTwo) {
+    file(kBlood);
+    real->execute("UPDATE STATION..TbNurseLogbook SET Remarks = ? WHERE RequestNum = '100'",
+                  {QStringLiteral("NPO\r\nKIT")});
+    frmNursingRequest& w = open();
+    testsupport::clickCell(w.grdRequest, 1, 2);
+    dialogs.onModal([&](QWidget* viewer) {
+        auto* v = static_cast<frmReportViewer*>(viewer);
+        testsupport::pressEnter(v->CRViewer1->Preview());
+        testsupport::waitUntil([&] { return !v->CRViewer1->IsPrinting(); });
+    });
+    testsupport::click(w.Command1);
+    ASSERT_EQ(printed().size(), 1);
+    QStringList lines;
+    for (const QString& line : reporttest::pdfText(QDir(prints.path()).filePath(printed()[0])).split('\n'))
+        if (!line.trimmed().isEmpty())
+            lines << line.simplified();
+    const qsizetype row = lines.indexOf(QRegularExpression("^LABORATORY 1001 .*"));
+    ASSERT_GE(row, 0) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[row].endsWith(" YES NPO")) << lines[row].toStdString();
+    EXPECT_EQ(lines.value(row + 1), "KIT");
+}
+
 // --- Hand-over to Post Charges ----------------------------------------------------------------------------
 
 TEST_F(PendingRequests, ProcessingHandsThePatientsRequestsToPostCharges) {

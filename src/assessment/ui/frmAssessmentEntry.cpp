@@ -144,7 +144,7 @@ frmAssessmentEntry::frmAssessmentEntry() {
     ui::onKeyPress(txtDoctor, [this](int& KeyAscii) { txtDoctor_KeyPress(KeyAscii); });
     txtEntry->onEnter = [this](int& KeyAscii) { txtEntry_Enter(KeyAscii); };
     txtEntry->onLeaveCell = [this] { return txtEntry_LeaveCell(); };
-    txtEntry->onGotFocus = [this] { txtEntry_GotFocus(); };
+    txtEntry->cellRules = [this](int row, int col) { charging::ApplyRowRules(txtEntry, row, col); };
     txtEntry->onRowLimit = [this] {
         ui::MsgBox(QStringLiteral("Data entry is limited to 8 items only."), ui::vbInformation);
         cmdSave->setFocus();

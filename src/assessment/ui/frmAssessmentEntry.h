@@ -117,7 +117,6 @@ class frmAssessmentEntry : public ui::Form<frmAssessmentEntry>, public ChargeEnt
     void txtEntry_Enter(int& KeyAscii);
     // False when a step refused the value left in the editor.
     bool txtEntry_LeaveCell();
-    void txtEntry_GotFocus();
     void txtDoctorID_KeyPress(int& KeyAscii);
     void txtDoctor_KeyPress(int& KeyAscii);
     void MoveToNextCell();

@@ -21,15 +21,6 @@
 
 namespace {
 
-// Revenues whose rows are priced from a list, so their amount is not typed.
-bool listedRevenue(const QString& code) {
-    static const char* listed[] = {"LB", "XR", "CT", "US", "HS", "AU", "PA", "NU", "PT", "DA", "DZ", "MN", "UR"};
-    for (const char* l : listed)
-        if (code == QLatin1String(l))
-            return true;
-    return false;
-}
-
 QString twoDecimals(const QString& cellText) {
     return charging::CellAmount(cellText).toString(QStringLiteral("0.00"));
 }
@@ -92,8 +83,8 @@ void frmAssessmentEntry::txtEntry_Enter(int& KeyAscii) {
                 setCell(colInventory, rv.SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
                 setCell(colLocation, rv.LocationID());
             }
-            const bool amountTyped = rv.WithItems() != QLatin1String("Y") && !rv.SearchInventory() &&
-                                     rv.RevenueID() != QLatin1String("MD") && !listedRevenue(cell(colDepartment));
+            const bool amountTyped =
+                charging::AmountTypedByHand(cell(colDepartment), rv.WithItems(), rv.SearchInventory());
             if (amountTyped)
                 setLocked(colAmount, false);
             txtEntry->setCurrentCell(grdTable->Row(), amountTyped ? colAmount : colCode);
@@ -166,11 +157,19 @@ bool frmAssessmentEntry::txtEntry_LeaveCell() {
 }
 
 bool frmAssessmentEntry::commitPrice() {
+    // Entered again as it stands, a price changes nothing: a package's price, which holds more decimals
+    // than an amount, is not cut to cents under its amount.
+    if (cell(colPrice) == txtEntry->arrivalText())
+        return true;
     if (charging::RefusedNegative(txtEntry, cell(colPrice), QStringLiteral("Can't charge a Negative Price!")))
         return false;
-    setCell(colPrice, twoDecimals(cell(colPrice)));
-    PriceRow(charging::EmptyQuantity::One);
-    return true;
+    return charging::PricedOrPutBack(txtEntry, [this] {
+        setCell(colPrice, twoDecimals(cell(colPrice)));
+        PriceRow(charging::EmptyQuantity::One);
+        // Priced without a quantity, the row is priced for one, which its quantity then shows.
+        if (cell(colQuantity).isEmpty())
+            setCell(colQuantity, QStringLiteral("1"));
+    });
 }
 
 bool frmAssessmentEntry::commitQuantity() {
@@ -192,15 +191,19 @@ bool frmAssessmentEntry::commitQuantity() {
         EnterCell();
         return false;
     }
-    if (charging::RefusedNegative(txtEntry, txtEntry->text(), QStringLiteral("Can't charge a Negative Quantity!")))
+    if (charging::RefusedNegative(txtEntry, txtEntry->text(),
+                                  QStringLiteral("Can't charge a Negative Quantity!")) ||
+        charging::RefusedQuantity(txtEntry, txtEntry->text()))
         return false;
     if (!QuantityWithinStock(txtEntry->text())) {
         txtEntry->setText(QStringLiteral("1")); // the editor shows what the cell now holds
         return false;
     }
-    ApplyStatRates();
-    SumGrossAmount();
-    return true;
+    return charging::PricedOrPutBack(txtEntry, [this] {
+        charging::CellAmount(txtEntry->text()); // a quantity beyond what an amount holds prices nothing
+        ApplyStatRates();
+        SumGrossAmount();
+    });
 }
 
 bool frmAssessmentEntry::QuantityWithinStock(const QString& quantity) {
@@ -223,26 +226,10 @@ bool frmAssessmentEntry::QuantityWithinStock(const QString& quantity) {
 bool frmAssessmentEntry::commitAmount() {
     if (charging::RefusedNegative(txtEntry, cell(colAmount), QStringLiteral("Can't charge a Negative Amount!")))
         return false;
-    setCell(colAmount, twoDecimals(cell(colAmount)));
-    SumGrossAmount();
-    return true;
-}
-
-void frmAssessmentEntry::txtEntry_GotFocus() {
-    db::Connection& c = Module1.connection();
-    const int col = grdTable->Col();
-    if (col == colPrice) {
-        if (charging::IsNonFixedRateItem(c, cell(colDepartment), cell(colCode))) {
-            setLocked(colPrice, false);
-            return;
-        }
-        setLocked(colPrice, true);
-        if (cell(colPriceFlag) == QLatin1String("N") && moveToNextCell())
-            EnterCell();
-    } else if (col == colAmount) {
-        if (cell(colWithItems) == QLatin1String("Y") && moveToNextCell())
-            EnterCell();
-    }
+    return charging::PricedOrPutBack(txtEntry, [this] {
+        setCell(colAmount, twoDecimals(cell(colAmount)));
+        SumGrossAmount();
+    });
 }
 
 void frmAssessmentEntry::LookupCode(const QString& code, bool professionalFee) {

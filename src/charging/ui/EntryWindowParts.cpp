@@ -2,6 +2,7 @@
 
 #include "charging/ChargePricing.h"
 #include "charging/ChargingLookups.h"
+#include "charging/EntryRowAmount.h"
 #include "core/Module1.h"
 #include "platform/components/clsCodeSearch.h"
 #include "platform/text/Format.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -120,6 +122,60 @@ bool ConfirmAndCancel(db::Connection& conn, Tolmera::clsDrugItem& drug, const Ca
 
 void ShowSavedThenFailed(const QString& saved, const std::exception& e) {
     ui::MsgBox(saved + QStringLiteral(", but then this error occurred:\n") + ui::errorText(e), ui::vbCritical);
+}
+
+void ApplyRowRules(ui::CellEditor* editor, int row, int col) {
+    enum : int {
+        Department = 1,
+        Code = 2,
+        Price = 4,
+        Quantity = 5,
+        Amount = 6,
+        ItemList = 7,
+        PriceFlag = 8,
+        Inventory = 9,
+        Stat = 11
+    };
+    const ui::FlexGrid* grid = editor->grid();
+    const auto at = [grid, row](int c) { return grid->TextMatrix(row, c); };
+    const bool askPrice = col < 0 || col == Price;
+    const OpenCells open = RowOpenCells(
+        Module1.connection(), {at(Department), at(Code), at(ItemList), at(PriceFlag), at(Inventory)},
+        Module1.ClientName == QLatin1String("TRESK"), askPrice);
+    if (askPrice)
+        editor->setLocked(Price, !open.price);
+    editor->setLocked(Quantity, !open.quantity);
+    editor->setLocked(Amount, !open.amount);
+    editor->setLocked(Stat, !open.stat);
+}
+
+bool RefusedQuantity(ui::CellEditor* editor, const QString& text) {
+    static const QRegularExpression plainNumber(QStringLiteral(R"(^(\d+\.?\d*|\.\d+)$)"));
+    if (plainNumber.match(text).hasMatch())
+        return false;
+    ui::MsgBox(QStringLiteral("Quantity should be a number!"), ui::vbExclamation);
+    editor->putBack();
+    return true;
+}
+
+bool PricedOrPutBack(ui::CellEditor* editor, const std::function<void()>& step) {
+    ui::FlexGrid* grid = editor->grid();
+    const int row = grid->Row();
+    QStringList cells;
+    for (int c = 0; c < grid->Cols(); ++c)
+        cells << grid->TextMatrix(row, c);
+    try {
+        step();
+        return true;
+    } catch (const db::Error& e) {
+        if (e.Number != Money::OverflowError || row >= grid->Rows())
+            throw;
+        for (int c = 0; c < grid->Cols(); ++c)
+            grid->setTextMatrix(row, c, cells[c]);
+        ui::showError(e);
+        editor->putBack();
+        return false;
+    }
 }
 
 void DoctorIdKeyPress(int& KeyAscii, const QLineEdit* doctorId, QWidget* doctorName,

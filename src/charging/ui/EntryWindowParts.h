@@ -57,6 +57,24 @@ void EmptyAfterFailedSave(ui::CellEditor* editor, ui::FlexGrid* grid, QLineEdit*
 // and the editor gets the cell's earlier text back. True when it was refused.
 bool RefusedNegative(ui::CellEditor* editor, const QString& text, const QString& message);
 
+// The rules of an entry row's cells (RowOpenCells), set as the editor's locks of the price, quantity, amount
+// and stat columns (the same columns in the charge, cash-assessment and receivable grids): the editor's
+// cellRules, asked for wherever it is placed on a row, so that no lock left by another row lets it type
+// over a rate or a priced amount. The price's rule reads the rate file: it is asked for when the editor is
+// placed on the price or moves along the row (col -1).
+void ApplyRowRules(ui::CellEditor* editor, int row, int col);
+
+// A quantity that is not a plain number (text pasted past the digit filter, "2abc", or a number with an
+// exponent or a sign) is refused: "Quantity should be a number!" is shown and the editor gets the cell's
+// earlier text back. True when it was refused.
+bool RefusedQuantity(ui::CellEditor* editor, const QString& text);
+
+// Runs the step that prices the editor's row from the value entered in its cell. A value the row cannot be
+// priced with (an amount beyond what an amount holds: "Overflow") is refused: the error is shown, the row
+// gets back every cell it held before the step and the editor its cell's earlier text. False when it was
+// refused.
+bool PricedOrPutBack(ui::CellEditor* editor, const std::function<void()>& step);
+
 // KeyPress of the requesting doctor's code box: typed letters upper-cased; Enter is taken and searches
 // the code, or, for the code "0" (a doctor not on file), moves on to the name box.
 void DoctorIdKeyPress(int& KeyAscii, const QLineEdit* doctorId, QWidget* doctorName,

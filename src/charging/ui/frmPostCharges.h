@@ -172,7 +172,6 @@ class frmPostCharges : public ui::Form<frmPostCharges>, public ChargeEntryOpener
     // --- Grid editing -------------------------------------------------------------------------------
     void grdTable_Click();
     void grdTable_EnterCell();
-    void txtEntry_GotFocus();
     void txtEntry_KeyPress(int& KeyAscii);
     // False when a step refused the value left in the editor.
     bool txtEntry_LeaveCell();

@@ -18,19 +18,9 @@
 #include "platform/components/clsCodeSearch.h"
 #include "platform/components/clsDrug.h"
 
-namespace {
-
-// Departments whose items are looked up by code even without an item list of their own.
-bool looksUpItems(const QString& department) {
-    static const QStringList codes = {"LB", "XR", "CT", "US", "HS", "AU", "PA", "NU", "PT", "DA", "DZ", "MN", "UR"};
-    return department == QLatin1String("MD") || codes.contains(department);
-}
-
-} // namespace
-
 void frmPostCharges::connectEvents() {
     ui::on(grdTable, &ui::FlexGrid::Click, this, &frmPostCharges::grdTable_Click);
-    txtEntry->onGotFocus = [this] { txtEntry_GotFocus(); };
+    txtEntry->cellRules = [this](int row, int col) { charging::ApplyRowRules(txtEntry, row, col); };
     txtEntry->onEnter = [this](int& KeyAscii) { txtEntry_KeyPress(KeyAscii); };
     txtEntry->onLeaveCell = [this] { return txtEntry_LeaveCell(); };
     txtEntry->onRowLimit = [this] {
@@ -61,7 +51,8 @@ bool frmPostCharges::hasFixedRate(int row) const {
 }
 
 bool frmPostCharges::typedAmountDepartment(const QString& department, bool withItems, bool searchInventory) const {
-    return !withItems && !searchInventory && !looksUpItems(department);
+    return charging::AmountTypedByHand(department, withItems ? QStringLiteral("Y") : QString(),
+                                       searchInventory);
 }
 
 // ---- Placing the editor ------------------------------------------------------------------------------
@@ -83,29 +74,9 @@ void frmPostCharges::leaveAndMoveOn() {
     placeEditor();
 }
 
+// A click places the editor on the clicked cell, by the cell's own row's rules.
 void frmPostCharges::grdTable_Click() {
-    const int row = grdTable->Row(), col = grdTable->Col();
-    if (col == colDepartment || col == colCode)
-        setColumnLocked(colPrice, true);
-    else
-        setColumnLocked(colPrice, hasFixedRate(row));
     placeEditor();
-}
-
-void frmPostCharges::txtEntry_GotFocus() {
-    const int row = grdTable->Row(), col = grdTable->Col();
-    if (col == colPrice) {
-        if (!hasFixedRate(row)) {
-            setColumnLocked(colPrice, false);
-            return;
-        }
-        setColumnLocked(colPrice, true);
-        if (cell(row, colPriceFlag) == QLatin1String("N"))
-            leaveAndMoveOn();
-    } else if (col == colAmount) {
-        if (cell(row, colItemList) == QLatin1String("Y"))
-            leaveAndMoveOn();
-    }
 }
 
 void frmPostCharges::MoveToNextCell() {
@@ -250,12 +221,20 @@ void frmPostCharges::restoreRequest(int row, const charging::HandedOverRequest& 
 
 bool frmPostCharges::enterPrice() {
     const int row = grdTable->Row();
+    // Entered again as it stands, a price changes nothing: a package's price, which holds more decimals
+    // than an amount, is not cut to cents under its amount.
+    if (cell(row, colPrice) == txtEntry->arrivalText())
+        return true;
     if (charging::RefusedNegative(txtEntry, cell(row, colPrice), "Can't charge a Negative Price!"))
         return false;
-    setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString("0.00"));
-    // A handed-over row whose price is left as it came keeps the amount requested.
-    PriceRow(row, charging::EmptyQuantity::One);
-    return true;
+    return charging::PricedOrPutBack(txtEntry, [this, row] {
+        setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString("0.00"));
+        // A handed-over row whose price is left as it came keeps the amount requested.
+        PriceRow(row, charging::EmptyQuantity::One);
+        // Priced without a quantity, the row is priced for one, which its quantity then shows.
+        if (cell(row, colQuantity).isEmpty())
+            setCell(row, colQuantity, QStringLiteral("1"));
+    });
 }
 
 bool frmPostCharges::enterQuantity() {
@@ -282,7 +261,8 @@ bool frmPostCharges::enterQuantity() {
         placeEditor();
         return false;
     }
-    if (charging::RefusedNegative(txtEntry, txtEntry->text(), "Can't charge a Negative Quantity!"))
+    if (charging::RefusedNegative(txtEntry, txtEntry->text(), "Can't charge a Negative Quantity!") ||
+        charging::RefusedQuantity(txtEntry, txtEntry->text()))
         return false;
 
     if (!QuantityWithinStock(row, txtEntry->text())) {
@@ -304,9 +284,11 @@ bool frmPostCharges::enterQuantity() {
         }
     }
 
-    ApplyStatRates();
-    GetTotalCharges();
-    return true;
+    return charging::PricedOrPutBack(txtEntry, [this] {
+        charging::CellAmount(txtEntry->text()); // a quantity beyond what an amount holds prices nothing
+        ApplyStatRates();
+        GetTotalCharges();
+    });
 }
 
 bool frmPostCharges::QuantityWithinStock(int row, const QString& quantity) {
@@ -332,9 +314,10 @@ bool frmPostCharges::enterAmount() {
     const int row = grdTable->Row();
     if (charging::RefusedNegative(txtEntry, cell(row, colAmount), "Can't charge a Negative Amount!"))
         return false;
-    setCell(row, colAmount, charging::CellAmount(cell(row, colAmount)).toString("0.00"));
-    SumGrossAmount();
-    return true;
+    return charging::PricedOrPutBack(txtEntry, [this, row] {
+        setCell(row, colAmount, charging::CellAmount(cell(row, colAmount)).toString("0.00"));
+        SumGrossAmount();
+    });
 }
 
 void frmPostCharges::enterStat() {

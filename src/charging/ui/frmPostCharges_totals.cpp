@@ -51,7 +51,8 @@ void frmPostCharges::GetDiscount() {
     for (int r = 1; r < grdTable->Rows(); ++r) {
         if (!CompleteRow(r))
             continue;
-        const Money base = charging::CellAmount(cell(r, colPrice)) * charging::CellNumber(cell(r, colQuantity));
+        const Money base =
+            charging::PriceTimes(cell(r, colPrice), charging::CellNumber(cell(r, colQuantity)));
         const QString discount = (base * (rate / 100.0)).toString("#####0.00");
         setCell(r, colDiscount, discount);
         sum += Money::parse(discount);

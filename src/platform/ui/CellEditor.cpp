@@ -181,8 +181,35 @@ int CellEditor::filterKey(int KeyAscii) const {
     return filters_[static_cast<size_t>(col)](KeyAscii);
 }
 
+void CellEditor::applyCellRules(int row, int col) const {
+    if (cellRules && grid_ && row >= grid_->FixedRows() && row < grid_->Rows())
+        cellRules(row, col);
+}
+
+bool CellEditor::askCellRules(int row, int col) const {
+    bool asked = false;
+    report([this, row, col, &asked] {
+        applyCellRules(row, col);
+        asked = true;
+    });
+    return asked;
+}
+
+void CellEditor::stayOnCell() {
+    // The editor stays over its own cell, and the keys typed next go there: the grid's current cell goes
+    // back to it, as after a click on a cell that does not take the editor.
+    if (grid_ && isVisible() && cellRow_ >= grid_->FixedRows() && cellRow_ < grid_->Rows() &&
+        cellCol_ < grid_->Cols() && (grid_->Row() != cellRow_ || grid_->Col() != cellCol_)) {
+        grid_->restoreCell(cellRow_, cellCol_);
+        setFocus();
+    }
+}
+
 bool CellEditor::place() {
-    if (!grid_ || locked(grid_->Col()))
+    if (!grid_)
+        return false;
+    // The cell's own row decides whether it takes the editor; rules that could not be asked keep it off.
+    if (!askCellRules(grid_->Row(), grid_->Col()) || locked(grid_->Col()))
         return false;
     // Each step is tried in turn; one that fails is passed over.
     try {
@@ -254,9 +281,11 @@ void CellEditor::rowRemoved(int row) {
         return; // nothing moved under the editor
     escapedRow_ = escapedCol_ = -1;
     // The rows below moved up under the editor: it goes with the grid's current cell, holding that cell's
-    // text, or is put away when the cell takes no typing, so it never shows one cell's text over another.
+    // text, or is put away when the cell takes no typing (by its own row's rules), so it never shows one
+    // cell's text over another.
     const int col = grid_->Col();
-    if (locked(col) || grid_->Row() < grid_->FixedRows() || col < grid_->FixedCols()) {
+    if (!askCellRules(grid_->Row(), col) || locked(col) || grid_->Row() < grid_->FixedRows() ||
+        col < grid_->FixedCols()) {
         cellRow_ = cellCol_ = -1;
         if (isVisible())
             hide();
@@ -392,13 +421,14 @@ bool CellEditor::moveToNextCell() {
     if (!grid_)
         return false;
     const int row = grid_->Row();
+    // Each row opens the cells of its own rules: those of the row moved along, then of the next one.
+    applyCellRules(row, -1);
     const int right = nextOpenColumn(grid_->Col() + 1);
     if (right >= 0) {
         setCurrentCell(row, right);
         return true;
     }
-    const int first = nextOpenColumn(grid_->FixedCols());
-    if (first < 0)
+    if (nextOpenColumn(grid_->FixedCols()) < 0)
         return false;
     if (row == grid_->Rows() - 1) {
         // The limit holds for rows typed by hand: rows that code added past it simply grow.
@@ -409,6 +439,10 @@ bool CellEditor::moveToNextCell() {
         }
         grid_->setRows(grid_->Rows() + 1);
     }
+    applyCellRules(row + 1, -1);
+    const int first = nextOpenColumn(grid_->FixedCols());
+    if (first < 0)
+        return false;
     setCurrentCell(row + 1, first);
     return true;
 }
@@ -428,17 +462,21 @@ void CellEditor::copyToCell(const QString& text) {
 void CellEditor::keyDown(int& KeyCode, int) {
     if (!arrowKeysMove_ || !grid_)
         return;
+    // A cell of the row above or below that its own row keeps from typing does not take the editor: it
+    // stays where it was, as after a click on such a cell.
     if (KeyCode == vbKeyUp) {
         KeyCode = 0;
         if (grid_->Row() > grid_->FixedRows()) {
             setCurrentCell(grid_->Row() - 1, grid_->Col());
-            place();
+            if (!place())
+                stayOnCell();
         }
     } else if (KeyCode == vbKeyDown) {
         KeyCode = 0;
         if (grid_->Row() < grid_->Rows() - 1) {
             setCurrentCell(grid_->Row() + 1, grid_->Col());
-            place();
+            if (!place())
+                stayOnCell();
         }
     }
 }

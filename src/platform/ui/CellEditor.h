@@ -29,7 +29,11 @@ class FlexGrid;
 //   commits the text through the column's Enter steps or puts it back (onLeaveCell); a step that refuses
 //   the text says so, and a button that acts on the rows stops on that refusal (commitPending);
 // - a row removed at or above the editor's cell takes the editor to the grid's current cell (the row
-//   that took the removed row's place), with that cell's text, or puts it away on a locked column.
+//   that took the removed row's place), with that cell's text, or puts it away on a locked column;
+// - a cell's locks are its own row's: wherever the editor is about to be laid over a cell (a click, an
+//   arrow, Enter moving on, the grid taking the focus, Home or End on the grid, a row removed under it) the
+//   window's cellRules set them for that row first, so that no lock left by another row decides; an arrow
+//   or a click onto a cell they lock leaves the editor on the cell it was on, and the current cell with it.
 // Each window keeps its own Enter steps and look-ups: it sets onEnter and reads and changes the locks.
 class CellEditor : public QLineEdit {
     Q_OBJECT
@@ -65,6 +69,11 @@ class CellEditor : public QLineEdit {
     void setArrowKeysMove(bool on) { arrowKeysMove_ = on; }
     // Adjusts the place laid over a cell (the cell's rectangle in the editor's parent, in pixels).
     std::function<QRect(const QRect& cell)> adjustGeometry;
+    // The rules of a row's cells: the window opens and locks the columns whose rule is the row's own (a
+    // price typed or from the rate file, an amount typed or priced) by the row's values. Asked for the
+    // cell (row, col) the editor is about to be placed on, and for every cell of the row (col -1) that
+    // moving on looks along. Unset: the locks are the columns' alone.
+    std::function<void(int row, int col)> cellRules;
 
     // --- The window's steps -----------------------------------------------------------------------
     // Enter typed in the editor. KeyAscii may be set to 0 to end the key. Unset: moves on to the next
@@ -135,6 +144,9 @@ class CellEditor : public QLineEdit {
     void clickDone();
     bool reenterAfterEscape(); // the editor, taken off its cell by Esc, comes back on it
     void rowRemoved(int row);  // the grid removed a row at or above the editor's cell
+    void applyCellRules(int row, int col) const; // the window's rules of the row, when it exists
+    bool askCellRules(int row, int col) const;   // the same, a failure shown: false when it failed
+    void stayOnCell();              // a move refused: the grid's current cell goes back to the editor's
     void remember();                // the current cell is the editor's, with the text it holds now
     bool holdsEdit() const;         // the editor's cell is current and holds another text than on arrival
     bool leave();                   // onLeaveCell for an edit not yet committed; false when it was refused

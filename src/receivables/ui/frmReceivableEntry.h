@@ -205,7 +205,6 @@ class frmReceivableEntry : public ui::Form<frmReceivableEntry>, public ChargeEnt
     void cmdDiscSearch_Click();
     void grdTable_Click();
     void grdTable_LeaveCell() {}
-    void txtEntry_GotFocus();
     void txtEntry_Enter();
     // False when a step refused the value left in the editor.
     bool txtEntry_LeaveCell();

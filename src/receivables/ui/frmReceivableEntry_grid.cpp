@@ -27,7 +27,7 @@ void frmReceivableEntry::wireEntryGrid() {
     txtEntry->setRowLimit(kLastEntryRow);
     txtEntry->onEnter = [this](int&) { txtEntry_Enter(); };
     txtEntry->onLeaveCell = [this] { return txtEntry_LeaveCell(); };
-    txtEntry->onGotFocus = [this] { txtEntry_GotFocus(); };
+    txtEntry->cellRules = [this](int row, int col) { charging::ApplyRowRules(txtEntry, row, col); };
     txtEntry->onRowLimit = [this] {
         ui::MsgBox(QStringLiteral("Data entry is limited to 8 items only."), ui::vbInformation, QString());
         cmdSave->setFocus();
@@ -120,36 +120,9 @@ void frmReceivableEntry::moveOn() {
     txtEntry->place();
 }
 
+// A click places the editor on the clicked cell, by the cell's own row's rules.
 void frmReceivableEntry::grdTable_Click() {
-    db::Connection& conn = Module1.connection();
-    const int row = grdTable->Row(), col = grdTable->Col();
-    if (col == colDepartment || col == colCode)
-        txtEntry->setLocked(colPrice, true);
-    else
-        txtEntry->setLocked(colPrice, !charging::IsNonFixedRateItem(conn, cell(row, colDepartment), cell(row, colCode)));
     txtEntry->place();
-}
-
-void frmReceivableEntry::txtEntry_GotFocus() {
-    const int row = grdTable->Row(), col = grdTable->Col();
-    if (col == colPrice) {
-        if (charging::IsNonFixedRateItem(Module1.connection(), cell(row, colDepartment), cell(row, colCode))) {
-            txtEntry->setLocked(colPrice, false);
-            return;
-        }
-        txtEntry->setLocked(colPrice, true);
-        if (cell(row, colPriceTyped) == QLatin1String("N")) {
-            grdTable_LeaveCell();
-            MoveToNextCell();
-            txtEntry->place();
-        }
-    } else if (col == colAmount) {
-        if (cell(row, colItemList) == QLatin1String("Y")) {
-            grdTable_LeaveCell();
-            MoveToNextCell();
-            txtEntry->place();
-        }
-    }
 }
 
 // --- Enter, by column ----------------------------------------------------------------------------------
@@ -251,11 +224,19 @@ bool frmReceivableEntry::txtEntry_LeaveCell() {
 
 bool frmReceivableEntry::commitPrice() {
     const int row = grdTable->Row();
+    // Entered again as it stands, a price changes nothing: a package's price, which holds more decimals
+    // than an amount, is not cut to cents under its amount.
+    if (cell(row, colPrice) == txtEntry->arrivalText())
+        return true;
     if (charging::RefusedNegative(txtEntry, cell(row, colPrice), QStringLiteral("Can't charge a Negative Price!")))
         return false;
-    setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString(QStringLiteral("0.00")));
-    PriceRow(row, charging::EmptyQuantity::One);
-    return true;
+    return charging::PricedOrPutBack(txtEntry, [this, row] {
+        setCell(row, colPrice, charging::CellAmount(cell(row, colPrice)).toString(QStringLiteral("0.00")));
+        PriceRow(row, charging::EmptyQuantity::One);
+        // Priced without a quantity, the row is priced for one, which its quantity then shows.
+        if (cell(row, colQuantity).isEmpty())
+            setCell(row, colQuantity, QStringLiteral("1"));
+    });
 }
 
 bool frmReceivableEntry::commitQuantity() {
@@ -276,20 +257,25 @@ bool frmReceivableEntry::commitQuantity() {
         txtEntry->place();
         return false;
     }
-    if (charging::RefusedNegative(txtEntry, txtEntry->text(), QStringLiteral("Can't charge a Negative Quantity!")))
+    if (charging::RefusedNegative(txtEntry, txtEntry->text(),
+                                  QStringLiteral("Can't charge a Negative Quantity!")) ||
+        charging::RefusedQuantity(txtEntry, txtEntry->text()))
         return false;
-    ApplyStatRates();
-    GetTotalCharges();
-    return true;
+    return charging::PricedOrPutBack(txtEntry, [this] {
+        charging::CellAmount(txtEntry->text()); // a quantity beyond what an amount holds prices nothing
+        ApplyStatRates();
+        GetTotalCharges();
+    });
 }
 
 bool frmReceivableEntry::commitAmount() {
     const int row = grdTable->Row();
     if (charging::RefusedNegative(txtEntry, cell(row, colAmount), QStringLiteral("Can't charge a Negative Amount!")))
         return false;
-    setCell(row, colAmount, charging::CellAmount(cell(row, colAmount)).toString(QStringLiteral("0.00")));
-    SumGrossAmount();
-    return true;
+    return charging::PricedOrPutBack(txtEntry, [this, row] {
+        setCell(row, colAmount, charging::CellAmount(cell(row, colAmount)).toString(QStringLiteral("0.00")));
+        SumGrossAmount();
+    });
 }
 
 bool frmReceivableEntry::QuantityEntered(int) const {

@@ -120,7 +120,8 @@ void frmReceivableEntry::GetDiscount() {
     for (int r = 1; r < grdTable->Rows(); ++r) {
         if (!CompleteRow(r))
             continue;
-        const Money gross = charging::CellAmount(cell(r, colPrice)) * charging::CellNumber(cell(r, colQuantity));
+        const Money gross =
+            charging::PriceTimes(cell(r, colPrice), charging::CellNumber(cell(r, colQuantity)));
         const Money discount = chkDiscount->isChecked() ? gross * (rate / 100.0) : gross;
         setCell(r, colDiscount, discount.toString(QStringLiteral("#####0.00")));
         DiscountAmount = discount;
